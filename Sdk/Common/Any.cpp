@@ -1,0 +1,370 @@
+#include "Sdk/Common/Any.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace Sdk {
+
+CAny::CAny(CAny&& other) noexcept : m_value(other.m_value), m_iTag(other.m_iTag) {
+    other.m_iTag = TAG_INT32;
+    other.m_value.i64 = 0;
+}
+
+CAny& CAny::operator=(CAny&& other) noexcept {
+    if (this != &other) {
+        FreeText();
+        m_value = other.m_value;
+        m_iTag = other.m_iTag;
+        other.m_iTag = TAG_INT32;
+        other.m_value.i64 = 0;
+    }
+    return *this;
+}
+
+void CAny::FreeText() {
+    if (m_iTag == TAG_STRING) {
+        delete[] m_value.m_text.pText;
+        m_value.m_text.pText = nullptr;
+        m_value.m_text.uCapacity = 0;
+    }
+}
+
+#define SDK_ANY_SETTER(Name, Type, Field, Tag) \
+    bool CAny::Name(Type v) {                  \
+        FreeText();                            \
+        m_value.Field = v;                     \
+        m_iTag = Tag;                          \
+        return true;                           \
+    }
+SDK_ANY_SETTER(SetInt8, int8_t, i8, TAG_INT8)
+SDK_ANY_SETTER(SetInt16, int16_t, i16, TAG_INT16)
+SDK_ANY_SETTER(SetInt32, int32_t, i32, TAG_INT32)
+SDK_ANY_SETTER(SetInt64, int64_t, i64, TAG_INT64)
+SDK_ANY_SETTER(SetUInt8, uint8_t, u8, TAG_UINT8)
+SDK_ANY_SETTER(SetUInt16, uint16_t, u16, TAG_UINT16)
+SDK_ANY_SETTER(SetUInt32, uint32_t, u32, TAG_UINT32)
+SDK_ANY_SETTER(SetUInt64, uint64_t, u64, TAG_UINT64)
+SDK_ANY_SETTER(SetFloat, float, f, TAG_FLOAT)
+SDK_ANY_SETTER(SetDouble, double, d, TAG_DOUBLE)
+#undef SDK_ANY_SETTER
+
+bool CAny::SetBool(bool v) {
+    FreeText();
+    m_value.b = v ? 1 : 0;
+    m_iTag = TAG_BOOL;
+    return true;
+}
+
+bool CAny::SetText(const char* text) {
+    if (m_iTag != TAG_STRING) {
+        m_value.m_text.pText = nullptr;
+        m_value.m_text.uCapacity = 0;
+    }
+    const size_t len = text ? std::strlen(text) : 0;
+    const uint32_t needed = static_cast<uint32_t>(len + 1);
+    // The text may live inside our own buffer (SetText(GetText())): copy it first.
+    std::string copy(text ? text : "", len);
+    if (m_value.m_text.uCapacity < needed) {
+        delete[] m_value.m_text.pText;
+        m_value.m_text.pText = new char[needed];
+        m_value.m_text.uCapacity = needed;
+    }
+    std::memcpy(m_value.m_text.pText, copy.data(), len);
+    std::memset(m_value.m_text.pText + len, 0, m_value.m_text.uCapacity - len);
+    m_iTag = TAG_STRING;
+    return true;
+}
+
+void CAny::Assign(const CAny& source) {
+    if (&source == this) return;
+    switch (source.m_iTag) {
+    case TAG_INT8: SetInt8(source.m_value.i8); break;
+    case TAG_INT16: SetInt16(source.m_value.i16); break;
+    case TAG_INT32: SetInt32(source.m_value.i32); break;
+    case TAG_INT64: SetInt64(source.m_value.i64); break;
+    case TAG_UINT8: SetUInt8(source.m_value.u8); break;
+    case TAG_UINT16: SetUInt16(source.m_value.u16); break;
+    case TAG_UINT32: SetUInt32(source.m_value.u32); break;
+    case TAG_UINT64: SetUInt64(source.m_value.u64); break;
+    case TAG_FLOAT: SetFloat(source.m_value.f); break;
+    case TAG_DOUBLE: SetDouble(source.m_value.d); break;
+    case TAG_BOOL: SetBool(source.m_value.b != 0); break;
+    case TAG_STRING: SetText(source.m_value.m_text.pText); break;
+    default: break;
+    }
+}
+
+void CAny::Reset() {
+    FreeText();
+    m_value.i64 = 0;
+    m_iTag = TAG_INT32;
+}
+
+// ---------------------------------------------------------------- parsing
+
+static const char* SkipBlanks(const char* p) {
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v') ++p;
+    return p;
+}
+
+int64_t CAny::ParseInt64(const char* text) {
+    if (!text) return 0;
+    const char* p = SkipBlanks(text);
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = (*p++ == '-');
+    uint64_t acc = 0;
+    bool overflow = false;
+    while (*p >= '0' && *p <= '9') {
+        const unsigned digit = static_cast<unsigned>(*p - '0');
+        if (acc > (static_cast<uint64_t>(INT64_MAX) + 1 - digit) / 10) overflow = true;
+        else acc = acc * 10 + digit;
+        ++p;
+    }
+    if (overflow) return negative ? INT64_MIN : INT64_MAX;
+    if (negative) return acc > static_cast<uint64_t>(INT64_MAX) ? INT64_MIN : -static_cast<int64_t>(acc);
+    return acc > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(acc);
+}
+
+int32_t CAny::ParseInt32(const char* text) {
+    // As the C library's atoi on this platform: a long conversion narrowed to int.
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(ParseInt64(text))));
+}
+
+double CAny::ParseDouble(const char* text) {
+    if (!text) return 0.0;
+    const char* p = SkipBlanks(text);
+    const char* q = p;
+    if (*q == '+' || *q == '-') ++q;
+    // Hexadecimal forms are not numbers here: "0x10" reads as 0.
+    if (q[0] == '0' && (q[1] == 'x' || q[1] == 'X')) return 0.0;
+    return std::strtod(p, nullptr);
+}
+
+std::string CAny::FormatDouble(double value) {
+    if (std::isnan(value) || std::isinf(value)) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", value);
+        return buf;
+    }
+    if (value == 0.0) return std::signbit(value) ? "-0." : "0.";
+    char sci[64];
+    std::snprintf(sci, sizeof sci, "%.31e", value);
+    const char* e = std::strchr(sci, 'e');
+    const int exponent = e ? std::atoi(e + 1) : 0;
+    auto stripZeros = [](std::string s) {
+        const size_t dot = s.find('.');
+        if (dot == std::string::npos) return s + ".";
+        size_t end = s.size();
+        while (end > dot + 1 && s[end - 1] == '0') --end;
+        s.resize(end);
+        return s;
+    };
+    if (exponent >= -1 && exponent <= 31) {
+        char fixed[128];
+        std::snprintf(fixed, sizeof fixed, "%.*f", 31 - exponent, value);
+        return stripZeros(fixed);
+    }
+    std::string mantissa(sci, e ? static_cast<size_t>(e - sci) : std::strlen(sci));
+    return stripZeros(mantissa) + (e ? std::string(e) : std::string());
+}
+
+// ---------------------------------------------------------------- text form
+
+void CAny::ToString(std::string& out) const {
+    char buf[48];
+    switch (m_iTag) {
+    case TAG_INT8: std::snprintf(buf, sizeof buf, "%d", static_cast<int>(m_value.i8)); break;
+    case TAG_INT16: std::snprintf(buf, sizeof buf, "%d", static_cast<int>(m_value.i16)); break;
+    case TAG_INT32: std::snprintf(buf, sizeof buf, "%d", m_value.i32); break;
+    case TAG_INT64: std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(m_value.i64)); break;
+    case TAG_UINT8: std::snprintf(buf, sizeof buf, "%u", static_cast<unsigned>(m_value.u8)); break;
+    case TAG_UINT16: std::snprintf(buf, sizeof buf, "%u", static_cast<unsigned>(m_value.u16)); break;
+    case TAG_UINT32: std::snprintf(buf, sizeof buf, "%d", static_cast<int32_t>(m_value.u32)); break;
+    case TAG_UINT64: std::snprintf(buf, sizeof buf, "%llu", static_cast<unsigned long long>(m_value.u64)); break;
+    case TAG_FLOAT: out = FormatDouble(static_cast<double>(m_value.f)); return;
+    case TAG_DOUBLE: out = FormatDouble(m_value.d); return;
+    case TAG_BOOL: out = m_value.b ? "1" : "0"; return;
+    case TAG_STRING: out.assign(m_value.m_text.pText ? m_value.m_text.pText : ""); return;
+    default: return; // unknown tag: out is left alone
+    }
+    out.assign(buf);
+}
+
+bool CAny::GetStringIfString(std::string& out) const {
+    if (m_iTag != TAG_STRING) return false;
+    out.assign(m_value.m_text.pText ? m_value.m_text.pText : "");
+    return true;
+}
+
+bool CAny::operator==(const CAny& other) const {
+    if (m_iTag != other.m_iTag) return false;
+    return GetAsString() == other.GetAsString();
+}
+
+// ---------------------------------------------------------------- getters
+
+template <class T>
+void CAny::GetIntegral(T& out, int32_t tag, bool wide) const {
+    if (m_iTag < TAG_INT8 || m_iTag > TAG_STRING) return;
+    if (m_iTag == tag) {
+        std::memcpy(&out, &m_value, sizeof(T));
+        return;
+    }
+    std::string text;
+    const char* p;
+    if (m_iTag == TAG_STRING) {
+        p = m_value.m_text.pText ? m_value.m_text.pText : "";
+    } else {
+        ToString(text);
+        p = text.c_str();
+    }
+    if (wide) out = static_cast<T>(ParseInt64(p));
+    else out = static_cast<T>(ParseInt32(p));
+}
+
+void CAny::GetInt8(int8_t& out) const { GetIntegral(out, TAG_INT8, false); }
+void CAny::GetInt16(int16_t& out) const { GetIntegral(out, TAG_INT16, false); }
+void CAny::GetInt32(int32_t& out) const { GetIntegral(out, TAG_INT32, false); }
+void CAny::GetInt64(int64_t& out) const { GetIntegral(out, TAG_INT64, true); }
+void CAny::GetUInt8(uint8_t& out) const { GetIntegral(out, TAG_UINT8, false); }
+void CAny::GetUInt16(uint16_t& out) const { GetIntegral(out, TAG_UINT16, false); }
+void CAny::GetUInt32(uint32_t& out) const { GetIntegral(out, TAG_UINT32, false); }
+void CAny::GetUInt64(uint64_t& out) const { GetIntegral(out, TAG_UINT64, true); }
+
+void CAny::GetFloat(float& out) const {
+    if (m_iTag == TAG_FLOAT) { out = m_value.f; return; }
+    double d = 0;
+    GetDouble(d);
+    if (m_iTag >= TAG_INT8 && m_iTag <= TAG_STRING) out = static_cast<float>(d);
+}
+
+void CAny::GetDouble(double& out) const {
+    if (m_iTag == TAG_DOUBLE) { out = m_value.d; return; }
+    if (m_iTag < TAG_INT8 || m_iTag > TAG_STRING) return;
+    if (m_iTag == TAG_STRING) { out = ParseDouble(m_value.m_text.pText ? m_value.m_text.pText : ""); return; }
+    std::string text;
+    ToString(text);
+    out = ParseDouble(text.c_str());
+}
+
+bool CAny::GetBool(bool& out) const {
+    if (m_iTag == TAG_BOOL) { out = m_value.b != 0; return out; }
+    if (m_iTag < TAG_INT8 || m_iTag > TAG_STRING) return out;
+    if (m_iTag == TAG_STRING) {
+        out = ParseInt32(m_value.m_text.pText ? m_value.m_text.pText : "") != 0;
+        return out;
+    }
+    std::string text;
+    ToString(text);
+    out = ParseInt32(text.c_str()) != 0;
+    return out;
+}
+
+// ---------------------------------------------------------------- pairs
+
+// The two pieces of "(a,b)" as the pair readers cut them.
+static void CutPair(const std::string& t, std::string& first, std::string& second) {
+    const long n = static_cast<long>(t.size());
+    auto find = [&](char c, long start) -> long {
+        if (start < 0) start = 0;
+        if (start >= n) return -1;
+        const size_t pos = t.find(c, static_cast<size_t>(start));
+        return pos == std::string::npos ? -1 : static_cast<long>(pos);
+    };
+    auto piece = [&](long start, long count) -> std::string {
+        if (n == 0) return std::string();
+        size_t s = static_cast<size_t>(start);
+        if (s >= static_cast<size_t>(n)) s = static_cast<size_t>(n - 1);
+        size_t c = static_cast<size_t>(count); // a negative count wraps to "up to the end"
+        return t.substr(s, c);
+    };
+    const long a = find('(', 0);
+    const long b = find(',', a + 1);
+    const long c = find(')', b + 1);
+    first = piece(a + 1, b - a - 1);
+    second = piece(b + 1, c - b - 1);
+}
+
+void CAny::GetIntPair(std::pair<int32_t, int32_t>& out) const {
+    std::string text, a, b;
+    ToString(text);
+    CutPair(text, a, b);
+    out.first = ParseInt32(a.c_str());
+    out.second = ParseInt32(b.c_str());
+}
+
+void CAny::GetFloatPair(std::pair<float, float>& out) const {
+    std::string text, a, b;
+    ToString(text);
+    CutPair(text, a, b);
+    out.first = static_cast<float>(ParseDouble(a.c_str()));
+    out.second = static_cast<float>(ParseDouble(b.c_str()));
+}
+
+void CAny::ToList(std::vector<std::string>& out) const {
+    std::string text;
+    ToString(text);
+    ParseNestedList(text, 0, out);
+}
+
+void CAny::GetIntList(std::vector<int32_t>& out) const {
+    std::string text;
+    ToString(text);
+    std::vector<std::string> items;
+    if (text.find('(') == std::string::npos) return; // no list: out unchanged
+    ParseNestedList(text, 0, items);
+    out.clear();
+    for (const std::string& item : items) out.push_back(ParseInt32(item.c_str()));
+}
+
+// ---------------------------------------------------------------- lists
+
+static size_t FindTopLevelSeparator(const std::string& text, size_t from, size_t to) {
+    size_t i = from;
+    while (i < to) {
+        if (text[i] == '(') {
+            int depth = 1;
+            ++i;
+            while (i < to && depth > 0) {
+                if (text[i] == '(') ++depth;
+                else if (text[i] == ')') --depth;
+                if (depth > 0) ++i;
+            }
+            if (i >= to) return std::string::npos;
+        }
+        if (text[i] == ',') return i;
+        ++i;
+    }
+    return std::string::npos;
+}
+
+void ParseNestedList(const std::string& text, size_t pos, std::vector<std::string>& out) {
+    const size_t b = text.find('(', pos);
+    if (b == std::string::npos) return;
+    size_t e = b + 1;
+    int depth = 1;
+    while (e < text.size()) {
+        if (text[e] == '(') ++depth;
+        else if (text[e] == ')' && --depth == 0) break;
+        ++e;
+    }
+    if (e == b + 1) return; // "()"
+    out.clear();
+    size_t start = b + 1;
+    for (;;) {
+        const size_t sep = FindTopLevelSeparator(text, start, e);
+        if (sep == std::string::npos) {
+            out.push_back(text.substr(start, e - start));
+            break;
+        }
+        out.push_back(text.substr(start, sep - start));
+        start = sep + 1;
+    }
+}
+
+} // namespace Sdk
