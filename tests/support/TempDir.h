@@ -27,3 +27,7 @@ private:
 };
 
 } // namespace Test
+
+// Inside TEST bodies the name Test means gtest's fixture class: use ::Test::CTempDir
+// or this alias.
+using CTestTempDir = ::Test::CTempDir;
