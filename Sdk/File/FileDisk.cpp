@@ -95,7 +95,10 @@ bool CFileDisk::Open(const std::string& path, uint32_t mode, uint32_t bufferSize
     }
 
     if (IsReadMode()) {
-        m_uOpenReadCount += StreamRead(m_pBuffer, m_uCapacity);
+        const uint32_t n = StreamRead(m_pBuffer, m_uCapacity);
+        m_uOpenReadCount += n;
+        // Text mode may give fewer bytes than it read: the rest is zero again.
+        std::memset(m_pBuffer + n, 0, m_uCapacity - n);
         Seek(0, SEEK_FROM_START);
     } else if (mode & MODE_APPEND) {
         Seek(0, SEEK_FROM_END);

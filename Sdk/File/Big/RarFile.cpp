@@ -2,7 +2,11 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <vector>
+#include <zlib.h>
 
 namespace Sdk {
 
@@ -40,9 +44,100 @@ std::string EntryName(struct archive_entry* entry) {
     return name ? name : std::string();
 }
 
+struct SFileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t U32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+
+enum ERarVersion { RAR_NONE, RAR_4, RAR_5 };
+
+// Walks the block headers of a RAR 4 archive and collects the data CRC of
+// every file header, in archive order.
+bool WalkRar4(const std::string& path, ERarVersion& version, std::vector<uint32_t>& crcs, std::string& error) {
+    std::unique_ptr<std::FILE, SFileCloser> file(std::fopen(path.c_str(), "rb"));
+    version = RAR_NONE;
+    if (!file) {
+        error = "cannot open the file";
+        return false;
+    }
+    uint8_t marker[8] = {};
+    const size_t got = std::fread(marker, 1, sizeof marker, file.get());
+    if (got >= 8 && std::memcmp(marker, "Rar!\x1A\x07\x01\x00", 8) == 0) {
+        version = RAR_5;
+        return true;
+    }
+    if (got < 7 || std::memcmp(marker, "Rar!\x1A\x07\x00", 7) != 0) {
+        error = "not a RAR archive";
+        return false;
+    }
+    version = RAR_4;
+    uint64_t pos = 7;
+    std::vector<uint8_t> head;
+    for (;;) {
+        if (pos > 0x7FFFFFFFFFFFull || std::fseek(file.get(), static_cast<long>(pos), SEEK_SET) != 0) {
+            error = "bad block position";
+            return false;
+        }
+        uint8_t base[7];
+        const size_t n = std::fread(base, 1, sizeof base, file.get());
+        if (n == 0) return true;  // no end block: the end of the file ends the archive
+        if (n < sizeof base) {
+            error = "truncated block header";
+            return false;
+        }
+        const uint8_t type = base[2];
+        const uint16_t flags = U16(base + 3);
+        const uint16_t size = U16(base + 5);
+        if (size < 7) {
+            error = "bad block size";
+            return false;
+        }
+        if (type == 0x7B) return true;  // end of archive
+        head.assign(base, base + 7);
+        head.resize(size);
+        if (size > 7 && std::fread(head.data() + 7, 1, size - 7u, file.get()) != size - 7u) {
+            error = "truncated block header";
+            return false;
+        }
+        uint64_t dataSize = 0;
+        const bool fileBlock = type == 0x74 || type == 0x7A;
+        if ((flags & 0x8000) || fileBlock) {
+            if (size < 11) {
+                error = "bad block size";
+                return false;
+            }
+            dataSize = U32(&head[7]);
+        }
+        if (fileBlock && (flags & 0x0100)) {
+            if (size < 36) {
+                error = "bad block size";
+                return false;
+            }
+            dataSize |= static_cast<uint64_t>(U32(&head[32])) << 32;
+        }
+        if (type == 0x74) {
+            if (size < 32) {
+                error = "bad file header";
+                return false;
+            }
+            crcs.push_back(U32(&head[16]));
+        }
+        pos += size + dataSize;
+    }
+}
+
 } // namespace
 
 bool CBigFileRar::DoOpen(std::string& error) {
+    ERarVersion version = RAR_NONE;
+    std::vector<uint32_t> crcs;
+    if (!WalkRar4(GetPath(), version, crcs, error)) return false;
+    m_bCheckCrc = version == RAR_4;
     ArchivePtr reader = OpenReader(GetPath(), error);
     if (!reader) return false;
     uint64_t ordinal = 0;
@@ -62,6 +157,13 @@ bool CBigFileRar::DoOpen(std::string& error) {
             entry.strName = name;
             entry.uSize = archive_entry_size_is_set(header) ? static_cast<uint64_t>(archive_entry_size(header)) : 0;
             entry.uIndex = ordinal;
+            if (m_bCheckCrc) {
+                if (ordinal >= crcs.size()) {
+                    error = "file headers do not match";
+                    return false;
+                }
+                entry.uCrc = crcs[ordinal];
+            }
             AddEntry(std::move(entry));
         }
         if (archive_read_data_skip(reader.get()) != ARCHIVE_OK) {
@@ -69,8 +171,8 @@ bool CBigFileRar::DoOpen(std::string& error) {
             return false;
         }
     }
-    if (ordinal == 0) {
-        error = "no entries";
+    if (m_bCheckCrc && ordinal != crcs.size()) {
+        error = "file headers do not match";
         return false;
     }
     return true;
@@ -115,6 +217,14 @@ bool CBigFileRar::DoRead(const SEntry& entry, std::string& out, std::string& err
     if (out.size() != entry.uSize) {
         error = "entry data truncated";
         return false;
+    }
+    if (m_bCheckCrc) {
+        uLong crc = crc32(0L, Z_NULL, 0);
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(out.data()), static_cast<uInt>(out.size()));
+        if (static_cast<uint32_t>(crc) != entry.uCrc) {
+            error = "CRC mismatch";
+            return false;
+        }
     }
     return true;
 }
