@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "Sdk/File/FileDisk.h"
+
 namespace Sdk {
 
 class CLog;
