@@ -58,7 +58,11 @@ bool DataNameEquals(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     const unsigned char* pa = reinterpret_cast<const unsigned char*>(a.data());
     const unsigned char* pb = reinterpret_cast<const unsigned char*>(b.data());
-    for (size_t i = 0, n = a.size(); i < n; ++i)
+    const size_t n = a.size();
+    // Sibling names often share a prefix and differ at the end ("Item12",
+    // "Item13"): the last byte rejects most of them at once.
+    if (n && pa[n - 1] != pb[n - 1] && kFold.lower[pa[n - 1]] != kFold.lower[pb[n - 1]]) return false;
+    for (size_t i = 0; i < n; ++i)
         if (pa[i] != pb[i] && kFold.lower[pa[i]] != kFold.lower[pb[i]]) return false;
     return true;
 }
