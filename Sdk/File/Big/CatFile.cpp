@@ -1,0 +1,247 @@
+#include "Sdk/File/Big/CatFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <unordered_set>
+#include <zlib.h>
+
+#include "Sdk/Common/Log.h"
+#include "Sdk/File/FileUtil.h"
+#include "Sdk/File/PathName.h"
+
+namespace Sdk {
+
+namespace {
+
+struct SFileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, SFileCloser>;
+
+uint32_t Crc32(const void* data, size_t size) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    const auto* bytes = static_cast<const Bytef*>(data);
+    while (size > 0) {
+        const uInt chunk = size > 0x40000000u ? 0x40000000u : static_cast<uInt>(size);
+        crc = crc32(crc, bytes, chunk);
+        bytes += chunk;
+        size -= chunk;
+    }
+    return static_cast<uint32_t>(crc);
+}
+
+uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t ReadU32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+void PutU16(std::string& out, uint16_t v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>((v >> 8) & 0xFF);
+}
+void PutU32(std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+bool ReadAt(std::FILE* f, uint64_t offset, void* dest, size_t size) {
+    if (offset > static_cast<uint64_t>(std::numeric_limits<long>::max())) return false;
+    if (std::fseek(f, static_cast<long>(offset), SEEK_SET) != 0) return false;
+    return size == 0 || std::fread(dest, 1, size, f) == size;
+}
+
+void CollectFiles(const std::string& root, const std::string& relative, std::vector<std::string>& out) {
+    CDirectoryIterator it(relative.empty() ? root : CPathName::Join(root, relative));
+    CDirectoryIterator::SEntry entry;
+    while (it.Next(entry)) {
+        const std::string name = relative.empty() ? entry.strName : relative + "/" + entry.strName;
+        if (entry.bDirectory) CollectFiles(root, name, out);
+        else out.push_back(name);
+    }
+}
+
+} // namespace
+
+bool CBigFileCat::DoOpen(std::string& error) {
+    FilePtr file(std::fopen(GetPath().c_str(), "rb"));
+    if (!file) {
+        error = "cannot open the file";
+        return false;
+    }
+    if (std::fseek(file.get(), 0, SEEK_END) != 0) {
+        error = "cannot read the file";
+        return false;
+    }
+    const long endPos = std::ftell(file.get());
+    if (endPos < 0) {
+        error = "cannot read the file";
+        return false;
+    }
+    const uint64_t fileSize = static_cast<uint64_t>(endPos);
+    uint8_t header[CAT_HEADER_SIZE];
+    if (fileSize < CAT_HEADER_SIZE || !ReadAt(file.get(), 0, header, sizeof header)) {
+        error = "truncated header";
+        return false;
+    }
+    if (std::memcmp(header, CAT_MAGIC, CAT_MAGIC_SIZE) != 0) {
+        error = "bad magic";
+        return false;
+    }
+    const uint32_t count = ReadU32(header + 6);
+    const uint32_t tableSize = ReadU32(header + 10);
+    const uint32_t tableCrc = ReadU32(header + 14);
+    if (tableSize > fileSize - CAT_HEADER_SIZE) {
+        error = "table beyond the end of the file";
+        return false;
+    }
+    // Every entry takes at least 15 bytes (a name of one byte).
+    if (static_cast<uint64_t>(count) * 15 > tableSize) {
+        error = "entry count does not fit the table";
+        return false;
+    }
+    std::vector<uint8_t> table(tableSize);
+    if (!ReadAt(file.get(), CAT_HEADER_SIZE, table.data(), table.size())) {
+        error = "truncated table";
+        return false;
+    }
+    if (Crc32(table.data(), table.size()) != tableCrc) {
+        error = "table CRC mismatch";
+        return false;
+    }
+    const uint64_t dataStart = CAT_HEADER_SIZE + static_cast<uint64_t>(tableSize);
+    size_t pos = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (table.size() - pos < 2) {
+            error = "truncated table";
+            return false;
+        }
+        const uint16_t nameLength = ReadU16(&table[pos]);
+        pos += 2;
+        if (nameLength == 0 || table.size() - pos < static_cast<size_t>(nameLength) + 12) {
+            error = "bad table entry";
+            return false;
+        }
+        SEntry entry;
+        entry.strName.assign(reinterpret_cast<const char*>(&table[pos]), nameLength);
+        pos += nameLength;
+        entry.uOffset = ReadU32(&table[pos]);
+        entry.uSize = ReadU32(&table[pos + 4]);
+        entry.uCrc = ReadU32(&table[pos + 8]);
+        entry.uIndex = i;
+        pos += 12;
+        if (entry.uOffset < dataStart || entry.uOffset + entry.uSize > fileSize) {
+            error = "data of " + entry.strName + " beyond the end of the file";
+            return false;
+        }
+        AddEntry(std::move(entry));
+    }
+    if (pos != table.size()) {
+        error = "table size does not match its entries";
+        return false;
+    }
+    return true;
+}
+
+bool CBigFileCat::DoRead(const SEntry& entry, std::string& out, std::string& error) const {
+    FilePtr file(std::fopen(GetPath().c_str(), "rb"));
+    if (!file) {
+        error = "cannot open the file";
+        return false;
+    }
+    out.assign(static_cast<size_t>(entry.uSize), '\0');
+    if (!ReadAt(file.get(), entry.uOffset, out.data(), out.size())) {
+        error = "truncated data";
+        return false;
+    }
+    if (Crc32(out.data(), out.size()) != entry.uCrc) {
+        error = "CRC mismatch";
+        return false;
+    }
+    return true;
+}
+
+bool WriteCatArchive(const std::string& path, const std::vector<SCatFile>& files, CLog* log) {
+    auto fail = [&](const std::string& reason) {
+        SDK_LOG(log).WriteLine("Could not write archive " + path + " : " + reason);
+        return false;
+    };
+    std::string table;
+    std::unordered_set<std::string> seen;
+    uint64_t tableSize = 0;
+    for (const SCatFile& f : files) {
+        const std::string name = CPathName::Normalize(f.strName);
+        bool safe = !name.empty() && name != "." && !CPathName::IsComplete(name) && name == f.strName;
+        for (const std::string& part : CPathName::Split(name))
+            if (part == ".." || part == ".") safe = false;
+        if (!safe) return fail("bad entry name \"" + f.strName + "\"");
+        if (name.size() > 0xFFFF) return fail("entry name too long");
+        if (!seen.insert(ToArchiveKey(name)).second) return fail("repeated entry name \"" + name + "\"");
+        tableSize += 2 + name.size() + 12;
+    }
+    uint64_t offset = CAT_HEADER_SIZE + tableSize;
+    for (const SCatFile& f : files) {
+        if (offset + f.strData.size() > std::numeric_limits<uint32_t>::max()) return fail("archive too large");
+        PutU16(table, static_cast<uint16_t>(f.strName.size()));
+        table += f.strName;
+        PutU32(table, static_cast<uint32_t>(offset));
+        PutU32(table, static_cast<uint32_t>(f.strData.size()));
+        PutU32(table, Crc32(f.strData.data(), f.strData.size()));
+        offset += f.strData.size();
+    }
+    std::string header(CAT_MAGIC, CAT_MAGIC_SIZE);
+    PutU32(header, static_cast<uint32_t>(files.size()));
+    PutU32(header, static_cast<uint32_t>(table.size()));
+    PutU32(header, Crc32(table.data(), table.size()));
+
+    FilePtr out(std::fopen(path.c_str(), "wb"));
+    if (!out) return fail("cannot create the file");
+    bool ok = std::fwrite(header.data(), 1, header.size(), out.get()) == header.size() &&
+              std::fwrite(table.data(), 1, table.size(), out.get()) == table.size();
+    for (size_t i = 0; ok && i < files.size(); ++i) {
+        const std::string& data = files[i].strData;
+        ok = data.empty() || std::fwrite(data.data(), 1, data.size(), out.get()) == data.size();
+    }
+    ok = (std::fclose(out.release()) == 0) && ok;
+    if (!ok) {
+        std::remove(path.c_str());
+        return fail("write error");
+    }
+    return true;
+}
+
+bool PackCatFolder(const std::string& folder, const std::string& path, CLog* log) {
+    if (!IsDirectory(folder)) {
+        SDK_LOG(log).WriteLine("Could not write archive " + path + " : no folder " + folder);
+        return false;
+    }
+    std::vector<std::string> names;
+    CollectFiles(folder, std::string(), names);
+    std::sort(names.begin(), names.end());
+    std::vector<SCatFile> files;
+    files.reserve(names.size());
+    for (const std::string& name : names) {
+        SCatFile f;
+        f.strName = name;
+        FilePtr in(std::fopen(CPathName::Join(folder, name).c_str(), "rb"));
+        bool ok = in != nullptr;
+        char chunk[64 * 1024];
+        while (ok) {
+            const size_t n = std::fread(chunk, 1, sizeof chunk, in.get());
+            f.strData.append(chunk, n);
+            if (n < sizeof chunk) {
+                ok = !std::ferror(in.get());
+                break;
+            }
+        }
+        if (!ok) {
+            SDK_LOG(log).WriteLine("Could not write archive " + path + " : cannot read " + name);
+            return false;
+        }
+        files.push_back(std::move(f));
+    }
+    return WriteCatArchive(path, files, log);
+}
+
+} // namespace Sdk

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ctime>
+
+#include "Sdk/Utility/Time.h"
+
+namespace {
+
+TEST(SplitMilliseconds, Parts) {
+    struct SCase {
+        uint32_t ms;
+        uint32_t milli, sec, min, hours;
+    };
+    const SCase cases[] = {
+        {0, 0, 0, 0, 0},
+        {999, 999, 0, 0, 0},
+        {1000, 0, 1, 0, 0},
+        {61001, 1, 1, 1, 0},
+        {3599999, 999, 59, 59, 0},
+        {90061001, 1, 1, 1, 1}, // 25 h 1 min 1 s 1 ms: hours wrap at 24
+        {0xFFFFFFFFu, 295, 47, 2, 17},
+    };
+    for (const SCase& c : cases) {
+        uint32_t milli = 9, sec = 9, min = 9, hours = 9;
+        Sdk::SplitMilliseconds(c.ms, &milli, &sec, &min, &hours);
+        EXPECT_EQ(milli, c.milli) << c.ms;
+        EXPECT_EQ(sec, c.sec) << c.ms;
+        EXPECT_EQ(min, c.min) << c.ms;
+        EXPECT_EQ(hours, c.hours) << c.ms;
+    }
+    int seconds = -1, hours = -1;
+    Sdk::SplitMilliseconds(3723004u, static_cast<int*>(nullptr), &seconds, nullptr, &hours);
+    EXPECT_EQ(seconds, 3);
+    EXPECT_EQ(hours, 1);
+}
+
+TEST(SystemTime, LocalDateAndTimeWithOptionalOutputs) {
+    std::time_t before = std::time(nullptr);
+    Sdk::CSystemTime clock;
+    int year = 0, month = 0, day = 0, hour = -1, minute = -1, second = -1;
+    EXPECT_TRUE(clock.GetLocalDateTime(&year, &month, &day, &hour, &minute, &second));
+    std::tm local{};
+    localtime_r(&before, &local);
+    EXPECT_GE(year, local.tm_year + 1900);
+    EXPECT_LE(year, local.tm_year + 1901);
+    EXPECT_GE(month, 1);
+    EXPECT_LE(month, 12);
+    EXPECT_GE(day, 1);
+    EXPECT_LE(day, 31);
+    EXPECT_GE(hour, 0);
+    EXPECT_LE(hour, 23);
+    EXPECT_GE(minute, 0);
+    EXPECT_LE(minute, 59);
+    EXPECT_GE(second, 0);
+    EXPECT_LE(second, 59);
+
+    int onlyMinute = -1;
+    EXPECT_TRUE(clock.GetLocalTime(nullptr, nullptr, nullptr, nullptr, &onlyMinute, nullptr));
+    EXPECT_GE(onlyMinute, 0);
+    int dateYear = 0;
+    EXPECT_TRUE(clock.GetDate(&dateYear, &month, &day));
+    EXPECT_GE(dateYear, year);
+}
+
+TEST(SystemTime, UnitsOfTheSteadyClock) {
+    Sdk::CSystemTime clock;
+    EXPECT_EQ(clock.GetTime(0), 0u);
+    uint64_t seconds = clock.GetTime(1);
+    uint64_t ms = clock.GetTime(1000);
+    uint64_t us = clock.GetTime(1000000);
+    EXPECT_GE(ms / 1000, seconds);
+    EXPECT_GE(us / 1000, ms);
+    EXPECT_LE(clock.GetTime(1000), Sdk::CSystemTime().GetTime(1000));
+
+    int64_t hundredths = Sdk::GetHighResolutionTime(100);
+    int64_t milli = Sdk::GetHighResolutionTime(1000);
+    EXPECT_GE(milli / 10, hundredths);
+    EXPECT_EQ(Sdk::GetHighResolutionTime(0), 0);
+}
+
+TEST(SystemTime, SleepLastsAtLeastItsMilliseconds) {
+    uint32_t start = Sdk::GetTimeMs();
+    Sdk::SleepMs(5);
+    EXPECT_GE(static_cast<uint32_t>(Sdk::GetTimeMs() - start), 5u);
+    Sdk::SleepMs(0);
+}
+
+TEST(CustomTimeSource, StepsAreUsedInTurn) {
+    Sdk::CCustomTimeSource source;
+    ASSERT_TRUE(source.Init());
+    EXPECT_EQ(source.Advance(), 0.0) << "without steps the time stands still";
+    source.AppendFrameStep(0.020);
+    source.AppendFrameStep(0.030);
+    const double expected[] = {0.020, 0.050, 0.070, 0.100, 0.120};
+    for (double time : expected) {
+        EXPECT_DOUBLE_EQ(source.Advance(), time);
+        EXPECT_DOUBLE_EQ(source.GetTime(), time);
+    }
+    EXPECT_DOUBLE_EQ(source.GetNextStep(), 0.030);
+
+    source.Reset();
+    EXPECT_EQ(source.GetTime(), 0.0);
+    EXPECT_EQ(source.GetStepCount(), 0u);
+    source.AppendFrameStep(-1.0);
+    EXPECT_EQ(source.Advance(), 0.0) << "a negative step counts as 0";
+
+    source.Release();
+    EXPECT_FALSE(source.IsInitialized());
+    EXPECT_TRUE(source.Init());
+}
+
+} // namespace
