@@ -21,13 +21,13 @@
 
 #include "Sdk/Common/Signal.h"
 #include "Sdk/Main/BaseAppWin32.h"
+#include "Sdk/Main/FrameClock.h"
 
 namespace Sdk {
 
 class CLog;
 class COutput;
 class CFileSystem;
-class CFrameClock;
 
 class CApp : public Win32::CBaseApp {
     SDK_DECLARE_CLASS(CApp)

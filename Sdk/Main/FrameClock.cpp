@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "Sdk/Utility/Time.h"
+
 namespace Sdk {
 namespace {
 
@@ -16,6 +18,11 @@ constexpr double kDefaultFilterDuration = 1.0 / 60.0;
 } // namespace
 
 CFrameClock::CFrameClock() {
+    // Every slot is called; any failure makes the tick fail.
+    m_tickSignal.SetCombiner([this](const bool& result) {
+        if (!result) m_bTickOk = false;
+        return true;
+    });
     SetFrameRateFilter(kDefaultFilterSize, kDefaultFilterDuration);
     Reset();
 }
@@ -23,6 +30,7 @@ CFrameClock::CFrameClock() {
 CFrameClock::~CFrameClock() = default;
 
 double CFrameClock::GetTime() const {
+    if (m_pCustom) return m_pCustom->GetTime();
     return m_source ? m_source() : SystemSeconds();
 }
 
@@ -36,7 +44,8 @@ void CFrameClock::Reset() {
 }
 
 bool CFrameClock::Tick() {
-    const double now = GetTime();
+    // A custom source moves on by its next step at each tick.
+    const double now = m_pCustom ? m_pCustom->Advance() : GetTime();
     double delta = now - m_dLastTime;
     m_dLastTime = now;
     if (delta < 0.0) delta = 0.0; // a clock set back gives an empty frame
@@ -70,12 +79,9 @@ bool CFrameClock::Tick() {
     if (m_dFrameTime < 0.0) m_dFrameTime = 0.0;
     ++m_uFrames;
 
-    bool ok = true;
-    m_tickSignal.Emit(static_cast<float>(m_dFrameTime), [&ok](bool result) {
-        if (!result) ok = false;
-        return true;
-    });
-    return ok;
+    m_bTickOk = true;
+    m_tickSignal.Emit(static_cast<float>(m_dFrameTime));
+    return m_bTickOk;
 }
 
 void CFrameClock::SetMaxDelta(double seconds, bool carry) {
@@ -112,11 +118,19 @@ double CFrameClock::GetFramesPerSecond() const {
 
 void CFrameClock::SetTimeSource(std::nullptr_t) {
     m_source = nullptr;
+    m_pCustom = nullptr;
     m_dLastTime = GetTime();
 }
 
 void CFrameClock::SetTimeSource(TimeSource source) {
     m_source = std::move(source);
+    m_pCustom = nullptr;
+    m_dLastTime = GetTime();
+}
+
+void CFrameClock::SetTimeSource(CCustomTimeSource* source) {
+    m_source = nullptr;
+    m_pCustom = source;
     m_dLastTime = GetTime();
 }
 

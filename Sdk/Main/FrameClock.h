@@ -13,8 +13,9 @@
 //   that many raw durations with their running sum; a new size drops the
 //   oldest or adds default ones. Frames per second = size / sum.
 // - time source: null is the system's steady clock; any source giving a time
-//   in seconds (a Sdk::CCustomTimeSource among them) can replace it. Changing
-//   the source restarts the measure from the new source's time.
+//   in seconds can replace it. A Sdk::CCustomTimeSource moves on by its next
+//   frame step at each tick (Advance); other reads only look at its time.
+//   Changing the source restarts the measure from the new source's time.
 
 #include <cstdint>
 #include <deque>
@@ -60,7 +61,7 @@ public:
     void SetTimeSource(TimeSource source);
     // The custom source's time (it must outlive its use by the clock).
     void SetTimeSource(CCustomTimeSource* source);
-    bool HasCustomTimeSource() const { return static_cast<bool>(m_source); }
+    bool HasCustomTimeSource() const { return m_pCustom != nullptr || static_cast<bool>(m_source); }
 
     // The current reading of the time source, in seconds.
     double GetTime() const;
@@ -75,6 +76,8 @@ public:
 
 private:
     TimeSource m_source;
+    CCustomTimeSource* m_pCustom = nullptr;
+    bool m_bTickOk = true;
     double m_dLastTime = 0.0;
     double m_dMaxDelta = 0.0;
     bool m_bCarry = false;
