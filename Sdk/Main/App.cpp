@@ -9,7 +9,7 @@
 
 namespace Sdk {
 
-SDK_IMPLEMENT_CLASS(CApp, "CApp", &::Sdk::CBaseApp::GetClassDesc())
+SDK_IMPLEMENT_CLASS(CApp, "CApp", &Win32::CBaseApp::GetClassDesc())
 
 CApp::CApp() {
     // The first slot that handles a message stops its delivery.
