@@ -36,6 +36,22 @@ SDL_Window* CreateSplashWindow(SDL_Surface* image, uint32_t keyColour, int x, in
     return SDL_CreateWindow("Banner", x, y, image->w, image->h, flags);
 }
 
+// The window's drawing surface in plain memory. SDL may otherwise back window
+// surfaces with a texture, which rebuilds the window and loses its shape.
+SDL_Surface* GetPlainWindowSurface(SDL_Window* window) {
+    const char* old = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    const bool hadHint = old != nullptr;
+    const std::string saved = hadHint ? old : "";
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (hadHint) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, saved.c_str());
+    } else {
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    }
+    return surface;
+}
+
 } // namespace
 
 CSplashWindow::~CSplashWindow() {
@@ -109,7 +125,7 @@ bool CSplashWindow::Show(const std::string& path, uint8_t red, uint8_t green, ui
 
 void CSplashWindow::Redraw() {
     if (m_window == nullptr || m_image == nullptr) return;
-    SDL_Surface* target = SDL_GetWindowSurface(m_window);
+    SDL_Surface* target = GetPlainWindowSurface(m_window);
     if (target == nullptr) return;
     // Cut-out pixels keep the key colour, so that a window that could not be
     // shaped shows the bitmap exactly as it is.
