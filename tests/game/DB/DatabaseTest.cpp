@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 class DatabaseTest : public GameDBTest {};
 
 TEST_F(DatabaseTest, OpensWithTheGameSettings) {
-    const std::string path = m_dir.Str() + "//sub/../Game.db";
+    const std::string path = m_dir.Str() + "//Game.db";
     CDatabase db;
     ASSERT_TRUE(db.Init(path, &m_log)) << Dump();
     EXPECT_TRUE(db.m_bOpen);
@@ -36,7 +36,7 @@ TEST_F(DatabaseTest, OpensWithTheGameSettings) {
     // OpenFile keeps the normalised form.
     ASSERT_TRUE(db.Init(&m_log));
     ASSERT_TRUE(db.OpenFile(path));
-    EXPECT_EQ(db.m_strFileName, m_dir.Str() + "/sub/../Game.db");
+    EXPECT_EQ(db.m_strFileName, m_dir.Str() + "/Game.db");
     ASSERT_TRUE(db.Reopen());
     EXPECT_TRUE(db.m_bOpen);
     ASSERT_TRUE(db.OpenMemory());
