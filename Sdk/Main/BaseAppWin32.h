@@ -60,6 +60,11 @@ public:
     // the error "Cannot create window", when SDL cannot make it. A window that
     // exists already is resized instead.
     virtual bool CreateAppWindow(int width, int height);
+    // Sets the title, then creates the window.
+    bool CreateAppWindow(const std::string& title, int width, int height) {
+        SetTitle(title);
+        return CreateAppWindow(width, height);
+    }
     // Destroys the window (true when there is none). The window is then
     // closed: the frame update returns false. "Cannot destroy window" when
     // the window system went away under the window.

@@ -44,7 +44,7 @@ public:
 class AppWindow : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_app.CreateAppWindow(320, 200));
+        ASSERT_TRUE(m_app.CreateAppWindow("Loading...", 320, 200));
         Drain();
     }
     // Drops whatever the window system queued on its own.
@@ -80,6 +80,8 @@ TEST_F(AppWindow, HeadlessWindowIsHiddenAndTakesTitleAndSize) {
     EXPECT_EQ(m_app.GetWindowHandle(), window);
     EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "dummy");
     EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN);
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "Loading...");
+    EXPECT_EQ(m_app.GetWindowWidth(), 320);
     m_app.SetTitle("Krunball \xC3\xA9t\xC3\xA9");
     EXPECT_STREQ(SDL_GetWindowTitle(window), "Krunball \xC3\xA9t\xC3\xA9");
     EXPECT_EQ(m_app.GetTitle(), "Krunball \xC3\xA9t\xC3\xA9");
