@@ -45,7 +45,8 @@ void ForEachCodePoint(const char* text, F&& f) {
     while (*p) {
         unsigned int c = *p++;
         int extra = 0;
-        if (c >= 0xF0 && c < 0xF8) { c &= 0x07; extra = 3; }
+        if (c >= 0xF8) { f(0xFFFDu); continue; }
+        if (c >= 0xF0) { c &= 0x07; extra = 3; }
         else if (c >= 0xE0) { c &= 0x0F; extra = 2; }
         else if (c >= 0xC0) { c &= 0x1F; extra = 1; }
         else if (c >= 0x80) { f(0xFFFDu); continue; }
@@ -56,6 +57,30 @@ void ForEachCodePoint(const char* text, F&& f) {
         }
         f(broken ? 0xFFFDu : c);
     }
+}
+
+bool IsValidUtf8(const std::string& text) {
+    bool valid = true;
+    ForEachCodePoint(text.c_str(), [&valid](unsigned int c) {
+        if (c == 0xFFFDu) valid = false;
+    });
+    return valid;
+}
+
+// The title as SDL wants it (UTF-8): text that is not UTF-8 is taken as
+// Latin-1, the code page the original titles were written in.
+std::string TitleForWindow(const std::string& title) {
+    if (IsValidUtf8(title)) return title;
+    std::string out;
+    for (unsigned char c : title) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
 }
 
 int MouseButtonOf(uint8_t sdlButton) {
@@ -124,7 +149,7 @@ bool CBaseApp::CreateAppWindow(int width, int height) {
     }
     uint32_t flags = SDL_WINDOW_BORDERLESS | m_uExtraWindowFlags;
     flags |= Platform::IsHeadless() ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    m_pWindow = SDL_CreateWindow(m_strTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    m_pWindow = SDL_CreateWindow(TitleForWindow(m_strTitle).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  width, height, flags);
     if (!m_pWindow) {
         SetLastSystemError(SDL_GetError());
@@ -163,7 +188,7 @@ bool CBaseApp::MoveWindow(int x, int y, int width, int height) {
 
 void CBaseApp::SetTitle(const std::string& title) {
     ::Sdk::CBaseApp::SetTitle(title);
-    if (m_pWindow) SDL_SetWindowTitle(m_pWindow, m_strTitle.c_str());
+    if (m_pWindow) SDL_SetWindowTitle(m_pWindow, TitleForWindow(m_strTitle).c_str());
 }
 
 void CBaseApp::ResetRunState() {

@@ -85,6 +85,8 @@ TEST_F(AppWindow, HeadlessWindowIsHiddenAndTakesTitleAndSize) {
     m_app.SetTitle("Krunball \xC3\xA9t\xC3\xA9");
     EXPECT_STREQ(SDL_GetWindowTitle(window), "Krunball \xC3\xA9t\xC3\xA9");
     EXPECT_EQ(m_app.GetTitle(), "Krunball \xC3\xA9t\xC3\xA9");
+    m_app.SetTitle("\xE9t\xE9"); // not UTF-8: read as Latin-1
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "\xC3\xA9t\xC3\xA9");
     EXPECT_TRUE(m_app.MoveWindow(0, 0, 640, 480));
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
