@@ -21,16 +21,29 @@ CGameVariables::Map& Store() {
     return s_map;
 }
 
-// Lists of the kit's reader: the top-level items of the list whose "(" is at
-// open, and the position just after its ")" (the end of the text when the
-// list is not closed). The items cover the text between the parentheses with
-// one separator between two items, which gives the position of the ")".
+// The raw top-level items of the list whose "(" is at open, and the position
+// just after its ")" (the end of the text when the list is not closed).
 std::vector<std::string> ReadItems(const std::string& text, size_t open, size_t& after) {
-    std::vector<std::string> items;
-    Sdk::ParseNestedList(text, open, items);
     size_t close = open + 1;
-    for (const std::string& item : items) close += item.size();
-    if (!items.empty()) close += items.size() - 1;
+    int depth = 1;
+    while (close < text.size()) {
+        if (text[close] == '(') ++depth;
+        else if (text[close] == ')' && --depth == 0) break;
+        ++close;
+    }
+    std::vector<std::string> items;
+    if (close > open + 1) {
+        size_t start = open + 1;
+        for (;;) {
+            const size_t sep = Sdk::FindTopLevelSeparator(text.c_str(), start, close);
+            if (sep == std::string::npos || sep >= close) {
+                items.push_back(text.substr(start, close - start));
+                break;
+            }
+            items.push_back(text.substr(start, sep - start));
+            start = sep + 1;
+        }
+    }
     after = close < text.size() ? close + 1 : text.size();
     return items;
 }
