@@ -79,12 +79,12 @@ bool CCustomTimeSource::Init() {
 
 void CCustomTimeSource::Reset() {
     m_steps.clear();
-    m_uNext = 0;
+    m_dLastStep = 0.0;
     m_dTime = 0.0;
 }
 
 void CCustomTimeSource::AppendFrameStep(double seconds) {
-    m_steps.push_back(seconds > 0.0 ? seconds : 0.0);
+    m_steps.push_back(seconds > 0.0 ? seconds : 0.0); // NaN fails the test too
 }
 
 void CCustomTimeSource::Release() {
@@ -94,14 +94,15 @@ void CCustomTimeSource::Release() {
 
 double CCustomTimeSource::Advance() {
     if (!m_steps.empty()) {
-        m_dTime += m_steps[m_uNext];
-        m_uNext = (m_uNext + 1) % m_steps.size();
+        m_dLastStep = m_steps.front();
+        m_steps.pop_front();
     }
+    m_dTime += m_dLastStep;
     return m_dTime;
 }
 
 double CCustomTimeSource::GetNextStep() const {
-    return m_steps.empty() ? 0.0 : m_steps[m_uNext];
+    return m_steps.empty() ? m_dLastStep : m_steps.front();
 }
 
 } // namespace Sdk

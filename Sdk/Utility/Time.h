@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace Sdk {
@@ -53,8 +54,12 @@ void SplitMilliseconds(uint32_t ms, int* milliseconds, int* seconds = nullptr, i
                        int* hours = nullptr);
 
 // A time source that advances by given frame steps instead of the real clock,
-// for runs that must see the same frame times every time. The steps are used
-// in turn, starting again from the first after the last.
+// for runs that must see the same frame times every time. The steps form a
+// queue: each Advance takes the oldest step appended and drops it, so a
+// caller that appends one step per frame sees exactly its steps, in order,
+// and the queue does not grow. When the queue runs dry the last step taken
+// is used again, so the clock keeps its pace; before any step (after Init or
+// Reset) the time stands still.
 class CCustomTimeSource {
 public:
     CCustomTimeSource() = default;
@@ -62,26 +67,26 @@ public:
 
     // Prepares the source; true when it can be used.
     virtual bool Init();
-    // Time back to 0, steps forgotten.
+    // Time back to 0, steps forgotten (the queued ones and the last one taken).
     virtual void Reset();
-    // Adds a frame step of the given seconds (negative steps count as 0).
+    // Queues a frame step of the given seconds (negative or NaN steps count as 0).
     virtual void AppendFrameStep(double seconds);
     // Forgets everything; Init makes it usable again.
     virtual void Release();
 
-    // Moves on by the next step and returns the new time (seconds). Without
-    // steps the time stands still.
+    // Moves on by the next step and returns the new time (seconds).
     double Advance();
     // The current time in seconds.
     double GetTime() const { return m_dTime; }
-    // The step the next Advance adds (0 without steps).
+    // The step the next Advance adds (0 before any step).
     double GetNextStep() const;
+    // The number of steps queued.
     size_t GetStepCount() const { return m_steps.size(); }
     bool IsInitialized() const { return m_bInitialized; }
 
 private:
-    std::vector<double> m_steps;
-    size_t m_uNext = 0;
+    std::deque<double> m_steps;
+    double m_dLastStep = 0.0;
     double m_dTime = 0.0;
     bool m_bInitialized = false;
 };

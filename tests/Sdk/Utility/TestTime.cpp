@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <ctime>
 
@@ -86,28 +87,49 @@ TEST(SystemTime, SleepLastsAtLeastItsMilliseconds) {
     Sdk::SleepMs(0);
 }
 
-TEST(CustomTimeSource, StepsAreUsedInTurn) {
+TEST(CustomTimeSource, StepsAreTakenInOrderAndTheLastOneKeepsThePace) {
     Sdk::CCustomTimeSource source;
     ASSERT_TRUE(source.Init());
     EXPECT_EQ(source.Advance(), 0.0) << "without steps the time stands still";
     source.AppendFrameStep(0.020);
     source.AppendFrameStep(0.030);
-    const double expected[] = {0.020, 0.050, 0.070, 0.100, 0.120};
+    EXPECT_DOUBLE_EQ(source.GetNextStep(), 0.020);
+    // Each step is used once; when the queue runs dry the last one repeats.
+    const double expected[] = {0.020, 0.050, 0.080, 0.110};
     for (double time : expected) {
         EXPECT_DOUBLE_EQ(source.Advance(), time);
         EXPECT_DOUBLE_EQ(source.GetTime(), time);
     }
+    EXPECT_EQ(source.GetStepCount(), 0u);
     EXPECT_DOUBLE_EQ(source.GetNextStep(), 0.030);
 
     source.Reset();
     EXPECT_EQ(source.GetTime(), 0.0);
     EXPECT_EQ(source.GetStepCount(), 0u);
+    EXPECT_EQ(source.Advance(), 0.0) << "a reset forgets the last step too";
     source.AppendFrameStep(-1.0);
+    source.AppendFrameStep(std::nan(""));
     EXPECT_EQ(source.Advance(), 0.0) << "a negative step counts as 0";
+    EXPECT_EQ(source.Advance(), 0.0) << "so does NaN";
 
     source.Release();
     EXPECT_FALSE(source.IsInitialized());
     EXPECT_TRUE(source.Init());
+}
+
+TEST(CustomTimeSource, OneStepAppendedPerFrameKeepsTheQueueShort) {
+    // The game primes the source with two steps and appends one per frame.
+    Sdk::CCustomTimeSource source;
+    ASSERT_TRUE(source.Init());
+    source.AppendFrameStep(0.020);
+    source.AppendFrameStep(0.020);
+    for (int frame = 1; frame <= 1000; ++frame) {
+        source.Advance();
+        source.AppendFrameStep(frame == 500 ? 0.040 : 0.020);
+        ASSERT_EQ(source.GetStepCount(), 2u);
+    }
+    // 1000 frames: 999 steps of 20 ms and the one 40 ms step taken at frame 502.
+    EXPECT_NEAR(source.GetTime(), 999 * 0.020 + 0.040, 1e-9);
 }
 
 } // namespace
