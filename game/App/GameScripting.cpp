@@ -1,0 +1,96 @@
+// The "Scripting" game system and the game's reactions to game variables.
+#include "Sdk/Common/Log.h"
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/Script/ScriptLua.h"
+#include "Sdk/Utility/String.h"
+#include "game/App/CmdLine.h"
+#include "game/App/Game.h"
+#include "game/App/GameLog.h"
+#include "game/App/GameVersion.h"
+#include "game/App/Product.h"
+#include "platform/Shell.h"
+
+namespace KR {
+
+void CGame::SetScriptHooks(CGameVariables& host) {
+    CGameVariables::SHooks& hooks = host.GetHooks();
+    hooks.openUrl = [this](const std::string& url) {
+        std::string error;
+        if (!Platform::OpenUrl(url, error)) SDK_LOG(GetLog()).WriteLine("OpenURL : " + error);
+    };
+    hooks.setLatestVersion = [](const Sdk::CVersion& version) { GetGameLatestVersion() = version; };
+    hooks.setConfigData = [this](const std::string& path, const std::string& text) {
+        Sdk::CDataTree* game = GetGameConfigNode();
+        if (game == nullptr) return;
+        if (Sdk::CDataTree* node = game->FindOrCreateChildPath(path)) node->SetValue(Sdk::CAny(text));
+    };
+    hooks.gameExists = []() { return CGame::GetInstance() != nullptr; };
+    hooks.isGameDebug = [this]() { return m_bDebug; };
+    hooks.isPspForWin32 = [this]() { return IsPlatform(PLATFORM_PSP); };
+    hooks.randomize = [this]() {
+        if (m_pAsyncRandom) m_pAsyncRandom->Seed(Sdk::CRandomGenerator::CLOCK_SEED, 0);
+    };
+    hooks.prepareUserDataForScripts = [this]() { PrepareUserDataForScripts(); };
+    hooks.showSpecialEditionSplash = [this]() { ShowSpecialEditionSplash(); };
+    hooks.startBenchmarkAutomation = [this]() { return StartBenchmarkAutomation(); };
+}
+
+bool CGame::StartBenchmarkAutomation() {
+    // The benchmark automation plug-in of the graphics vendor does not exist
+    // on this platform: the run goes on as a normal one.
+    m_bBenchmark = false;
+    if (m_pCmdLine && m_pCmdLine->IsOpenAutomate())
+        SDK_LOG(GetLog()).WriteLine("OpenAutomate : benchmark automation is not available");
+    return true;
+}
+
+bool CGame::InitScripting(Sdk::CDataTree* /*node*/) {
+    m_pGameVariables = std::make_unique<CGameVariables>(m_pUserFileSystem.get(), GetFileSystem());
+    m_pGameVariables->SetLog(GetLog());
+    m_pGameVariables->SetCmdLine(m_pCmdLine.get());
+    SetScriptHooks(*m_pGameVariables);
+
+    m_pVariableSlot = std::make_unique<CGameVariables::ChangeSlot>();
+    m_pVariableSlot->Bind<&CGame::OnGameVariableChanged>(this);
+    m_pGameVariables->GetChangeSignal().Connect(m_pVariableSlot.get());
+
+    return m_pGameVariables->Start(KR::IsHoardEdition());
+}
+
+void CGame::ReleaseScripting() {
+    if (!m_pGameVariables) {
+        m_pVariableSlot.reset();
+        return;
+    }
+    m_pVariableSlot.reset(); // disconnects the game from the change signal
+    m_pGameVariables->Stop();
+    m_pGameVariables.reset();
+}
+
+void CGame::OnGameVariableChanged(const std::string& name, const Sdk::CAny& value) {
+    if (Sdk::StrEqualNoCase(name, "Debug")) {
+        m_bDebug = value.GetBool();
+        if (m_bDebug) {
+            CreateDebugActor();
+            EnableNamedContext("Debug");
+        } else {
+            DisableNamedContext("Debug");
+        }
+    } else if (Sdk::StrEqualNoCase(name, "Version")) {
+        // The version of the running game: the latest version and the rules
+        // in force both follow it.
+        Sdk::CVersion version;
+        version.Parse(value.GetAsString());
+        GetGameLatestVersion() = version;
+        GetGameRulesVersion() = version;
+    } else if (Sdk::StrEqualNoCase(name, "Threading")) {
+        m_bMultiCore = value.GetBool();
+    } else if (Sdk::StrEqualNoCase(name, "DebugRandom")) {
+        SetDebugRandom(value.GetInt32() != 0);
+    } else if (Sdk::StrEqualNoCase(name, "WizardRace")) {
+        ReloadWizards();
+    }
+    ForwardGameVariable(name, value);
+}
+
+} // namespace KR
