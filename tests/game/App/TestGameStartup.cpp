@@ -1,0 +1,294 @@
+// The real start-up of the game, run headless in a sandbox.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Sdk/Common/Log.h"
+#include "Sdk/File/Big/CatFile.h"
+#include "game/App/GameVersion.h"
+#include "game/App/Product.h"
+#include "platform/InstanceLock.h"
+#include "tests/game/App/GameSandbox.h"
+
+namespace {
+
+using GameTest::CSandbox;
+using GameTest::CTestGame;
+using GameTest::kMinimalConfig;
+using GameTest::kSystemNames;
+using GameTest::SRunResult;
+
+// "Begin Init <name>" ... "End Init <name> : Ok" for every system, in order.
+void ExpectAllSystemsOk(const SRunResult& run) {
+    size_t at = 0;
+    for (const std::string& name : kSystemNames) {
+        const size_t begin = run.Find("Begin Init " + name + "\n", at);
+        ASSERT_NE(begin, std::string::npos) << name << "\n" << run.strOutput;
+        const size_t end = run.Find("End Init " + name + " : Ok", begin);
+        ASSERT_NE(end, std::string::npos) << name << "\n" << run.strOutput;
+        at = end;
+    }
+    EXPECT_FALSE(run.Has("FAILED !")) << run.strOutput;
+}
+
+TEST(GameStartup, EverySystemStartsInOrderAndTheGameEndsCleanly) {
+    CSandbox sandbox;
+    sandbox.WriteData("KrunballEvergild.xml", kMinimalConfig);
+    const SRunResult run = sandbox.RunGame();
+    ASSERT_TRUE(run.bExited) << run.strOutput;
+    EXPECT_EQ(run.iExitCode, 0) << run.strOutput;
+    ExpectAllSystemsOk(run);
+
+    // The log file begins with the product's name and ends with the exit.
+    const std::string log = CSandbox::Read(sandbox.UserFile("KR_EG000.log"));
+    EXPECT_EQ(log.rfind("KrunballEvergild\n", 0), 0u) << log;
+    EXPECT_NE(log.find("Executable version : 2.0.1.8"), std::string::npos);
+    EXPECT_NE(log.find("Begin Hardware information"), std::string::npos);
+    EXPECT_NE(log.find("Sync  : 1234"), std::string::npos);
+    EXPECT_NE(log.find("Release system : User-Data\nExit\n"), std::string::npos) << log;
+    // Only the user data is released at a quit; the rest goes with the process.
+    EXPECT_EQ(log.find("Release system : Timing"), std::string::npos);
+}
+
+TEST(GameStartup, ARestartReleasesEverySystemInReverseAndStartsThemAgain) {
+    CSandbox sandbox;
+    sandbox.WriteData("KrunballEvergild.xml", kMinimalConfig);
+    const SRunResult run = sandbox.RunGame("", [](CTestGame& game) {
+        game.m_iRestarts = 1;
+        game.m_onRunEnd = [](CTestGame& g) {
+            SDK_LOG(g.GetLog()).Printf("PROBE run %d init count %d restart count %d", g.m_iRuns, g.GetInitCount(),
+                                      g.GetRestartCount());
+        };
+    });
+    ASSERT_TRUE(run.bExited) << run.strOutput;
+    EXPECT_EQ(run.iExitCode, 0) << run.strOutput;
+    EXPECT_TRUE(run.Has("PROBE run 1 init count 1 restart count 0"));
+    EXPECT_TRUE(run.Has("PROBE run 2 init count 2 restart count 1"));
+
+    // Between the runs every system with a release goes, last first.
+    const size_t first = run.Find("PROBE run 1");
+    const size_t second = run.Find("PROBE run 2");
+    size_t at = first;
+    for (auto it = kSystemNames.rbegin(); it != kSystemNames.rend(); ++it) {
+        const std::string name = *it;
+        if (name == "Working directory" || name == "Command-line parse" || name == "Command-line exec" ||
+            name == "Process properties" || name == "Post-init script")
+            continue; // no release
+        const size_t line = run.Find("Release system : " + name + "\n", at);
+        ASSERT_LT(line, second) << name << "\n" << run.strOutput;
+        at = line;
+    }
+    EXPECT_TRUE(run.Has("Game over"));
+    // The second run builds every system again, and then quits.
+    EXPECT_EQ(run.Count("End Init Timing : Ok"), 2);
+    EXPECT_EQ(run.Count("Release system : User-Data"), 1);
+}
+
+TEST(GameStartup, ASecondInstanceIsRefusedUnlessInstance2IsInTheUserFolder) {
+    CSandbox sandbox;
+    sandbox.WriteData("KrunballEvergild.xml", kMinimalConfig);
+    // Another instance holds the lock (in the sandbox's runtime folder).
+    const char* previous = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = previous != nullptr ? previous : "";
+    setenv("XDG_RUNTIME_DIR", sandbox.RunFolder().c_str(), 1);
+    Platform::CInstanceLock other;
+    const bool held = other.Acquire(KR::CGame::kInstanceLockName);
+    if (previous != nullptr) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    else unsetenv("XDG_RUNTIME_DIR");
+    ASSERT_TRUE(held);
+
+    const SRunResult refused = sandbox.RunGame();
+    ASSERT_TRUE(refused.bExited) << refused.strOutput;
+    EXPECT_EQ(refused.iExitCode, KR::kExitFailure);
+    EXPECT_FALSE(refused.Has("Initialize game systems")) << refused.strOutput;
+    EXPECT_FALSE(refused.Has("ERROR")) << "a second instance ends without a message";
+
+    sandbox.WriteUser("Instance2", "");
+    const SRunResult second = sandbox.RunGame();
+    ASSERT_TRUE(second.bExited) << second.strOutput;
+    EXPECT_EQ(second.iExitCode, 0) << second.strOutput;
+    EXPECT_TRUE(second.Has("End Init Timing : Ok"));
+    EXPECT_TRUE(std::filesystem::exists(sandbox.UserFile("KR_EG_2000.log")));
+}
+
+TEST(GameStartup, OldLogsArePrunedAndTheNewLogStartsEmpty) {
+    CSandbox sandbox;
+    sandbox.WriteData("KrunballEvergild.xml", kMinimalConfig);
+    sandbox.WriteUser("KR_EG000.log", "previous run\n");
+    for (int i = 0; i < 11; ++i) sandbox.WriteUser("old" + std::to_string(i) + ".LOG", "x");
+    sandbox.WriteUser("SystemInfo.log", "kept");
+    sandbox.WriteUser("systeminfo_old.log", "kept");
+    sandbox.WriteUser("notes.txt", "kept");
+    sandbox.WriteData("stale.log", "x");
+
+    const SRunResult run = sandbox.RunGame();
+    ASSERT_TRUE(run.bExited) << run.strOutput;
+    EXPECT_EQ(run.Count("Removing log "), 10) << run.strOutput;
+    EXPECT_EQ(run.Count("Removing more logs"), 1);
+    EXPECT_TRUE(run.Has("12 logs removed")) << run.strOutput;
+    for (int i = 0; i < 11; ++i) EXPECT_FALSE(std::filesystem::exists(sandbox.UserFile("old" + std::to_string(i) + ".LOG")));
+    EXPECT_FALSE(std::filesystem::exists(sandbox.Data() + "/stale.log"));
+    EXPECT_TRUE(std::filesystem::exists(sandbox.UserFile("SystemInfo.log")));
+    EXPECT_TRUE(std::filesystem::exists(sandbox.UserFile("systeminfo_old.log")));
+    EXPECT_TRUE(std::filesystem::exists(sandbox.UserFile("notes.txt")));
+    const std::string log = CSandbox::Read(sandbox.UserFile("KR_EG000.log"));
+    EXPECT_EQ(log.find("previous run"), std::string::npos);
+}
+
+TEST(GameStartup, LogsOfAFolderThatIsNotTheGamesAreLeftAlone) {
+    // Started from a folder without the start-up configuration: the start-up
+    // fails, and the folder's own logs stay.
+    CSandbox sandbox;
+    sandbox.Write("work/mine.log", "not the game's");
+    const SRunResult run = sandbox.RunGame();
+    ASSERT_TRUE(run.bExited) << run.strOutput;
+    EXPECT_EQ(run.iExitCode, KR::kExitFailure);
+    EXPECT_TRUE(std::filesystem::exists(sandbox.Work() + "/mine.log"));
+}
+
+TEST(GameStartup, GameVariablesSetByTheStartUpScriptsReachTheGame) {
+    CSandbox sandbox;
+    sandbox.WriteData("KrunballEvergild.xml", kMinimalConfig);
+    sandbox.WriteUser("Scripts/Init.lua",
+                      "function PreInit()\n"
+                      "  SetB('LogFileLine', 1)\n"
+                      "  Set('Version', '2.0.1.7')\n"
+                      "  SetI('Threading', 1)\n"
+                      "end\n"
+                      "function PostInit() Log('post init ran') end\n");
+    const SRunResult run = sandbox.RunGame("", [](CTestGame& game) {
+        game.m_onRunEnd = [](CTestGame& g) {
+            SDK_LOG(g.GetLog()).Printf("PROBE version %s rules %s multicore %d",
+                                      KR::GetGameLatestVersion().ToString().c_str(),
+                                      KR::GetGameRulesVersion().ToString().c_str(), g.IsMultiCore() ? 1 : 0);
+        };
+    });
+    ASSERT_TRUE(run.bExited) << run.strOutput;
+    EXPECT_EQ(run.iExitCode, 0) << run.strOutput;
+    EXPECT_TRUE(run.Has("PROBE version 2.0.1.7 rules 2.0.1.7 multicore 1")) << run.strOutput;
+    EXPECT_TRUE(run.Has("post init ran"));
+    // From the end of "Scripting" on, entries carry their source and line.
+    EXPECT_FALSE(run.Has("Game(924) : End Init Process properties : Ok"));
+    EXPECT_TRUE(run.Has("Game(924) :   End Init Scripting : Ok")) << run.strOutput;
+}
+
+TEST(GameStartup, NoLogSilencesTheLogFromTheScriptsOn) {
+    CSandbox sandbox;
+    sandbox.WriteData("KrunballEvergild.xml", kMinimalConfig);
+    sandbox.WriteUser("Scripts/Init.lua", "function PreInit() SetB('NoLog', 1) end\n");
+    const SRunResult run = sandbox.RunGame();
+    ASSERT_TRUE(run.bExited) << run.strOutput;
+    EXPECT_EQ(run.iExitCode, 0);
+    const std::string log = CSandbox::Read(sandbox.UserFile("KR_EG000.log"));
+    EXPECT_NE(log.find("Begin Init Scripting"), std::string::npos);
+    EXPECT_EQ(log.find("End Init Scripting"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Exit"), std::string::npos);
+}
+
+TEST(GameStartup, AMissingOrBrokenStartUpConfigurationEndsTheStartUp) {
+    struct SCase {
+        const char* name;
+        const char* config; // null: no file
+        const char* message;
+    };
+    const SCase cases[] = {
+        {"missing", nullptr, "ERROR : Invalid working directory : "},
+        {"malformed", "<Game><Platform>Win32</Game>", "ERROR : Could not load configuration file : "},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSandbox sandbox;
+        if (c.config != nullptr) sandbox.WriteData("KrunballEvergild.xml", c.config);
+        else sandbox.RemoveData("KrunballEvergild.xml");
+        const SRunResult run = sandbox.RunGame();
+        ASSERT_TRUE(run.bExited) << run.strOutput;
+        EXPECT_EQ(run.iExitCode, KR::kExitFailure) << run.strOutput;
+        EXPECT_TRUE(run.Has(c.message)) << run.strOutput;
+        EXPECT_TRUE(run.Has("Do you want to exit ?"));
+        EXPECT_FALSE(run.Has("End Init Product : Ok"));
+    }
+}
+
+TEST(GameStartup, AConfigurationWithoutAGameNodeFailsQuietly) {
+    CSandbox sandbox;
+    sandbox.WriteData("KrunballEvergild.xml", "<Settings><Platform>Win32</Platform></Settings>");
+    const SRunResult run = sandbox.RunGame();
+    ASSERT_TRUE(run.bExited) << run.strOutput;
+    EXPECT_EQ(run.iExitCode, KR::kExitFailure);
+    EXPECT_TRUE(run.Has("End Init Data & Big files FAILED !")) << run.strOutput;
+    EXPECT_FALSE(run.Has("ERROR"));
+}
+
+TEST(GameStartup, PlatformNamesSelectTheMenuSet) {
+    struct SCase {
+        const char* value;
+        int flag;
+        const char* name;
+    };
+    const SCase cases[] = {{"xbox", 0x4000, "xbox"}, {"PSP", 8, "PSP"}, {"PC", 2, "Win32"}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.value);
+        CSandbox sandbox;
+        std::string config = kMinimalConfig;
+        config.replace(config.find("Win32"), 5, c.value);
+        sandbox.WriteData("KrunballEvergild.xml", config);
+        const SRunResult run = sandbox.RunGame("", [](CTestGame& game) {
+            game.m_onRunEnd = [](CTestGame& g) {
+                SDK_LOG(g.GetLog()).Printf("PROBE platform %d %s", g.GetPlatform(), g.GetPlatformName().c_str());
+            };
+        });
+        EXPECT_TRUE(run.Has("PROBE platform " + std::to_string(c.flag) + " " + c.name)) << run.strOutput;
+    }
+}
+
+TEST(GameStartup, ArchivesOfBigFilesAreMountedAndTheConfigurationIsReadAgain) {
+    CSandbox sandbox;
+    // The configuration in the archive replaces the one on disk.
+    std::string inArchive = kMinimalConfig;
+    inArchive.replace(inArchive.find("Win32"), 5, "XBox");
+    ASSERT_TRUE(Sdk::WriteCatArchive(sandbox.Data() + "/Config.cat", {{"KrunballEvergild.xml", inArchive}}, nullptr));
+    std::string onDisk = kMinimalConfig;
+    onDisk.replace(onDisk.find("<Platform>"), 0,
+                   "<BigFiles><Filename>Config.cat</Filename><Filename>Notes.txt</Filename></BigFiles>");
+    sandbox.WriteData("KrunballEvergild.xml", onDisk);
+    sandbox.WriteData("Notes.txt", "not an archive");
+
+    const SRunResult run = sandbox.RunGame("", [](CTestGame& game) {
+        game.m_onRunEnd = [](CTestGame& g) { SDK_LOG(g.GetLog()).Printf("PROBE platform %d", g.GetPlatform()); };
+    });
+    ASSERT_TRUE(run.bExited) << run.strOutput;
+    EXPECT_TRUE(run.Has("PROBE platform 16384")) << run.strOutput;
+}
+
+TEST(GameStartup, UsageIsPrintedAndTheProcessEnds) {
+    CSandbox sandbox;
+    sandbox.WriteData("KrunballEvergild.xml", kMinimalConfig);
+    const SRunResult run = sandbox.RunGame("-?");
+    ASSERT_TRUE(run.bExited) << run.strOutput;
+    EXPECT_EQ(run.iExitCode, 0);
+    EXPECT_TRUE(run.Has("Usage : ")) << run.strOutput;
+    EXPECT_TRUE(run.Has("/process_priority : Select process priority") || run.Has("process_priority : "));
+    EXPECT_FALSE(run.Has("Begin Init UserData"));
+}
+
+TEST(GameStartup, OneShotOptionsDoTheirWorkAndEndTheProcess) {
+    CSandbox sandbox;
+    sandbox.WriteData("KrunballEvergild.xml", kMinimalConfig);
+    sandbox.WriteUser("Config.xml", "<Options/>");
+    sandbox.WriteUser("KrunballEvergild.xml", "<Options/>");
+    const SRunResult run = sandbox.RunGame("-reset_config");
+    ASSERT_TRUE(run.bExited) << run.strOutput;
+    EXPECT_EQ(run.iExitCode, 0);
+    EXPECT_FALSE(std::filesystem::exists(sandbox.UserFile("Config.xml")));
+    EXPECT_FALSE(std::filesystem::exists(sandbox.UserFile("KrunballEvergild.xml")));
+    EXPECT_TRUE(run.Has("Begin Extended Hardware information"));
+    EXPECT_FALSE(run.Has("End Init Command-line exec"));
+
+    // Screen-saver settings and preview end the start-up without work.
+    const SRunResult preview = sandbox.RunGame("/p");
+    ASSERT_TRUE(preview.bExited);
+    EXPECT_EQ(preview.iExitCode, 0);
+    EXPECT_TRUE(preview.Has("End Init Command-line parse FAILED !"));
+}
+
+} // namespace
