@@ -134,6 +134,11 @@ public:
     bool IsDebug() const;
     bool IsPlatform(int32_t flag) const { return m_iPlatform == flag; }
     int32_t GetPlatform() const { return m_iPlatform; }
+    // Chooses the menu set (the start-up takes it from the configuration).
+    void SetPlatform(int32_t flag, const std::string& name) {
+        m_iPlatform = flag;
+        m_strPlatformName = name;
+    }
     const std::string& GetPlatformName() const { return m_strPlatformName; }
     uint32_t GetFrameDurationMs() const { return m_uFrameDurationMs; }
     uint32_t GetStepDuration() const override { return m_uStepMs; }
