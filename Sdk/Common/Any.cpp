@@ -324,47 +324,139 @@ void CAny::GetIntList(std::vector<int32_t>& out) const {
 
 // ---------------------------------------------------------------- lists
 
-static size_t FindTopLevelSeparator(const std::string& text, size_t from, size_t to) {
+size_t FindTopLevelSeparator(const char* text, size_t from, size_t to) {
+    if (!text || from >= to) return std::string::npos;
     size_t i = from;
-    while (i < to) {
+    while (i < to && text[i] != '\0') {
         if (text[i] == '(') {
+            // Skip the group up to its matching ")" (or the end of the range).
             int depth = 1;
-            ++i;
-            while (i < to && depth > 0) {
+            while (depth > 0) {
+                ++i;
+                if (i >= to || text[i] == '\0') return std::string::npos;
                 if (text[i] == '(') ++depth;
                 else if (text[i] == ')') --depth;
-                if (depth > 0) ++i;
             }
-            if (i >= to) return std::string::npos;
+        } else if (text[i] == ',') {
+            return i;
         }
-        if (text[i] == ',') return i;
         ++i;
     }
     return std::string::npos;
 }
 
-void ParseNestedList(const std::string& text, size_t pos, std::vector<std::string>& out) {
-    const size_t b = text.find('(', pos);
-    if (b == std::string::npos) return;
-    size_t e = b + 1;
+namespace {
+
+// Position of the ")" closing the "(" at b, or the text's length when it never closes.
+size_t FindClosing(const char* text, size_t b, size_t length) {
     int depth = 1;
-    while (e < text.size()) {
+    size_t e = b + 1;
+    while (e < length) {
         if (text[e] == '(') ++depth;
         else if (text[e] == ')' && --depth == 0) break;
         ++e;
     }
-    if (e == b + 1) return; // "()"
+    return e;
+}
+
+template <class Sink>
+bool ParseSubLists(const char* text, size_t& pos, Sink&& sink) {
+    const size_t length = std::strlen(text);
+    size_t p = pos;
+    while (p < length && text[p] != '(') ++p;
+    if (p >= length) return false;
+    ++p;
+    size_t k = 0;
+    for (;;) {
+        if (p >= length) return false; // the outer list never closes
+        if (text[p] == '(') {
+            std::vector<std::string> items;
+            const size_t start = p;
+            if (!ParseNestedList(text, p, items)) return false;
+            if (p == start) p = start + 2; // "()": an empty sub-list
+            if (!sink(k++, std::move(items))) return false;
+            continue;
+        }
+        if (text[p] == ')') {
+            pos = p + 1;
+            return true;
+        }
+        ++p; // a separator, or an item that is not a list
+    }
+}
+
+} // namespace
+
+bool ParseNestedList(const char* text, size_t& pos, std::vector<std::string>& out) {
+    if (!text) return false;
+    const size_t length = std::strlen(text);
+    if (pos >= length) return false;
+    const char* open = std::strchr(text + pos, '(');
+    if (!open) return false;
+    const size_t b = static_cast<size_t>(open - text);
+    const size_t e = FindClosing(text, b, length);
+    if (e == b + 1) return true; // "()"
     out.clear();
+    if (text[b + 1] == '(') {
+        size_t p = b;
+        std::vector<std::vector<std::string>> lists;
+        if (!ParseNestedListItems(text, p, lists)) return false;
+        for (const std::vector<std::string>& list : lists) {
+            std::string joined = "(";
+            for (size_t i = 0; i < list.size(); ++i) {
+                if (i) joined += ',';
+                joined += list[i];
+            }
+            joined += ')';
+            out.push_back(std::move(joined));
+        }
+        pos = p;
+        return true;
+    }
     size_t start = b + 1;
     for (;;) {
         const size_t sep = FindTopLevelSeparator(text, start, e);
         if (sep == std::string::npos) {
-            out.push_back(text.substr(start, e - start));
+            out.emplace_back(text + start, e - start);
             break;
         }
-        out.push_back(text.substr(start, sep - start));
+        out.emplace_back(text + start, sep - start);
         start = sep + 1;
     }
+    pos = e < length ? e + 1 : length;
+    return true;
+}
+
+bool ParseNestedListItems(const char* text, size_t& pos, std::vector<std::vector<std::string>>& out) {
+    if (!text) return false;
+    out.clear();
+    return ParseSubLists(text, pos, [&](size_t, std::vector<std::string>&& items) {
+        out.push_back(std::move(items));
+        return true;
+    });
+}
+
+bool ParseNestedListInto(const char* text, size_t& pos, std::vector<std::vector<std::string>>& inOut) {
+    if (!text) return false;
+    return ParseSubLists(text, pos, [&](size_t k, std::vector<std::string>&& items) {
+        if (k >= inOut.size()) return false;
+        inOut[k] = std::move(items);
+        return true;
+    });
+}
+
+bool ParseNestedList(const std::string& text, size_t pos, std::vector<std::string>& out) {
+    return ParseNestedList(text.c_str(), pos, out);
+}
+
+bool ParseNestedList(const std::string& text, std::vector<std::string>& out) {
+    size_t pos = 0;
+    return ParseNestedList(text.c_str(), pos, out);
+}
+
+bool ParseNestedListItems(const std::string& text, std::vector<std::vector<std::string>>& out) {
+    size_t pos = 0;
+    return ParseNestedListItems(text.c_str(), pos, out);
 }
 
 } // namespace Sdk

@@ -121,8 +121,32 @@ private:
     int32_t m_iTag = TAG_INT32;
 };
 
-// Top-level comma-separated items between the first "(" at or after pos and
-// its matching ")"; nested parentheses stay inside an item.
-void ParseNestedList(const std::string& text, size_t pos, std::vector<std::string>& out);
+// ---------------------------------------------------------------- lists
+// Parenthesised lists: "(" items separated by "," ")"; an item may hold
+// parenthesised groups, whose commas do not separate items: "(a,b(x,y),e)"
+// has the items "a", "b(x,y)" and "e". Items are kept as written (no trimming).
+
+// Position of the first "," in [from, to) outside any parenthesised group;
+// std::string::npos when there is none.
+size_t FindTopLevelSeparator(const char* text, size_t from, size_t to);
+
+// Parses the first list that starts at or after pos. False (pos and out
+// unchanged) when the text has no "(" there. The empty list "()" gives true
+// and leaves pos and out unchanged. Otherwise out is replaced by the items and
+// pos moves behind the closing ")" (to the end of a list that never closes).
+// A list whose first item is itself a list, "((1,2),(3,4))", gives its
+// sub-lists written back as "(1,2)" and "(3,4)".
+bool ParseNestedList(const char* text, size_t& pos, std::vector<std::string>& out);
+// A list whose items are lists: one vector per sub-list (items that are not
+// lists are skipped). False when the outer list never closes.
+bool ParseNestedListItems(const char* text, size_t& pos, std::vector<std::vector<std::string>>& out);
+// As ParseNestedListItems, but the k-th sub-list replaces inOut[k]; false
+// when inOut has no element for a sub-list.
+bool ParseNestedListInto(const char* text, size_t& pos, std::vector<std::vector<std::string>>& inOut);
+
+// Convenience forms: the first list at or after pos (0) of a whole string.
+bool ParseNestedList(const std::string& text, size_t pos, std::vector<std::string>& out);
+bool ParseNestedList(const std::string& text, std::vector<std::string>& out);
+bool ParseNestedListItems(const std::string& text, std::vector<std::vector<std::string>>& out);
 
 } // namespace Sdk

@@ -1,0 +1,9 @@
+#include "platform/Heap.h"
+
+namespace Platform {
+
+bool SetHeapLowFragmentation() {
+    return true;
+}
+
+} // namespace Platform
