@@ -56,6 +56,8 @@ public:
         return found == m_variables.end() ? def : found->second;
     }
     bool DataFileExists(const std::string& path) const override { return m_files.count(path) != 0; }
+    Sdk::CFileSystem* GetDataFileSystem() const override { return m_pDataFs; }
+    Sdk::CFileSystem* GetUserFileSystem() const override { return m_pUserFs; }
     void PostToGameActor(const Sdk::CStateMsg& msg, bool forward) override {
         m_posted.push_back({&msg.GetType(), false, forward});
         if (m_pOnGameMessage) m_pOnGameMessage(msg);
@@ -133,6 +135,8 @@ public:
     std::set<int> m_hooks;
     std::map<std::string, std::string> m_variables;
     std::set<std::string> m_files;
+    Sdk::CFileSystem* m_pDataFs = nullptr;
+    Sdk::CFileSystem* m_pUserFs = nullptr;
     std::vector<SPosted> m_posted;
     void (*m_pOnGameMessage)(const Sdk::CStateMsg&) = nullptr;
     std::vector<SShownText> m_texts;
