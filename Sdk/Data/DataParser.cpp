@@ -1,13 +1,13 @@
 #include "Sdk/Data/DataParser.h"
 
 #include <cstring>
-#include <fstream>
 #include <istream>
 #include <sstream>
 
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataFormats.h"
 #include "Sdk/File/FileSystem.h"
+#include "Sdk/File/FileUtil.h"
 
 namespace Sdk {
 
@@ -31,14 +31,6 @@ std::string LowerExtension(std::string_view path) {
     for (char& c : ext)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
     return ext;
-}
-
-bool WriteWholeFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    return !out.fail();
 }
 
 } // namespace
@@ -109,15 +101,9 @@ std::unique_ptr<CDataTree> CDataParser::Load(const CFileSystem* fs, const std::s
             if (!fs->GetLog()) SDK_LOG(target).WriteLine("Could not read data file " + path);
             return nullptr;
         }
-    } else {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            SDK_LOG(target).WriteLine("Could not read data file " + path);
-            return nullptr;
-        }
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        data = ss.str();
+    } else if (!ReadWholeFile(path, data)) {
+        SDK_LOG(target).WriteLine("Could not read data file " + path);
+        return nullptr;
     }
     return ParseTextAs(data, GetFormatFromPath(path), path, target);
 }
@@ -129,10 +115,7 @@ std::unique_ptr<CDataTree> CDataParser::LoadFrom(std::FILE* file, const std::str
         return nullptr;
     }
     std::string data;
-    char buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) data.append(buffer, got);
-    if (std::ferror(file)) {
+    if (!ReadWholeFile(file, data)) {
         SDK_LOG(target).WriteLine("Could not read data file " + sourceName);
         return nullptr;
     }

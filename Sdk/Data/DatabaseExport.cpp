@@ -15,12 +15,12 @@
 #include <sqlite3.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/Database.h"
+#include "Sdk/File/FileUtil.h"
 
 namespace Sdk {
 
@@ -171,10 +171,7 @@ bool MakeFolder(const CDatabase& database, const std::string& folder) {
 }
 
 bool WriteFile(const CDatabase& database, const std::string& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    if (out) out.close();
-    if (!out) {
+    if (!WriteWholeFile(path, content)) {
         database.ReportError("Could not write file (" + path + ")");
         return false;
     }

@@ -110,6 +110,47 @@ void ReportFileError(const std::string& line) {
     if (s_pCollector) s_pCollector->Add(line);
 }
 
+// -------------------------------------------------------------------- reading
+
+bool ReadWholeFile(std::FILE* file, std::string& out) {
+    out.clear();
+    if (!file) return false;
+    char chunk[64 * 1024];
+    for (;;) {
+        const size_t n = std::fread(chunk, 1, sizeof chunk, file);
+        out.append(chunk, n);
+        if (n < sizeof chunk) break;
+    }
+    if (!std::ferror(file)) return true;
+    out.clear();
+    return false;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        out.clear();
+        return false;
+    }
+    const bool ok = ReadWholeFile(file, out);
+    std::fclose(file);
+    return ok;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    std::string text;
+    ReadWholeFile(path, text);
+    return text;
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view text) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    bool ok = text.empty() || std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (std::fclose(file) != 0) ok = false;
+    return ok;
+}
+
 // -------------------------------------------------------------------- tests
 
 bool FileExists(const std::string& path) {

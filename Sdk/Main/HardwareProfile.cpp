@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <sys/utsname.h>
@@ -14,19 +13,12 @@
 
 #include "Sdk/Common/Log.h"
 #include "Sdk/File/FileSystem.h"
+#include "Sdk/File/FileUtil.h"
 #include "Sdk/Utility/String.h"
 
 namespace Sdk {
 
 namespace {
-
-std::string ReadTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::string();
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 std::string Trimmed(std::string text) {
     StrTrimRight(text, " \t\r\n");
@@ -311,18 +303,7 @@ bool CHardwareProfile::Load(const std::string& path, const CFileSystem* fileSyst
     DetectMachine(extended != 0);
 
     std::string text;
-    bool read = false;
-    if (fileSystem) {
-        read = fileSystem->ReadFile(path, text);
-    } else {
-        std::ifstream in(path, std::ios::binary);
-        if (in) {
-            std::ostringstream ss;
-            ss << in.rdbuf();
-            text = ss.str();
-            read = true;
-        }
-    }
+    const bool read = fileSystem ? fileSystem->ReadFile(path, text) : ReadWholeFile(path, text);
     bool parsed = false;
     if (!read) {
         SDK_LOG_CURRENT().WriteLine("Could not read the graphics score table " + path);
@@ -346,7 +327,7 @@ void CHardwareProfile::SetRendererInfo(const std::string& deviceName, const std:
 }
 
 void CHardwareProfile::DetectMachine(bool extended) {
-    const SCpuInfo cpu = ParseCpuInfo(ReadTextFile("/proc/cpuinfo"));
+    const SCpuInfo cpu = ParseCpuInfo(ReadWholeFile("/proc/cpuinfo"));
     const long online = sysconf(_SC_NPROCESSORS_ONLN);
     int logical = online > 0 ? static_cast<int>(online) : cpu.iLogical;
     if (logical <= 0) logical = 1;
@@ -360,7 +341,7 @@ void CHardwareProfile::DetectMachine(bool extended) {
 
     // The highest clock the processor is rated for; the current clock otherwise.
     uint32_t mhz = 0;
-    const std::string maxKHz = ReadTextFile("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq");
+    const std::string maxKHz = ReadWholeFile("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq");
     if (!maxKHz.empty()) mhz = static_cast<uint32_t>(std::strtoul(maxKHz.c_str(), nullptr, 10) / 1000);
     m_uProcessorSpeed = mhz != 0 ? mhz : cpu.uMHz;
 
@@ -372,7 +353,7 @@ void CHardwareProfile::DetectMachine(bool extended) {
         m_iNbMaxCorePerPhysicalProcessor = logical;
     }
     m_bHyperThreading = cpu.iSiblings > 0 && cpu.iCoresPerPackage > 0 && cpu.iSiblings > cpu.iCoresPerPackage;
-    m_uTotalRAM = ParseMemTotalMB(ReadTextFile("/proc/meminfo"));
+    m_uTotalRAM = ParseMemTotalMB(ReadWholeFile("/proc/meminfo"));
 
     m_iSystemMajorVersion = 0;
     m_iSystemMinorVersion = 0;
@@ -394,13 +375,13 @@ void CHardwareProfile::DetectGraphicsAdapter() {
     std::sort(cards.begin(), cards.end());
     for (const fs::path& card : cards) {
         const fs::path device = card / "device";
-        const std::string vendorText = ReadTextFile((device / "vendor").string());
+        const std::string vendorText = ReadWholeFile((device / "vendor").string());
         if (vendorText.empty()) continue;
         const uint32_t vendor = static_cast<uint32_t>(std::strtoul(vendorText.c_str(), nullptr, 16));
         m_detected.strManufacturer = GetVendorName(vendor);
         const fs::path driver = fs::read_symlink(device / "driver", ec);
         if (!ec) m_detected.strDriverName = driver.filename().string();
-        const std::string vram = ReadTextFile((device / "mem_info_vram_total").string());
+        const std::string vram = ReadWholeFile((device / "mem_info_vram_total").string());
         if (!vram.empty()) {
             m_detected.uVRamMB = static_cast<uint32_t>(std::strtoull(vram.c_str(), nullptr, 10) / (1024 * 1024));
         }

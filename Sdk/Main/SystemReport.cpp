@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <cstdlib>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <sys/statvfs.h>
@@ -10,6 +9,7 @@
 #include <unistd.h>
 
 #include "Sdk/Common/Log.h"
+#include "Sdk/File/FileUtil.h"
 #include "Sdk/Main/HardwareProfile.h"
 #include "Sdk/Utility/String.h"
 
@@ -22,14 +22,6 @@ const char* const kSectionNames[CSystemReport::kSectionCount] = {
     "DXDiag_DirectInput",     "DXDiag_DirectPlay",     "DXDiag_SystemDevices", "DXDiag_DirectXFiles",
     "DXDiag_DirectShowFilters", "DXDiag_LogicalDisks",
 };
-
-std::string ReadTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::string();
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // A value of /proc/meminfo in MB (0 when absent).
 unsigned long long MemInfoMB(const std::string& meminfo, const std::string& key) {
@@ -49,10 +41,10 @@ void WriteSystemInfo(CLog* log) {
         SDK_LOG(log).Printf("Operating system : %s %s %s", names.sysname, names.release, names.machine);
         SDK_LOG(log).Printf("System version : %s", names.version);
     }
-    const SCpuInfo cpu = CHardwareProfile::ParseCpuInfo(ReadTextFile("/proc/cpuinfo"));
+    const SCpuInfo cpu = CHardwareProfile::ParseCpuInfo(ReadWholeFile("/proc/cpuinfo"));
     SDK_LOG(log).WriteLine("Processor : " + (cpu.strDesc.empty() ? std::string("Unknown") : cpu.strDesc));
     SDK_LOG(log).Printf("Logical processors : %ld", sysconf(_SC_NPROCESSORS_ONLN));
-    const std::string meminfo = ReadTextFile("/proc/meminfo");
+    const std::string meminfo = ReadWholeFile("/proc/meminfo");
     SDK_LOG(log).Printf("Memory : %llu MB", MemInfoMB(meminfo, "MemTotal"));
     SDK_LOG(log).Printf("Available memory : %llu MB", MemInfoMB(meminfo, "MemAvailable"));
     SDK_LOG(log).Printf("Swap : %llu MB", MemInfoMB(meminfo, "SwapTotal"));
@@ -91,7 +83,7 @@ void WriteDisplayDevices(CLog* log, const CHardwareProfile* profile) {
 }
 
 void WriteLogicalDisks(CLog* log) {
-    std::istringstream in(ReadTextFile("/proc/mounts"));
+    std::istringstream in(ReadWholeFile("/proc/mounts"));
     std::string line;
     std::set<std::string> seenDevices;
     int disks = 0;

@@ -224,18 +224,7 @@ bool PackCatFolder(const std::string& folder, const std::string& path, CLog* log
     for (const std::string& name : names) {
         SCatFile f;
         f.strName = name;
-        FilePtr in(std::fopen(CPathName::Join(folder, name).c_str(), "rb"));
-        bool ok = in != nullptr;
-        char chunk[64 * 1024];
-        while (ok) {
-            const size_t n = std::fread(chunk, 1, sizeof chunk, in.get());
-            f.strData.append(chunk, n);
-            if (n < sizeof chunk) {
-                ok = !std::ferror(in.get());
-                break;
-            }
-        }
-        if (!ok) {
+        if (!ReadWholeFile(CPathName::Join(folder, name), f.strData)) {
             SDK_LOG(log).WriteLine("Could not write archive " + path + " : cannot read " + name);
             return false;
         }
