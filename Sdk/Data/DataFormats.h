@@ -50,6 +50,8 @@ struct CSheetCell {
 void BuildSheetTable(const CDataTree& sheet, std::vector<std::string>& header,
                      std::vector<std::vector<CSheetCell>>& rows);
 
+// Every record of a csv text (empty ones included) as cell texts, nothing named.
+bool ReadCsvTable(std::string_view text, CTable& table, std::string& error);
 std::unique_ptr<CDataTree> ReadCsv(std::string_view text, std::string& error);
 void WriteCsv(const CDataTree& sheet, std::string& out);
 std::unique_ptr<CDataTree> ReadXls(std::string_view text, std::string& error);

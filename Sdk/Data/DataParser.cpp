@@ -87,6 +87,15 @@ std::unique_ptr<CDataTree> CDataParser::ParseTextAs(std::string_view text, EForm
     return tree;
 }
 
+bool CDataParser::ParseCsvRows(std::string_view text, std::vector<std::vector<std::string>>& rows,
+                               const std::string& sourceName, CLog* log) {
+    std::string error;
+    if (DataFormats::ReadCsvTable(text, rows, error)) return true;
+    rows.clear();
+    LogParseFailure(PickLog(log, nullptr), sourceName, error);
+    return false;
+}
+
 std::unique_ptr<CDataTree> CDataParser::ParseText(std::string_view text, CLog* log) {
     return ParseTextAs(text, DetectFormat(text), "(text)", log);
 }

@@ -136,10 +136,10 @@ void AppendCsvField(std::string& out, const std::string& field, char sep) {
 
 } // namespace
 
-std::unique_ptr<CDataTree> ReadCsv(std::string_view text, std::string& error) {
+bool ReadCsvTable(std::string_view text, CTable& table, std::string& error) {
+    table.clear();
     text = StripBom(text);
     const char sep = DetectSeparator(text);
-    CTable table;
     std::vector<std::string> record;
     std::string field;
     size_t i = 0;
@@ -153,7 +153,7 @@ std::unique_ptr<CDataTree> ReadCsv(std::string_view text, std::string& error) {
             for (;;) {
                 if (i >= n) {
                     error = StrFormat("unterminated quoted field starting on line %d", startLine);
-                    return nullptr;
+                    return false;
                 }
                 const char c = text[i++];
                 if (c == '"') {
@@ -169,7 +169,7 @@ std::unique_ptr<CDataTree> ReadCsv(std::string_view text, std::string& error) {
             }
             if (i < n && text[i] != sep && text[i] != '\r' && text[i] != '\n') {
                 error = StrFormat("unexpected character after a closing quote on line %d", line);
-                return nullptr;
+                return false;
             }
         } else {
             while (i < n && text[i] != sep && text[i] != '\r' && text[i] != '\n') field += text[i++];
@@ -190,6 +190,12 @@ std::unique_ptr<CDataTree> ReadCsv(std::string_view text, std::string& error) {
         record.clear();
         if (i >= n) break;
     }
+    return true;
+}
+
+std::unique_ptr<CDataTree> ReadCsv(std::string_view text, std::string& error) {
+    CTable table;
+    if (!ReadCsvTable(text, table, error)) return nullptr;
     auto tree = std::make_unique<CDataTree>();
     AddTableRows(*tree, table);
     return tree;

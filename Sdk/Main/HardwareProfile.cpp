@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "Sdk/Common/Log.h"
+#include "Sdk/Data/DataParser.h"
 #include "Sdk/File/FileSystem.h"
 #include "Sdk/File/FileUtil.h"
 #include "Sdk/Utility/String.h"
@@ -72,76 +73,53 @@ std::string CollapseBlanks(const std::string& text) {
 // ---------------------------------------------------------------------------
 // Score table
 
-std::vector<std::string> CGpuScoreTable::SplitLine(const std::string& line, char separator) {
-    std::vector<std::string> cells;
-    std::string cell;
-    bool quoted = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quoted) {
-            if (c == '"') {
-                if (i + 1 < line.size() && line[i + 1] == '"') {
-                    cell += '"';
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                cell += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == separator) {
-            cells.push_back(cell);
-            cell.clear();
-        } else if (c != '\r' && c != '\n') {
-            cell += c;
-        }
-    }
-    cells.push_back(cell);
-    return cells;
-}
-
 bool CGpuScoreTable::Parse(const std::string& text) {
     m_entries.clear();
-    std::istringstream in(text);
-    std::string line;
-    int lineNumber = 0;
-    char separator = ',';
-    int colName = -1, colScore = -1, colMaker = -1, colVRam = -1, colPS = -1, colVS = -1, colUnits = -1;
-    bool header = true;
 
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        if (lineNumber == 1 && StrStartsWith(line, "\xEF\xBB\xBF")) line.erase(0, 3);
+    // Comment and blank lines are left out before the csv reader sees the
+    // text, so that the header is its first line (the separator is taken from
+    // there); lineOf gives each remaining line's number for the log lines.
+    std::string table;
+    std::vector<int> lineOf;
+    std::istringstream in(StrStartsWith(text, "\xEF\xBB\xBF") ? text.substr(3) : text);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
         const std::string trimmed = Trimmed(line);
         if (trimmed.empty() || trimmed[0] == '#') continue;
+        table += line;
+        table += '\n';
+        lineOf.push_back(number);
+    }
+    if (lineOf.empty()) {
+        SDK_LOG_CURRENT().WriteLine("Graphics score table : empty");
+        return false;
+    }
+    std::vector<std::vector<std::string>> rows;
+    if (!CDataParser::ParseCsvRows(table, rows, "(graphics score table)")) return false;
 
-        if (header) {
-            header = false;
-            const auto count = [&](char c) { return std::count(line.begin(), line.end(), c); };
-            if (count(';') > count(separator)) separator = ';';
-            if (count('\t') > count(separator)) separator = '\t';
-            const std::vector<std::string> names = SplitLine(line, separator);
-            for (size_t i = 0; i < names.size(); ++i) {
-                const std::string name = Trimmed(names[i]);
-                const int col = static_cast<int>(i);
-                if (StrEqualNoCase(name, "Name")) colName = col;
-                else if (StrEqualNoCase(name, "Score")) colScore = col;
-                else if (StrEqualNoCase(name, "Manufacturer")) colMaker = col;
-                else if (StrEqualNoCase(name, "VRamMB")) colVRam = col;
-                else if (StrEqualNoCase(name, "PixelShader")) colPS = col;
-                else if (StrEqualNoCase(name, "VertexShader")) colVS = col;
-                else if (StrEqualNoCase(name, "Units")) colUnits = col;
-            }
-            if (colName < 0 || colScore < 0) {
-                SDK_LOG_CURRENT().WriteLine("Graphics score table : the header needs the columns Name and Score");
-                return false;
-            }
-            continue;
-        }
+    int colName = -1, colScore = -1, colMaker = -1, colVRam = -1, colPS = -1, colVS = -1, colUnits = -1;
+    const std::vector<std::string>& names = rows.front();
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string name = Trimmed(names[i]);
+        const int col = static_cast<int>(i);
+        if (StrEqualNoCase(name, "Name")) colName = col;
+        else if (StrEqualNoCase(name, "Score")) colScore = col;
+        else if (StrEqualNoCase(name, "Manufacturer")) colMaker = col;
+        else if (StrEqualNoCase(name, "VRamMB")) colVRam = col;
+        else if (StrEqualNoCase(name, "PixelShader")) colPS = col;
+        else if (StrEqualNoCase(name, "VertexShader")) colVS = col;
+        else if (StrEqualNoCase(name, "Units")) colUnits = col;
+    }
+    if (colName < 0 || colScore < 0) {
+        SDK_LOG_CURRENT().WriteLine("Graphics score table : the header needs the columns Name and Score");
+        return false;
+    }
 
-        const std::vector<std::string> cells = SplitLine(line, separator);
+    for (size_t r = 1; r < rows.size(); ++r) {
+        const std::vector<std::string>& cells = rows[r];
+        // A quoted cell may hold line ends; the rows after it are then
+        // numbered as if it had none.
+        const int lineNumber = lineOf[std::min(r, lineOf.size() - 1)];
         const auto cellAt = [&](int col) -> std::string {
             return (col >= 0 && col < static_cast<int>(cells.size())) ? Trimmed(cells[static_cast<size_t>(col)])
                                                                        : std::string();
@@ -163,10 +141,6 @@ bool CGpuScoreTable::Parse(const std::string& text) {
         if (ReadCellInt(cellAt(colVS), value)) entry.iVertexShader = value;
         if (ReadCellInt(cellAt(colUnits), value)) entry.iUnits = value;
         m_entries.push_back(std::move(entry));
-    }
-    if (header) {
-        SDK_LOG_CURRENT().WriteLine("Graphics score table : empty");
-        return false;
     }
     return true;
 }

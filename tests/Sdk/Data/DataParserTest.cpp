@@ -175,6 +175,18 @@ TEST(DataParser, CsvRowsAreNamedByTheHeader) {
     EXPECT_EQ(semi->GetChildString("Row/B", ""), "2");
 }
 
+TEST(DataParser, CsvRowsAreThePlainRecords) {
+    std::vector<std::vector<std::string>> rows;
+    ASSERT_TRUE(CDataParser::ParseCsvRows("Name;Score\n\n\"a;\"\"b\"\"\";5\n", rows));
+    const std::vector<std::vector<std::string>> expected = {{"Name", "Score"}, {""}, {"a;\"b\"", "5"}};
+    EXPECT_EQ(rows, expected);
+
+    CCapturedLog captured;
+    EXPECT_FALSE(CDataParser::ParseCsvRows("A,B\n\"open,1\n", rows, "table.csv", &captured.log));
+    EXPECT_TRUE(rows.empty());
+    EXPECT_TRUE(captured.Mentions("Could not parse data file table.csv : unterminated quoted field"));
+}
+
 TEST(DataParser, SpreadsheetXmlWorkbook) {
     ::Test::CTempDir dir;
     const std::string path = dir.Write("Table.xls", R"(<?xml version="1.0"?>
