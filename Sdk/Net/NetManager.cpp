@@ -1,12 +1,12 @@
 #include "Sdk/Net/NetManager.h"
 
+#include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "Sdk/Common/Log.h"
@@ -124,45 +124,15 @@ double SecondsSince(std::chrono::steady_clock::time_point t) {
 // ---------------------------------------------------------------------------
 // Addresses
 
-std::string NetAddressToString(const TNetAddress& a) {
-    char text[16];
-    std::snprintf(text, sizeof(text), "%u.%u.%u.%u", a[0], a[1], a[2], a[3]);
-    return text;
+bool NetAddressFromString(const std::string& text, CNetAddress& out) {
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (text.empty() || !isDigit(text.front()) || !isDigit(text.back())) return false;
+    return out.FromString(text);
 }
 
-bool NetAddressFromString(const std::string& text, TNetAddress& out) {
-    TNetAddress result{};
-    size_t pos = 0;
-    for (int part = 0; part < 4; ++part) {
-        if (part > 0) {
-            if (pos >= text.size() || text[pos] != '.') return false;
-            ++pos;
-        }
-        size_t start = pos;
-        unsigned value = 0;
-        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9' && pos - start < 3) {
-            value = value * 10 + static_cast<unsigned>(text[pos] - '0');
-            ++pos;
-        }
-        if (pos == start || value > 255) return false;
-        result[static_cast<size_t>(part)] = static_cast<uint8_t>(value);
-    }
-    if (pos != text.size()) return false;
-    out = result;
-    return true;
-}
+uint32_t NetAddressToWord(const CNetAddress& address) { return htonl(address.ToUInt32()); }
 
-uint32_t NetAddressToWord(const TNetAddress& address) {
-    uint32_t word;
-    std::memcpy(&word, address.data(), 4);
-    return word;
-}
-
-TNetAddress NetAddressFromWord(uint32_t word) {
-    TNetAddress address;
-    std::memcpy(address.data(), &word, 4);
-    return address;
-}
+CNetAddress NetAddressFromWord(uint32_t word) { return CNetAddress::FromUInt32(ntohl(word)); }
 
 // ---------------------------------------------------------------------------
 // Batch message
@@ -291,7 +261,7 @@ void CNetManager::ResetMembers() {
     m_batch.Layout(0, 0, 0, 0);
 }
 
-bool CNetManager::InitTransport(CLog* log, bool host, const TNetAddress& address, const std::string& name,
+bool CNetManager::InitTransport(CLog* log, bool host, const CNetAddress& address, const std::string& name,
                                 const SNetHostEnumSettings* enumSettings, int port, int defaultSendClass,
                                 int maxConnections) {
     ShutdownTransport();
@@ -332,7 +302,7 @@ bool CNetManager::IsAvailable() const { return m_pTransport != nullptr; }
 
 uint16_t CNetManager::GetLocalPort() const { return m_pTransport ? m_pTransport->GetBoundPort() : 0; }
 
-bool CNetManager::GetLocalAddress(TNetAddress& out) const {
+bool CNetManager::GetLocalAddress(CNetAddress& out) const {
     out = kNetAddressNone;
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
@@ -364,7 +334,7 @@ bool CNetManager::Connect() {
     return ok;
 }
 
-bool CNetManager::ConnectTo(const TNetAddress& address, uint16_t port) {
+bool CNetManager::ConnectTo(const CNetAddress& address, uint16_t port) {
     if (m_bHost) return false;
     m_address = address;
     m_iPort = port;
@@ -379,7 +349,7 @@ bool CNetManager::StartHosting() {
     for (const auto& [peer, record] : m_peers)
         if (record.eKind == SPeer::OUTGOING) return false; // joining another host
     m_bHosting = true;
-    TNetAddress local;
+    CNetAddress local;
     GetLocalAddress(local);
     m_localPlayerId = SNetPlayerId(NetAddressToWord(local), m_pTransport->GetBoundPort());
     SNetPlayer entry{m_strName, m_localPlayerId};
@@ -392,7 +362,7 @@ bool CNetManager::JoinHost() {
     return JoinAddress(m_address, static_cast<uint16_t>(m_iPort));
 }
 
-bool CNetManager::JoinAddress(const TNetAddress& address, uint16_t port) {
+bool CNetManager::JoinAddress(const CNetAddress& address, uint16_t port) {
     if (m_bHosting || !m_pTransport) return false;
     for (const auto& [peer, record] : m_peers)
         if (record.eKind == SPeer::OUTGOING) return false; // one host at a time
@@ -824,7 +794,7 @@ void CNetManager::OnOfflineMessage(ENet::SEvent& event) {
         auto key = std::make_pair(from.uHost, from.uPort);
         if (std::find(m_pinged.begin(), m_pinged.end(), key) == m_pinged.end()) return; // not pinged
         uint32_t answer = size >= 4 ? GetU32At(data) : 0;
-        OnPingReply(NetAddressToString(NetAddressFromWord(from.uHost)), from.uPort, answer);
+        OnPingReply(NetAddressFromWord(from.uHost).ToString(), from.uPort, answer);
         return;
     }
     default:
@@ -835,8 +805,8 @@ void CNetManager::OnOfflineMessage(ENet::SEvent& event) {
                               event.data.size());
 }
 
-bool CNetManager::Ping(const TNetAddress& address, uint16_t port) {
-    if (m_pLog) SDK_LOG(m_pLog).Printf("Pinging :%s", NetAddressToString(address).c_str());
+bool CNetManager::Ping(const CNetAddress& address, uint16_t port) {
+    if (m_pLog) SDK_LOG(m_pLog).Printf("Pinging :%s", address.ToString().c_str());
     if (!m_pTransport) return false;
     std::vector<uint8_t> message;
     message.push_back(kOfflinePing);
@@ -926,7 +896,7 @@ bool CNetManager::StartHostEnumeration() {
 }
 
 bool CNetManager::QueryHostByName(const std::string& address, uint16_t port) {
-    TNetAddress parsed;
+    CNetAddress parsed;
     if (!NetAddressFromString(address, parsed)) {
         SDK_LOG(DiagLog()).Printf("Net: cannot query the host \"%s\": not an IPv4 address", address.c_str());
         return false;
@@ -934,7 +904,7 @@ bool CNetManager::QueryHostByName(const std::string& address, uint16_t port) {
     return QueryHostByAddress(parsed, port);
 }
 
-bool CNetManager::QueryHostByAddress(const TNetAddress& address, uint16_t port) {
+bool CNetManager::QueryHostByAddress(const CNetAddress& address, uint16_t port) {
     return BeginEnumeration(NetAddressToWord(address), port);
 }
 
@@ -953,7 +923,7 @@ void CNetManager::UpdateEnumeration() {
 // ---------------------------------------------------------------------------
 // Relay server
 
-void CNetManager::SetServerAddress(const TNetAddress& address, uint16_t port) {
+void CNetManager::SetServerAddress(const CNetAddress& address, uint16_t port) {
     m_serverAddress = address;
     m_uServerPort = port;
 }
