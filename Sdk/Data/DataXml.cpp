@@ -51,15 +51,20 @@ bool EscapeXmlText(std::string& text) {
 
 namespace DataFormats {
 
-void AppendEscapedMarkup(std::string& out, std::string_view text) {
+void AppendEscapedMarkup(std::string& out, std::string_view text, EMarkupEscape mode) {
+    const bool portable = mode == MARKUP_PORTABLE;
     for (char c : text) {
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c; break;
+        case '\'': out += portable ? "&#39;" : "&apos;"; break;
+        case '\n': out += portable ? "&#10;" : "\n"; break;
+        case '\r': out += portable ? "&#13;" : "\r"; break;
+        default:
+            if (!portable || c == '\t' || static_cast<unsigned char>(c) >= 0x20) out += c;
+            break;
         }
     }
 }

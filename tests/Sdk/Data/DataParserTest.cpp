@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include "Sdk/Common/Log.h"
+#include "Sdk/Data/DataFormats.h"
 #include "Sdk/Data/DataParser.h"
 #include "Sdk/File/FileSystem.h"
 #include "tests/support/TempDir.h"
@@ -397,6 +398,22 @@ TEST(DataParser, EscapeXmlText) {
     for (int c = 224; c <= 239; ++c) expected += "&#" + std::to_string(c) + ";";
     expected += "\xDF\xF0"; // bytes outside the table stay
     EXPECT_EQ(all, expected);
+}
+
+TEST(DataParser, MarkupEscapingModes) {
+    const std::string text = "a&<>\"'\t\r\n\x01\x1F\xE9";
+    const struct {
+        Sdk::DataFormats::EMarkupEscape mode;
+        std::string expected;
+    } cases[] = {
+        {Sdk::DataFormats::MARKUP_PLAIN, "a&amp;&lt;&gt;&quot;&apos;\t\r\n\x01\x1F\xE9"},
+        {Sdk::DataFormats::MARKUP_PORTABLE, "a&amp;&lt;&gt;&quot;&#39;\t&#13;&#10;\xE9"},
+    };
+    for (const auto& c : cases) {
+        std::string out = "prefix:";
+        Sdk::DataFormats::AppendEscapedMarkup(out, text, c.mode);
+        EXPECT_EQ(out, "prefix:" + c.expected) << c.mode;
+    }
 }
 
 TEST(DataParser, SaveAndReadBackEveryFormat) {
