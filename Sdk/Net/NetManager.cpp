@@ -366,12 +366,15 @@ bool CNetManager::JoinAddress(const CNetAddress& address, uint16_t port) {
     if (m_bHosting || !m_pTransport) return false;
     for (const auto& [peer, record] : m_peers)
         if (record.eKind == SPeer::OUTGOING) return false; // one host at a time
-    ENet::SEndpoint endpoint{NetAddressToWord(address), port};
-    ENet::TPeer peer = m_pTransport->Connect(endpoint, m_uWorkTimeout);
+    return CallPeer(address, port, SPeer::OUTGOING);
+}
+
+bool CNetManager::CallPeer(const CNetAddress& address, uint16_t port, SPeer::EKind kind) {
+    const ENet::TPeer peer = m_pTransport->Connect(ENet::SEndpoint{NetAddressToWord(address), port}, m_uWorkTimeout);
     if (peer == ENet::kNoPeer) return false;
     SPeer& record = m_peers[peer];
     record = SPeer();
-    record.eKind = SPeer::OUTGOING;
+    record.eKind = kind;
     record.eState = SPeer::CONNECTING;
     record.since = TClock::now();
     m_pTransport->Flush();
@@ -936,16 +939,7 @@ bool CNetManager::ConnectToServer() {
     if (!m_pTransport) return false;
     for (const auto& [peer, record] : m_peers)
         if (record.eKind == SPeer::SERVER) return true; // already connected or connecting
-    ENet::TPeer peer =
-        m_pTransport->Connect(ENet::SEndpoint{NetAddressToWord(m_serverAddress), m_uServerPort}, m_uWorkTimeout);
-    if (peer == ENet::kNoPeer) return false;
-    SPeer& record = m_peers[peer];
-    record = SPeer();
-    record.eKind = SPeer::SERVER;
-    record.eState = SPeer::CONNECTING;
-    record.since = TClock::now();
-    m_pTransport->Flush();
-    return true;
+    return CallPeer(m_serverAddress, m_uServerPort, SPeer::SERVER);
 }
 
 void CNetManager::DisconnectFromServer() {

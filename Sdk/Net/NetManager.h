@@ -439,6 +439,8 @@ private:
     void CheckHandshakeTimeouts();
     void UpdateEnumeration();
     bool BeginEnumeration(uint32_t addressWord, uint16_t port);
+    // Calls a machine and records the peer as `kind`, connecting.
+    bool CallPeer(const CNetAddress& address, uint16_t port, SPeer::EKind kind);
     bool SendQuery(uint32_t addressWord, uint16_t port);
     void SendQueries();
     SPeer* FindPeer(uint32_t peer);
