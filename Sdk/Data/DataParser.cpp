@@ -33,6 +33,31 @@ std::string LowerExtension(std::string_view path) {
     return ext;
 }
 
+// Calls fn with each line of the text, without its line end (LF or CR LF).
+template <class Fn>
+void ForEachLine(std::string_view text, Fn&& fn) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        fn(line);
+    }
+}
+
+// A configuration line: the key up to the first blank or tab, the value
+// after the blanks and tabs that follow it (empty when none).
+void SplitConfigLine(std::string_view line, std::string_view& key, std::string_view& value) {
+    const size_t keyEnd = line.find_first_of(" \t");
+    key = line.substr(0, keyEnd);
+    value = std::string_view();
+    if (keyEnd == std::string_view::npos) return;
+    const size_t valueStart = line.find_first_not_of(" \t", keyEnd);
+    if (valueStart != std::string_view::npos) value = line.substr(valueStart);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- formats
@@ -197,29 +222,17 @@ void CDataParser::RegisterHandler(const std::string& key, IHandler* handler) {
 
 bool CDataParser::ParseConfigText(const char* text, size_t length, void* context) const {
     if (!text) return false;
-    const std::string_view all(text, length);
-    size_t start = 0;
-    while (start < all.size()) {
-        size_t end = all.find('\n', start);
-        if (end == std::string_view::npos) end = all.size();
-        std::string_view line = all.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const size_t keyEnd = line.find_first_of(" \t");
-        const std::string_view key = line.substr(0, keyEnd);
-        if (key.empty()) continue;
-        std::string_view value;
-        if (keyEnd != std::string_view::npos) {
-            const size_t valueStart = line.find_first_not_of(" \t", keyEnd);
-            if (valueStart != std::string_view::npos) value = line.substr(valueStart);
-        }
+    ForEachLine(std::string_view(text, length), [&](std::string_view line) {
+        std::string_view key, value;
+        SplitConfigLine(line, key, value);
+        if (key.empty()) return;
         IHandler* handler = m_pDefaultHandler;
         if (auto it = m_handlers.find(key); it != m_handlers.end()) handler = it->second;
-        if (!handler) continue;
+        if (!handler) return;
         handler->Begin(std::string(key), context);
         handler->SetValue(std::string(value));
         handler->End();
-    }
+    });
     return true;
 }
 
@@ -234,28 +247,17 @@ std::unique_ptr<CDataTree> ReadCfg(std::string_view text, std::string& error) {
     }
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     auto tree = std::make_unique<CDataTree>();
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    ForEachLine(text, [&](std::string_view line) {
         const size_t first = line.find_first_not_of(" \t");
-        if (first == std::string_view::npos || line[first] == '#') continue;
-        line.remove_prefix(first);
-        const size_t keyEnd = line.find_first_of(" \t");
-        const std::string_view key = line.substr(0, keyEnd);
-        std::string value;
-        if (keyEnd != std::string_view::npos) {
-            const size_t valueStart = line.find_first_not_of(" \t", keyEnd);
-            if (valueStart != std::string_view::npos) value = line.substr(valueStart);
-        }
+        if (first == std::string_view::npos || line[first] == '#') return;
+        std::string_view key, value;
+        SplitConfigLine(line.substr(first), key, value);
         // "a/b/c": a and b are found (first namesake) or created, c is appended.
         const size_t slash = key.rfind('/');
         CDataTree* parent = slash == std::string_view::npos ? tree.get() : tree->FindOrCreateChildPath(key.substr(0, slash));
-        parent->CreateChild(std::string(key.substr(slash == std::string_view::npos ? 0 : slash + 1)), CAny(value));
-    }
+        parent->CreateChild(std::string(key.substr(slash == std::string_view::npos ? 0 : slash + 1)),
+                            CAny(std::string(value)));
+    });
     return tree;
 }
 
