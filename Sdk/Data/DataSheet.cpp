@@ -10,6 +10,7 @@
 
 #include "Sdk/Common/StrFormat.h"
 #include "Sdk/Data/DataFormats.h"
+#include "Sdk/File/Big/ZipFile.h"
 
 namespace Sdk::DataFormats {
 
@@ -632,10 +633,7 @@ bool WriteOds(const std::vector<const CDataTree*>& sheets, const std::string& pa
     int code = 0;
     zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!za) {
-        zip_error_t zerr;
-        zip_error_init_with_code(&zerr, code);
-        error = zip_error_strerror(&zerr);
-        zip_error_fini(&zerr);
+        error = ZipErrorText(code);
         return false;
     }
     // The buffers stay alive until zip_close writes them.
