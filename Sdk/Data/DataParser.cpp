@@ -8,6 +8,7 @@
 #include "Sdk/Data/DataFormats.h"
 #include "Sdk/File/FileSystem.h"
 #include "Sdk/File/FileUtil.h"
+#include "Sdk/Utility/String.h"
 
 namespace Sdk {
 
@@ -73,8 +74,7 @@ CDataParser::EFormat CDataParser::GetFormatFromPath(std::string_view path) {
 
 CDataParser::EFormat CDataParser::DetectFormat(std::string_view text) {
     if (text.size() >= 4 && text.substr(0, 4) == std::string_view("PK\x03\x04", 4)) return FORMAT_ODS;
-    std::string_view t = text;
-    if (t.size() >= 3 && t.substr(0, 3) == "\xEF\xBB\xBF") t.remove_prefix(3);
+    std::string_view t = StrSkipUtf8Bom(text);
     while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\r' || t.front() == '\n'))
         t.remove_prefix(1);
     if (!t.empty() && t.front() == '<') {
@@ -245,7 +245,7 @@ std::unique_ptr<CDataTree> ReadCfg(std::string_view text, std::string& error) {
         error = "the text holds a zero byte (not a configuration text)";
         return nullptr;
     }
-    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    text = StrSkipUtf8Bom(text);
     auto tree = std::make_unique<CDataTree>();
     ForEachLine(text, [&](std::string_view line) {
         const size_t first = line.find_first_not_of(" \t");

@@ -11,6 +11,7 @@
 #include "Sdk/Common/StrFormat.h"
 #include "Sdk/Data/DataFormats.h"
 #include "Sdk/File/Big/ZipFile.h"
+#include "Sdk/Utility/String.h"
 
 namespace Sdk::DataFormats {
 
@@ -22,13 +23,6 @@ constexpr zip_uint64_t kMaxContentSize = 256u * 1024u * 1024u;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string Trim(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b])) ++b;
-    while (e > b && IsBlank(s[e - 1])) --e;
-    return std::string(s.substr(b, e - b));
-}
-
 bool IsEmptyRow(const std::vector<std::string>& row) {
     for (const std::string& cell : row)
         if (!cell.empty()) return false;
@@ -36,11 +30,6 @@ bool IsEmptyRow(const std::vector<std::string>& row) {
 }
 
 bool IsNumberTag(int32_t tag) { return tag >= CAny::TAG_INT8 && tag <= CAny::TAG_DOUBLE; }
-
-std::string_view StripBom(std::string_view text) {
-    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    return text;
-}
 
 } // namespace
 
@@ -52,7 +41,7 @@ void AddTableRows(CDataTree& parent, const CTable& table) {
     if (r == table.size()) return;
     std::vector<std::string> header;
     for (size_t c = 0; c < table[r].size(); ++c) {
-        std::string name = Trim(table[r][c]);
+        std::string name = StrTrimCopy(table[r][c], " \t");
         header.push_back(name.empty() ? StrFormat("Column%zu", c + 1) : std::move(name));
     }
     for (++r; r < table.size(); ++r) {
@@ -139,7 +128,7 @@ void AppendCsvField(std::string& out, const std::string& field, char sep) {
 
 bool ReadCsvTable(std::string_view text, CTable& table, std::string& error) {
     table.clear();
-    text = StripBom(text);
+    text = StrSkipUtf8Bom(text);
     const char sep = DetectSeparator(text);
     std::vector<std::string> record;
     std::string field;

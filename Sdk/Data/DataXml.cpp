@@ -8,6 +8,7 @@
 #include "Sdk/Common/StrFormat.h"
 #include "Sdk/Data/DataFormats.h"
 #include "Sdk/Data/DataParser.h"
+#include "Sdk/Utility/String.h"
 
 namespace Sdk {
 
@@ -150,7 +151,7 @@ bool ParseXmlDocument(std::string_view text, TiXmlDocument& doc, std::string& er
     // Texts are read byte for byte: a UTF-8 byte order mark is dropped, and a
     // numeric reference below 256 reads back as that byte, which undoes the
     // writer's escaping exactly whatever the declaration says.
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    text = StrSkipUtf8Bom(text);
     const std::string copy(text); // TinyXML reads a zero-terminated text
     const char* end = doc.Parse(copy.c_str(), nullptr, TIXML_ENCODING_LEGACY);
     if (doc.Error()) {

@@ -21,15 +21,11 @@ namespace Sdk {
 
 namespace {
 
-std::string Trimmed(std::string text) {
-    StrTrimRight(text, " \t\r\n");
-    StrTrimLeft(text, " \t\r\n");
-    return text;
-}
+constexpr std::string_view kBlanks = " \t\r\n";
 
 // Whole-cell integer; false for anything else (empty, trailing text, overflow).
 bool ReadCellInt(const std::string& cell, int& value) {
-    const std::string text = Trimmed(cell);
+    const std::string text = StrTrimCopy(cell, kBlanks);
     if (text.empty()) return false;
     errno = 0;
     char* end = nullptr;
@@ -43,8 +39,8 @@ bool ReadCellInt(const std::string& cell, int& value) {
 bool SplitKeyValue(const std::string& line, std::string& key, std::string& value) {
     const size_t colon = line.find(':');
     if (colon == std::string::npos) return false;
-    key = Trimmed(line.substr(0, colon));
-    value = Trimmed(line.substr(colon + 1));
+    key = StrTrimCopy(line.substr(0, colon), kBlanks);
+    value = StrTrimCopy(line.substr(colon + 1), kBlanks);
     return true;
 }
 
@@ -81,10 +77,10 @@ bool CGpuScoreTable::Parse(const std::string& text) {
     // there); lineOf gives each remaining line's number for the log lines.
     std::string table;
     std::vector<int> lineOf;
-    std::istringstream in(StrStartsWith(text, "\xEF\xBB\xBF") ? text.substr(3) : text);
+    std::istringstream in{std::string(StrSkipUtf8Bom(text))};
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-        const std::string trimmed = Trimmed(line);
+        const std::string trimmed = StrTrimCopy(line, kBlanks);
         if (trimmed.empty() || trimmed[0] == '#') continue;
         table += line;
         table += '\n';
@@ -100,7 +96,7 @@ bool CGpuScoreTable::Parse(const std::string& text) {
     int colName = -1, colScore = -1, colMaker = -1, colVRam = -1, colPS = -1, colVS = -1, colUnits = -1;
     const std::vector<std::string>& names = rows.front();
     for (size_t i = 0; i < names.size(); ++i) {
-        const std::string name = Trimmed(names[i]);
+        const std::string name = StrTrimCopy(names[i], kBlanks);
         const int col = static_cast<int>(i);
         if (StrEqualNoCase(name, "Name")) colName = col;
         else if (StrEqualNoCase(name, "Score")) colScore = col;
@@ -121,8 +117,8 @@ bool CGpuScoreTable::Parse(const std::string& text) {
         // numbered as if it had none.
         const int lineNumber = lineOf[std::min(r, lineOf.size() - 1)];
         const auto cellAt = [&](int col) -> std::string {
-            return (col >= 0 && col < static_cast<int>(cells.size())) ? Trimmed(cells[static_cast<size_t>(col)])
-                                                                       : std::string();
+            if (col < 0 || col >= static_cast<int>(cells.size())) return std::string();
+            return StrTrimCopy(cells[static_cast<size_t>(col)], kBlanks);
         };
         SGpuScoreEntry entry;
         entry.strName = cellAt(colName);
