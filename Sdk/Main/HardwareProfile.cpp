@@ -188,16 +188,18 @@ SCpuInfo CHardwareProfile::ParseCpuInfo(const std::string& text) {
     return info;
 }
 
-uint32_t CHardwareProfile::ParseMemTotalMB(const std::string& text) {
+uint64_t CHardwareProfile::ParseMemInfoMB(const std::string& text, const std::string& key) {
     std::istringstream in(text);
-    std::string line, key, value;
+    std::string line, name, value;
     while (std::getline(in, line)) {
-        if (!SplitKeyValue(line, key, value) || key != "MemTotal") continue;
-        const unsigned long long kb = std::strtoull(value.c_str(), nullptr, 10);
-        const unsigned long long mb = kb / 1024;
-        return mb > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(mb);
+        if (SplitKeyValue(line, name, value) && name == key) return std::strtoull(value.c_str(), nullptr, 10) / 1024;
     }
     return 0;
+}
+
+uint32_t CHardwareProfile::ParseMemTotalMB(const std::string& text) {
+    const uint64_t mb = ParseMemInfoMB(text, "MemTotal");
+    return mb > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(mb);
 }
 
 bool CHardwareProfile::ParseKernelRelease(const std::string& release, int& major, int& minor) {

@@ -118,7 +118,9 @@ public:
 
     // Parsers of the system texts (exposed for tests).
     static SCpuInfo ParseCpuInfo(const std::string& text);
-    // MemTotal of /proc/meminfo in MB (0 when absent).
+    // A value of /proc/meminfo ("MemTotal", "SwapTotal" ...) in MB (0 when absent).
+    static uint64_t ParseMemInfoMB(const std::string& text, const std::string& key);
+    // MemTotal of /proc/meminfo in MB (0 when absent), held at the 32-bit limit.
     static uint32_t ParseMemTotalMB(const std::string& text);
     // "6.1.0-18-amd64" -> 6, 1. False (0, 0) when it does not start with digits.
     static bool ParseKernelRelease(const std::string& release, int& major, int& minor);

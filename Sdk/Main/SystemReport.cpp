@@ -1,6 +1,7 @@
 #include "Sdk/Main/SystemReport.h"
 
 #include <SDL.h>
+#include <cinttypes>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -23,18 +24,6 @@ const char* const kSectionNames[CSystemReport::kSectionCount] = {
     "DXDiag_DirectShowFilters", "DXDiag_LogicalDisks",
 };
 
-// A value of /proc/meminfo in MB (0 when absent).
-unsigned long long MemInfoMB(const std::string& meminfo, const std::string& key) {
-    std::istringstream in(meminfo);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.compare(0, key.size(), key) == 0 && line.size() > key.size() && line[key.size()] == ':') {
-            return std::strtoull(line.c_str() + key.size() + 1, nullptr, 10) / 1024;
-        }
-    }
-    return 0;
-}
-
 void WriteSystemInfo(CLog* log) {
     struct utsname names {};
     if (uname(&names) == 0) {
@@ -45,9 +34,9 @@ void WriteSystemInfo(CLog* log) {
     SDK_LOG(log).WriteLine("Processor : " + (cpu.strDesc.empty() ? std::string("Unknown") : cpu.strDesc));
     SDK_LOG(log).Printf("Logical processors : %ld", sysconf(_SC_NPROCESSORS_ONLN));
     const std::string meminfo = ReadWholeFile("/proc/meminfo");
-    SDK_LOG(log).Printf("Memory : %llu MB", MemInfoMB(meminfo, "MemTotal"));
-    SDK_LOG(log).Printf("Available memory : %llu MB", MemInfoMB(meminfo, "MemAvailable"));
-    SDK_LOG(log).Printf("Swap : %llu MB", MemInfoMB(meminfo, "SwapTotal"));
+    SDK_LOG(log).Printf("Memory : %" PRIu64 " MB", CHardwareProfile::ParseMemInfoMB(meminfo, "MemTotal"));
+    SDK_LOG(log).Printf("Available memory : %" PRIu64 " MB", CHardwareProfile::ParseMemInfoMB(meminfo, "MemAvailable"));
+    SDK_LOG(log).Printf("Swap : %" PRIu64 " MB", CHardwareProfile::ParseMemInfoMB(meminfo, "SwapTotal"));
     const char* lang = std::getenv("LANG");
     SDK_LOG(log).WriteLine(std::string("Language : ") + (lang && *lang ? lang : "C"));
     SDL_version sdl;

@@ -107,6 +107,7 @@ TEST(HardwareProfile, ParsesCpuInfo) {
 TEST(HardwareProfile, ParsesMemInfoAndKernelRelease) {
     EXPECT_EQ(Sdk::CHardwareProfile::ParseMemTotalMB("MemTotal:       16314472 kB\nMemFree: 1 kB\n"), 15932u);
     EXPECT_EQ(Sdk::CHardwareProfile::ParseMemTotalMB("MemFree: 1 kB\n"), 0u);
+    EXPECT_EQ(Sdk::CHardwareProfile::ParseMemInfoMB("MemTotal: 1 kB\nSwapTotal:  2097152 kB\n", "SwapTotal"), 2048u);
 
     const struct {
         const char* release;
