@@ -8,6 +8,7 @@
 #include "Sdk/Data/DataFormats.h"
 #include "Sdk/File/FileSystem.h"
 #include "Sdk/File/FileUtil.h"
+#include "Sdk/File/PathName.h"
 #include "Sdk/Utility/String.h"
 
 namespace Sdk {
@@ -22,16 +23,6 @@ CLog* PickLog(CLog* log, const CFileSystem* fs) {
 
 void LogParseFailure(CLog* log, const std::string& source, const std::string& error) {
     SDK_LOG(log).WriteLine("Could not parse data file " + source + " : " + error);
-}
-
-std::string LowerExtension(std::string_view path) {
-    const size_t slash = path.find_last_of("/\\");
-    const size_t dot = path.rfind('.');
-    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
-    std::string ext(path.substr(dot + 1));
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return ext;
 }
 
 // Calls fn with each line of the text, without its line end (LF or CR LF).
@@ -64,11 +55,11 @@ void SplitConfigLine(std::string_view line, std::string_view& key, std::string_v
 // ---------------------------------------------------------------- formats
 
 CDataParser::EFormat CDataParser::GetFormatFromPath(std::string_view path) {
-    const std::string ext = LowerExtension(path);
-    if (ext == "cfg") return FORMAT_CFG;
-    if (ext == "csv") return FORMAT_CSV;
-    if (ext == "xls") return FORMAT_XLS;
-    if (ext == "ods") return FORMAT_ODS;
+    const std::string ext = CPathName::GetExtension(path);
+    if (StrEqualNoCase(ext, ".cfg")) return FORMAT_CFG;
+    if (StrEqualNoCase(ext, ".csv")) return FORMAT_CSV;
+    if (StrEqualNoCase(ext, ".xls")) return FORMAT_XLS;
+    if (StrEqualNoCase(ext, ".ods")) return FORMAT_ODS;
     return FORMAT_XML; // "xml", "vcproj" and everything else
 }
 
