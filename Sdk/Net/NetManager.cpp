@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Sdk/Common/ByteOrder.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Net/ENet/Transport.h"
 
@@ -58,16 +59,6 @@ constexpr uint8_t kRelayJoin = 2;
 
 constexpr uint32_t kBroadcastWord = 0xFFFFFFFFu;
 
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void PutU32At(uint8_t* out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint32_t GetU32At(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
 void PutName(std::vector<uint8_t>& out, const std::string& name) {
     size_t n = std::min<size_t>(name.size(), 255);
     out.push_back(static_cast<uint8_t>(n));
@@ -85,7 +76,7 @@ public:
     }
     bool U32(uint32_t& v) {
         if (m_uSize - m_uPos < 4) return Fail();
-        v = GetU32At(m_pData + m_uPos);
+        v = ReadLE32(m_pData + m_uPos);
         m_uPos += 4;
         return true;
     }
@@ -181,11 +172,11 @@ bool CNetBatchMessage::AddItem(const void* item) {
 bool CNetBatchMessage::Send(CNetManager& manager) {
     if (m_message.empty()) return false;
     uint8_t* p = m_message.data();
-    PutU32At(p + 0, kMagic);
-    PutU32At(p + 4, m_uKind);
-    PutU32At(p + 8, m_uCount);
-    PutU32At(p + 12, m_uItemSize);
-    PutU32At(p + 16, m_uHeaderSize);
+    WriteLE32(p + 0, kMagic);
+    WriteLE32(p + 4, m_uKind);
+    WriteLE32(p + 8, m_uCount);
+    WriteLE32(p + 12, m_uItemSize);
+    WriteLE32(p + 16, m_uHeaderSize);
     if (m_uHeaderSize) std::memcpy(p + kFrontSize, m_header.data(), m_uHeaderSize);
     m_uCount = 0;
     return manager.SendToAll(m_message.data(), static_cast<uint32_t>(m_message.size()));
@@ -193,16 +184,16 @@ bool CNetBatchMessage::Send(CNetManager& manager) {
 
 CNetBatchMessage::EParse CNetBatchMessage::Parse(const void* data, uint32_t size, SView& out, std::string* reason) {
     const uint8_t* p = static_cast<const uint8_t*>(data);
-    if (!p || size < 4 || GetU32At(p) != kMagic) return NOT_BATCH;
+    if (!p || size < 4 || ReadLE32(p) != kMagic) return NOT_BATCH;
     auto malformed = [&](const char* why) {
         if (reason) *reason = why;
         return MALFORMED;
     };
     if (size < kFrontSize) return malformed("shorter than its front fields");
-    uint32_t kind = GetU32At(p + 4);
-    uint32_t count = GetU32At(p + 8);
-    uint32_t itemSize = GetU32At(p + 12);
-    uint32_t headerSize = GetU32At(p + 16);
+    uint32_t kind = ReadLE32(p + 4);
+    uint32_t count = ReadLE32(p + 8);
+    uint32_t itemSize = ReadLE32(p + 12);
+    uint32_t headerSize = ReadLE32(p + 16);
     if (headerSize > size - kFrontSize) return malformed("header beyond the end of the message");
     if (count > 0 && itemSize == 0) return malformed("items of size 0");
     uint64_t need = kFrontSize + static_cast<uint64_t>(headerSize) + static_cast<uint64_t>(count) * itemSize;
@@ -552,7 +543,7 @@ void CNetManager::OnTransportConnect(ENet::SEvent& event) {
         record->eState = SPeer::HANDSHAKE;
         record->since = TClock::now();
         std::vector<uint8_t> body;
-        PutU32(body, kJoinProtocol);
+        AppendLE32(body, kJoinProtocol);
         PutName(body, m_strName);
         m_pTransport->Send(event.uPeer, kMsgJoinRequest, body.data(), body.size());
     }
@@ -667,10 +658,10 @@ void CNetManager::OnJoinRequest(uint32_t peer, SPeer& record, const uint8_t* dat
     record.eState = SPeer::JOINED;
     record.player = SNetPlayer{name, id};
     std::vector<uint8_t> body;
-    PutU32(body, id.uLow);
-    PutU32(body, id.uHigh);
-    PutU32(body, m_localPlayerId.uLow);
-    PutU32(body, m_localPlayerId.uHigh);
+    AppendLE32(body, id.uLow);
+    AppendLE32(body, id.uHigh);
+    AppendLE32(body, m_localPlayerId.uLow);
+    AppendLE32(body, m_localPlayerId.uHigh);
     PutName(body, m_strName);
     m_pTransport->Send(peer, kMsgJoinAccept, body.data(), body.size());
     m_pTransport->Flush();
@@ -763,8 +754,8 @@ void CNetManager::OnOfflineMessage(ENet::SEvent& event) {
         if (!Alive(generation) || !m_bHosting || !m_pHostInfo) return;
         std::vector<uint8_t> answer;
         answer.push_back(kOfflineHostResponse);
-        PutU32(answer, value);
-        PutU32(answer, m_uHostInfoSize);
+        AppendLE32(answer, value);
+        AppendLE32(answer, m_uHostInfoSize);
         const uint8_t* block = static_cast<const uint8_t*>(m_pHostInfo);
         answer.insert(answer.end(), block, block + m_uHostInfoSize);
         m_pTransport->SendOffline(from, answer.data(), answer.size());
@@ -784,8 +775,8 @@ void CNetManager::OnOfflineMessage(ENet::SEvent& event) {
         if (!reader.AtEnd()) break;
         std::vector<uint8_t> answer;
         answer.push_back(kOfflinePong);
-        PutU32(answer, value);
-        PutU32(answer, static_cast<uint32_t>(m_pingResponse.size()));
+        AppendLE32(answer, value);
+        AppendLE32(answer, static_cast<uint32_t>(m_pingResponse.size()));
         answer.insert(answer.end(), m_pingResponse.begin(), m_pingResponse.end());
         m_pTransport->SendOffline(from, answer.data(), answer.size());
         return;
@@ -796,7 +787,7 @@ void CNetManager::OnOfflineMessage(ENet::SEvent& event) {
         if (!reader.U32(size) || !reader.Bytes(size, data) || !reader.AtEnd()) break;
         auto key = std::make_pair(from.uHost, from.uPort);
         if (std::find(m_pinged.begin(), m_pinged.end(), key) == m_pinged.end()) return; // not pinged
-        uint32_t answer = size >= 4 ? GetU32At(data) : 0;
+        uint32_t answer = size >= 4 ? ReadLE32(data) : 0;
         OnPingReply(NetAddressFromWord(from.uHost).ToString(), from.uPort, answer);
         return;
     }
@@ -813,7 +804,7 @@ bool CNetManager::Ping(const CNetAddress& address, uint16_t port) {
     if (!m_pTransport) return false;
     std::vector<uint8_t> message;
     message.push_back(kOfflinePing);
-    PutU32(message, static_cast<uint32_t>(
+    AppendLE32(message, static_cast<uint32_t>(
                         std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now().time_since_epoch()).count()));
     auto key = std::make_pair(NetAddressToWord(address), port);
     if (std::find(m_pinged.begin(), m_pinged.end(), key) == m_pinged.end()) m_pinged.push_back(key);
@@ -859,7 +850,7 @@ bool CNetManager::SetHostInfo(const void* data, uint32_t size) {
 bool CNetManager::SendQuery(uint32_t addressWord, uint16_t port) {
     std::vector<uint8_t> message;
     message.push_back(kOfflineHostQuery);
-    PutU32(message, m_enum.uToken);
+    AppendLE32(message, m_enum.uToken);
     return m_pTransport->SendOffline(ENet::SEndpoint{addressWord, port}, message.data(), message.size());
 }
 
@@ -974,7 +965,7 @@ bool CNetManager::SendToServer(const void* data, uint32_t size) {
 bool CNetManager::HostRelayedSession(const std::string& name, uint32_t players) {
     std::vector<uint8_t> message{kMessageIdRelay, kRelayHost};
     PutName(message, name);
-    PutU32(message, players);
+    AppendLE32(message, players);
     return IsConnectedToServer() && SendToServer(message.data(), static_cast<uint32_t>(message.size()));
 }
 
