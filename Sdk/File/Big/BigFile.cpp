@@ -2,6 +2,7 @@
 
 #include <new>
 #include <stdexcept>
+#include <zlib.h>
 
 #include "Sdk/Common/Log.h"
 #include "Sdk/File/Big/CatFile.h"
@@ -32,6 +33,18 @@ int GetArchiveKind(const std::string& path) {
     if (StrEndsWithNoCase(name, ".rar")) return ARCHIVE_RAR;
     if (StrEndsWithNoCase(name, ".cat")) return ARCHIVE_CAT;
     return ARCHIVE_UNKNOWN;
+}
+
+uint32_t ComputeCrc32(const void* data, size_t size) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    const auto* bytes = static_cast<const Bytef*>(data);
+    while (size > 0) {
+        const uInt chunk = size > 0x40000000u ? 0x40000000u : static_cast<uInt>(size);
+        crc = crc32(crc, bytes, chunk);
+        bytes += chunk;
+        size -= chunk;
+    }
+    return static_cast<uint32_t>(crc);
 }
 
 std::string ToArchiveKey(const std::string& name) {

@@ -6,7 +6,6 @@
 #include <limits>
 #include <memory>
 #include <unordered_set>
-#include <zlib.h>
 
 #include "Sdk/Common/ByteOrder.h"
 #include "Sdk/Common/Log.h"
@@ -21,18 +20,6 @@ struct SFileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using FilePtr = std::unique_ptr<std::FILE, SFileCloser>;
-
-uint32_t Crc32(const void* data, size_t size) {
-    uLong crc = crc32(0L, Z_NULL, 0);
-    const auto* bytes = static_cast<const Bytef*>(data);
-    while (size > 0) {
-        const uInt chunk = size > 0x40000000u ? 0x40000000u : static_cast<uInt>(size);
-        crc = crc32(crc, bytes, chunk);
-        bytes += chunk;
-        size -= chunk;
-    }
-    return static_cast<uint32_t>(crc);
-}
 
 
 bool ReadAt(std::FILE* f, uint64_t offset, void* dest, size_t size) {
@@ -95,7 +82,7 @@ bool CBigFileCat::DoOpen(std::string& error) {
         error = "truncated table";
         return false;
     }
-    if (Crc32(table.data(), table.size()) != tableCrc) {
+    if (ComputeCrc32(table.data(), table.size()) != tableCrc) {
         error = "table CRC mismatch";
         return false;
     }
@@ -144,7 +131,7 @@ bool CBigFileCat::DoRead(const SEntry& entry, std::string& out, std::string& err
         error = "truncated data";
         return false;
     }
-    if (Crc32(out.data(), out.size()) != entry.uCrc) {
+    if (ComputeCrc32(out.data(), out.size()) != entry.uCrc) {
         error = "CRC mismatch";
         return false;
     }
@@ -176,13 +163,13 @@ bool WriteCatArchive(const std::string& path, const std::vector<SCatFile>& files
         table += f.strName;
         AppendLE32(table, static_cast<uint32_t>(offset));
         AppendLE32(table, static_cast<uint32_t>(f.strData.size()));
-        AppendLE32(table, Crc32(f.strData.data(), f.strData.size()));
+        AppendLE32(table, ComputeCrc32(f.strData.data(), f.strData.size()));
         offset += f.strData.size();
     }
     std::string header(CAT_MAGIC, CAT_MAGIC_SIZE);
     AppendLE32(header, static_cast<uint32_t>(files.size()));
     AppendLE32(header, static_cast<uint32_t>(table.size()));
-    AppendLE32(header, Crc32(table.data(), table.size()));
+    AppendLE32(header, ComputeCrc32(table.data(), table.size()));
 
     FilePtr out(std::fopen(path.c_str(), "wb"));
     if (!out) return fail("cannot create the file");

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <memory>
 #include <vector>
-#include <zlib.h>
 
 #include "Sdk/Common/ByteOrder.h"
 
@@ -216,9 +215,7 @@ bool CBigFileRar::DoRead(const SEntry& entry, std::string& out, std::string& err
         return false;
     }
     if (m_bCheckCrc) {
-        uLong crc = crc32(0L, Z_NULL, 0);
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(out.data()), static_cast<uInt>(out.size()));
-        if (static_cast<uint32_t>(crc) != entry.uCrc) {
+        if (ComputeCrc32(out.data(), out.size()) != entry.uCrc) {
             error = "CRC mismatch";
             return false;
         }
