@@ -112,22 +112,43 @@ static const char* SkipBlanks(const char* p) {
     return p;
 }
 
+namespace {
+
+// The decimal at the start of a text as the C library reads it: leading
+// white space, an optional sign, digits up to the first other character.
+struct SDecimal {
+    bool bNegative = false;
+    bool bOverflow = false; // the digits exceed 64 bits
+    uint64_t uMagnitude = 0;
+};
+
+SDecimal ScanDecimal(const char* p) {
+    SDecimal d;
+    p = SkipBlanks(p);
+    if (*p == '+' || *p == '-') d.bNegative = (*p++ == '-');
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        const uint64_t digit = static_cast<uint64_t>(*p - '0');
+        if (d.uMagnitude > (UINT64_MAX - digit) / 10) d.bOverflow = true;
+        else if (!d.bOverflow) d.uMagnitude = d.uMagnitude * 10 + digit;
+    }
+    return d;
+}
+
+} // namespace
+
 int64_t CAny::ParseInt64(const char* text) {
     if (!text) return 0;
-    const char* p = SkipBlanks(text);
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = (*p++ == '-');
-    uint64_t acc = 0;
-    bool overflow = false;
-    while (*p >= '0' && *p <= '9') {
-        const unsigned digit = static_cast<unsigned>(*p - '0');
-        if (acc > (static_cast<uint64_t>(INT64_MAX) + 1 - digit) / 10) overflow = true;
-        else acc = acc * 10 + digit;
-        ++p;
-    }
-    if (overflow) return negative ? INT64_MIN : INT64_MAX;
-    if (negative) return acc > static_cast<uint64_t>(INT64_MAX) ? INT64_MIN : -static_cast<int64_t>(acc);
-    return acc > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(acc);
+    const SDecimal d = ScanDecimal(text);
+    constexpr uint64_t kLimit = static_cast<uint64_t>(INT64_MAX);
+    if (d.bNegative) return d.bOverflow || d.uMagnitude > kLimit ? INT64_MIN : -static_cast<int64_t>(d.uMagnitude);
+    return d.bOverflow || d.uMagnitude > kLimit ? INT64_MAX : static_cast<int64_t>(d.uMagnitude);
+}
+
+uint64_t CAny::ParseUInt64(const char* text) {
+    if (!text) return 0;
+    const SDecimal d = ScanDecimal(text);
+    if (d.bOverflow) return d.bNegative ? 0 : UINT64_MAX;
+    return d.bNegative ? ~d.uMagnitude + 1 : d.uMagnitude;
 }
 
 int32_t CAny::ParseInt32(const char* text) {

@@ -105,6 +105,9 @@ public:
     // Text conversions shared by every reader.
     static int32_t ParseInt32(const char* text);   // as atoi
     static int64_t ParseInt64(const char* text);   // as _atoi64
+    // Unsigned: a minus negates modulo 2^64; beyond 64 bits UINT64_MAX (0
+    // for a negative number).
+    static uint64_t ParseUInt64(const char* text);
     static double ParseDouble(const char* text);   // as atof
     static std::string FormatDouble(double value); // 32 significant digits
 

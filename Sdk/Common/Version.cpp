@@ -4,40 +4,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Sdk/Common/Any.h"
 #include "Sdk/Common/StrFormat.h"
 
 namespace Sdk {
 
 namespace {
-
-// The top-level comma-separated items between the first "(" at or after
-// `pos` and its matching ")"; nested parentheses stay inside an item.
-// Nothing when there is no "(" or it is never closed.
-std::vector<std::string> ReadNestedList(const std::string& text, size_t pos) {
-    std::vector<std::string> items;
-    const size_t open = text.find('(', pos);
-    if (open == std::string::npos) return items;
-    int depth = 0;
-    std::string item;
-    for (size_t i = open + 1; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '(') {
-            ++depth;
-        } else if (c == ')') {
-            if (depth == 0) {
-                items.push_back(item);
-                return items;
-            }
-            --depth;
-        } else if (c == ',' && depth == 0) {
-            items.push_back(item);
-            item.clear();
-            continue;
-        }
-        item += c;
-    }
-    return {};
-}
 
 // Decimal text to int as atoi reads it (leading blanks, sign, digits), with
 // out-of-range values held at the int limits instead of overflowing.
@@ -63,8 +35,14 @@ bool CVersion::Parse(const std::string& text) {
     while (end > begin && copy[end - 1] == ')') --end;
     while (end > begin && copy[end - 1] == ']') --end;
 
-    const std::vector<std::string> items = ReadNestedList("(" + copy.substr(begin, end - begin) + ")", 0);
-    if (items.size() < 4) return false;
+    // The items are those of one parenthesised list; nested parentheses stay
+    // inside an item. A list that never closes (an inner "(" left open) counts
+    // as none: the blank behind the closing ")" tells it apart, as the reader
+    // then stops at the very end of the text.
+    const std::string list = "(" + copy.substr(begin, end - begin) + ") ";
+    std::vector<std::string> items;
+    size_t pos = 0;
+    if (!ParseNestedList(list.c_str(), pos, items) || pos >= list.size() || items.size() < 4) return false;
     Set(ReadInt(items[0]), ReadInt(items[1]), ReadInt(items[2]), ReadInt(items[3]));
     return true;
 }

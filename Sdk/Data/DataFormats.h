@@ -27,8 +27,17 @@ void WriteXml(const CDataTree& tree, const std::string& rootName, bool compact, 
 std::string_view LocalName(const char* name);
 // The value of the attribute of that local name (any prefix), or null.
 const char* FindAttribute(const TiXmlElement* element, std::string_view localName);
-// Plain XML escaping (& < > " ') for the office formats.
-void AppendEscapedMarkup(std::string& out, std::string_view text);
+// Markup escaping: & < > " ' are written as references.
+enum EMarkupEscape : int {
+    // "'" as "&apos;"; every other byte as it is (for writers that handle
+    // white space themselves, such as the office formats).
+    MARKUP_PLAIN = 0,
+    // Also readable as HTML and safe in attribute values: "'" as "&#39;", CR
+    // and LF as "&#13;" and "&#10;", and the control bytes XML cannot hold
+    // (below 0x20 except tab) dropped.
+    MARKUP_PORTABLE = 1,
+};
+void AppendEscapedMarkup(std::string& out, std::string_view text, EMarkupEscape mode = MARKUP_PLAIN);
 
 // ---------------------------------------------------------------- cfg
 std::unique_ptr<CDataTree> ReadCfg(std::string_view text, std::string& error);
@@ -50,6 +59,8 @@ struct CSheetCell {
 void BuildSheetTable(const CDataTree& sheet, std::vector<std::string>& header,
                      std::vector<std::vector<CSheetCell>>& rows);
 
+// Every record of a csv text (empty ones included) as cell texts, nothing named.
+bool ReadCsvTable(std::string_view text, CTable& table, std::string& error);
 std::unique_ptr<CDataTree> ReadCsv(std::string_view text, std::string& error);
 void WriteCsv(const CDataTree& sheet, std::string& out);
 std::unique_ptr<CDataTree> ReadXls(std::string_view text, std::string& error);

@@ -1,13 +1,15 @@
 #include "Sdk/Data/DataParser.h"
 
 #include <cstring>
-#include <fstream>
 #include <istream>
 #include <sstream>
 
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataFormats.h"
 #include "Sdk/File/FileSystem.h"
+#include "Sdk/File/FileUtil.h"
+#include "Sdk/File/PathName.h"
+#include "Sdk/Utility/String.h"
 
 namespace Sdk {
 
@@ -23,22 +25,29 @@ void LogParseFailure(CLog* log, const std::string& source, const std::string& er
     SDK_LOG(log).WriteLine("Could not parse data file " + source + " : " + error);
 }
 
-std::string LowerExtension(std::string_view path) {
-    const size_t slash = path.find_last_of("/\\");
-    const size_t dot = path.rfind('.');
-    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
-    std::string ext(path.substr(dot + 1));
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return ext;
+// Calls fn with each line of the text, without its line end (LF or CR LF).
+template <class Fn>
+void ForEachLine(std::string_view text, Fn&& fn) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        fn(line);
+    }
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    return !out.fail();
+// A configuration line: the key up to the first blank or tab, the value
+// after the blanks and tabs that follow it (empty when none).
+void SplitConfigLine(std::string_view line, std::string_view& key, std::string_view& value) {
+    const size_t keyEnd = line.find_first_of(" \t");
+    key = line.substr(0, keyEnd);
+    value = std::string_view();
+    if (keyEnd == std::string_view::npos) return;
+    const size_t valueStart = line.find_first_not_of(" \t", keyEnd);
+    if (valueStart != std::string_view::npos) value = line.substr(valueStart);
 }
 
 } // namespace
@@ -46,18 +55,17 @@ bool WriteWholeFile(const std::string& path, const std::string& text) {
 // ---------------------------------------------------------------- formats
 
 CDataParser::EFormat CDataParser::GetFormatFromPath(std::string_view path) {
-    const std::string ext = LowerExtension(path);
-    if (ext == "cfg") return FORMAT_CFG;
-    if (ext == "csv") return FORMAT_CSV;
-    if (ext == "xls") return FORMAT_XLS;
-    if (ext == "ods") return FORMAT_ODS;
+    const std::string ext = CPathName::GetExtension(path);
+    if (StrEqualNoCase(ext, ".cfg")) return FORMAT_CFG;
+    if (StrEqualNoCase(ext, ".csv")) return FORMAT_CSV;
+    if (StrEqualNoCase(ext, ".xls")) return FORMAT_XLS;
+    if (StrEqualNoCase(ext, ".ods")) return FORMAT_ODS;
     return FORMAT_XML; // "xml", "vcproj" and everything else
 }
 
 CDataParser::EFormat CDataParser::DetectFormat(std::string_view text) {
     if (text.size() >= 4 && text.substr(0, 4) == std::string_view("PK\x03\x04", 4)) return FORMAT_ODS;
-    std::string_view t = text;
-    if (t.size() >= 3 && t.substr(0, 3) == "\xEF\xBB\xBF") t.remove_prefix(3);
+    std::string_view t = StrSkipUtf8Bom(text);
     while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\r' || t.front() == '\n'))
         t.remove_prefix(1);
     if (!t.empty() && t.front() == '<') {
@@ -95,6 +103,15 @@ std::unique_ptr<CDataTree> CDataParser::ParseTextAs(std::string_view text, EForm
     return tree;
 }
 
+bool CDataParser::ParseCsvRows(std::string_view text, std::vector<std::vector<std::string>>& rows,
+                               const std::string& sourceName, CLog* log) {
+    std::string error;
+    if (DataFormats::ReadCsvTable(text, rows, error)) return true;
+    rows.clear();
+    LogParseFailure(PickLog(log, nullptr), sourceName, error);
+    return false;
+}
+
 std::unique_ptr<CDataTree> CDataParser::ParseText(std::string_view text, CLog* log) {
     return ParseTextAs(text, DetectFormat(text), "(text)", log);
 }
@@ -109,15 +126,9 @@ std::unique_ptr<CDataTree> CDataParser::Load(const CFileSystem* fs, const std::s
             if (!fs->GetLog()) SDK_LOG(target).WriteLine("Could not read data file " + path);
             return nullptr;
         }
-    } else {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            SDK_LOG(target).WriteLine("Could not read data file " + path);
-            return nullptr;
-        }
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        data = ss.str();
+    } else if (!ReadWholeFile(path, data)) {
+        SDK_LOG(target).WriteLine("Could not read data file " + path);
+        return nullptr;
     }
     return ParseTextAs(data, GetFormatFromPath(path), path, target);
 }
@@ -129,10 +140,7 @@ std::unique_ptr<CDataTree> CDataParser::LoadFrom(std::FILE* file, const std::str
         return nullptr;
     }
     std::string data;
-    char buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) data.append(buffer, got);
-    if (std::ferror(file)) {
+    if (!ReadWholeFile(file, data)) {
         SDK_LOG(target).WriteLine("Could not read data file " + sourceName);
         return nullptr;
     }
@@ -205,29 +213,17 @@ void CDataParser::RegisterHandler(const std::string& key, IHandler* handler) {
 
 bool CDataParser::ParseConfigText(const char* text, size_t length, void* context) const {
     if (!text) return false;
-    const std::string_view all(text, length);
-    size_t start = 0;
-    while (start < all.size()) {
-        size_t end = all.find('\n', start);
-        if (end == std::string_view::npos) end = all.size();
-        std::string_view line = all.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const size_t keyEnd = line.find_first_of(" \t");
-        const std::string_view key = line.substr(0, keyEnd);
-        if (key.empty()) continue;
-        std::string_view value;
-        if (keyEnd != std::string_view::npos) {
-            const size_t valueStart = line.find_first_not_of(" \t", keyEnd);
-            if (valueStart != std::string_view::npos) value = line.substr(valueStart);
-        }
+    ForEachLine(std::string_view(text, length), [&](std::string_view line) {
+        std::string_view key, value;
+        SplitConfigLine(line, key, value);
+        if (key.empty()) return;
         IHandler* handler = m_pDefaultHandler;
         if (auto it = m_handlers.find(key); it != m_handlers.end()) handler = it->second;
-        if (!handler) continue;
+        if (!handler) return;
         handler->Begin(std::string(key), context);
         handler->SetValue(std::string(value));
         handler->End();
-    }
+    });
     return true;
 }
 
@@ -240,30 +236,19 @@ std::unique_ptr<CDataTree> ReadCfg(std::string_view text, std::string& error) {
         error = "the text holds a zero byte (not a configuration text)";
         return nullptr;
     }
-    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    text = StrSkipUtf8Bom(text);
     auto tree = std::make_unique<CDataTree>();
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    ForEachLine(text, [&](std::string_view line) {
         const size_t first = line.find_first_not_of(" \t");
-        if (first == std::string_view::npos || line[first] == '#') continue;
-        line.remove_prefix(first);
-        const size_t keyEnd = line.find_first_of(" \t");
-        const std::string_view key = line.substr(0, keyEnd);
-        std::string value;
-        if (keyEnd != std::string_view::npos) {
-            const size_t valueStart = line.find_first_not_of(" \t", keyEnd);
-            if (valueStart != std::string_view::npos) value = line.substr(valueStart);
-        }
+        if (first == std::string_view::npos || line[first] == '#') return;
+        std::string_view key, value;
+        SplitConfigLine(line.substr(first), key, value);
         // "a/b/c": a and b are found (first namesake) or created, c is appended.
         const size_t slash = key.rfind('/');
         CDataTree* parent = slash == std::string_view::npos ? tree.get() : tree->FindOrCreateChildPath(key.substr(0, slash));
-        parent->CreateChild(std::string(key.substr(slash == std::string_view::npos ? 0 : slash + 1)), CAny(value));
-    }
+        parent->CreateChild(std::string(key.substr(slash == std::string_view::npos ? 0 : slash + 1)),
+                            CAny(std::string(value)));
+    });
     return tree;
 }
 

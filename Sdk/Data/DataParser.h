@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Sdk/Data/DataTree.h"
 
@@ -73,6 +74,13 @@ public:
     }
     static std::unique_ptr<CDataTree> ParseTextAs(std::string_view text, EFormat format,
                                                   const std::string& sourceName = "(text)", CLog* log = nullptr);
+    // Reads a csv text as plain rows of cell texts, for the callers that read
+    // a table of their own: the csv reader's separator and quoting rules, but
+    // every record is a row (the header line first, an empty line gives one
+    // empty cell) and nothing is named. False, with the readers' log line,
+    // when the text does not parse.
+    static bool ParseCsvRows(std::string_view text, std::vector<std::vector<std::string>>& rows,
+                             const std::string& sourceName = "(text)", CLog* log = nullptr);
 
     // ---------------------------------------------------------------- writing
     // Writes the tree to the path (through the file system's roots when fs is

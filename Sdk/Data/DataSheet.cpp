@@ -10,6 +10,8 @@
 
 #include "Sdk/Common/StrFormat.h"
 #include "Sdk/Data/DataFormats.h"
+#include "Sdk/File/Big/ZipFile.h"
+#include "Sdk/Utility/String.h"
 
 namespace Sdk::DataFormats {
 
@@ -21,13 +23,6 @@ constexpr zip_uint64_t kMaxContentSize = 256u * 1024u * 1024u;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string Trim(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b])) ++b;
-    while (e > b && IsBlank(s[e - 1])) --e;
-    return std::string(s.substr(b, e - b));
-}
-
 bool IsEmptyRow(const std::vector<std::string>& row) {
     for (const std::string& cell : row)
         if (!cell.empty()) return false;
@@ -35,11 +30,6 @@ bool IsEmptyRow(const std::vector<std::string>& row) {
 }
 
 bool IsNumberTag(int32_t tag) { return tag >= CAny::TAG_INT8 && tag <= CAny::TAG_DOUBLE; }
-
-std::string_view StripBom(std::string_view text) {
-    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    return text;
-}
 
 } // namespace
 
@@ -51,7 +41,7 @@ void AddTableRows(CDataTree& parent, const CTable& table) {
     if (r == table.size()) return;
     std::vector<std::string> header;
     for (size_t c = 0; c < table[r].size(); ++c) {
-        std::string name = Trim(table[r][c]);
+        std::string name = StrTrimCopy(table[r][c], " \t");
         header.push_back(name.empty() ? StrFormat("Column%zu", c + 1) : std::move(name));
     }
     for (++r; r < table.size(); ++r) {
@@ -136,10 +126,10 @@ void AppendCsvField(std::string& out, const std::string& field, char sep) {
 
 } // namespace
 
-std::unique_ptr<CDataTree> ReadCsv(std::string_view text, std::string& error) {
-    text = StripBom(text);
+bool ReadCsvTable(std::string_view text, CTable& table, std::string& error) {
+    table.clear();
+    text = StrSkipUtf8Bom(text);
     const char sep = DetectSeparator(text);
-    CTable table;
     std::vector<std::string> record;
     std::string field;
     size_t i = 0;
@@ -153,7 +143,7 @@ std::unique_ptr<CDataTree> ReadCsv(std::string_view text, std::string& error) {
             for (;;) {
                 if (i >= n) {
                     error = StrFormat("unterminated quoted field starting on line %d", startLine);
-                    return nullptr;
+                    return false;
                 }
                 const char c = text[i++];
                 if (c == '"') {
@@ -169,7 +159,7 @@ std::unique_ptr<CDataTree> ReadCsv(std::string_view text, std::string& error) {
             }
             if (i < n && text[i] != sep && text[i] != '\r' && text[i] != '\n') {
                 error = StrFormat("unexpected character after a closing quote on line %d", line);
-                return nullptr;
+                return false;
             }
         } else {
             while (i < n && text[i] != sep && text[i] != '\r' && text[i] != '\n') field += text[i++];
@@ -190,6 +180,12 @@ std::unique_ptr<CDataTree> ReadCsv(std::string_view text, std::string& error) {
         record.clear();
         if (i >= n) break;
     }
+    return true;
+}
+
+std::unique_ptr<CDataTree> ReadCsv(std::string_view text, std::string& error) {
+    CTable table;
+    if (!ReadCsvTable(text, table, error)) return nullptr;
     auto tree = std::make_unique<CDataTree>();
     AddTableRows(*tree, table);
     return tree;
@@ -626,10 +622,7 @@ bool WriteOds(const std::vector<const CDataTree*>& sheets, const std::string& pa
     int code = 0;
     zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!za) {
-        zip_error_t zerr;
-        zip_error_init_with_code(&zerr, code);
-        error = zip_error_strerror(&zerr);
-        zip_error_fini(&zerr);
+        error = ZipErrorText(code);
         return false;
     }
     // The buffers stay alive until zip_close writes them.

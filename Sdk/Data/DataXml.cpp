@@ -8,6 +8,7 @@
 #include "Sdk/Common/StrFormat.h"
 #include "Sdk/Data/DataFormats.h"
 #include "Sdk/Data/DataParser.h"
+#include "Sdk/Utility/String.h"
 
 namespace Sdk {
 
@@ -51,15 +52,20 @@ bool EscapeXmlText(std::string& text) {
 
 namespace DataFormats {
 
-void AppendEscapedMarkup(std::string& out, std::string_view text) {
+void AppendEscapedMarkup(std::string& out, std::string_view text, EMarkupEscape mode) {
+    const bool portable = mode == MARKUP_PORTABLE;
     for (char c : text) {
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c; break;
+        case '\'': out += portable ? "&#39;" : "&apos;"; break;
+        case '\n': out += portable ? "&#10;" : "\n"; break;
+        case '\r': out += portable ? "&#13;" : "\r"; break;
+        default:
+            if (!portable || c == '\t' || static_cast<unsigned char>(c) >= 0x20) out += c;
+            break;
         }
     }
 }
@@ -145,7 +151,7 @@ bool ParseXmlDocument(std::string_view text, TiXmlDocument& doc, std::string& er
     // Texts are read byte for byte: a UTF-8 byte order mark is dropped, and a
     // numeric reference below 256 reads back as that byte, which undoes the
     // writer's escaping exactly whatever the declaration says.
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    text = StrSkipUtf8Bom(text);
     const std::string copy(text); // TinyXML reads a zero-terminated text
     const char* end = doc.Parse(copy.c_str(), nullptr, TIXML_ENCODING_LEGACY);
     if (doc.Error()) {

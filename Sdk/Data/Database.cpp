@@ -2,15 +2,13 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
-#include <thread>
-
 #include "Sdk/Common/Any.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/Output.h"
 #include "Sdk/Common/StrFormat.h"
 #include "Sdk/Data/DBTable.h"
 #include "Sdk/Data/DatabaseQuery.h"
+#include "Sdk/Utility/Time.h"
 
 namespace Sdk {
 
@@ -25,10 +23,6 @@ constexpr int kCloseBusyStepMs = 20;
 bool IsBusy(int rc) {
     const int primary = rc & 0xFF;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
-
-void SleepMs(int ms) {
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 std::string QuoteWith(const std::string& text, char quote) {
@@ -225,7 +219,7 @@ bool CDatabase::Close() {
             SDK_WARNING("Could not close DB connection (open transactions ?)");
             break;
         }
-        SleepMs(wait);
+        if (wait > 0) SleepMs(static_cast<uint32_t>(wait));
         waited += wait;
         wait += kCloseBusyStepMs;
         RunVacuum(m_pHandle);
@@ -295,7 +289,7 @@ bool CDatabase::Execute(const std::string& statement, int* changes, const TDatab
         int wait = 0;
         for (int attempt = 0; attempt < m_iBusyAttempts; ++attempt) {
             if (attempt > 0) {
-                SleepMs(wait);
+                if (wait > 0) SleepMs(static_cast<uint32_t>(wait));
                 wait += m_iBusyStepMs;
                 RunVacuum(m_pHandle);
             }

@@ -15,12 +15,13 @@
 #include <sqlite3.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "Sdk/Common/Log.h"
+#include "Sdk/Data/DataFormats.h"
 #include "Sdk/Data/Database.h"
+#include "Sdk/File/FileUtil.h"
 
 namespace Sdk {
 
@@ -57,26 +58,10 @@ struct SCell {
     std::string strText;
 };
 
-// Text for markup: the characters that would end or open markup are written
-// as references; control characters that XML cannot hold are dropped.
+// Text for the pages and workbooks: one form that HTML and XML both read.
 std::string EscapeMarkup(const std::string& text) {
     std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\r': out += "&#13;"; break;
-        case '\t': out += c; break;
-        default:
-            if (static_cast<unsigned char>(c) >= 0x20) out += c;
-            break;
-        }
-    }
+    DataFormats::AppendEscapedMarkup(out, text, DataFormats::MARKUP_PORTABLE);
     return out;
 }
 
@@ -171,10 +156,7 @@ bool MakeFolder(const CDatabase& database, const std::string& folder) {
 }
 
 bool WriteFile(const CDatabase& database, const std::string& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    if (out) out.close();
-    if (!out) {
+    if (!WriteWholeFile(path, content)) {
         database.ReportError("Could not write file (" + path + ")");
         return false;
     }

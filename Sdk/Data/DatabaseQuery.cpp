@@ -136,25 +136,23 @@ bool CDatabaseStatement::ReadDouble(int column, double& value) const {
 // ------------------------------------------------------------ query
 
 bool CDatabaseQuery::Open(CDatabase* database, const std::string& query, int* changes) {
-    Close();
-    m_pDatabase = database;
-    if (!database) {
-        SDK_LOG_CURRENT().WriteLine("Could not create query (" + query + ")");
-        return false;
-    }
-    m_pStatement = database->CreateStatement(query, changes);
-    return m_pStatement != nullptr;
+    return OpenWith(database, query, nullptr, changes);
 }
 
 bool CDatabaseQuery::Open(CDatabase* database, const std::string& query, const TDatabaseParamList& params,
                           int* changes) {
+    return OpenWith(database, query, &params, changes);
+}
+
+bool CDatabaseQuery::OpenWith(CDatabase* database, const std::string& query, const TDatabaseParamList* params,
+                              int* changes) {
     Close();
     m_pDatabase = database;
     if (!database) {
         SDK_LOG_CURRENT().WriteLine("Could not create query (" + query + ")");
         return false;
     }
-    m_pStatement = database->CreateStatement(query, changes, &params);
+    m_pStatement = database->CreateStatement(query, changes, params);
     return m_pStatement != nullptr;
 }
 

@@ -110,6 +110,8 @@ public:
     std::string GetColumnText(int column) const;
 
 private:
+    bool OpenWith(CDatabase* database, const std::string& query, const TDatabaseParamList* params, int* changes);
+
     CDatabase* m_pDatabase = nullptr;
     CDatabaseStatement* m_pStatement = nullptr;
 };

@@ -1,12 +1,12 @@
 #include "Sdk/File/FileSystem.h"
 
-#include <cstdio>
 #include <sys/stat.h>
 #include <unordered_set>
 
 #include "Sdk/Common/Log.h"
 #include "Sdk/File/Big/BigFile.h"
 #include "Sdk/File/FileDisk.h"
+#include "Sdk/File/FileUtil.h"
 #include "Sdk/File/PathName.h"
 
 namespace Sdk {
@@ -324,27 +324,11 @@ bool CFileSystem::ReadFile(const std::string& path, std::string& out) const {
         }
     }
     const std::string found = FindOnDisk(path, false);
-    std::FILE* file = found.empty() ? nullptr : std::fopen(found.c_str(), "rb");
-    if (!file) {
+    if (found.empty() || !ReadWholeFile(found, out)) {
         ReportLoadFailure(path);
         return false;
     }
-    char chunk[64 * 1024];
-    bool ok = true;
-    for (;;) {
-        const size_t n = std::fread(chunk, 1, sizeof chunk, file);
-        out.append(chunk, n);
-        if (n < sizeof chunk) {
-            ok = !std::ferror(file);
-            break;
-        }
-    }
-    std::fclose(file);
-    if (!ok) {
-        out.clear();
-        ReportLoadFailure(path);
-    }
-    return ok;
+    return true;
 }
 
 } // namespace Sdk

@@ -66,21 +66,31 @@ bool MakeFolder(const std::string& rawPath, bool existingIsSuccess) {
     return true;
 }
 
-bool RemoveTree(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) {
-        const int code = errno;
-        if (IsNotFoundError(code)) return false;
-        ReportWithError("Remove: " + path, code);
+// The entry's own status (a link is not followed). False when there is none:
+// silently when it does not exist, logged for any other error.
+bool StatForRemoval(const std::string& path, struct stat& st) {
+    if (::lstat(path.c_str(), &st) == 0) return true;
+    const int code = errno;
+    if (!IsNotFoundError(code)) ReportWithError("Remove: " + path, code);
+    return false;
+}
+
+// Deletes a file (or link) or removes an empty folder.
+bool RemoveEntry(const std::string& path, const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) {
+        if (::rmdir(path.c_str()) == 0) return true;
+        ReportWithError("Remove" + path, errno);
         return false;
     }
-    if (!S_ISDIR(st.st_mode)) {
-        if (::unlink(path.c_str()) != 0) {
-            ReportWithError("Remove: " + path, errno);
-            return false;
-        }
-        return true;
-    }
+    if (::unlink(path.c_str()) == 0) return true;
+    ReportWithError("Remove: " + path, errno);
+    return false;
+}
+
+bool RemoveTree(const std::string& path) {
+    struct stat st {};
+    if (!StatForRemoval(path, st)) return false;
+    if (!S_ISDIR(st.st_mode)) return RemoveEntry(path, st);
     DIR* dir = ::opendir(path.c_str());
     if (!dir) {
         ReportWithError("Remove" + path, errno);
@@ -95,11 +105,7 @@ bool RemoveTree(const std::string& path) {
     ::closedir(dir);
     for (const std::string& child : children)
         if (!RemoveTree(child)) return false;
-    if (::rmdir(path.c_str()) != 0) {
-        ReportWithError("Remove" + path, errno);
-        return false;
-    }
-    return true;
+    return RemoveEntry(path, st);
 }
 
 } // namespace
@@ -108,6 +114,47 @@ void ReportFileError(const std::string& line) {
     SDK_LOG_CURRENT().WriteLine(line);
     std::lock_guard<std::recursive_mutex> lock(s_collectorMutex);
     if (s_pCollector) s_pCollector->Add(line);
+}
+
+// -------------------------------------------------------------------- reading
+
+bool ReadWholeFile(std::FILE* file, std::string& out) {
+    out.clear();
+    if (!file) return false;
+    char chunk[64 * 1024];
+    for (;;) {
+        const size_t n = std::fread(chunk, 1, sizeof chunk, file);
+        out.append(chunk, n);
+        if (n < sizeof chunk) break;
+    }
+    if (!std::ferror(file)) return true;
+    out.clear();
+    return false;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        out.clear();
+        return false;
+    }
+    const bool ok = ReadWholeFile(file, out);
+    std::fclose(file);
+    return ok;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    std::string text;
+    ReadWholeFile(path, text);
+    return text;
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view text) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    bool ok = text.empty() || std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (std::fclose(file) != 0) ok = false;
+    return ok;
 }
 
 // -------------------------------------------------------------------- tests
@@ -222,24 +269,7 @@ bool CreateDirectories(const std::string& path) { return MakeFolder(path, true);
 bool RemovePath(const std::string& path) {
     if (path.empty()) return false;
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) {
-        const int code = errno;
-        if (IsNotFoundError(code)) return false;
-        ReportWithError("Remove: " + path, code);
-        return false;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        if (::rmdir(path.c_str()) != 0) {
-            ReportWithError("Remove" + path, errno);
-            return false;
-        }
-        return true;
-    }
-    if (::unlink(path.c_str()) != 0) {
-        ReportWithError("Remove: " + path, errno);
-        return false;
-    }
-    return true;
+    return StatForRemoval(path, st) && RemoveEntry(path, st);
 }
 
 bool RemoveFile(const std::string& path) { return RemovePath(path); }

@@ -8,11 +8,26 @@
 // recorded as the last system error).
 
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Sdk {
+
+// The whole content of a disk file, bytes as they are. False when the file
+// cannot be opened or a read fails (a folder, for example); out is then
+// empty. No log line: the callers report in their own words.
+bool ReadWholeFile(const std::string& path, std::string& out);
+// The rest of an already opened file, up to its end (the file stays open).
+bool ReadWholeFile(std::FILE* file, std::string& out);
+// The content of a disk file, empty when it cannot be read (for the callers
+// to which a missing file and an empty one are alike).
+std::string ReadWholeFile(const std::string& path);
+// Creates or truncates a disk file and writes the text to it. False when the
+// file cannot be opened or written; no log line.
+bool WriteWholeFile(const std::string& path, std::string_view text);
 
 // True when the path exists (file or folder). Only the not-found kinds of
 // error (no such file or folder, a file where a folder was expected, a name

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "Sdk/Utility/String.h"
+
 namespace Sdk {
 
 namespace {
@@ -18,14 +20,6 @@ bool IsDrive(std::string_view path) {
 }
 
 size_t FindLastSeparator(std::string_view path) { return path.find_last_of("/\\"); }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 // Splits a path into its root text ("", "/", "//", "C:", "C:/") and its
 // normalised name components.
@@ -120,7 +114,7 @@ std::string JoinComponents(const std::vector<std::string>& comps, size_t from) {
 
 size_t SharedPrefix(const std::vector<std::string>& a, const std::vector<std::string>& b) {
     size_t n = 0;
-    while (n < a.size() && n < b.size() && EqualNoCase(a[n], b[n])) ++n;
+    while (n < a.size() && n < b.size() && StrEqualNoCase(a[n], b[n])) ++n;
     return n;
 }
 

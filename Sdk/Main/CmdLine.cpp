@@ -1,9 +1,7 @@
 #include "Sdk/Main/CmdLine.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "Sdk/Common/Log.h"
+#include "Sdk/File/FileUtil.h"
 #include "Sdk/Utility/BoundedStringList.h"
 
 namespace Sdk {
@@ -197,15 +195,13 @@ bool CCmdLine::ReadArgumentFile(const std::string& name) {
         AddError("Argument file '" + name + "' is nested too deeply.");
         return false;
     }
-    std::ifstream in(name, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadWholeFile(name, text)) {
         AddError("Cannot read argument file '" + name + "'.");
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     ++m_iArgumentFileDepth;
-    const bool ok = ParseTokens(Tokenize(text.str()));
+    const bool ok = ParseTokens(Tokenize(text));
     --m_iArgumentFileDepth;
     return ok;
 }

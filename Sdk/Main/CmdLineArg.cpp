@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Sdk/Utility/BoundedStringList.h"
+#include "Sdk/Utility/String.h"
 
 namespace Sdk {
 
@@ -14,15 +15,6 @@ SDK_IMPLEMENT_CLASS(CCmdLineArgValueRestricted, "CCmdLineArgValueRestricted",
                     &CCmdLineArgValue<std::string>::GetClassDesc())
 
 namespace {
-
-bool EqualNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 
 size_t SkipBlanks(const std::string& text) {
     size_t i = 0;
@@ -89,7 +81,7 @@ void CCmdLineArg::HelpLines(CBoundedStringList& lines, const std::string& prefix
 
 bool CCmdLineArg::HasName(const std::string& name) const {
     for (const std::string& own : m_names) {
-        if (m_bCaseSensitive ? own == name : EqualNoCase(own, name)) return true;
+        if (m_bCaseSensitive ? own == name : StrEqualNoCase(own, name)) return true;
     }
     return false;
 }

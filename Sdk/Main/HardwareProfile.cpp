@@ -6,37 +6,26 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <sys/utsname.h>
 #include <unistd.h>
 
 #include "Sdk/Common/Log.h"
+#include "Sdk/Data/DataParser.h"
 #include "Sdk/File/FileSystem.h"
+#include "Sdk/File/FileUtil.h"
 #include "Sdk/Utility/String.h"
 
 namespace Sdk {
 
 namespace {
 
-std::string ReadTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::string();
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::string Trimmed(std::string text) {
-    StrTrimRight(text, " \t\r\n");
-    StrTrimLeft(text, " \t\r\n");
-    return text;
-}
+constexpr std::string_view kBlanks = " \t\r\n";
 
 // Whole-cell integer; false for anything else (empty, trailing text, overflow).
 bool ReadCellInt(const std::string& cell, int& value) {
-    const std::string text = Trimmed(cell);
+    const std::string text = StrTrimCopy(cell, kBlanks);
     if (text.empty()) return false;
     errno = 0;
     char* end = nullptr;
@@ -50,8 +39,8 @@ bool ReadCellInt(const std::string& cell, int& value) {
 bool SplitKeyValue(const std::string& line, std::string& key, std::string& value) {
     const size_t colon = line.find(':');
     if (colon == std::string::npos) return false;
-    key = Trimmed(line.substr(0, colon));
-    value = Trimmed(line.substr(colon + 1));
+    key = StrTrimCopy(line.substr(0, colon), kBlanks);
+    value = StrTrimCopy(line.substr(colon + 1), kBlanks);
     return true;
 }
 
@@ -80,79 +69,56 @@ std::string CollapseBlanks(const std::string& text) {
 // ---------------------------------------------------------------------------
 // Score table
 
-std::vector<std::string> CGpuScoreTable::SplitLine(const std::string& line, char separator) {
-    std::vector<std::string> cells;
-    std::string cell;
-    bool quoted = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quoted) {
-            if (c == '"') {
-                if (i + 1 < line.size() && line[i + 1] == '"') {
-                    cell += '"';
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                cell += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == separator) {
-            cells.push_back(cell);
-            cell.clear();
-        } else if (c != '\r' && c != '\n') {
-            cell += c;
-        }
-    }
-    cells.push_back(cell);
-    return cells;
-}
-
 bool CGpuScoreTable::Parse(const std::string& text) {
     m_entries.clear();
-    std::istringstream in(text);
+
+    // Comment and blank lines are left out before the csv reader sees the
+    // text, so that the header is its first line (the separator is taken from
+    // there); lineOf gives each remaining line's number for the log lines.
+    std::string table;
+    std::vector<int> lineOf;
+    std::istringstream in{std::string(StrSkipUtf8Bom(text))};
     std::string line;
-    int lineNumber = 0;
-    char separator = ',';
-    int colName = -1, colScore = -1, colMaker = -1, colVRam = -1, colPS = -1, colVS = -1, colUnits = -1;
-    bool header = true;
-
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        if (lineNumber == 1 && StrStartsWith(line, "\xEF\xBB\xBF")) line.erase(0, 3);
-        const std::string trimmed = Trimmed(line);
+    for (int number = 1; std::getline(in, line); ++number) {
+        const std::string trimmed = StrTrimCopy(line, kBlanks);
         if (trimmed.empty() || trimmed[0] == '#') continue;
+        table += line;
+        table += '\n';
+        lineOf.push_back(number);
+    }
+    if (lineOf.empty()) {
+        SDK_LOG_CURRENT().WriteLine("Graphics score table : empty");
+        return false;
+    }
+    std::vector<std::vector<std::string>> rows;
+    if (!CDataParser::ParseCsvRows(table, rows, "(graphics score table)")) return false;
 
-        if (header) {
-            header = false;
-            const auto count = [&](char c) { return std::count(line.begin(), line.end(), c); };
-            if (count(';') > count(separator)) separator = ';';
-            if (count('\t') > count(separator)) separator = '\t';
-            const std::vector<std::string> names = SplitLine(line, separator);
-            for (size_t i = 0; i < names.size(); ++i) {
-                const std::string name = Trimmed(names[i]);
-                const int col = static_cast<int>(i);
-                if (StrEqualNoCase(name, "Name")) colName = col;
-                else if (StrEqualNoCase(name, "Score")) colScore = col;
-                else if (StrEqualNoCase(name, "Manufacturer")) colMaker = col;
-                else if (StrEqualNoCase(name, "VRamMB")) colVRam = col;
-                else if (StrEqualNoCase(name, "PixelShader")) colPS = col;
-                else if (StrEqualNoCase(name, "VertexShader")) colVS = col;
-                else if (StrEqualNoCase(name, "Units")) colUnits = col;
-            }
-            if (colName < 0 || colScore < 0) {
-                SDK_LOG_CURRENT().WriteLine("Graphics score table : the header needs the columns Name and Score");
-                return false;
-            }
-            continue;
-        }
+    int colName = -1, colScore = -1, colMaker = -1, colVRam = -1, colPS = -1, colVS = -1, colUnits = -1;
+    const std::vector<std::string>& names = rows.front();
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string name = StrTrimCopy(names[i], kBlanks);
+        const int col = static_cast<int>(i);
+        if (StrEqualNoCase(name, "Name")) colName = col;
+        else if (StrEqualNoCase(name, "Score")) colScore = col;
+        else if (StrEqualNoCase(name, "Manufacturer")) colMaker = col;
+        else if (StrEqualNoCase(name, "VRamMB")) colVRam = col;
+        else if (StrEqualNoCase(name, "PixelShader")) colPS = col;
+        else if (StrEqualNoCase(name, "VertexShader")) colVS = col;
+        else if (StrEqualNoCase(name, "Units")) colUnits = col;
+    }
+    if (colName < 0 || colScore < 0) {
+        SDK_LOG_CURRENT().WriteLine("Graphics score table : the header needs the columns Name and Score");
+        return false;
+    }
 
-        const std::vector<std::string> cells = SplitLine(line, separator);
+    for (size_t r = 1; r < rows.size(); ++r) {
+        const std::vector<std::string>& cells = rows[r];
+        // A quoted cell may hold line ends; the rows after it are then
+        // numbered as if it had none.
+        const int lineNumber = lineOf[std::min(r, lineOf.size() - 1)];
         const auto cellAt = [&](int col) -> std::string {
-            return (col >= 0 && col < static_cast<int>(cells.size())) ? Trimmed(cells[static_cast<size_t>(col)])
-                                                                       : std::string();
+            if (col < 0 || col >= static_cast<int>(cells.size())) return std::string();
+            return StrTrimCopy(cells[static_cast<size_t>(col)], kBlanks);
         };
         SGpuScoreEntry entry;
         entry.strName = cellAt(colName);
@@ -171,10 +137,6 @@ bool CGpuScoreTable::Parse(const std::string& text) {
         if (ReadCellInt(cellAt(colVS), value)) entry.iVertexShader = value;
         if (ReadCellInt(cellAt(colUnits), value)) entry.iUnits = value;
         m_entries.push_back(std::move(entry));
-    }
-    if (header) {
-        SDK_LOG_CURRENT().WriteLine("Graphics score table : empty");
-        return false;
     }
     return true;
 }
@@ -226,16 +188,18 @@ SCpuInfo CHardwareProfile::ParseCpuInfo(const std::string& text) {
     return info;
 }
 
-uint32_t CHardwareProfile::ParseMemTotalMB(const std::string& text) {
+uint64_t CHardwareProfile::ParseMemInfoMB(const std::string& text, const std::string& key) {
     std::istringstream in(text);
-    std::string line, key, value;
+    std::string line, name, value;
     while (std::getline(in, line)) {
-        if (!SplitKeyValue(line, key, value) || key != "MemTotal") continue;
-        const unsigned long long kb = std::strtoull(value.c_str(), nullptr, 10);
-        const unsigned long long mb = kb / 1024;
-        return mb > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(mb);
+        if (SplitKeyValue(line, name, value) && name == key) return std::strtoull(value.c_str(), nullptr, 10) / 1024;
     }
     return 0;
+}
+
+uint32_t CHardwareProfile::ParseMemTotalMB(const std::string& text) {
+    const uint64_t mb = ParseMemInfoMB(text, "MemTotal");
+    return mb > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(mb);
 }
 
 bool CHardwareProfile::ParseKernelRelease(const std::string& release, int& major, int& minor) {
@@ -311,18 +275,7 @@ bool CHardwareProfile::Load(const std::string& path, const CFileSystem* fileSyst
     DetectMachine(extended != 0);
 
     std::string text;
-    bool read = false;
-    if (fileSystem) {
-        read = fileSystem->ReadFile(path, text);
-    } else {
-        std::ifstream in(path, std::ios::binary);
-        if (in) {
-            std::ostringstream ss;
-            ss << in.rdbuf();
-            text = ss.str();
-            read = true;
-        }
-    }
+    const bool read = fileSystem ? fileSystem->ReadFile(path, text) : ReadWholeFile(path, text);
     bool parsed = false;
     if (!read) {
         SDK_LOG_CURRENT().WriteLine("Could not read the graphics score table " + path);
@@ -346,7 +299,7 @@ void CHardwareProfile::SetRendererInfo(const std::string& deviceName, const std:
 }
 
 void CHardwareProfile::DetectMachine(bool extended) {
-    const SCpuInfo cpu = ParseCpuInfo(ReadTextFile("/proc/cpuinfo"));
+    const SCpuInfo cpu = ParseCpuInfo(ReadWholeFile("/proc/cpuinfo"));
     const long online = sysconf(_SC_NPROCESSORS_ONLN);
     int logical = online > 0 ? static_cast<int>(online) : cpu.iLogical;
     if (logical <= 0) logical = 1;
@@ -360,7 +313,7 @@ void CHardwareProfile::DetectMachine(bool extended) {
 
     // The highest clock the processor is rated for; the current clock otherwise.
     uint32_t mhz = 0;
-    const std::string maxKHz = ReadTextFile("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq");
+    const std::string maxKHz = ReadWholeFile("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq");
     if (!maxKHz.empty()) mhz = static_cast<uint32_t>(std::strtoul(maxKHz.c_str(), nullptr, 10) / 1000);
     m_uProcessorSpeed = mhz != 0 ? mhz : cpu.uMHz;
 
@@ -372,7 +325,7 @@ void CHardwareProfile::DetectMachine(bool extended) {
         m_iNbMaxCorePerPhysicalProcessor = logical;
     }
     m_bHyperThreading = cpu.iSiblings > 0 && cpu.iCoresPerPackage > 0 && cpu.iSiblings > cpu.iCoresPerPackage;
-    m_uTotalRAM = ParseMemTotalMB(ReadTextFile("/proc/meminfo"));
+    m_uTotalRAM = ParseMemTotalMB(ReadWholeFile("/proc/meminfo"));
 
     m_iSystemMajorVersion = 0;
     m_iSystemMinorVersion = 0;
@@ -394,13 +347,13 @@ void CHardwareProfile::DetectGraphicsAdapter() {
     std::sort(cards.begin(), cards.end());
     for (const fs::path& card : cards) {
         const fs::path device = card / "device";
-        const std::string vendorText = ReadTextFile((device / "vendor").string());
+        const std::string vendorText = ReadWholeFile((device / "vendor").string());
         if (vendorText.empty()) continue;
         const uint32_t vendor = static_cast<uint32_t>(std::strtoul(vendorText.c_str(), nullptr, 16));
         m_detected.strManufacturer = GetVendorName(vendor);
         const fs::path driver = fs::read_symlink(device / "driver", ec);
         if (!ec) m_detected.strDriverName = driver.filename().string();
-        const std::string vram = ReadTextFile((device / "mem_info_vram_total").string());
+        const std::string vram = ReadWholeFile((device / "mem_info_vram_total").string());
         if (!vram.empty()) {
             m_detected.uVRamMB = static_cast<uint32_t>(std::strtoull(vram.c_str(), nullptr, 10) / (1024 * 1024));
         }

@@ -3,9 +3,11 @@
 // memory, operating system, graphics device) and the graphics score of that
 // device from the score table "Data/Graphics.csv".
 //
-// Score table: a text table, one row per line, cells separated by ',' (or ';'
-// or a tab: the separator is the one the header line uses most), cells may be
-// double-quoted ("" inside quotes is one quote). Blank lines and lines
+// Score table: a csv text read with the kit's csv reader, one row per line,
+// cells separated by ',' (or ';' or a tab: the separator is the one the header
+// line uses most). A cell may be double-quoted ("" inside quotes is one quote);
+// the quote opens the cell, right after the separator. A quote left open or
+// text after a closing quote makes the table unreadable. Blank lines and lines
 // beginning with '#' are skipped. The first row names the columns (any case,
 // any order; unknown columns are ignored):
 //   Name          required  text matched against the device name
@@ -42,16 +44,14 @@ struct SGpuScoreEntry {
 
 class CGpuScoreTable {
 public:
-    // Reads a whole table. False, with a log line, when the header lacks the
-    // Name or Score column; rows with an unreadable score are skipped (logged).
+    // Reads a whole table. False, with a log line, when the text is not csv or
+    // the header lacks the Name or Score column; rows without a name or with an
+    // unreadable score are skipped (logged).
     bool Parse(const std::string& text);
     // The row for a device name (see above), or null.
     const SGpuScoreEntry* Find(const std::string& deviceName) const;
     const std::vector<SGpuScoreEntry>& GetEntries() const { return m_entries; }
     void Clear() { m_entries.clear(); }
-
-    // Splits one line into cells (exposed for tests).
-    static std::vector<std::string> SplitLine(const std::string& line, char separator);
 
 private:
     std::vector<SGpuScoreEntry> m_entries;
@@ -118,7 +118,9 @@ public:
 
     // Parsers of the system texts (exposed for tests).
     static SCpuInfo ParseCpuInfo(const std::string& text);
-    // MemTotal of /proc/meminfo in MB (0 when absent).
+    // A value of /proc/meminfo ("MemTotal", "SwapTotal" ...) in MB (0 when absent).
+    static uint64_t ParseMemInfoMB(const std::string& text, const std::string& key);
+    // MemTotal of /proc/meminfo in MB (0 when absent), held at the 32-bit limit.
     static uint32_t ParseMemTotalMB(const std::string& text);
     // "6.1.0-18-amd64" -> 6, 1. False (0, 0) when it does not start with digits.
     static bool ParseKernelRelease(const std::string& release, int& major, int& minor);

@@ -1,8 +1,8 @@
 #include "Sdk/Main/SystemReport.h"
 
 #include <SDL.h>
+#include <cinttypes>
 #include <cstdlib>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <sys/statvfs.h>
@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "Sdk/Common/Log.h"
+#include "Sdk/File/FileUtil.h"
 #include "Sdk/Main/HardwareProfile.h"
 #include "Sdk/Utility/String.h"
 
@@ -23,39 +24,19 @@ const char* const kSectionNames[CSystemReport::kSectionCount] = {
     "DXDiag_DirectShowFilters", "DXDiag_LogicalDisks",
 };
 
-std::string ReadTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::string();
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// A value of /proc/meminfo in MB (0 when absent).
-unsigned long long MemInfoMB(const std::string& meminfo, const std::string& key) {
-    std::istringstream in(meminfo);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.compare(0, key.size(), key) == 0 && line.size() > key.size() && line[key.size()] == ':') {
-            return std::strtoull(line.c_str() + key.size() + 1, nullptr, 10) / 1024;
-        }
-    }
-    return 0;
-}
-
 void WriteSystemInfo(CLog* log) {
     struct utsname names {};
     if (uname(&names) == 0) {
         SDK_LOG(log).Printf("Operating system : %s %s %s", names.sysname, names.release, names.machine);
         SDK_LOG(log).Printf("System version : %s", names.version);
     }
-    const SCpuInfo cpu = CHardwareProfile::ParseCpuInfo(ReadTextFile("/proc/cpuinfo"));
+    const SCpuInfo cpu = CHardwareProfile::ParseCpuInfo(ReadWholeFile("/proc/cpuinfo"));
     SDK_LOG(log).WriteLine("Processor : " + (cpu.strDesc.empty() ? std::string("Unknown") : cpu.strDesc));
     SDK_LOG(log).Printf("Logical processors : %ld", sysconf(_SC_NPROCESSORS_ONLN));
-    const std::string meminfo = ReadTextFile("/proc/meminfo");
-    SDK_LOG(log).Printf("Memory : %llu MB", MemInfoMB(meminfo, "MemTotal"));
-    SDK_LOG(log).Printf("Available memory : %llu MB", MemInfoMB(meminfo, "MemAvailable"));
-    SDK_LOG(log).Printf("Swap : %llu MB", MemInfoMB(meminfo, "SwapTotal"));
+    const std::string meminfo = ReadWholeFile("/proc/meminfo");
+    SDK_LOG(log).Printf("Memory : %" PRIu64 " MB", CHardwareProfile::ParseMemInfoMB(meminfo, "MemTotal"));
+    SDK_LOG(log).Printf("Available memory : %" PRIu64 " MB", CHardwareProfile::ParseMemInfoMB(meminfo, "MemAvailable"));
+    SDK_LOG(log).Printf("Swap : %" PRIu64 " MB", CHardwareProfile::ParseMemInfoMB(meminfo, "SwapTotal"));
     const char* lang = std::getenv("LANG");
     SDK_LOG(log).WriteLine(std::string("Language : ") + (lang && *lang ? lang : "C"));
     SDL_version sdl;
@@ -91,7 +72,7 @@ void WriteDisplayDevices(CLog* log, const CHardwareProfile* profile) {
 }
 
 void WriteLogicalDisks(CLog* log) {
-    std::istringstream in(ReadTextFile("/proc/mounts"));
+    std::istringstream in(ReadWholeFile("/proc/mounts"));
     std::string line;
     std::set<std::string> seenDevices;
     int disks = 0;

@@ -1,14 +1,15 @@
 #include "Sdk/Net/NetManager.h"
 
+#include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
+#include "Sdk/Common/ByteOrder.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Net/ENet/Transport.h"
 
@@ -58,16 +59,6 @@ constexpr uint8_t kRelayJoin = 2;
 
 constexpr uint32_t kBroadcastWord = 0xFFFFFFFFu;
 
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void PutU32At(uint8_t* out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint32_t GetU32At(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
 void PutName(std::vector<uint8_t>& out, const std::string& name) {
     size_t n = std::min<size_t>(name.size(), 255);
     out.push_back(static_cast<uint8_t>(n));
@@ -85,7 +76,7 @@ public:
     }
     bool U32(uint32_t& v) {
         if (m_uSize - m_uPos < 4) return Fail();
-        v = GetU32At(m_pData + m_uPos);
+        v = ReadLE32(m_pData + m_uPos);
         m_uPos += 4;
         return true;
     }
@@ -124,45 +115,15 @@ double SecondsSince(std::chrono::steady_clock::time_point t) {
 // ---------------------------------------------------------------------------
 // Addresses
 
-std::string NetAddressToString(const TNetAddress& a) {
-    char text[16];
-    std::snprintf(text, sizeof(text), "%u.%u.%u.%u", a[0], a[1], a[2], a[3]);
-    return text;
+bool NetAddressFromString(const std::string& text, CNetAddress& out) {
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (text.empty() || !isDigit(text.front()) || !isDigit(text.back())) return false;
+    return out.FromString(text);
 }
 
-bool NetAddressFromString(const std::string& text, TNetAddress& out) {
-    TNetAddress result{};
-    size_t pos = 0;
-    for (int part = 0; part < 4; ++part) {
-        if (part > 0) {
-            if (pos >= text.size() || text[pos] != '.') return false;
-            ++pos;
-        }
-        size_t start = pos;
-        unsigned value = 0;
-        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9' && pos - start < 3) {
-            value = value * 10 + static_cast<unsigned>(text[pos] - '0');
-            ++pos;
-        }
-        if (pos == start || value > 255) return false;
-        result[static_cast<size_t>(part)] = static_cast<uint8_t>(value);
-    }
-    if (pos != text.size()) return false;
-    out = result;
-    return true;
-}
+uint32_t NetAddressToWord(const CNetAddress& address) { return htonl(address.ToUInt32()); }
 
-uint32_t NetAddressToWord(const TNetAddress& address) {
-    uint32_t word;
-    std::memcpy(&word, address.data(), 4);
-    return word;
-}
-
-TNetAddress NetAddressFromWord(uint32_t word) {
-    TNetAddress address;
-    std::memcpy(address.data(), &word, 4);
-    return address;
-}
+CNetAddress NetAddressFromWord(uint32_t word) { return CNetAddress::FromUInt32(ntohl(word)); }
 
 // ---------------------------------------------------------------------------
 // Batch message
@@ -211,11 +172,11 @@ bool CNetBatchMessage::AddItem(const void* item) {
 bool CNetBatchMessage::Send(CNetManager& manager) {
     if (m_message.empty()) return false;
     uint8_t* p = m_message.data();
-    PutU32At(p + 0, kMagic);
-    PutU32At(p + 4, m_uKind);
-    PutU32At(p + 8, m_uCount);
-    PutU32At(p + 12, m_uItemSize);
-    PutU32At(p + 16, m_uHeaderSize);
+    WriteLE32(p + 0, kMagic);
+    WriteLE32(p + 4, m_uKind);
+    WriteLE32(p + 8, m_uCount);
+    WriteLE32(p + 12, m_uItemSize);
+    WriteLE32(p + 16, m_uHeaderSize);
     if (m_uHeaderSize) std::memcpy(p + kFrontSize, m_header.data(), m_uHeaderSize);
     m_uCount = 0;
     return manager.SendToAll(m_message.data(), static_cast<uint32_t>(m_message.size()));
@@ -223,16 +184,16 @@ bool CNetBatchMessage::Send(CNetManager& manager) {
 
 CNetBatchMessage::EParse CNetBatchMessage::Parse(const void* data, uint32_t size, SView& out, std::string* reason) {
     const uint8_t* p = static_cast<const uint8_t*>(data);
-    if (!p || size < 4 || GetU32At(p) != kMagic) return NOT_BATCH;
+    if (!p || size < 4 || ReadLE32(p) != kMagic) return NOT_BATCH;
     auto malformed = [&](const char* why) {
         if (reason) *reason = why;
         return MALFORMED;
     };
     if (size < kFrontSize) return malformed("shorter than its front fields");
-    uint32_t kind = GetU32At(p + 4);
-    uint32_t count = GetU32At(p + 8);
-    uint32_t itemSize = GetU32At(p + 12);
-    uint32_t headerSize = GetU32At(p + 16);
+    uint32_t kind = ReadLE32(p + 4);
+    uint32_t count = ReadLE32(p + 8);
+    uint32_t itemSize = ReadLE32(p + 12);
+    uint32_t headerSize = ReadLE32(p + 16);
     if (headerSize > size - kFrontSize) return malformed("header beyond the end of the message");
     if (count > 0 && itemSize == 0) return malformed("items of size 0");
     uint64_t need = kFrontSize + static_cast<uint64_t>(headerSize) + static_cast<uint64_t>(count) * itemSize;
@@ -291,7 +252,7 @@ void CNetManager::ResetMembers() {
     m_batch.Layout(0, 0, 0, 0);
 }
 
-bool CNetManager::InitTransport(CLog* log, bool host, const TNetAddress& address, const std::string& name,
+bool CNetManager::InitTransport(CLog* log, bool host, const CNetAddress& address, const std::string& name,
                                 const SNetHostEnumSettings* enumSettings, int port, int defaultSendClass,
                                 int maxConnections) {
     ShutdownTransport();
@@ -332,7 +293,7 @@ bool CNetManager::IsAvailable() const { return m_pTransport != nullptr; }
 
 uint16_t CNetManager::GetLocalPort() const { return m_pTransport ? m_pTransport->GetBoundPort() : 0; }
 
-bool CNetManager::GetLocalAddress(TNetAddress& out) const {
+bool CNetManager::GetLocalAddress(CNetAddress& out) const {
     out = kNetAddressNone;
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
@@ -364,7 +325,7 @@ bool CNetManager::Connect() {
     return ok;
 }
 
-bool CNetManager::ConnectTo(const TNetAddress& address, uint16_t port) {
+bool CNetManager::ConnectTo(const CNetAddress& address, uint16_t port) {
     if (m_bHost) return false;
     m_address = address;
     m_iPort = port;
@@ -379,7 +340,7 @@ bool CNetManager::StartHosting() {
     for (const auto& [peer, record] : m_peers)
         if (record.eKind == SPeer::OUTGOING) return false; // joining another host
     m_bHosting = true;
-    TNetAddress local;
+    CNetAddress local;
     GetLocalAddress(local);
     m_localPlayerId = SNetPlayerId(NetAddressToWord(local), m_pTransport->GetBoundPort());
     SNetPlayer entry{m_strName, m_localPlayerId};
@@ -392,16 +353,19 @@ bool CNetManager::JoinHost() {
     return JoinAddress(m_address, static_cast<uint16_t>(m_iPort));
 }
 
-bool CNetManager::JoinAddress(const TNetAddress& address, uint16_t port) {
+bool CNetManager::JoinAddress(const CNetAddress& address, uint16_t port) {
     if (m_bHosting || !m_pTransport) return false;
     for (const auto& [peer, record] : m_peers)
         if (record.eKind == SPeer::OUTGOING) return false; // one host at a time
-    ENet::SEndpoint endpoint{NetAddressToWord(address), port};
-    ENet::TPeer peer = m_pTransport->Connect(endpoint, m_uWorkTimeout);
+    return CallPeer(address, port, SPeer::OUTGOING);
+}
+
+bool CNetManager::CallPeer(const CNetAddress& address, uint16_t port, SPeer::EKind kind) {
+    const ENet::TPeer peer = m_pTransport->Connect(ENet::SEndpoint{NetAddressToWord(address), port}, m_uWorkTimeout);
     if (peer == ENet::kNoPeer) return false;
     SPeer& record = m_peers[peer];
     record = SPeer();
-    record.eKind = SPeer::OUTGOING;
+    record.eKind = kind;
     record.eState = SPeer::CONNECTING;
     record.since = TClock::now();
     m_pTransport->Flush();
@@ -579,7 +543,7 @@ void CNetManager::OnTransportConnect(ENet::SEvent& event) {
         record->eState = SPeer::HANDSHAKE;
         record->since = TClock::now();
         std::vector<uint8_t> body;
-        PutU32(body, kJoinProtocol);
+        AppendLE32(body, kJoinProtocol);
         PutName(body, m_strName);
         m_pTransport->Send(event.uPeer, kMsgJoinRequest, body.data(), body.size());
     }
@@ -694,10 +658,10 @@ void CNetManager::OnJoinRequest(uint32_t peer, SPeer& record, const uint8_t* dat
     record.eState = SPeer::JOINED;
     record.player = SNetPlayer{name, id};
     std::vector<uint8_t> body;
-    PutU32(body, id.uLow);
-    PutU32(body, id.uHigh);
-    PutU32(body, m_localPlayerId.uLow);
-    PutU32(body, m_localPlayerId.uHigh);
+    AppendLE32(body, id.uLow);
+    AppendLE32(body, id.uHigh);
+    AppendLE32(body, m_localPlayerId.uLow);
+    AppendLE32(body, m_localPlayerId.uHigh);
     PutName(body, m_strName);
     m_pTransport->Send(peer, kMsgJoinAccept, body.data(), body.size());
     m_pTransport->Flush();
@@ -790,8 +754,8 @@ void CNetManager::OnOfflineMessage(ENet::SEvent& event) {
         if (!Alive(generation) || !m_bHosting || !m_pHostInfo) return;
         std::vector<uint8_t> answer;
         answer.push_back(kOfflineHostResponse);
-        PutU32(answer, value);
-        PutU32(answer, m_uHostInfoSize);
+        AppendLE32(answer, value);
+        AppendLE32(answer, m_uHostInfoSize);
         const uint8_t* block = static_cast<const uint8_t*>(m_pHostInfo);
         answer.insert(answer.end(), block, block + m_uHostInfoSize);
         m_pTransport->SendOffline(from, answer.data(), answer.size());
@@ -811,8 +775,8 @@ void CNetManager::OnOfflineMessage(ENet::SEvent& event) {
         if (!reader.AtEnd()) break;
         std::vector<uint8_t> answer;
         answer.push_back(kOfflinePong);
-        PutU32(answer, value);
-        PutU32(answer, static_cast<uint32_t>(m_pingResponse.size()));
+        AppendLE32(answer, value);
+        AppendLE32(answer, static_cast<uint32_t>(m_pingResponse.size()));
         answer.insert(answer.end(), m_pingResponse.begin(), m_pingResponse.end());
         m_pTransport->SendOffline(from, answer.data(), answer.size());
         return;
@@ -823,8 +787,8 @@ void CNetManager::OnOfflineMessage(ENet::SEvent& event) {
         if (!reader.U32(size) || !reader.Bytes(size, data) || !reader.AtEnd()) break;
         auto key = std::make_pair(from.uHost, from.uPort);
         if (std::find(m_pinged.begin(), m_pinged.end(), key) == m_pinged.end()) return; // not pinged
-        uint32_t answer = size >= 4 ? GetU32At(data) : 0;
-        OnPingReply(NetAddressToString(NetAddressFromWord(from.uHost)), from.uPort, answer);
+        uint32_t answer = size >= 4 ? ReadLE32(data) : 0;
+        OnPingReply(NetAddressFromWord(from.uHost).ToString(), from.uPort, answer);
         return;
     }
     default:
@@ -835,12 +799,12 @@ void CNetManager::OnOfflineMessage(ENet::SEvent& event) {
                               event.data.size());
 }
 
-bool CNetManager::Ping(const TNetAddress& address, uint16_t port) {
-    if (m_pLog) SDK_LOG(m_pLog).Printf("Pinging :%s", NetAddressToString(address).c_str());
+bool CNetManager::Ping(const CNetAddress& address, uint16_t port) {
+    if (m_pLog) SDK_LOG(m_pLog).Printf("Pinging :%s", address.ToString().c_str());
     if (!m_pTransport) return false;
     std::vector<uint8_t> message;
     message.push_back(kOfflinePing);
-    PutU32(message, static_cast<uint32_t>(
+    AppendLE32(message, static_cast<uint32_t>(
                         std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now().time_since_epoch()).count()));
     auto key = std::make_pair(NetAddressToWord(address), port);
     if (std::find(m_pinged.begin(), m_pinged.end(), key) == m_pinged.end()) m_pinged.push_back(key);
@@ -886,7 +850,7 @@ bool CNetManager::SetHostInfo(const void* data, uint32_t size) {
 bool CNetManager::SendQuery(uint32_t addressWord, uint16_t port) {
     std::vector<uint8_t> message;
     message.push_back(kOfflineHostQuery);
-    PutU32(message, m_enum.uToken);
+    AppendLE32(message, m_enum.uToken);
     return m_pTransport->SendOffline(ENet::SEndpoint{addressWord, port}, message.data(), message.size());
 }
 
@@ -926,7 +890,7 @@ bool CNetManager::StartHostEnumeration() {
 }
 
 bool CNetManager::QueryHostByName(const std::string& address, uint16_t port) {
-    TNetAddress parsed;
+    CNetAddress parsed;
     if (!NetAddressFromString(address, parsed)) {
         SDK_LOG(DiagLog()).Printf("Net: cannot query the host \"%s\": not an IPv4 address", address.c_str());
         return false;
@@ -934,7 +898,7 @@ bool CNetManager::QueryHostByName(const std::string& address, uint16_t port) {
     return QueryHostByAddress(parsed, port);
 }
 
-bool CNetManager::QueryHostByAddress(const TNetAddress& address, uint16_t port) {
+bool CNetManager::QueryHostByAddress(const CNetAddress& address, uint16_t port) {
     return BeginEnumeration(NetAddressToWord(address), port);
 }
 
@@ -953,7 +917,7 @@ void CNetManager::UpdateEnumeration() {
 // ---------------------------------------------------------------------------
 // Relay server
 
-void CNetManager::SetServerAddress(const TNetAddress& address, uint16_t port) {
+void CNetManager::SetServerAddress(const CNetAddress& address, uint16_t port) {
     m_serverAddress = address;
     m_uServerPort = port;
 }
@@ -966,16 +930,7 @@ bool CNetManager::ConnectToServer() {
     if (!m_pTransport) return false;
     for (const auto& [peer, record] : m_peers)
         if (record.eKind == SPeer::SERVER) return true; // already connected or connecting
-    ENet::TPeer peer =
-        m_pTransport->Connect(ENet::SEndpoint{NetAddressToWord(m_serverAddress), m_uServerPort}, m_uWorkTimeout);
-    if (peer == ENet::kNoPeer) return false;
-    SPeer& record = m_peers[peer];
-    record = SPeer();
-    record.eKind = SPeer::SERVER;
-    record.eState = SPeer::CONNECTING;
-    record.since = TClock::now();
-    m_pTransport->Flush();
-    return true;
+    return CallPeer(m_serverAddress, m_uServerPort, SPeer::SERVER);
 }
 
 void CNetManager::DisconnectFromServer() {
@@ -1010,7 +965,7 @@ bool CNetManager::SendToServer(const void* data, uint32_t size) {
 bool CNetManager::HostRelayedSession(const std::string& name, uint32_t players) {
     std::vector<uint8_t> message{kMessageIdRelay, kRelayHost};
     PutName(message, name);
-    PutU32(message, players);
+    AppendLE32(message, players);
     return IsConnectedToServer() && SendToServer(message.data(), static_cast<uint32_t>(message.size()));
 }
 

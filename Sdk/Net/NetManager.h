@@ -19,7 +19,6 @@
 // server. Every message read from the wire is length-checked; a malformed one
 // is dropped with a log line.
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -28,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "Sdk/Common/Byte4.h"
 #include "Sdk/Common/ClassDesc.h"
 #include "Sdk/Common/NonCopyable.h"
 
@@ -41,19 +41,18 @@ class CTransport;
 struct SEvent;
 } // namespace ENet
 
-// Four bytes of an IPv4 address, first byte first (127, 0, 0, 1).
-using TNetAddress = std::array<uint8_t, 4>;
+// Addresses are Sdk::CNetAddress (Sdk/Common/Byte4.h); ToString gives "a.b.c.d".
+constexpr CNetAddress kNetAddressLoopback(127, 0, 0, 1);
+constexpr CNetAddress kNetAddressNone(0, 0, 0, 0);
 
-constexpr TNetAddress kNetAddressLoopback = {127, 0, 0, 1};
-constexpr TNetAddress kNetAddressNone = {0, 0, 0, 0};
-
-// "a.b.c.d".
-std::string NetAddressToString(const TNetAddress& address);
-// Strict dotted decimal (four numbers 0..255); false otherwise.
-bool NetAddressFromString(const std::string& text, TNetAddress& out);
-// The address bytes as one 32-bit word in wire order (first byte lowest).
-uint32_t NetAddressToWord(const TNetAddress& address);
-TNetAddress NetAddressFromWord(uint32_t word);
+// Strict dotted decimal: four numbers 0..255 and nothing around them (no
+// blanks or parentheses, which CNetAddress::FromString would take); false
+// otherwise, out unchanged.
+bool NetAddressFromString(const std::string& text, CNetAddress& out);
+// The address bytes as one 32-bit word in wire order (first byte at the
+// lowest address in memory), as the transport's endpoints hold it.
+uint32_t NetAddressToWord(const CNetAddress& address);
+CNetAddress NetAddressFromWord(uint32_t word);
 
 // A player id: two 32-bit words (address word, port word). Both all ones means
 // "no id yet" and, as a send target, "every player".
@@ -109,17 +108,17 @@ private:
 class CNetEventHostResponse : public CNetEvent {
     SDK_DECLARE_CLASS(CNetEventHostResponse)
 public:
-    CNetEventHostResponse(const void* data, uint32_t size, const TNetAddress& address, uint16_t port)
+    CNetEventHostResponse(const void* data, uint32_t size, const CNetAddress& address, uint16_t port)
         : m_pData(data), m_uSize(size), m_address(address), m_uPort(port) {}
     const void* GetData() const { return m_pData; }
     uint32_t GetSize() const { return m_uSize; }
-    const TNetAddress& GetAddress() const { return m_address; }
+    const CNetAddress& GetAddress() const { return m_address; }
     uint16_t GetPort() const { return m_uPort; }
 
 private:
     const void* m_pData;
     uint32_t m_uSize;
-    TNetAddress m_address;
+    CNetAddress m_address;
     uint16_t m_uPort;
 };
 
@@ -215,7 +214,7 @@ public:
     // when the port allocation is 1, else to a port the system chooses. A
     // maximum of 0 connections counts as 1. Logs "Initializing Net Manager"
     // and, on failure, "Net Manager initialization error".
-    virtual bool InitTransport(CLog* log, bool host, const TNetAddress& address, const std::string& name,
+    virtual bool InitTransport(CLog* log, bool host, const CNetAddress& address, const std::string& name,
                                const SNetHostEnumSettings* enumSettings, int port, int defaultSendClass,
                                int maxConnections);
     // Shuts the transport down and resets the session members.
@@ -226,13 +225,13 @@ public:
     // Joins the given address and port (refused while this machine is the
     // host); the result becomes the session-active flag; the outcome arrives
     // through OnConnectComplete.
-    virtual bool ConnectTo(const TNetAddress& address, uint16_t port);
+    virtual bool ConnectTo(const CNetAddress& address, uint16_t port);
     // Hosts (host flag) or joins the stored address; the result becomes the
     // session-active flag. Logs "%16.16s : Connection".
     virtual bool Connect();
     bool Start() { return Connect(); }
     // Sends a ping to a machine; its answer arrives through OnPingReply.
-    virtual bool Ping(const TNetAddress& address, uint16_t port);
+    virtual bool Ping(const CNetAddress& address, uint16_t port);
     // Logs "Ping Reply from : %s - %u -%u" (address, port, the first 32 bits
     // of the answering machine's ping-response data).
     virtual void OnPingReply(const std::string& address, uint32_t port, uint32_t value);
@@ -243,7 +242,7 @@ public:
 
     // This machine's IPv4 address: the first network interface that is up,
     // else 127.0.0.1, else 0.0.0.0. True unless it is 0.0.0.0.
-    virtual bool GetLocalAddress(TNetAddress& out) const;
+    virtual bool GetLocalAddress(CNetAddress& out) const;
     // The port the socket is bound to (0 without a transport).
     virtual uint16_t GetLocalPort() const;
     virtual void SetWorkTimeout(uint32_t ms) { m_uWorkTimeout = ms; }
@@ -251,9 +250,9 @@ public:
     virtual const std::string& GetName() const { return m_strName; }
     // The session port: the one hosted on, or the one joined.
     virtual int GetPort() const { return m_iPort; }
-    virtual const TNetAddress& GetAddress() const { return m_address; }
+    virtual const CNetAddress& GetAddress() const { return m_address; }
     virtual void SetPort(int port) { m_iPort = port; }
-    virtual void SetAddress(const TNetAddress& address) { m_address = address; }
+    virtual void SetAddress(const CNetAddress& address) { m_address = address; }
     virtual void SetHosting(bool hosting) { m_bHosting = hosting; }
     virtual bool IsHosting() const { return m_bHosting; }
     // The transport is running.
@@ -279,7 +278,7 @@ public:
     virtual void SendNatProbe(const std::string& /*station*/, uint32_t, uint32_t, uint32_t) {}
 
     // Connectivity (relay) server.
-    virtual void SetServerAddress(const TNetAddress& address, uint16_t port);
+    virtual void SetServerAddress(const CNetAddress& address, uint16_t port);
     virtual void SetUseRelay(bool use) { m_bUseRelay = use; }
     virtual bool GetUseRelay() const { return m_bUseRelay; }
     // Connects to the relay server when relay use is on and its address is
@@ -303,7 +302,7 @@ public:
     // Hosting: sets the hosting flag and creates the local player.
     virtual bool StartHosting();
     // Joins an address and port (false while hosting or without a transport).
-    virtual bool JoinAddress(const TNetAddress& address, uint16_t port);
+    virtual bool JoinAddress(const CNetAddress& address, uint16_t port);
     // Joins the stored address and port.
     virtual bool JoinHost();
     // Sends to every player with the default send class, only while the session is active.
@@ -355,9 +354,9 @@ public:
     // Host enumeration sent to one machine (the settings as for a search);
     // true when the query was sent.
     virtual bool QueryHostByName(const std::string& address, uint16_t port);
-    virtual bool QueryHostByAddress(const TNetAddress& address, uint16_t port);
+    virtual bool QueryHostByAddress(const CNetAddress& address, uint16_t port);
     bool QueryHost(const std::string& address, uint16_t port) { return QueryHostByName(address, port); }
-    bool QueryHostAt(const TNetAddress& address, uint16_t port) { return QueryHostByAddress(address, port); }
+    bool QueryHostAt(const CNetAddress& address, uint16_t port) { return QueryHostByAddress(address, port); }
     // Stops a running search (no end hook).
     virtual void StopHostEnumeration();
     // Settings of the next search; 0 or less means the default (3 queries,
@@ -390,7 +389,7 @@ protected:
     CLog* m_pLog = nullptr;
     bool m_bHost = false;
     std::string m_strName;
-    TNetAddress m_address = kNetAddressLoopback;
+    CNetAddress m_address = kNetAddressLoopback;
     bool m_bSessionActive = false;
     std::vector<SNetPlayer> m_players;
     int m_iDefaultSendClass = 0;
@@ -440,6 +439,8 @@ private:
     void CheckHandshakeTimeouts();
     void UpdateEnumeration();
     bool BeginEnumeration(uint32_t addressWord, uint16_t port);
+    // Calls a machine and records the peer as `kind`, connecting.
+    bool CallPeer(const CNetAddress& address, uint16_t port, SPeer::EKind kind);
     bool SendQuery(uint32_t addressWord, uint16_t port);
     void SendQueries();
     SPeer* FindPeer(uint32_t peer);
@@ -454,9 +455,9 @@ private:
     std::vector<uint8_t> m_pingResponse;
     std::vector<std::pair<uint32_t, uint16_t>> m_pinged; // machines pinged since the start
     bool m_bUseRelay = false;
-    TNetAddress m_serverAddress = kNetAddressNone;
+    CNetAddress m_serverAddress = kNetAddressNone;
     uint16_t m_uServerPort = 0;
-    TNetAddress m_responderAddress = kNetAddressNone; // the host whose answer is being handled
+    CNetAddress m_responderAddress = kNetAddressNone; // the host whose answer is being handled
     uint16_t m_uResponderPort = 0;
 
     std::unique_ptr<ENet::CTransport> m_pTransport;

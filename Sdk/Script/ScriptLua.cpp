@@ -3,26 +3,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <fstream>
-#include <sstream>
 
 #include "Sdk/Common/Log.h"
 #include "Sdk/File/FileSystem.h"
+#include "Sdk/File/FileUtil.h"
 
 namespace Sdk {
 
 CScriptLua* CScriptLua::s_pCurrent = nullptr;
 
 namespace {
-
-bool ReadPlainFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return true;
-}
 
 // The message on top of the stack after a failed load or call.
 std::string TopMessage(lua_State* state) {
@@ -218,7 +208,7 @@ bool CScriptLua::RunText(const std::string& text, bool restoreStack, bool report
 bool CScriptLua::RunFile(const std::string& path) {
     if (m_pState == nullptr) return false;
     std::string text;
-    const bool read = m_pFileSystem ? m_pFileSystem->ReadFile(path, text) : ReadPlainFile(path, text);
+    const bool read = m_pFileSystem ? m_pFileSystem->ReadFile(path, text) : ReadWholeFile(path, text);
     if (!read) {
         ReportError(LUA_ERRFILE, "cannot open " + path);
         return false;

@@ -12,21 +12,6 @@ SDK_IMPLEMENT_CLASS(CArchive, "CArchive")
 
 namespace {
 
-// An unsigned 64-bit decimal: leading blanks, an optional sign (a minus
-// negates modulo 2^64), digits up to the first other character; saturates.
-uint64_t ParseUInt64(const char* p) {
-    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v') ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = (*p++ == '-');
-    uint64_t acc = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        const uint64_t digit = static_cast<uint64_t>(*p - '0');
-        if (acc > (UINT64_MAX - digit) / 10) return negative ? 0 : UINT64_MAX;
-        acc = acc * 10 + digit;
-    }
-    return negative ? (~acc + 1) : acc;
-}
-
 std::string Decimal(long long value) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%lld", value);
@@ -64,7 +49,7 @@ void CArchive::TraceValue(const std::string& name, const std::string& value) con
 SDK_ARCHIVE_EXCHANGE(double, CAny::FormatDouble(value), CAny::ParseDouble(text.c_str()))
 SDK_ARCHIVE_EXCHANGE(float, CAny::FormatDouble(static_cast<double>(value)),
                      static_cast<float>(CAny::ParseDouble(text.c_str())))
-SDK_ARCHIVE_EXCHANGE(uint64_t, std::to_string(value), ParseUInt64(text.c_str()))
+SDK_ARCHIVE_EXCHANGE(uint64_t, std::to_string(value), CAny::ParseUInt64(text.c_str()))
 SDK_ARCHIVE_EXCHANGE(uint32_t, Decimal(static_cast<int32_t>(value)),
                      static_cast<uint32_t>(CAny::ParseInt32(text.c_str())))
 SDK_ARCHIVE_EXCHANGE(uint16_t, Decimal(value), static_cast<uint16_t>(CAny::ParseInt32(text.c_str())))

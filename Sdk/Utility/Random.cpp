@@ -13,6 +13,20 @@ namespace {
 
 std::atomic<FnCursorPosition> s_cursorProvider{nullptr};
 
+// A draw of NextInt (0 .. 2147483646) into low .. high: low + draw modulo
+// the span, the bounds swapped when reversed.
+int32_t DrawInRange(int32_t draw, int32_t low, int32_t high) {
+    if (high < low) std::swap(low, high);
+    const int64_t span = static_cast<int64_t>(high) - low + 1;
+    return static_cast<int32_t>(low + static_cast<int64_t>(draw) % span);
+}
+
+uint8_t DrawInRangeU8(int32_t draw, uint8_t low, uint8_t high) {
+    if (high < low) std::swap(low, high);
+    const uint32_t span = static_cast<uint32_t>(high - low) + 1;
+    return static_cast<uint8_t>(low + static_cast<uint32_t>(draw) % span);
+}
+
 } // namespace
 
 void SetCursorPositionProvider(FnCursorPosition provider) {
@@ -93,17 +107,9 @@ void CRandomGenerator::SetState(const CRandomState& state) {
     m_pHandler = handler;
 }
 
-uint8_t CRandomGenerator::GetRangeU8(uint8_t low, uint8_t high) {
-    if (high < low) std::swap(low, high);
-    uint32_t span = static_cast<uint32_t>(high - low) + 1;
-    return static_cast<uint8_t>(low + static_cast<uint32_t>(NextInt()) % span);
-}
+uint8_t CRandomGenerator::GetRangeU8(uint8_t low, uint8_t high) { return DrawInRangeU8(NextInt(), low, high); }
 
-int32_t CRandomGenerator::RangeInt(int32_t low, int32_t high) {
-    if (high < low) std::swap(low, high);
-    int64_t span = static_cast<int64_t>(high) - low + 1;
-    return static_cast<int32_t>(low + static_cast<int64_t>(NextInt()) % span);
-}
+int32_t CRandomGenerator::RangeInt(int32_t low, int32_t high) { return DrawInRange(NextInt(), low, high); }
 
 // ------------------------------------------------------------ random source
 
@@ -158,11 +164,7 @@ float CRandom::NextUnitFloat() {
     return value > 1.0f ? 1.0f : value;
 }
 
-int32_t CRandom::RangeInt(int32_t low, int32_t high) {
-    if (high < low) std::swap(low, high);
-    int64_t span = static_cast<int64_t>(high) - low + 1;
-    return static_cast<int32_t>(low + static_cast<int64_t>(NextInt()) % span);
-}
+int32_t CRandom::RangeInt(int32_t low, int32_t high) { return DrawInRange(NextInt(), low, high); }
 
 uint32_t CRandom::RangeUInt(uint32_t low, uint32_t high) {
     if (high < low) std::swap(low, high);
@@ -175,11 +177,7 @@ float CRandom::RangeFloat(float a, float b) {
     return a + (b - a) * NextFloat();
 }
 
-uint8_t CRandom::GetRangeU8(uint8_t low, uint8_t high) {
-    if (high < low) std::swap(low, high);
-    uint32_t span = static_cast<uint32_t>(high - low) + 1;
-    return static_cast<uint8_t>(low + static_cast<uint32_t>(NextInt()) % span);
-}
+uint8_t CRandom::GetRangeU8(uint8_t low, uint8_t high) { return DrawInRangeU8(NextInt(), low, high); }
 
 uint32_t CRandom::Seed(uint32_t seed, uint64_t drawCount) {
     return m_pGenerator ? m_pGenerator->Seed(seed, drawCount) : seed;

@@ -92,6 +92,12 @@ std::string& StrTrimRight(std::string& text, std::string_view set) {
     return text;
 }
 
+std::string StrTrimCopy(std::string_view text, std::string_view set) {
+    const size_t first = text.find_first_not_of(set);
+    if (first == std::string_view::npos) return std::string();
+    return std::string(text.substr(first, text.find_last_not_of(set) - first + 1));
+}
+
 std::string& StrTrimLeft(std::string& text, char c) { return StrTrimLeft(text, std::string_view(&c, 1)); }
 std::string& StrTrimRight(std::string& text, char c) { return StrTrimRight(text, std::string_view(&c, 1)); }
 
@@ -249,6 +255,11 @@ void AppendUtf8(std::string& out, uint32_t cp) {
 }
 
 } // namespace
+
+std::string_view StrSkipUtf8Bom(std::string_view text) {
+    if (StrStartsWith(text, "\xEF\xBB\xBF")) text.remove_prefix(3);
+    return text;
+}
 
 std::string& WideToString(std::wstring_view wide, std::string& out) {
     out.clear();

@@ -87,6 +87,8 @@ std::string& StrTrimRight(std::string& text, std::string_view set);
 // Removes the leading / trailing run of one character. Returns `text`.
 std::string& StrTrimLeft(std::string& text, char c);
 std::string& StrTrimRight(std::string& text, char c);
+// A copy without the leading and trailing characters that belong to the set.
+std::string StrTrimCopy(std::string_view text, std::string_view set);
 // Set forms under their short names.
 std::string& TrimLeft(std::string& text, std::string_view set);
 std::string& TrimRight(std::string& text, std::string_view set);
@@ -161,6 +163,9 @@ std::string StrLowerCopy(std::string_view text);
 
 // ---------------------------------------------------------------------------
 // Encoding
+
+// The text without a leading UTF-8 byte-order mark (EF BB BF), if it has one.
+std::string_view StrSkipUtf8Bom(std::string_view text);
 
 // Converts wide text to the program's multibyte encoding (UTF-8). Code points
 // that cannot be encoded become U+FFFD. Returns `out`.

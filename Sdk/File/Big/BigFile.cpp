@@ -1,26 +1,19 @@
 #include "Sdk/File/Big/BigFile.h"
 
-#include <cctype>
 #include <new>
 #include <stdexcept>
+#include <zlib.h>
 
 #include "Sdk/Common/Log.h"
 #include "Sdk/File/Big/CatFile.h"
 #include "Sdk/File/Big/RarFile.h"
 #include "Sdk/File/Big/ZipFile.h"
 #include "Sdk/File/PathName.h"
+#include "Sdk/Utility/String.h"
 
 namespace Sdk {
 
 namespace {
-
-bool EndsWithNoCase(const std::string& text, const char* end) {
-    const std::string e(end);
-    if (text.size() < e.size()) return false;
-    for (size_t i = 0; i < e.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[text.size() - e.size() + i])) != e[i]) return false;
-    return true;
-}
 
 // A safe, normalised entry name, or empty.
 std::string CleanEntryName(const std::string& raw) {
@@ -36,16 +29,26 @@ std::string CleanEntryName(const std::string& raw) {
 
 int GetArchiveKind(const std::string& path) {
     const std::string name = CPathName::GetFileName(path);
-    if (EndsWithNoCase(name, ".zip")) return ARCHIVE_ZIP;
-    if (EndsWithNoCase(name, ".rar")) return ARCHIVE_RAR;
-    if (EndsWithNoCase(name, ".cat")) return ARCHIVE_CAT;
+    if (StrEndsWithNoCase(name, ".zip")) return ARCHIVE_ZIP;
+    if (StrEndsWithNoCase(name, ".rar")) return ARCHIVE_RAR;
+    if (StrEndsWithNoCase(name, ".cat")) return ARCHIVE_CAT;
     return ARCHIVE_UNKNOWN;
 }
 
+uint32_t ComputeCrc32(const void* data, size_t size) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    const auto* bytes = static_cast<const Bytef*>(data);
+    while (size > 0) {
+        const uInt chunk = size > 0x40000000u ? 0x40000000u : static_cast<uInt>(size);
+        crc = crc32(crc, bytes, chunk);
+        bytes += chunk;
+        size -= chunk;
+    }
+    return static_cast<uint32_t>(crc);
+}
+
 std::string ToArchiveKey(const std::string& name) {
-    std::string key = name;
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return key;
+    return StrLowerCopy(name);
 }
 
 CBigFile::~CBigFile() = default;

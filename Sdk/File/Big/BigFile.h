@@ -34,6 +34,9 @@ int GetArchiveKind(const std::string& path);
 // The lower-case form used as lookup key for entry names.
 std::string ToArchiveKey(const std::string& name);
 
+// The CRC-32 (zlib's) of a block of any size.
+uint32_t ComputeCrc32(const void* data, size_t size);
+
 class CBigFile {
 public:
     // Entries larger than this are refused when read.

@@ -6,8 +6,8 @@
 #include <limits>
 #include <memory>
 #include <unordered_set>
-#include <zlib.h>
 
+#include "Sdk/Common/ByteOrder.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/File/FileUtil.h"
 #include "Sdk/File/PathName.h"
@@ -21,30 +21,6 @@ struct SFileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, SFileCloser>;
 
-uint32_t Crc32(const void* data, size_t size) {
-    uLong crc = crc32(0L, Z_NULL, 0);
-    const auto* bytes = static_cast<const Bytef*>(data);
-    while (size > 0) {
-        const uInt chunk = size > 0x40000000u ? 0x40000000u : static_cast<uInt>(size);
-        crc = crc32(crc, bytes, chunk);
-        bytes += chunk;
-        size -= chunk;
-    }
-    return static_cast<uint32_t>(crc);
-}
-
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-void PutU16(std::string& out, uint16_t v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>((v >> 8) & 0xFF);
-}
-void PutU32(std::string& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
 
 bool ReadAt(std::FILE* f, uint64_t offset, void* dest, size_t size) {
     if (offset > static_cast<uint64_t>(std::numeric_limits<long>::max())) return false;
@@ -89,9 +65,9 @@ bool CBigFileCat::DoOpen(std::string& error) {
         error = "bad magic";
         return false;
     }
-    const uint32_t count = ReadU32(header + 6);
-    const uint32_t tableSize = ReadU32(header + 10);
-    const uint32_t tableCrc = ReadU32(header + 14);
+    const uint32_t count = ReadLE32(header + 6);
+    const uint32_t tableSize = ReadLE32(header + 10);
+    const uint32_t tableCrc = ReadLE32(header + 14);
     if (tableSize > fileSize - CAT_HEADER_SIZE) {
         error = "table beyond the end of the file";
         return false;
@@ -106,7 +82,7 @@ bool CBigFileCat::DoOpen(std::string& error) {
         error = "truncated table";
         return false;
     }
-    if (Crc32(table.data(), table.size()) != tableCrc) {
+    if (ComputeCrc32(table.data(), table.size()) != tableCrc) {
         error = "table CRC mismatch";
         return false;
     }
@@ -117,7 +93,7 @@ bool CBigFileCat::DoOpen(std::string& error) {
             error = "truncated table";
             return false;
         }
-        const uint16_t nameLength = ReadU16(&table[pos]);
+        const uint16_t nameLength = ReadLE16(&table[pos]);
         pos += 2;
         if (nameLength == 0 || table.size() - pos < static_cast<size_t>(nameLength) + 12) {
             error = "bad table entry";
@@ -126,9 +102,9 @@ bool CBigFileCat::DoOpen(std::string& error) {
         SEntry entry;
         entry.strName.assign(reinterpret_cast<const char*>(&table[pos]), nameLength);
         pos += nameLength;
-        entry.uOffset = ReadU32(&table[pos]);
-        entry.uSize = ReadU32(&table[pos + 4]);
-        entry.uCrc = ReadU32(&table[pos + 8]);
+        entry.uOffset = ReadLE32(&table[pos]);
+        entry.uSize = ReadLE32(&table[pos + 4]);
+        entry.uCrc = ReadLE32(&table[pos + 8]);
         entry.uIndex = i;
         pos += 12;
         if (entry.uOffset < dataStart || entry.uOffset + entry.uSize > fileSize) {
@@ -155,7 +131,7 @@ bool CBigFileCat::DoRead(const SEntry& entry, std::string& out, std::string& err
         error = "truncated data";
         return false;
     }
-    if (Crc32(out.data(), out.size()) != entry.uCrc) {
+    if (ComputeCrc32(out.data(), out.size()) != entry.uCrc) {
         error = "CRC mismatch";
         return false;
     }
@@ -183,17 +159,17 @@ bool WriteCatArchive(const std::string& path, const std::vector<SCatFile>& files
     uint64_t offset = CAT_HEADER_SIZE + tableSize;
     for (const SCatFile& f : files) {
         if (offset + f.strData.size() > std::numeric_limits<uint32_t>::max()) return fail("archive too large");
-        PutU16(table, static_cast<uint16_t>(f.strName.size()));
+        AppendLE16(table, static_cast<uint16_t>(f.strName.size()));
         table += f.strName;
-        PutU32(table, static_cast<uint32_t>(offset));
-        PutU32(table, static_cast<uint32_t>(f.strData.size()));
-        PutU32(table, Crc32(f.strData.data(), f.strData.size()));
+        AppendLE32(table, static_cast<uint32_t>(offset));
+        AppendLE32(table, static_cast<uint32_t>(f.strData.size()));
+        AppendLE32(table, ComputeCrc32(f.strData.data(), f.strData.size()));
         offset += f.strData.size();
     }
     std::string header(CAT_MAGIC, CAT_MAGIC_SIZE);
-    PutU32(header, static_cast<uint32_t>(files.size()));
-    PutU32(header, static_cast<uint32_t>(table.size()));
-    PutU32(header, Crc32(table.data(), table.size()));
+    AppendLE32(header, static_cast<uint32_t>(files.size()));
+    AppendLE32(header, static_cast<uint32_t>(table.size()));
+    AppendLE32(header, ComputeCrc32(table.data(), table.size()));
 
     FilePtr out(std::fopen(path.c_str(), "wb"));
     if (!out) return fail("cannot create the file");
@@ -224,18 +200,7 @@ bool PackCatFolder(const std::string& folder, const std::string& path, CLog* log
     for (const std::string& name : names) {
         SCatFile f;
         f.strName = name;
-        FilePtr in(std::fopen(CPathName::Join(folder, name).c_str(), "rb"));
-        bool ok = in != nullptr;
-        char chunk[64 * 1024];
-        while (ok) {
-            const size_t n = std::fread(chunk, 1, sizeof chunk, in.get());
-            f.strData.append(chunk, n);
-            if (n < sizeof chunk) {
-                ok = !std::ferror(in.get());
-                break;
-            }
-        }
-        if (!ok) {
+        if (!ReadWholeFile(CPathName::Join(folder, name), f.strData)) {
             SDK_LOG(log).WriteLine("Could not write archive " + path + " : cannot read " + name);
             return false;
         }

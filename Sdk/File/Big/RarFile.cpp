@@ -6,7 +6,8 @@
 #include <cstring>
 #include <memory>
 #include <vector>
-#include <zlib.h>
+
+#include "Sdk/Common/ByteOrder.h"
 
 namespace Sdk {
 
@@ -48,11 +49,6 @@ struct SFileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
 
 enum ERarVersion { RAR_NONE, RAR_4, RAR_5 };
 
@@ -91,8 +87,8 @@ bool WalkRar4(const std::string& path, ERarVersion& version, std::vector<uint32_
             return false;
         }
         const uint8_t type = base[2];
-        const uint16_t flags = U16(base + 3);
-        const uint16_t size = U16(base + 5);
+        const uint16_t flags = ReadLE16(base + 3);
+        const uint16_t size = ReadLE16(base + 5);
         if (size < 7) {
             error = "bad block size";
             return false;
@@ -111,21 +107,21 @@ bool WalkRar4(const std::string& path, ERarVersion& version, std::vector<uint32_
                 error = "bad block size";
                 return false;
             }
-            dataSize = U32(&head[7]);
+            dataSize = ReadLE32(&head[7]);
         }
         if (fileBlock && (flags & 0x0100)) {
             if (size < 36) {
                 error = "bad block size";
                 return false;
             }
-            dataSize |= static_cast<uint64_t>(U32(&head[32])) << 32;
+            dataSize |= static_cast<uint64_t>(ReadLE32(&head[32])) << 32;
         }
         if (type == 0x74) {
             if (size < 32) {
                 error = "bad file header";
                 return false;
             }
-            crcs.push_back(U32(&head[16]));
+            crcs.push_back(ReadLE32(&head[16]));
         }
         pos += size + dataSize;
     }
@@ -219,9 +215,7 @@ bool CBigFileRar::DoRead(const SEntry& entry, std::string& out, std::string& err
         return false;
     }
     if (m_bCheckCrc) {
-        uLong crc = crc32(0L, Z_NULL, 0);
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(out.data()), static_cast<uInt>(out.size()));
-        if (static_cast<uint32_t>(crc) != entry.uCrc) {
+        if (ComputeCrc32(out.data(), out.size()) != entry.uCrc) {
             error = "CRC mismatch";
             return false;
         }

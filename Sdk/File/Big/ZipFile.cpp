@@ -4,6 +4,14 @@
 
 namespace Sdk {
 
+std::string ZipErrorText(int code) {
+    zip_error_t ze;
+    zip_error_init_with_code(&ze, code);
+    std::string text = zip_error_strerror(&ze);
+    zip_error_fini(&ze);
+    return text;
+}
+
 CBigFileZip::~CBigFileZip() { DoClose(); }
 
 void CBigFileZip::DoClose() {
@@ -16,10 +24,7 @@ bool CBigFileZip::DoOpen(std::string& error) {
     int code = 0;
     zip_t* archive = zip_open(GetPath().c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!archive) {
-        zip_error_t ze;
-        zip_error_init_with_code(&ze, code);
-        error = zip_error_strerror(&ze);
-        zip_error_fini(&ze);
+        error = ZipErrorText(code);
         return false;
     }
     const zip_int64_t count = zip_get_num_entries(archive, 0);
@@ -90,10 +95,7 @@ bool CBigFileZip::DoRead(const SEntry& entry, std::string& out, std::string& err
     }
     const int closeResult = zip_fclose(file);
     if (ok && closeResult != 0) {
-        zip_error_t ze;
-        zip_error_init_with_code(&ze, closeResult);
-        error = zip_error_strerror(&ze);
-        zip_error_fini(&ze);
+        error = ZipErrorText(closeResult);
         ok = false;
     }
     return ok;

@@ -3,12 +3,16 @@
 // CRC of each entry while it is read.
 
 #include <mutex>
+#include <string>
 
 #include "Sdk/File/Big/BigFile.h"
 
 struct zip;
 
 namespace Sdk {
+
+// The text of a libzip error code (as zip_open and zip_fclose give them).
+std::string ZipErrorText(int code);
 
 class CBigFileZip : public CBigFile {
 public:

@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include "Sdk/Common/Log.h"
+#include "Sdk/Data/DataFormats.h"
 #include "Sdk/Data/DataParser.h"
 #include "Sdk/File/FileSystem.h"
 #include "tests/support/TempDir.h"
@@ -173,6 +174,18 @@ TEST(DataParser, CsvRowsAreNamedByTheHeader) {
     ASSERT_NE(semi, nullptr);
     EXPECT_EQ(semi->GetChildString("Row/A", ""), "1,5");
     EXPECT_EQ(semi->GetChildString("Row/B", ""), "2");
+}
+
+TEST(DataParser, CsvRowsAreThePlainRecords) {
+    std::vector<std::vector<std::string>> rows;
+    ASSERT_TRUE(CDataParser::ParseCsvRows("Name;Score\n\n\"a;\"\"b\"\"\";5\n", rows));
+    const std::vector<std::vector<std::string>> expected = {{"Name", "Score"}, {""}, {"a;\"b\"", "5"}};
+    EXPECT_EQ(rows, expected);
+
+    CCapturedLog captured;
+    EXPECT_FALSE(CDataParser::ParseCsvRows("A,B\n\"open,1\n", rows, "table.csv", &captured.log));
+    EXPECT_TRUE(rows.empty());
+    EXPECT_TRUE(captured.Mentions("Could not parse data file table.csv : unterminated quoted field"));
 }
 
 TEST(DataParser, SpreadsheetXmlWorkbook) {
@@ -385,6 +398,22 @@ TEST(DataParser, EscapeXmlText) {
     for (int c = 224; c <= 239; ++c) expected += "&#" + std::to_string(c) + ";";
     expected += "\xDF\xF0"; // bytes outside the table stay
     EXPECT_EQ(all, expected);
+}
+
+TEST(DataParser, MarkupEscapingModes) {
+    const std::string text = "a&<>\"'\t\r\n\x01\x1F\xE9";
+    const struct {
+        Sdk::DataFormats::EMarkupEscape mode;
+        std::string expected;
+    } cases[] = {
+        {Sdk::DataFormats::MARKUP_PLAIN, "a&amp;&lt;&gt;&quot;&apos;\t\r\n\x01\x1F\xE9"},
+        {Sdk::DataFormats::MARKUP_PORTABLE, "a&amp;&lt;&gt;&quot;&#39;\t&#13;&#10;\xE9"},
+    };
+    for (const auto& c : cases) {
+        std::string out = "prefix:";
+        Sdk::DataFormats::AppendEscapedMarkup(out, text, c.mode);
+        EXPECT_EQ(out, "prefix:" + c.expected) << c.mode;
+    }
 }
 
 TEST(DataParser, SaveAndReadBackEveryFormat) {

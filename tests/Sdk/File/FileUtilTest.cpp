@@ -34,6 +34,49 @@ TEST_F(FileUtil, ExistsAndDirectoryTests) {
     EXPECT_TRUE(m_log.Lines().empty()) << m_log.All();  // not-found is silent
 }
 
+TEST_F(FileUtil, ReadWholeFileGivesEveryByteOrFails) {
+    std::string bytes(200 * 1024, 'x');  // more than one read chunk
+    bytes[10] = '\0';
+    bytes[bytes.size() - 1] = '\r';
+    const struct {
+        std::string path;
+        bool ok;
+        std::string content;
+    } cases[] = {
+        {m_dir.Write("big.bin", bytes), true, bytes},
+        {m_dir.Write("empty.txt", ""), true, ""},
+        {m_dir.File("missing.txt"), false, ""},
+        {m_dir.Str(), false, ""},  // a folder opens but cannot be read
+    };
+    for (const auto& c : cases) {
+        std::string out = "old";
+        EXPECT_EQ(Sdk::ReadWholeFile(c.path, out), c.ok) << c.path;
+        EXPECT_TRUE(out == c.content) << c.path;
+        EXPECT_TRUE(Sdk::ReadWholeFile(c.path) == c.content) << c.path;
+    }
+    EXPECT_TRUE(m_log.Lines().empty()) << m_log.All();  // the callers report
+
+    std::FILE* file = std::fopen(m_dir.Write("rest.txt", "head;rest").c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fgetc(file), 'h');
+    std::string rest;
+    EXPECT_TRUE(Sdk::ReadWholeFile(file, rest));
+    EXPECT_EQ(rest, "ead;rest");
+    std::fclose(file);
+    EXPECT_FALSE(Sdk::ReadWholeFile(static_cast<std::FILE*>(nullptr), rest));
+}
+
+TEST_F(FileUtil, WriteWholeFileCreatesOrTruncates) {
+    const std::string file = m_dir.Write("w.txt", "a much longer old content");
+    EXPECT_TRUE(Sdk::WriteWholeFile(file, std::string("new\0!", 5)));
+    EXPECT_EQ(Sdk::ReadWholeFile(file), std::string("new\0!", 5));
+    EXPECT_TRUE(Sdk::WriteWholeFile(file, ""));
+    EXPECT_EQ(Sdk::GetFileSize(file), 0u);
+    EXPECT_FALSE(Sdk::WriteWholeFile(m_dir.File("missing/w.txt"), "x"));  // no folder
+    EXPECT_FALSE(Sdk::WriteWholeFile(m_dir.Str(), "x"));                  // a folder
+    EXPECT_TRUE(m_log.Lines().empty()) << m_log.All();
+}
+
 TEST_F(FileUtil, SizeAndWriteTime) {
     const std::string file = m_dir.Write("a.bin", std::string(1234, 'x'));
     EXPECT_EQ(Sdk::GetFileSize(file), 1234u);

@@ -69,8 +69,13 @@ TEST(GpuScoreTable, SeparatorsQuotesAndBadHeaders) {
     EXPECT_FALSE(table.Parse(""));
     EXPECT_FALSE(table.Parse("# only a comment\n"));
 
-    const std::vector<std::string> cells = Sdk::CGpuScoreTable::SplitLine("a,\"b,\"\"c\"\"\",,d", ',');
-    EXPECT_EQ(cells, (std::vector<std::string>{"a", "b,\"c\"", "", "d"}));
+    ASSERT_TRUE(table.Parse("Manufacturer,Name,Units,Score\na,\"b,\"\"c\"\"\",,4\n"));
+    ASSERT_EQ(table.GetEntries().size(), 1u);
+    EXPECT_EQ(table.GetEntries()[0].strManufacturer, "a");
+    EXPECT_EQ(table.GetEntries()[0].strName, "b,\"c\"");
+    EXPECT_EQ(table.GetEntries()[0].iUnits, 0);
+    EXPECT_EQ(table.GetEntries()[0].iScore, 4);
+    EXPECT_FALSE(table.Parse("Name,Score\n\"open quote,5\n"));  // not csv
 }
 
 // ---------------------------------------------------------------------------
@@ -102,6 +107,7 @@ TEST(HardwareProfile, ParsesCpuInfo) {
 TEST(HardwareProfile, ParsesMemInfoAndKernelRelease) {
     EXPECT_EQ(Sdk::CHardwareProfile::ParseMemTotalMB("MemTotal:       16314472 kB\nMemFree: 1 kB\n"), 15932u);
     EXPECT_EQ(Sdk::CHardwareProfile::ParseMemTotalMB("MemFree: 1 kB\n"), 0u);
+    EXPECT_EQ(Sdk::CHardwareProfile::ParseMemInfoMB("MemTotal: 1 kB\nSwapTotal:  2097152 kB\n", "SwapTotal"), 2048u);
 
     const struct {
         const char* release;

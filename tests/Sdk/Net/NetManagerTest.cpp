@@ -4,11 +4,11 @@
 #include "tests/Sdk/Net/NetTestSupport.h"
 
 using namespace NetTest;
+using Sdk::CNetAddress;
 using Sdk::CNetBatchMessage;
 using Sdk::kNetAddressLoopback;
 using Sdk::kNetPlayerAll;
 using Sdk::SNetPlayerId;
-using Sdk::TNetAddress;
 
 namespace {
 
@@ -159,7 +159,7 @@ TEST(NetAddress, TextForms) {
     struct SCase {
         const char* text;
         bool ok;
-        TNetAddress address;
+        CNetAddress address;
     };
     const SCase cases[] = {
         {"127.0.0.1", true, {127, 0, 0, 1}},  {"0.0.0.0", true, {0, 0, 0, 0}},
@@ -170,11 +170,11 @@ TEST(NetAddress, TextForms) {
         {"0001.2.3.4", false, {}},            {"", false, {}},
     };
     for (const SCase& c : cases) {
-        TNetAddress out{9, 9, 9, 9};
+        CNetAddress out{9, 9, 9, 9};
         EXPECT_EQ(Sdk::NetAddressFromString(c.text, out), c.ok) << c.text;
         if (c.ok) {
             EXPECT_EQ(out, c.address) << c.text;
-            EXPECT_EQ(Sdk::NetAddressToString(out), c.text);
+            EXPECT_EQ(out.ToString(), c.text);
         }
     }
     // The word keeps the bytes in wire order.
@@ -185,7 +185,7 @@ TEST(NetAddress, TextForms) {
     EXPECT_EQ(Sdk::NetAddressFromWord(word), kNetAddressLoopback);
 
     CRecordingManager m;
-    TNetAddress local;
+    CNetAddress local;
     bool usable = m.GetLocalAddress(local);
     EXPECT_EQ(usable, local != Sdk::kNetAddressNone);
 }

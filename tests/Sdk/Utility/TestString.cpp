@@ -182,12 +182,13 @@ TEST(StrTrim, SetsAndSingleCharacters) {
         const char* set;
         const char* left;
         const char* right;
+        const char* both;
     } cases[] = {
-        {"  \tabc \t ", " \t", "abc \t ", "  \tabc"},
-        {"xxx", "x", "", ""},
-        {"abc", "", "abc", "abc"},
-        {"", " ", "", ""},
-        {"0012300", "0", "12300", "00123"},
+        {"  \tabc \t ", " \t", "abc \t ", "  \tabc", "abc"},
+        {"xxx", "x", "", "", ""},
+        {"abc", "", "abc", "abc", "abc"},
+        {"", " ", "", "", ""},
+        {"0012300", "0", "12300", "00123", "123"},
     };
     for (const Case& c : cases) {
         std::string left = c.text, right = c.text, left2 = c.text, right2 = c.text;
@@ -195,6 +196,7 @@ TEST(StrTrim, SetsAndSingleCharacters) {
         EXPECT_EQ(Sdk::StrTrimRight(right, c.set), c.right);
         EXPECT_EQ(Sdk::TrimLeft(left2, c.set), c.left);
         EXPECT_EQ(Sdk::TrimRight(right2, c.set), c.right);
+        EXPECT_EQ(Sdk::StrTrimCopy(c.text, c.set), c.both);
     }
 
     // One character: only that value goes (other white space stays).
@@ -237,6 +239,13 @@ TEST(StrFormatting, Forms) {
     EXPECT_EQ(Sdk::IntToString(42, out), "42");
     EXPECT_EQ(Sdk::ToStringUInt16(65535), "65535");
     EXPECT_EQ(Sdk::ToStringUInt16(7), "7");
+}
+
+TEST(StrSkipUtf8Bom, DropsOnlyALeadingMark) {
+    EXPECT_EQ(Sdk::StrSkipUtf8Bom("\xEF\xBB\xBFName"), "Name");
+    EXPECT_EQ(Sdk::StrSkipUtf8Bom("\xEF\xBB\xBF\xEF\xBB\xBFx"), "\xEF\xBB\xBFx");  // one mark only
+    EXPECT_EQ(Sdk::StrSkipUtf8Bom("a\xEF\xBB\xBF"), "a\xEF\xBB\xBF");
+    EXPECT_EQ(Sdk::StrSkipUtf8Bom("\xEF\xBB"), "\xEF\xBB");
 }
 
 TEST(WideToString, EncodesUtf8) {

@@ -1,0 +1,79 @@
+#pragma once
+// What the data managers share: the services of the game they work with
+// (KR::CManagerServices) and the common base of the thirteen managers
+// (KR::CManagerBase).
+//
+// The managers reach the game's databases, text service, log and random
+// source through the services record that their owner (KR::CManager) gives
+// them; what they need of the game object itself (actors, console, message
+// boxes, saves, debug mode) goes through a KR::CManagerGameLink, whose
+// default answers are "nothing there".
+
+#include <string>
+
+namespace Sdk {
+class CDataTree;
+class CLog;
+class CRandom;
+class CStateMsg;
+}
+
+namespace KR {
+
+class CDatabaseSet;
+class CLocalize;
+
+// The game object as the managers see it.
+class CManagerGameLink {
+public:
+    virtual ~CManagerGameLink() = default;
+
+    // The game runs in debug mode (debug-only console commands).
+    virtual bool IsDebug() const { return false; }
+    // Delivers a state message to the game actor, which hands it to the whole actor tree.
+    virtual void SendToGameActor(Sdk::CStateMsg& /*message*/) {}
+    // The game actor holds a match actor.
+    virtual bool HasMatchActor() const { return false; }
+    // Sets the match actor's conceding side (the side that loses by concession).
+    virtual void SetConcedingSide(int /*side*/) {}
+    // Tells the GUI actor that the match is being left.
+    virtual void SetLeavingMatch() {}
+    // Writes a line to the console.
+    virtual void WriteConsole(const std::string& /*text*/) {}
+    // Shows a text in an OK message box.
+    virtual void ShowMessage(const std::string& /*text*/) {}
+    // Loads / deletes the coach save of that name (save slot 0).
+    virtual bool LoadCoachSave(const std::string& /*name*/) { return false; }
+    virtual bool DeleteCoachSave(const std::string& /*name*/) { return false; }
+};
+
+struct CManagerServices {
+    CDatabaseSet* m_pDatabaseSet = nullptr;  // main database and user databases
+    CLocalize* m_pLocalize = nullptr;        // current language
+    Sdk::CLog* m_pLog = nullptr;             // the game log
+    Sdk::CRandom* m_pRandom = nullptr;       // the game's random source
+    CManagerGameLink* m_pGame = nullptr;     // the game object; null: nothing there
+};
+
+class CManagerBase {
+public:
+    CManagerBase() = default;
+    virtual ~CManagerBase() = default;
+    CManagerBase(const CManagerBase&) = delete;
+    CManagerBase& operator=(const CManagerBase&) = delete;
+
+    // Initialises the manager with its configuration node (null when the
+    // configuration has none; each manager decides what that means).
+    virtual bool Init(const Sdk::CDataTree* node) = 0;
+    virtual void Release() = 0;
+
+    // The services of the owner; an empty record until the owner sets it.
+    const CManagerServices& GetServices() const { return m_pServices ? *m_pServices : s_noServices; }
+    void SetServices(const CManagerServices* services) { m_pServices = services; }
+
+private:
+    const CManagerServices* m_pServices = nullptr;
+    static const CManagerServices s_noServices;
+};
+
+} // namespace KR

@@ -1,0 +1,180 @@
+#pragma once
+// KR::CManagerMatch: the match manager. It keeps the state of the match being
+// set up or played: two team entries, two result entries, two team-database
+// entries and a pre-match training record, read and changed through the
+// accessors below. Sides are 0 (home) and 1 (away); every per-side accessor
+// answers a side outside 0 .. 1 as it answers a missing entry.
+//
+// Console commands: "MgrPreMatchSetMoney" and "MgrMatchSetSavedMatch"
+// always; "win", "loose" and "score" in debug mode only.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "game/DB/DBRow.h"
+#include "game/DB/Database.h"
+#include "game/Manager/ManagerBase.h"
+
+namespace Sdk {
+class CDatabaseStatement;
+}
+
+namespace KR {
+
+// The pre-match training of the match being set up.
+struct CMatchTrainingRecord {
+    float m_fDuration = 0.0f;  // seconds
+    float m_fElapsed = 0.0f;   // seconds
+    float m_fEnergy = 0.0f;
+    int32_t m_iRunning = 0;    // non-zero while the training runs
+    bool m_bChosen = false;
+    bool m_bDone = false;
+    float m_fResult = 0.0f;
+};
+
+// One side of the match being set up.
+struct CMatchTeam {
+    // 0: played by a person at this machine; other values come from the match
+    // set-up, the network and the replay code; -1 in a fresh entry.
+    int32_t m_iControllerKind = -1;
+    uint32_t m_uTrainingRef = 0;  // non-zero when the side has a pre-match training
+    bool m_bTrainingDone = false;
+    float m_fTrainingResult = 0.0f;
+    std::map<int32_t, std::vector<CDBRow>> m_placements;  // tactic id -> placement rows
+    std::vector<CDBRow> m_tactics;
+    bool m_bPreMatch = false;
+    // The money of the pre-match purchases.
+    int32_t m_iBudget = 0;
+    int32_t m_iAllowance = 0;
+    int32_t m_iSpending = 0;
+};
+
+// The team database of one side and the (identifier, value) pairs that the
+// vicious-moves screens read.
+struct CMatchTeamDatabase {
+    CDatabase m_database;
+    std::vector<std::pair<int32_t, int32_t>> m_viciousProperties;
+};
+
+// The result of one side.
+struct CMatchResult {
+    uint32_t m_uController = 0;  // zero: played at this machine
+    uint8_t m_uScore = 0;
+    int32_t m_iGains = 0;        // holds (fame + gains die) x 10000
+    uint8_t m_uFame = 0;         // 0 .. 2
+    int32_t m_iSpectators = 0;
+    uint8_t m_uGainsDie = 0;
+};
+
+class CManagerMatch : public CManagerBase {
+public:
+    CManagerMatch();
+    ~CManagerMatch() override;
+
+    bool Init(const Sdk::CDataTree* node) override;
+    // Forgets the match (teams, results, team databases, training).
+    void Release() override;
+
+    // ---- the match's entries
+    void CreateTeams();
+    void CreateResults();
+    void CreateTeamDatabases();
+    CMatchTrainingRecord* CreateTrainingRecord();
+    // Forgets teams, results, team databases and training.
+    void ClearMatch();
+    void SetLocalTwoPlayerMatch(bool on) { m_bLocalTwoPlayer = on; }
+    void SetPreferredSide(int side) { m_iPreferredSide = side; }
+    int GetPreferredSide() const { return m_iPreferredSide; }
+    CMatchTrainingRecord* GetTrainingRecord() const { return m_pTraining.get(); }
+
+    // ---- accessors
+    bool IsMatchLoaded() const;       // team entries or result entries exist
+    bool HasTeamsAndResults() const;  // both exist
+    bool IsLocalTwoPlayerMatch() const { return m_bLocalTwoPlayer; }
+    int32_t* GetTeamListingIdRef(int side);
+    int32_t* GetTacticSlot(int side);
+    void SetTactic(int side, int32_t value);
+    CMatchTeam* GetTeam(int side) const;
+    CDatabase* GetTeamDatabase(int side) const;
+    std::vector<std::pair<int32_t, int32_t>>* GetTeamViciousProperties(int side) const;
+    // -1 without teams; setting without teams does nothing.
+    int GetControllerKind(int side) const;
+    void SetControllerKind(int side, int kind);
+    bool GetTeamPreMatchFlag(int side) const;
+    int32_t GetTeamBudget(int side) const;
+    int32_t GetTeamAllowance(int side) const;
+    int32_t GetTeamSpending(int side) const;
+    void AddTeamSpending(int side, int32_t amount);
+    std::map<int32_t, std::vector<CDBRow>>* GetTeamPlacements(int side) const;
+    std::vector<CDBRow>* GetTeamTactics(int side) const;
+    CMatchResult* GetTeamData(int side) const;
+    // Both controller kinds equal the given ones (false without teams).
+    bool HasControllerKinds(int homeKind, int awayKind) const;
+    bool AreBothSidesLocal() const;
+    // The side played at this machine: the only side of kind 0, the preferred
+    // side when both are, -1 when none is or without teams.
+    int GetLocalSide() const;
+    CMatchTeam* GetLocalTeam() const;
+    // The result entry of the side played here (controller field 0): the
+    // only such entry, entry 1 when both are and the preferred side is not 0,
+    // else entry 0; null when none is or without results.
+    CMatchResult* GetLocalTeamData() const;
+    // 0 or 1 for the side with the greater score; -1 on equal scores or without results.
+    int GetWinnerSide() const;
+    // Stores ComputeFame(own, opponent) as the side's fame; false without results.
+    bool SetTeamFame(int side, uint32_t ownSpectators, uint32_t opponentSpectators);
+
+    // ---- pre-match training (the record when there are no teams)
+    bool HasTeamTraining(int side) const;
+    bool IsTeamTrainingDone(int side) const;
+    float GetTeamTrainingResult(int side) const;
+    bool IsTrainingChosen() const;
+    void SetTrainingChosen(bool chosen);
+    float GetTrainingEnergy() const;
+    // While the training runs: elapsed += milliseconds / 1000, energy =
+    // (elapsed / duration)^2, true. False when it does not run (or there is none).
+    bool AdvanceTraining(int32_t frameMilliseconds);
+
+    // Adds the four (characteristic number, modifier) pairs of the query's
+    // current row (columns 10/11, 12/13, 14/15, 16/17) to the player's
+    // characteristics: characteristic n is characteristics[n - 1]; number 0
+    // and numbers beyond the span are skipped.
+    static void ApplyCharacteristicModifiers(const Sdk::CDatabaseStatement& query, std::span<float> characteristics);
+
+    // ---- rules
+    // The entry played at this machine (controller kind 0): the only one, or
+    // by the preferred side when both are; null when neither is.
+    static CMatchTeam* PickLocalTeam(CMatchTeam* first, CMatchTeam* second, int preferredSide);
+    // 0 when own is not above the opponent's, 2 from twice the opponent's, else 1.
+    static uint8_t ComputeFame(uint32_t ownSpectators, uint32_t opponentSpectators);
+    // Whether a race may buy an inducement.
+    static bool IsInducementAvailable(int raceId, int inducementId);
+
+    // Re-rolls the gains die of the winner of an online match and sends
+    // KR::CStateMsgGuiGCMatchGainsRerolled with the new gains to the game
+    // actor. Nothing without results, on equal scores or without a random source.
+    void RerollWinnerGains();
+
+    // Console command "loose": the local side concedes and the match is left.
+    void ForceLocalSideLoss();
+    int OnConsoleLoose();
+
+private:
+    static bool IsSide(int side) { return side == 0 || side == 1; }
+
+    std::unique_ptr<CMatchTrainingRecord> m_pTraining;
+    int32_t m_aiTeamListingIds[2] = {0, 0};
+    int32_t m_aiTactics[2] = {0, 0};
+    std::unique_ptr<std::array<CMatchTeam, 2>> m_pTeams;
+    std::unique_ptr<std::array<CMatchTeamDatabase, 2>> m_pTeamDatabases;
+    std::unique_ptr<std::array<CMatchResult, 2>> m_pResults;
+    bool m_bLocalTwoPlayer = false;
+    int m_iPreferredSide = -1;
+};
+
+} // namespace KR
