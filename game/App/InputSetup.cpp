@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/Output.h"
@@ -17,6 +18,13 @@ namespace KR {
 namespace {
 
 bool EqualsNoCase(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+
+// Contexts are kept under their names in upper case, so lookups ignore case.
+std::string ContextKey(const std::string& name) {
+    std::string key = name;
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return key;
+}
 
 // The device the factory made when it is of kind T; otherwise it is deleted.
 template <class T>
@@ -82,7 +90,8 @@ bool CGameInputs::Init(const Sdk::CDataTree* node, const SSettings& settings) {
         context->SetEnabled(false);
         const std::string& name = child->GetName();
         Sdk::CInputContext* raw = context.get();
-        auto existing = m_contexts.find(name);
+        const std::string key = ContextKey(name);
+        auto existing = m_contexts.find(key);
         if (existing != m_contexts.end()) {
             // A second context of the same name replaces the first.
             SDK_LOG(settings.pLog).WriteLine("Input context defined twice : " + name);
@@ -91,7 +100,7 @@ bool CGameInputs::Init(const Sdk::CDataTree* node, const SSettings& settings) {
             old->Release();
             m_contexts.erase(existing);
         }
-        m_contexts.emplace(name, std::move(context));
+        m_contexts.emplace(key, std::move(context));
         m_contextList.push_back(raw);
         const bool enable =
             EqualsNoCase(name, "Global") || (EqualsNoCase(name, "Debug") && settings.bDebug);
@@ -157,7 +166,7 @@ Sdk::CInputDevice* CGameInputs::GetPointerDevice() const {
 }
 
 Sdk::CInputContext* CGameInputs::FindContext(const std::string& name) const {
-    auto it = m_contexts.find(name);
+    auto it = m_contexts.find(ContextKey(name));
     return it != m_contexts.end() ? it->second.get() : nullptr;
 }
 

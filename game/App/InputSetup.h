@@ -81,7 +81,7 @@ public:
     // The mouse, else the first pad, else null: the GUI's pointing device.
     Sdk::CInputDevice* GetPointerDevice() const;
 
-    // The contexts in creation order, and by name (exact name; null when none).
+    // The contexts in creation order, and by name (letter case ignored; null when none).
     const std::vector<Sdk::CInputContext*>& GetContexts() const { return m_contextList; }
     Sdk::CInputContext* FindContext(const std::string& name) const;
     size_t GetContextCount() const { return m_contextList.size(); }
