@@ -1,0 +1,73 @@
+#include "game/Game/Actors/Game/ActorGame.h"
+
+#include "Sdk/Common/Log.h"
+#include "Sdk/Main/BaseApp.h"
+#include "game/Game/Actors/Game/ActorGameInit.h"
+
+namespace KR {
+
+SDK_IMPLEMENT_CLASS(KR::CActorGame, "CActorGame", &KR::CActor::GetClassDesc())
+
+CActorGame::CActorGame() : m_teams(2, nullptr) {}
+
+CActorGame::~CActorGame() = default;
+
+bool CActorGame::OnInit(const Sdk::CActorInit* init) {
+    if (!CActor::OnInit(init)) return false;
+    if (init == nullptr || init->GetConfig() == nullptr) {
+        SDK_LOG(GetLog()).WriteLine("Game actor : no configuration node");
+        return false;
+    }
+    ResetTeams();
+    return true;
+}
+
+void CActorGame::ResetTeams() {
+    m_teams.assign(2, nullptr);
+}
+
+CActor* CActorGame::GetTeam(size_t index) const {
+    return index < m_teams.size() ? m_teams[index] : nullptr;
+}
+
+bool CActorGame::CreateDebugActor(const CActorDebugInit* /*init*/) {
+    SDK_LOG(GetLog()).WriteLine("Debug actor is not available in this build");
+    return false;
+}
+
+void CActorGame::PrepareIntroVideos(int /*list*/) {}
+
+void CActorGame::RequestApplicationQuit() {
+    if (m_hooks.requestQuit) {
+        m_hooks.requestQuit();
+        return;
+    }
+    if (Sdk::CBaseApp* app = Sdk::CBaseApp::GetInstance()) app->Sdk::CBaseApp::RequestQuit();
+}
+
+bool CActorGame::IsRestartRequested() const {
+    if (m_hooks.isRestartRequested) return m_hooks.isRestartRequested();
+    Sdk::CBaseApp* app = Sdk::CBaseApp::GetInstance();
+    return app != nullptr && app->IsRestartRequested();
+}
+
+CActorGame* CActorGame::GetFromState(const Sdk::CState* state) {
+    if (state == nullptr) return nullptr;
+    return Sdk::DynamicCast<CActorGame>(state->GetOwner());
+}
+
+bool IsKindOfActorGame(const Sdk::CActor* actor) {
+    return Sdk::IsKindOf<CActorGame>(actor);
+}
+
+bool CreateAndPushState(const Sdk::CCommandArg& argument, Sdk::CStateMachine* machine) {
+    Sdk::CState* state = argument.CreateState();
+    if (state == nullptr) return false;
+    if (machine == nullptr) {
+        delete state;
+        return false;
+    }
+    return machine->PushState(state);
+}
+
+} // namespace KR
