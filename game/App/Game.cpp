@@ -15,14 +15,27 @@
 #include "Sdk/Utility/Profiler/Profiler.h"
 #include "Sdk/Utility/String.h"
 #include "Sdk/Utility/Time.h"
+#include "Sdk/Common/WindowHandleHolder.h"
 #include "game/App/CmdLine.h"
+#include "game/App/GameManagerLink.h"
+#include "game/App/InputSetup.h"
+#include "game/DB/DatabaseEnvironment.h"
+#include "game/DB/DatabaseSet.h"
+#include "game/GameCenter/GameCenter.h"
+#include "game/Gfx/Renderer.h"
+#include "game/Gui/GuiManager.h"
+#include "game/Localize/Localize.h"
+#include "game/Manager/Manager.h"
+#include "game/Net/NetCommandManager.h"
+#include "game/Sound/SoundManager.h"
+#include "game/UserData/UserData.h"
 #include "game/App/GameLog.h"
-#include "game/App/ManagerContent.h"
+#include "game/Manager/ManagerContent.h"
 #include "game/App/Output.h"
 #include "game/App/Product.h"
 #include "platform/Folders.h"
 #include "platform/InstanceLock.h"
-#include "platform/SplashWindow.h"
+#include "game/App/Splash.h"
 
 namespace KR {
 
@@ -41,12 +54,6 @@ constexpr const char* kUserSubFolder = "KrunballEvergild";
 Platform::CInstanceLock& InstanceLock() {
     static Platform::CInstanceLock s_lock;
     return s_lock;
-}
-
-// The splash window of the start-up.
-Platform::CSplashWindow& Splash() {
-    static Platform::CSplashWindow s_splash;
-    return s_splash;
 }
 
 // The writer of a log line of this unit at a fixed line of the game's source.
@@ -126,8 +133,6 @@ void CGame::ResetState() {
     m_bTimingReady = false;
     m_iLoopValue = 0;
     m_bBenchmark = false;
-    // The devices belong to the "Inputs" system, which has released them.
-    m_inputDevices.reserve(4);
     m_fMaxFrameRate = kDefaultMaxFrameRate;
 }
 
@@ -421,16 +426,13 @@ void CGame::ReleaseCommandLine() {
 
 // ------------------------------------------------------------ splash
 
-void CGame::OpenSplash(const std::string& path) {
-    std::string error;
-    if (!Splash().Show(path, 0, 255, 0, &error)) GameEntry(GetLog(), 560).WriteLine("Splash : " + error);
-}
+void CGame::OpenSplash(const std::string& path) { CSplash::GetInstance().Open(path, 0, 255, 0); }
 
-void CGame::CloseSplash() { Splash().Hide(); }
+void CGame::CloseSplash() { CSplash::GetInstance().Close(); }
 
-std::string CGame::GetSplashPath() const { return Splash().GetPath(); }
+std::string CGame::GetSplashPath() const { return CSplash::GetInstance().GetPath(); }
 
-bool CGame::IsSplashShown() const { return Splash().HasWindow(); }
+bool CGame::IsSplashShown() const { return CSplash::GetInstance().IsShown(); }
 
 void CGame::ShowSpecialEditionSplash() {
     if (Sdk::StrEqualNoCase(GetSplashPath(), kHoardSplashImage)) return;

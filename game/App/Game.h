@@ -59,6 +59,20 @@ class CMemLock;
 class COutput;
 class CProduct;
 class CManagerContent;
+class CGameInputs;
+class CUserData;
+class CDatabaseSet;
+struct CDatabaseEnvironment;
+class CLocalize;
+class CLocalizelanguages;
+class CSoundManager;
+class CRenderer;
+class CGuiManager;
+class CManager;
+class CNetCommandManager;
+class CGameCenter;
+class CActorGame;
+class CGameManagerLink;
 class CGame;
 
 // The start-up failure code of the process (0 is a normal end).
@@ -174,10 +188,21 @@ public:
     CSyncRandom* GetSyncRandom() const { return m_pSyncRandom.get(); }
     CAsyncRandom* GetAsyncRandom() const { return m_pAsyncRandom.get(); }
     CRandomEventHandler* GetRandomEventHandler() const { return m_pRandomEventHandler.get(); }
-    Sdk::CInputManager* GetInputManager() const { return m_pInputManager.get(); }
-    // The mouse (null without one) and the pad of a slot 0-3 (null when empty).
-    Sdk::CInputDevice* GetPointerDevice() const { return m_pPointerDevice.get(); }
-    Sdk::CInputDevice* GetPadDevice(int slot) const;
+    CGameInputs* GetGameInputs() const { return m_pGameInputs.get(); }
+    Sdk::CInputManager* GetInputManager() const;
+    // The mouse, else the first pad, else null.
+    Sdk::CInputDevice* GetPointerDevice() const;
+    CUserData* GetUserData() const { return m_pUserData.get(); }
+    CLocalizelanguages* GetLanguages() const { return m_pLanguages.get(); }
+    CDatabaseSet* GetDatabaseSet() const { return m_pDatabaseSet.get(); }
+    CLocalize* GetLocalize() const { return m_pLocalize.get(); }
+    CSoundManager* GetSoundManager() const { return m_pSoundManager.get(); }
+    CRenderer* GetRenderer() const { return m_pRenderer.get(); }
+    CGuiManager* GetGuiManager() const { return m_pGuiManager.get(); }
+    CManager* GetManager() const { return m_pManager.get(); }
+    CNetCommandManager* GetNetManager() const { return m_pNetManager.get(); }
+    CGameCenter* GetGameCenter() const { return m_pGameCenter.get(); }
+    CActorGame* GetActorGame() const { return m_pActorGame; }
     float GetGamma() const { return m_fGamma; }
     Sdk::CCustomTimeSource* GetCustomTimeSource() const { return m_pCustomTimeSource.get(); }
     bool IsCustomTimeSourceEnabled() const { return m_bCustomSourceEnabled; }
@@ -209,6 +234,8 @@ public:
     // Registers a context under its name (upper-cased in the map), disabled,
     // with the count 0. The game object owns it from then on.
     void AddInputContext(const std::string& name, std::unique_ptr<Sdk::CInputContext> context);
+    // Registers a context another owner keeps (the "Inputs" system's).
+    void RegisterInputContext(const std::string& name, Sdk::CInputContext* context);
     Sdk::CInputContext* FindContext(const std::string& name) const;
     bool EnableNamedContext(const std::string& name);
     bool DisableNamedContext(const std::string& name);
@@ -221,8 +248,10 @@ public:
     void LogContexts();
     std::string DescribeContexts() const;
     int32_t GetContextCount(const Sdk::CInputContext* context) const;
-    // Deletes every context.
+    // Forgets every context (deleting those the game object owns).
     void ClearInputContexts();
+    // Brings the table up to the contexts of the "Inputs" system.
+    void SyncInputContexts();
 
     // ---------------------------------------------------------------- window and input events
     void OnChar(unsigned int code) override;
@@ -402,8 +431,7 @@ protected:
     void ForwardGameVariable(const std::string& name, const Sdk::CAny& value);
     // The name of the language in use ("" before the localisation exists).
     std::string GetCurrentLanguageName() const;
-    // The display gamma (0 restores the display's own).
-    void ApplyDisplayGamma(float gamma);
+
 
 private:
     struct SContextEntry {
@@ -425,11 +453,24 @@ private:
     std::unique_ptr<Sdk::CCustomTimeSource> m_pCustomTimeSource;
     uint32_t m_uFrameDurationMs = 0;
     float m_fFrameRemainder = 0.0f;
-    std::unique_ptr<Sdk::CInputManager> m_pInputManager;
-    std::unique_ptr<Sdk::CInputDevice> m_pPointerDevice;               // the mouse
-    std::vector<std::unique_ptr<Sdk::CInputDevice>> m_inputDevices;    // the pads, one slot each
-    std::map<std::string, std::unique_ptr<Sdk::CInputContext>> m_contextMap;
+    std::unique_ptr<CGameInputs> m_pGameInputs; // input manager, devices and their contexts
+    std::map<std::string, Sdk::CInputContext*> m_contextMap;
     std::vector<SContextEntry> m_contextList;
+    std::vector<std::unique_ptr<Sdk::CInputContext>> m_ownedContexts;
+    std::unique_ptr<CUserData> m_pUserData;
+    std::unique_ptr<Sdk::CWindowHandleHolder> m_pWindowHandleHolder;
+    std::unique_ptr<CLocalizelanguages> m_pLanguages;
+    std::unique_ptr<CDatabaseSet> m_pDatabaseSet;
+    std::unique_ptr<CDatabaseEnvironment> m_pDatabaseEnvironment;
+    std::unique_ptr<CLocalize> m_pLocalize;
+    std::unique_ptr<CSoundManager> m_pSoundManager;
+    std::unique_ptr<CRenderer> m_pRenderer;
+    std::unique_ptr<CGuiManager> m_pGuiManager;
+    std::unique_ptr<CManager> m_pManager;
+    std::unique_ptr<CNetCommandManager> m_pNetManager;
+    std::unique_ptr<CGameCenter> m_pGameCenter;
+    CActorGame* m_pActorGame = nullptr; // owned by the actor store
+    std::unique_ptr<CGameManagerLink> m_pManagerLink;
     std::unique_ptr<CProduct> m_pProduct;
     std::unique_ptr<CManagerContent> m_pContentManager;
     std::unique_ptr<CRandomEventHandler> m_pRandomEventHandler;

@@ -1,5 +1,6 @@
 // The frame chain, the time-scale table, the input contexts and the window
 // and input events of the game object.
+#include <algorithm>
 #include <cctype>
 
 #include "Sdk/Common/Log.h"
@@ -9,6 +10,7 @@
 #include "Sdk/Input/InputManager.h"
 #include "Sdk/Utility/Time.h"
 #include "game/App/Game.h"
+#include "game/App/InputSetup.h"
 
 namespace KR {
 
@@ -50,25 +52,51 @@ void CGame::AddInputContext(const std::string& name, std::unique_ptr<Sdk::CInput
     if (!context) return;
     Sdk::CInputContext* raw = context.get();
     raw->SetEnabled(false);
+    m_ownedContexts.push_back(std::move(context));
+    RegisterInputContext(name, raw);
+}
+
+void CGame::RegisterInputContext(const std::string& name, Sdk::CInputContext* context) {
+    if (context == nullptr) return;
     const std::string key = UpperCase(name);
     auto found = m_contextMap.find(key);
     if (found != m_contextMap.end()) {
-        // A context of the same name replaces the earlier one.
-        for (auto it = m_contextList.begin(); it != m_contextList.end(); ++it) {
-            if (it->pContext == found->second.get()) {
-                m_contextList.erase(it);
+        // A context of the same name takes the place of the earlier one.
+        for (SContextEntry& entry : m_contextList) {
+            if (entry.pContext == found->second) {
+                entry = {context, 0};
                 break;
             }
         }
-        found->second->Release();
+        found->second = context;
+        return;
     }
-    m_contextMap[key] = std::move(context);
-    m_contextList.push_back({raw, 0});
+    m_contextMap[key] = context;
+    m_contextList.push_back({context, 0});
+}
+
+void CGame::SyncInputContexts() {
+    if (!m_pGameInputs) return;
+    const std::vector<Sdk::CInputContext*>& theirs = m_pGameInputs->GetContexts();
+    auto known = [&](const Sdk::CInputContext* context) {
+        if (std::find(theirs.begin(), theirs.end(), context) != theirs.end()) return true;
+        for (const auto& owned : m_ownedContexts)
+            if (owned.get() == context) return true;
+        return false;
+    };
+    // Contexts the inputs replaced or dropped are forgotten.
+    std::erase_if(m_contextList, [&](const SContextEntry& entry) { return !known(entry.pContext); });
+    std::erase_if(m_contextMap, [&](const auto& item) { return !known(item.second); });
+    for (Sdk::CInputContext* context : theirs) {
+        const bool listed = std::any_of(m_contextList.begin(), m_contextList.end(),
+                                        [&](const SContextEntry& entry) { return entry.pContext == context; });
+        if (!listed) RegisterInputContext(context->GetName(), context);
+    }
 }
 
 Sdk::CInputContext* CGame::FindContext(const std::string& name) const {
     auto found = m_contextMap.find(UpperCase(name));
-    return found != m_contextMap.end() ? found->second.get() : nullptr;
+    return found != m_contextMap.end() ? found->second : nullptr;
 }
 
 bool CGame::EnableNamedContext(const std::string& name) {
@@ -137,7 +165,7 @@ std::string CGame::DescribeContexts() const {
     for (const SContextEntry& entry : m_contextList) {
         if (entry.pContext == nullptr || !entry.pContext->IsEnabled()) continue;
         for (const auto& [name, context] : m_contextMap) {
-            if (context.get() == entry.pContext) {
+            if (context == entry.pContext) {
                 text += name + "(" + std::to_string(entry.iCount) + ")";
                 break;
             }
@@ -151,42 +179,43 @@ void CGame::LogContexts() {
 }
 
 void CGame::ClearInputContexts() {
-    for (auto& [name, context] : m_contextMap) context->Release();
     m_contextList.clear();
     m_contextMap.clear();
+    for (auto& context : m_ownedContexts) context->Release();
+    m_ownedContexts.clear();
 }
 
 // ------------------------------------------------------------ window and input events
 
 void CGame::OnChar(unsigned int code) {
-    if (m_pInputManager) m_pInputManager->OnChar(code);
+    if (Sdk::CInputManager* input = GetInputManager()) input->OnChar(code);
 }
 
 void CGame::OnKeyDown(unsigned int key) {
     if (CGameVariables::GetBool("ScreenSaver", false)) RequestQuit();
-    if (m_pInputManager) m_pInputManager->OnKeyDown(key);
+    if (Sdk::CInputManager* input = GetInputManager()) input->OnKeyDown(key);
 }
 
 void CGame::OnKeyUp(unsigned int key) {
     if (key == kPrintScreenScanCode) TakeScreenshot();
-    if (m_pInputManager) m_pInputManager->OnKeyUp(key);
+    if (Sdk::CInputManager* input = GetInputManager()) input->OnKeyUp(key);
 }
 
 void CGame::OnMouseWheel(int delta) {
-    if (m_pInputManager) m_pInputManager->OnMouseWheel(delta);
+    if (Sdk::CInputManager* input = GetInputManager()) input->OnMouseWheel(delta);
 }
 
 void CGame::OnMouseMove(int x, int y) {
     // The pointer position reaches the input manager only this way.
-    if (m_pInputManager) m_pInputManager->OnMouseMove(x, y);
+    if (Sdk::CInputManager* input = GetInputManager()) input->OnMouseMove(x, y);
 }
 
 void CGame::OnMouseButtonUp(int button) {
-    if (m_pInputManager) m_pInputManager->OnMouseButtonUp(button);
+    if (Sdk::CInputManager* input = GetInputManager()) input->OnMouseButtonUp(button);
 }
 
 void CGame::OnMouseButtonDown(int button) {
-    if (m_pInputManager) m_pInputManager->OnMouseButtonDown(button);
+    if (Sdk::CInputManager* input = GetInputManager()) input->OnMouseButtonDown(button);
 }
 
 void CGame::OnActivate(bool active) {
@@ -194,7 +223,7 @@ void CGame::OnActivate(bool active) {
 }
 
 void CGame::NotifyActivation(bool active) {
-    if (m_pInputManager) m_pInputManager->Activate(active);
+    if (Sdk::CInputManager* input = GetInputManager()) input->Activate(active);
     NotifyActivationToServices(active);
 }
 

@@ -3,11 +3,12 @@
 // sequence must be the same on every peer and in every replay, and the
 // unsynchronised one for everything cosmetic.
 //
-// The synchronised generator is the match's Mersenne Twister. Until that
-// generator is part of the game library, the kit's generator (the same
-// MT19937 sequence) stands in for it: this header is the one place that names
-// the type, and the helpers below are the only operations the game object
-// uses, so the change is made here alone.
+// The synchronised generator is the match's Mersenne Twister (a typed random
+// source over its own generator). Until that generator is part of the game
+// library, a typed random source over the kit's generator (the same MT19937
+// sequence) stands in for it: this header is the one place that names the
+// type, and the helpers below are the only operations the game object uses,
+// so the change is made here alone.
 
 #include <cstdint>
 #include <memory>
@@ -16,12 +17,12 @@
 
 namespace KR {
 
-using CSyncRandom = Sdk::CRandomGenerator;
+using CSyncRandom = Sdk::CRandom;
 using CAsyncRandom = Sdk::CRandomGenerator;
 
 // Created with the seed -1 and no draws.
 inline std::unique_ptr<CSyncRandom> MakeSyncRandom() {
-    return std::make_unique<CSyncRandom>(Sdk::CRandomGenerator::CLOCK_SEED, 0);
+    return std::make_unique<CSyncRandom>(new Sdk::CRandomGenerator(Sdk::CRandomGenerator::CLOCK_SEED, 0), true);
 }
 inline std::unique_ptr<CAsyncRandom> MakeAsyncRandom() {
     return std::make_unique<CAsyncRandom>(Sdk::CRandomGenerator::CLOCK_SEED, 0);
@@ -30,7 +31,11 @@ inline std::unique_ptr<CAsyncRandom> MakeAsyncRandom() {
 inline void SeedSyncRandom(CSyncRandom& random, uint32_t seed, uint64_t draws) { random.Seed(seed, draws); }
 // The draw handler of the generator (null: none).
 inline void SetSyncRandomHandler(CSyncRandom& random, Sdk::CRandomEventHandler* handler) {
-    random.SetEventHandler(handler);
+    if (Sdk::CRandomGenerator* generator = random.GetGenerator()) generator->SetEventHandler(handler);
+}
+inline Sdk::CRandomEventHandler* GetSyncRandomHandler(const CSyncRandom& random) {
+    const Sdk::CRandomGenerator* generator = random.GetGenerator();
+    return generator != nullptr ? generator->GetEventHandler() : nullptr;
 }
 
 } // namespace KR

@@ -15,7 +15,7 @@
 #include "game/App/CmdLine.h"
 #include "game/App/CmdLineActions.h"
 #include "game/App/Game.h"
-#include "game/App/ManagerContent.h"
+#include "game/Manager/ManagerContent.h"
 #include "game/App/Product.h"
 #include "platform/Folders.h"
 
@@ -36,7 +36,8 @@ bool CGame::InitWorkingDirectory(Sdk::CDataTree* /*node*/) {
 bool CGame::InitGameContent(Sdk::CDataTree* /*node*/) {
     Sdk::CLogBlock block(GetLog(), "Init content");
     m_pContentManager = std::make_unique<CManagerContent>();
-    return m_pContentManager->Reinit();
+    const Sdk::CFileSystem* data = GetFileSystem();
+    return m_pContentManager->Reinit(data != nullptr ? data->GetRootPath() : std::string(), GetLog());
 }
 
 void CGame::ReleaseGameContent() {

@@ -20,7 +20,7 @@ public:
     ~CNetCommandManager() override;
 
     // Init with the connection settings (port -1: from the node).
-    bool InitHostOrJoin(const Sdk::CDataTree* node, bool host, const Sdk::TNetAddress& address,
+    bool InitHostOrJoin(const Sdk::CDataTree* node, bool host, const Sdk::CNetAddress& address,
                         const std::string& name, int port, int maxConnections) {
         return Init(node, host, address, name, port, maxConnections);
     }

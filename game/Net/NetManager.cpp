@@ -34,7 +34,7 @@ void CNetManager::ResetState() {
     m_bKeepTurnState = false;
 }
 
-bool CNetManager::Init(const Sdk::CDataTree* node, bool host, const Sdk::TNetAddress& address,
+bool CNetManager::Init(const Sdk::CDataTree* node, bool host, const Sdk::CNetAddress& address,
                        const std::string& name, int port, int maxConnections) {
     Release();
     const bool variables = CGameVariables::GetInstance() != nullptr;
@@ -84,7 +84,7 @@ bool CNetManager::Init(const Sdk::CDataTree* node, bool host, const Sdk::TNetAdd
     return true;
 }
 
-bool CNetManager::Reinitialize(const Sdk::CDataTree* node, bool host, const Sdk::TNetAddress& address,
+bool CNetManager::Reinitialize(const Sdk::CDataTree* node, bool host, const Sdk::CNetAddress& address,
                                const std::string& name, int port, int maxConnections) {
     const int debugLevel = m_iNetDebugLevel;
     const uint32_t turnDuration = m_uTurnDuration;

@@ -47,11 +47,11 @@ public:
     // port from the settings. A maximum of 0 connections counts as 1. False,
     // with the warning "Could not initialize network", after three failed
     // attempts.
-    virtual bool Init(const Sdk::CDataTree* node, bool host, const Sdk::TNetAddress& address,
+    virtual bool Init(const Sdk::CDataTree* node, bool host, const Sdk::CNetAddress& address,
                       const std::string& name, int port, int maxConnections);
     // Release and Init, keeping the net debug level and, without a node,
     // the previous turn settings.
-    bool Reinitialize(const Sdk::CDataTree* node, bool host, const Sdk::TNetAddress& address,
+    bool Reinitialize(const Sdk::CDataTree* node, bool host, const Sdk::CNetAddress& address,
                       const std::string& name, int port, int maxConnections);
     // Init as a lone machine (no host, address 0.0.0.0, no name, the
     // settings' port, no connection) whatever its result, then local mode,

@@ -9,8 +9,10 @@
 //   user/        KRUNBALL_USER_DIR: the user folder is user/KrunballEvergild;
 //   run/, cfg/   XDG_RUNTIME_DIR (the single-instance lock) and
 //                XDG_CONFIG_HOME (the product's settings).
-// The child runs headless; everything it writes to its standard output and
-// error (the log's console copy included) is kept in SRunResult::strOutput.
+// The data folder's start-up configuration is the shipped one unless a test
+// writes its own. The child runs headless; everything it writes to its
+// standard output and error (the log's console copy included) is kept in
+// SRunResult::strOutput.
 
 #include <gtest/gtest.h>
 
@@ -36,21 +38,18 @@
 
 namespace GameTest {
 
-// A start-up configuration with what every system needs in its least form.
-inline const char* const kMinimalConfig = R"(<Game>
-  <Platform>Win32</Platform>
-  <Product><Codename>KrunballEvergild</Codename></Product>
-  <Inputs>
-    <Contexts>
-      <Global><Quit>KEY_ESCAPE</Quit></Global>
-      <Debug><Console>KEY_GRAVE</Console></Debug>
-      <Menu><Validate>KEY_RETURN</Validate></Menu>
-    </Contexts>
-  </Inputs>
-  <Random><SEED>1234</SEED></Random>
-  <Timing><Step>50</Step><FPSMax>200</FPSMax></Timing>
-</Game>
-)";
+// The shipped start-up configuration (from the built data folder).
+inline std::string ShippedConfig() {
+    return ::Test::CTempDir::Read(std::string(KRUNBALL_DATA_DIR) + "/KrunballEvergild.xml");
+}
+
+// The shipped configuration with a text replaced (the first occurrence).
+inline std::string ShippedConfigWith(const std::string& from, const std::string& to) {
+    std::string config = ShippedConfig();
+    const size_t at = config.find(from);
+    if (at != std::string::npos) config.replace(at, from.size(), to);
+    return config;
+}
 
 // The 24 game systems, in their order.
 inline const std::vector<std::string> kSystemNames = {

@@ -14,7 +14,8 @@ namespace {
 
 using GameTest::CSandbox;
 using GameTest::CTestGame;
-using GameTest::kMinimalConfig;
+using GameTest::ShippedConfig;
+using GameTest::ShippedConfigWith;
 using GameTest::kSystemNames;
 using GameTest::SRunResult;
 
@@ -33,7 +34,7 @@ void ExpectAllSystemsOk(const SRunResult& run) {
 
 TEST(GameStartup, EverySystemStartsInOrderAndTheGameEndsCleanly) {
     CSandbox sandbox;
-    sandbox.WriteData("KrunballEvergild.xml", kMinimalConfig);
+    sandbox.WriteData("KrunballEvergild.xml", ShippedConfigWith("<SEED>666</SEED>", "<SEED>1234</SEED>"));
     const SRunResult run = sandbox.RunGame();
     ASSERT_TRUE(run.bExited) << run.strOutput;
     EXPECT_EQ(run.iExitCode, 0) << run.strOutput;
@@ -52,7 +53,6 @@ TEST(GameStartup, EverySystemStartsInOrderAndTheGameEndsCleanly) {
 
 TEST(GameStartup, ARestartReleasesEverySystemInReverseAndStartsThemAgain) {
     CSandbox sandbox;
-    sandbox.WriteData("KrunballEvergild.xml", kMinimalConfig);
     const SRunResult run = sandbox.RunGame("", [](CTestGame& game) {
         game.m_iRestarts = 1;
         game.m_onRunEnd = [](CTestGame& g) {
@@ -86,7 +86,6 @@ TEST(GameStartup, ARestartReleasesEverySystemInReverseAndStartsThemAgain) {
 
 TEST(GameStartup, ASecondInstanceIsRefusedUnlessInstance2IsInTheUserFolder) {
     CSandbox sandbox;
-    sandbox.WriteData("KrunballEvergild.xml", kMinimalConfig);
     // Another instance holds the lock (in the sandbox's runtime folder).
     const char* previous = std::getenv("XDG_RUNTIME_DIR");
     const std::string saved = previous != nullptr ? previous : "";
@@ -113,7 +112,6 @@ TEST(GameStartup, ASecondInstanceIsRefusedUnlessInstance2IsInTheUserFolder) {
 
 TEST(GameStartup, OldLogsArePrunedAndTheNewLogStartsEmpty) {
     CSandbox sandbox;
-    sandbox.WriteData("KrunballEvergild.xml", kMinimalConfig);
     sandbox.WriteUser("KR_EG000.log", "previous run\n");
     for (int i = 0; i < 11; ++i) sandbox.WriteUser("old" + std::to_string(i) + ".LOG", "x");
     sandbox.WriteUser("SystemInfo.log", "kept");
@@ -139,6 +137,7 @@ TEST(GameStartup, LogsOfAFolderThatIsNotTheGamesAreLeftAlone) {
     // Started from a folder without the start-up configuration: the start-up
     // fails, and the folder's own logs stay.
     CSandbox sandbox;
+    sandbox.RemoveData("KrunballEvergild.xml");
     sandbox.Write("work/mine.log", "not the game's");
     const SRunResult run = sandbox.RunGame();
     ASSERT_TRUE(run.bExited) << run.strOutput;
@@ -148,7 +147,6 @@ TEST(GameStartup, LogsOfAFolderThatIsNotTheGamesAreLeftAlone) {
 
 TEST(GameStartup, GameVariablesSetByTheStartUpScriptsReachTheGame) {
     CSandbox sandbox;
-    sandbox.WriteData("KrunballEvergild.xml", kMinimalConfig);
     sandbox.WriteUser("Scripts/Init.lua",
                       "function PreInit()\n"
                       "  SetB('LogFileLine', 1)\n"
@@ -174,7 +172,6 @@ TEST(GameStartup, GameVariablesSetByTheStartUpScriptsReachTheGame) {
 
 TEST(GameStartup, NoLogSilencesTheLogFromTheScriptsOn) {
     CSandbox sandbox;
-    sandbox.WriteData("KrunballEvergild.xml", kMinimalConfig);
     sandbox.WriteUser("Scripts/Init.lua", "function PreInit() SetB('NoLog', 1) end\n");
     const SRunResult run = sandbox.RunGame();
     ASSERT_TRUE(run.bExited) << run.strOutput;
@@ -229,9 +226,8 @@ TEST(GameStartup, PlatformNamesSelectTheMenuSet) {
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.value);
         CSandbox sandbox;
-        std::string config = kMinimalConfig;
-        config.replace(config.find("Win32"), 5, c.value);
-        sandbox.WriteData("KrunballEvergild.xml", config);
+        sandbox.WriteData("KrunballEvergild.xml",
+                          ShippedConfigWith("<Platform>Win32</Platform>", std::string("<Platform>") + c.value + "</Platform>"));
         const SRunResult run = sandbox.RunGame("", [](CTestGame& game) {
             game.m_onRunEnd = [](CTestGame& g) {
                 SDK_LOG(g.GetLog()).Printf("PROBE platform %d %s", g.GetPlatform(), g.GetPlatformName().c_str());
@@ -244,13 +240,12 @@ TEST(GameStartup, PlatformNamesSelectTheMenuSet) {
 TEST(GameStartup, ArchivesOfBigFilesAreMountedAndTheConfigurationIsReadAgain) {
     CSandbox sandbox;
     // The configuration in the archive replaces the one on disk.
-    std::string inArchive = kMinimalConfig;
-    inArchive.replace(inArchive.find("Win32"), 5, "XBox");
+    const std::string inArchive = ShippedConfigWith("<Platform>Win32</Platform>", "<Platform>XBox</Platform>");
     ASSERT_TRUE(Sdk::WriteCatArchive(sandbox.Data() + "/Config.cat", {{"KrunballEvergild.xml", inArchive}}, nullptr));
-    std::string onDisk = kMinimalConfig;
-    onDisk.replace(onDisk.find("<Platform>"), 0,
-                   "<BigFiles><Filename>Config.cat</Filename><Filename>Notes.txt</Filename></BigFiles>");
-    sandbox.WriteData("KrunballEvergild.xml", onDisk);
+    sandbox.WriteData("KrunballEvergild.xml",
+                      ShippedConfigWith("<Platform>Win32</Platform>",
+                                        "<Platform>Win32</Platform><BigFiles><Filename>Config.cat</Filename>"
+                                        "<Filename>Notes.txt</Filename></BigFiles>"));
     sandbox.WriteData("Notes.txt", "not an archive");
 
     const SRunResult run = sandbox.RunGame("", [](CTestGame& game) {
@@ -262,7 +257,6 @@ TEST(GameStartup, ArchivesOfBigFilesAreMountedAndTheConfigurationIsReadAgain) {
 
 TEST(GameStartup, UsageIsPrintedAndTheProcessEnds) {
     CSandbox sandbox;
-    sandbox.WriteData("KrunballEvergild.xml", kMinimalConfig);
     const SRunResult run = sandbox.RunGame("-?");
     ASSERT_TRUE(run.bExited) << run.strOutput;
     EXPECT_EQ(run.iExitCode, 0);
@@ -273,7 +267,6 @@ TEST(GameStartup, UsageIsPrintedAndTheProcessEnds) {
 
 TEST(GameStartup, OneShotOptionsDoTheirWorkAndEndTheProcess) {
     CSandbox sandbox;
-    sandbox.WriteData("KrunballEvergild.xml", kMinimalConfig);
     sandbox.WriteUser("Config.xml", "<Options/>");
     sandbox.WriteUser("KrunballEvergild.xml", "<Options/>");
     const SRunResult run = sandbox.RunGame("-reset_config");

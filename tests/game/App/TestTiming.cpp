@@ -99,22 +99,22 @@ TEST(RandomGenerators, SeedsFromTheConfigurationAndTheClock) {
     auto node = Node("<Random><SEED>1234</SEED></Random>");
     ASSERT_TRUE(game.InitRandomGenerators(node.get()));
     Sdk::CRandomGenerator reference(1234, 0);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(game.GetSyncRandom()->Next(), reference.Next());
-    EXPECT_EQ(game.GetSyncRandom()->GetEventHandler(), nullptr);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(game.GetSyncRandom()->NextRaw(), reference.Next());
+    EXPECT_EQ(KR::GetSyncRandomHandler(*game.GetSyncRandom()), nullptr);
 
     // Without a seed 666; a debug run seeds the unsynchronised one with 666 too.
     game.OnGameVariableChanged("debug", Sdk::CAny(int32_t(1)));
     ASSERT_TRUE(game.InitRandomGenerators(nullptr));
     Sdk::CRandomGenerator fixed(666, 0);
     const uint32_t first = fixed.Next();
-    EXPECT_EQ(game.GetSyncRandom()->Next(), first);
+    EXPECT_EQ(game.GetSyncRandom()->NextRaw(), first);
     EXPECT_EQ(game.GetAsyncRandom()->Next(), first);
 
     // "DebugRandom" attaches the logging handler and detaches it again.
     game.OnGameVariableChanged("DebugRandom", Sdk::CAny(int32_t(1)));
-    EXPECT_EQ(game.GetSyncRandom()->GetEventHandler(), game.GetRandomEventHandler());
+    EXPECT_EQ(KR::GetSyncRandomHandler(*game.GetSyncRandom()), game.GetRandomEventHandler());
     game.OnGameVariableChanged("DebugRandom", Sdk::CAny(int32_t(0)));
-    EXPECT_EQ(game.GetSyncRandom()->GetEventHandler(), nullptr);
+    EXPECT_EQ(KR::GetSyncRandomHandler(*game.GetSyncRandom()), nullptr);
 
     game.ReleaseRandomGenerators();
     EXPECT_EQ(game.GetSyncRandom(), nullptr);
