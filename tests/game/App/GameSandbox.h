@@ -152,8 +152,10 @@ public:
     }
 
     // Runs the body in a child process inside the sandbox; its result is
-    // the child's exit code when it returns.
-    SRunResult Run(const std::function<int()>& body, int timeoutSeconds = 60) const {
+    // the child's exit code when it returns. With a signal, the signal is
+    // sent to the child once its output shows signalWhen.
+    SRunResult Run(const std::function<int()>& body, int timeoutSeconds = 60, int signal = 0,
+                   const std::string& signalWhen = std::string()) const {
         const std::string outputPath = m_dir.File("output.txt");
         std::fflush(nullptr);
         const pid_t pid = fork();
@@ -174,9 +176,14 @@ public:
         if (pid < 0) return result;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
         int status = 0;
+        bool signalled = signal == 0;
         for (;;) {
             const pid_t done = waitpid(pid, &status, WNOHANG);
             if (done == pid) break;
+            if (!signalled && Read(outputPath).find(signalWhen) != std::string::npos) {
+                kill(pid, signal);
+                signalled = true;
+            }
             if (std::chrono::steady_clock::now() > deadline) {
                 kill(pid, SIGKILL);
                 waitpid(pid, &status, 0);

@@ -5,6 +5,7 @@
 
 #include "Sdk/Common/Log.h"
 #include "Sdk/File/Big/CatFile.h"
+#include "game/App/GameMain.h"
 #include "game/App/GameVersion.h"
 #include "game/App/Product.h"
 #include "platform/InstanceLock.h"
@@ -49,6 +50,19 @@ TEST(GameStartup, EverySystemStartsInOrderAndTheGameEndsCleanly) {
     EXPECT_NE(log.find("Release system : User-Data\nExit\n"), std::string::npos) << log;
     // Only the user data is released at a quit; the rest goes with the process.
     EXPECT_EQ(log.find("Release system : Timing"), std::string::npos);
+}
+
+TEST(GameStartup, TheProgramRunsUntilItIsAskedToEndAndThenEndsInOrder) {
+    // The program's own start (no test game): an interrupt ends the menus,
+    // the quit state asks the application to end, and Release ends the process.
+    CSandbox sandbox;
+    const SRunResult run = sandbox.Run([]() { return KR::GameMain(""); }, 60, SIGINT, "Enter CStateGameMenus");
+    ASSERT_TRUE(run.bExited) << run.strOutput;
+    EXPECT_EQ(run.iExitCode, 0) << run.strOutput;
+    ExpectAllSystemsOk(run);
+    const size_t quit = run.Find("Enter CStateGameQuit");
+    ASSERT_NE(quit, std::string::npos) << run.strOutput;
+    EXPECT_NE(run.Find("Release system : User-Data\nExit\n", quit), std::string::npos) << run.strOutput;
 }
 
 TEST(GameStartup, ARestartReleasesEverySystemInReverseAndStartsThemAgain) {
