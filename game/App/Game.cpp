@@ -133,6 +133,9 @@ void CGame::ResetState() {
     m_bTimingReady = false;
     m_iLoopValue = 0;
     m_bBenchmark = false;
+    m_bDebug = false;
+    m_bDebugRandom = false;
+    m_bMultiCore = false;
     m_fMaxFrameRate = kDefaultMaxFrameRate;
 }
 

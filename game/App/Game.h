@@ -39,6 +39,7 @@
 
 namespace Sdk {
 class CDataTree;
+class CStateMachine;
 class CFileSystem;
 class CHardwareProfile;
 class CProfiler;
@@ -80,6 +81,10 @@ inline constexpr int kExitFailure = 1;
 
 // Ends the process with the game's exit code (0 unless the start-up failed).
 [[noreturn]] void ExitGameProcess();
+
+// Queues, on the machine (its deferred queue when deferred is true), the
+// push of a new video state of the game actor.
+void PostPushVideoState(Sdk::CStateMachine* machine, bool deferred);
 
 // One game system.
 struct SGameSystem {

@@ -402,6 +402,10 @@ void CGame::ReleaseGameCenter() {
 
 // ------------------------------------------------------------ Actors
 
+void PostPushVideoState(Sdk::CStateMachine* machine, bool deferred) {
+    if (machine != nullptr) machine->PostCommand(&CreateAndPushState, Sdk::CCommandArg(&CreateStateGameVideo), deferred);
+}
+
 bool CGame::InitActors(Sdk::CDataTree* node) {
     SetTitle(GetTitle());
 
@@ -426,7 +430,7 @@ bool CGame::InitActors(Sdk::CDataTree* node) {
 
     if (!CGameVariables::GetBool("WindowsXP", false) && videos) {
         m_pActorGame->PrepareIntroVideos(0);
-        m_pActorGame->PostCommand(&CreateAndPushState, Sdk::CCommandArg(&CreateStateGameVideo), false);
+        PostPushVideoState(m_pActorGame, false);
     }
     // The deferred queue runs after the normal one: the video first.
     m_pActorGame->PostCommand(&CreateAndPushState, Sdk::CCommandArg(&CreateStateGameInit), true);
