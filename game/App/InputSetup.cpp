@@ -42,6 +42,7 @@ CGameInputs::CGameInputs() = default;
 CGameInputs::~CGameInputs() { Release(); }
 
 bool CGameInputs::Init(const Sdk::CDataTree* node, const SSettings& settings) {
+    Release();
     if (node == nullptr) {
         SDK_WARNING("No inputs configuration found !");
         return false;
