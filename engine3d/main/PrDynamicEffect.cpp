@@ -60,6 +60,18 @@ void PrDynamicEffect::CopyMembers(PrDynamicEffect* clone, PrCloneContext& contex
     clone->m_bOn = m_bOn;
 }
 
+// A clone keeps its exclusions: each unaffected node maps to its copy when
+// the node was cloned too.
+void PrDynamicEffect::FixUpClone(PrCloneContext& context) {
+    PrAVObject::FixUpClone(context);
+    auto* clone = static_cast<PrDynamicEffect*>(context.FindClone(this));
+    if (!clone || clone == this) return;
+    for (PrNode* node : m_kUnaffectedNodes) {
+        auto* copy = static_cast<PrNode*>(context.FindClone(node));
+        clone->AddUnaffectedNode(copy ? copy : node);
+    }
+}
+
 void PrDynamicEffect::LoadBinary(PrStream& stream) {
     PrAVObject::LoadBinary(stream);
     const uint32_t v = stream.GetFileVersion();

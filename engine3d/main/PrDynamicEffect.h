@@ -43,6 +43,7 @@ public:
     void StoreBinary(PrStream& stream) override;
     bool MatchesObject(const PrObject* other) const override;
     void ListDebugStrings(PrDebugStrings& strings) const override;
+    void FixUpClone(PrCloneContext& context) override;
 
 protected:
     friend class PrNode;

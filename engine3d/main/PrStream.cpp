@@ -195,25 +195,24 @@ bool PrStream::Read(void* data, uint32_t bytes) {
     return true;
 }
 
+bool PrStream::FitsInFile(uint64_t count, uint64_t elementSize) const {
+    if (!count || !elementSize) return true;
+    if (count > UINT32_MAX / elementSize) return false;
+    uint64_t left = 0;
+    if (m_pkInput && m_pkInput->GetBytesLeft(left)) return count * elementSize <= left;
+    return count * elementSize <= kMaxBlindRead;
+}
+
 bool PrStream::CheckBytes(uint64_t count, uint64_t elementSize) {
     if (m_bFailed) return false;
-    if (!count || !elementSize) return true;
-    if (count > UINT32_MAX / elementSize) {
-        SetLoadError(ERR_BAD_VALUE, "Count out of range.");
-        return false;
-    }
-    const uint64_t bytes = count * elementSize;
+    if (FitsInFile(count, elementSize)) return true;
     uint64_t left = 0;
-    if (m_pkInput && m_pkInput->GetBytesLeft(left)) {
-        if (bytes > left) {
-            SetLoadError(ERR_TRUNCATED, "Unexpected end of file.");
-            return false;
-        }
-    } else if (bytes > kMaxBlindRead) {
+    const bool known = m_pkInput && m_pkInput->GetBytesLeft(left);
+    if (known && count <= UINT32_MAX / elementSize)
+        SetLoadError(ERR_TRUNCATED, "Unexpected end of file.");
+    else
         SetLoadError(ERR_BAD_VALUE, "Count out of range.");
-        return false;
-    }
-    return true;
+    return false;
 }
 
 bool PrStream::ReadBool(bool& value) {
@@ -363,7 +362,7 @@ bool PrStream::ReadHeader() {
     // Every object takes at least its two-byte class index (or a class name
     // length in the oldest files).
     const uint32_t least = m_uiFileVersion >= PR_VERSION(5, 0, 0, 1) ? 2 : 4;
-    if (count == NULL_LINKID || !CheckBytes(count, least)) {
+    if (count == NULL_LINKID || !FitsInFile(count, least)) {
         SetLoadError(ERR_BAD_VALUE, "Object count out of range.");
         return false;
     }
@@ -526,9 +525,12 @@ bool PrStream::ReadObjects() {
     m_bLoading = true;
     auto fail = [this]() {
         // Textures of a failed load must not be shared by later loads.
-        if (m_spTexturePalette)
-            for (const auto& object : m_kLoaded)
-                if (auto* texture = PrObject::CastTo<PrTexture>(object.Get())) m_spTexturePalette->RemoveTexture(texture);
+        for (const auto& object : m_kLoaded) {
+            if (auto* texture = PrObject::CastTo<PrTexture>(object.Get()); texture && m_spTexturePalette)
+                m_spTexturePalette->RemoveTexture(texture);
+            // A refused file may have linked its controllers into a loop.
+            if (auto* controller = PrObject::CastTo<PrTimeController>(object.Get())) controller->SetNext(nullptr);
+        }
         ReleaseLoadedObjects();
         m_kTopObjects.clear();
         return false;

@@ -124,6 +124,8 @@ public:
     // False (and ERR_TRUNCATED) when count elements of the size cannot be in the
     // rest of the file; checked before anything is sized from a count.
     bool CheckBytes(uint64_t count, uint64_t elementSize);
+    // True when count elements of the size can still be in the file (no error set).
+    bool FitsInFile(uint64_t count, uint64_t elementSize) const;
 
     // Primitive writing.
     void Write(const void* data, uint32_t bytes);
