@@ -1,0 +1,261 @@
+// Scene graph: children, update passes, bounds, selective-update flags,
+// property and effect states, and what the core asks of a renderer (and does
+// without one).
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "EngineTestUtil.h"
+
+using namespace EngineTest;
+
+TEST(SceneGraph, ChildrenHolesAndParents) {
+    PrPointer<PrNode> a = new PrNode, b = new PrNode;
+    PrPointer<PrNode> child = new PrNode;
+    a->AttachChild(child);
+    b->AttachChild(child);  // moves: removed from a first
+    EXPECT_EQ(a->GetChildCount(), 0u);
+    EXPECT_EQ(child->GetParent(), b);
+    b->AttachChild(new PrNode);
+    b->AttachChild(new PrNode);
+    b->DetachChildAt(1);  // inner slot: a hole
+    EXPECT_EQ(b->GetArrayCount(), 3u);
+    b->DetachChildAt(2);  // last slot: the used size shrinks
+    EXPECT_EQ(b->GetArrayCount(), 2u);
+    b->AttachChild(new PrNode, true);  // fills the hole
+    EXPECT_NE(b->GetAt(1), nullptr);
+    // A node never becomes its own descendant.
+    child->AttachChild(b);
+    EXPECT_EQ(b->GetParent(), nullptr);
+    EXPECT_EQ(child->GetChildCount(), 0u);
+    // Deleting a node clears its children's parent pointers.
+    PrPointer<PrAVObject> keep = b->GetAt(0);
+    b = nullptr;
+    EXPECT_EQ(keep->GetParent(), nullptr);
+}
+
+TEST(SceneGraph, WorldTransformsAndBounds) {
+    PrPointer<PrNode> root = new PrNode;
+    root->SetScale(2);
+    root->SetTranslate(PrPoint3(1, 0, 0));
+    auto* child = new PrNode;
+    child->SetTranslate(PrPoint3(1, 0, 0));
+    root->AttachChild(child);
+    root->Update(0);
+    EXPECT_EQ(child->GetWorldTranslate(), PrPoint3(3, 0, 0));
+    EXPECT_FLOAT_EQ(child->GetWorldScale(), 2);
+    // A node whose children have no bound keeps none.
+    EXPECT_EQ(root->GetWorldBound().m_fRadius, 0);
+
+    // Geometry bounds merge up the tree.
+    PrPointer<PrNode> scene = new PrNode;
+    auto* left = MakeQuad("L");
+    auto* right = MakeQuad("R");
+    right->SetTranslate(PrPoint3(4, 0, 0));
+    scene->AttachChild(left);
+    scene->AttachChild(right);
+    scene->Update(0);
+    const PrBound& bound = scene->GetWorldBound();
+    EXPECT_NEAR(bound.m_kCenter.x, 2.5f, 1e-5);
+    EXPECT_NEAR(bound.m_fRadius, 2.0f + std::sqrt(0.5f), 1e-5);  // half the span plus one radius
+    // Moving one child and notifying the parent updates the node's bound.
+    right->SetTranslate(PrPoint3(10, 0, 0));
+    right->UpdateAndNotifyParent(0);
+    EXPECT_GT(scene->GetWorldBound().m_fRadius, 5.0f);
+    EXPECT_EQ(scene->GetObjectByName("R"), right);
+    EXPECT_EQ(scene->GetObjectByName(""), nullptr);
+}
+
+TEST(SceneGraph, SelectiveUpdateFlags) {
+    PrPointer<PrNode> root = new PrNode;
+    auto* still = MakeQuad("still");
+    auto* animatedProperty = MakeQuad("prop");
+    auto* material = new PrMaterialProperty;
+    (new PrTestController)->SetTarget(material);
+    animatedProperty->AttachProperty(material);
+    root->AttachChild(still);
+    root->AttachChild(animatedProperty);
+    bool selected = false, rigid = true;
+    root->SetSelectiveUpdateFlags(selected, false, rigid);
+    EXPECT_TRUE(selected);
+    EXPECT_TRUE(rigid);
+    EXPECT_EQ(still->GetFlags() & 0x1E, 0x10);              // not selected, rigid
+    EXPECT_EQ(animatedProperty->GetFlags() & 0x1E, 0x1A);   // selected, property controllers, rigid
+    // The controller runs in a selective update.
+    material->GetControllers()->SetBeginKeyTime(0);
+    material->GetControllers()->SetEndKeyTime(10);
+    root->UpdateSelected(3);
+    EXPECT_FLOAT_EQ(static_cast<PrTestController*>(material->GetControllers())->m_fLastValue, 3);
+}
+
+TEST(SceneGraph, PropertyStatePush) {
+    PrPointer<PrNode> root = new PrNode;
+    auto* parentAlpha = new PrAlphaProperty;
+    root->AttachProperty(parentAlpha);
+    auto* quad = MakeQuad("Q");
+    auto* first = new PrZBufferProperty;
+    auto* second = new PrZBufferProperty;
+    quad->AttachProperty(first);
+    quad->AttachProperty(second);  // list: second, first: the later one wins
+    auto* bare = MakeQuad("B");
+    root->AttachChild(quad);
+    root->AttachChild(bare);
+    root->UpdatePropertiesDownward();
+    PrPropertyState* state = quad->GetPropertyState();
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ((*state)[PrProperty::ALPHA], parentAlpha);
+    EXPECT_EQ((*state)[PrProperty::ZBUFFER], first);
+    EXPECT_EQ((*bare->GetPropertyState())[PrProperty::FOG], PrProperty::GetDefault(PrProperty::FOG));
+    // A child without properties shares its parent's state object.
+    PrPointer<PrNode> top = new PrNode;
+    top->AttachProperty(new PrFogProperty);
+    auto* a = MakeQuad("a");
+    auto* b = MakeQuad("b");
+    top->AttachChild(a);
+    top->AttachChild(b);
+    top->UpdatePropertiesDownward();
+    EXPECT_EQ(a->GetPropertyState(), b->GetPropertyState());
+}
+
+TEST(SceneGraph, EffectStatePushAndExclusions) {
+    PrPointer<PrNode> root = new PrNode;
+    const std::vector<PrLight*> lights = {new PrPointLight, new PrAmbientLight, new PrDirectionalLight};
+    for (PrLight* l : lights) {
+        root->AttachChild(l);
+        root->AddEffect(l);
+    }
+    auto* excluded = new PrNode;
+    auto* normal = new PrNode;
+    root->AttachChild(excluded);
+    root->AttachChild(normal);
+    auto* q1 = MakeQuad("1");
+    auto* q2 = MakeQuad("2");
+    excluded->AttachChild(q1);
+    normal->AttachChild(q2);
+    PrLight* spot = lights.front();
+    spot->AddUnaffectedNode(excluded);
+    root->UpdateEffects();
+    ASSERT_NE(q2->GetEffectState(), nullptr);
+    const auto& sorted = q2->GetEffectState()->GetLights();
+    ASSERT_EQ(sorted.size(), 3u);
+    EXPECT_LT(sorted[0]->GetIndex(), sorted[1]->GetIndex());
+    EXPECT_LT(sorted[1]->GetIndex(), sorted[2]->GetIndex());
+    EXPECT_EQ(q1->GetEffectState()->GetLights().size(), 2u);
+
+    // Two environment maps: the second replaces the first; removing the only
+    // texture effect clears the mark.
+    PrDynamicEffectState state;
+    PrPointer<PrTextureEffect> env1 = new PrTextureEffect, env2 = new PrTextureEffect;
+    env1->m_eTextureMode = env2->m_eTextureMode = PrTextureEffect::ENVIRONMENT_MAP;
+    state.AddEffect(env1);
+    state.AddEffect(env2);
+    EXPECT_EQ(state.GetEnvironmentMap(), env2);
+    state.RemoveEffect(env2);
+    EXPECT_FALSE(state.HasTextureEffects());
+}
+
+TEST(SceneGraph, EffectAndNodeListsStayInStep) {
+    PrPointer<PrPointLight> light = new PrPointLight;
+    {
+        PrPointer<PrNode> node = new PrNode;
+        node->AddEffect(light);
+        EXPECT_EQ(light->GetLitNodes().size(), 1u);
+        node->RemoveEffect(light);
+        EXPECT_TRUE(light->GetLitNodes().empty());
+        node->AddEffect(light);
+    }
+    // Deleting the node removed it from the light.
+    EXPECT_TRUE(light->GetLitNodes().empty());
+    PrPointer<PrNode> node = new PrNode;
+    node->AddEffect(light);
+    light = nullptr;  // the node holds no reference: the light is deleted
+    EXPECT_TRUE(node->GetEffectList().empty());
+}
+
+TEST(Renderer, NullPathsWithoutARenderer) {
+    ASSERT_EQ(PrRenderer::GetRenderer(), nullptr);
+    PrPointer<PrSourceTexture> texture = PrSourceTexture::CreateFromFile("a.pmf");
+    ASSERT_NE(texture, nullptr);  // no renderer: accepted
+    EXPECT_EQ(texture->GetWidth(), 0u);
+    PrPointer<PrTriShape> quad = MakeQuad("Q");
+    quad->RenderImmediate(nullptr);
+    EXPECT_EQ(quad->SetConsistency(false)->GetConsistency(), PrGeometryData::STATIC);
+}
+
+TEST(Renderer, CallsTheCoreMakes) {
+    auto renderer = std::make_unique<PrRecordingRenderer>();
+    ASSERT_EQ(PrRenderer::GetRenderer(), renderer.get());
+    {
+        PrPointer<PrTriShape> quad = MakeQuad("Q");
+        quad->AttachProperty(new PrMaterialProperty);
+        quad->UpdatePropertiesDownward();
+        quad->RenderImmediate(renderer.get());
+        EXPECT_EQ(renderer->m_iShapes, 1);
+        EXPECT_EQ(renderer->GetCurrentPropertyState(), quad->GetPropertyState());
+        EXPECT_EQ(renderer->GetActivePlaneMask(), 63u);
+        PrPointer<PrTriStrips> strips = MakeStrips("S");
+        renderer->BatchStrips(strips);
+        EXPECT_EQ(renderer->m_iStrips, 1);
+    }
+    // Destroyed data and materials are purged.
+    EXPECT_EQ(renderer->m_iPurgedData, 2);
+    EXPECT_EQ(renderer->m_iPurgedMaterials, 1);
+    // A refused texture is not made.
+    renderer->m_bAcceptTextures = false;
+    EXPECT_EQ(PrSourceTexture::CreateFromFile("b.pmf"), nullptr);
+    renderer.reset();
+    EXPECT_EQ(PrRenderer::GetRenderer(), nullptr);
+    PrPointer<PrTriShape> later = MakeQuad("later");
+    later = nullptr;  // no renderer to call
+}
+
+TEST(Geometry, NormalsTrianglesAndTransforms) {
+    PrPointer<PrTriStrips> strips = MakeStrips("S");
+    PrTriStripsData* data = strips->GetStripsData();
+    uint16_t a, b, c;
+    ASSERT_TRUE(data->GetTriangle(0, a, b, c));
+    EXPECT_EQ((std::array<uint16_t, 3>{a, b, c}), (std::array<uint16_t, 3>{0, 1, 2}));
+    ASSERT_TRUE(data->GetTriangle(1, a, b, c));
+    EXPECT_EQ((std::array<uint16_t, 3>{a, b, c}), (std::array<uint16_t, 3>{2, 1, 3}));
+    ASSERT_TRUE(data->GetTriangle(2, a, b, c));
+    EXPECT_EQ((std::array<uint16_t, 3>{a, b, c}), (std::array<uint16_t, 3>{1, 4, 3}));
+    ASSERT_TRUE(data->GetTriangle(0, a, b, c));  // a restart gives the same answer
+    EXPECT_EQ(a, 0);
+    EXPECT_FALSE(data->GetTriangle(3, a, b, c));
+
+    PrPointer<PrTriShape> quad = MakeQuad("Q");
+    quad->CalculateNormals();
+    for (uint16_t i = 0; i < 4; ++i) EXPECT_NEAR(quad->GetModelData()->GetNormals()[i].z, 1.0f, 1e-3);
+
+    // Saving data with texture sets but no texture array writes no sets.
+    PrPointer<PrTriShape> untextured = new PrTriShape(3, Array<PrPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), nullptr,
+                                                      nullptr, nullptr, 2, 0, 1, Array<uint16_t>({0, 1, 2}));
+    PrStream stream;
+    ASSERT_TRUE(Load(stream, Save({untextured})));
+    EXPECT_EQ(untextured->GetModelData()->GetTextureSets(), 0);
+
+    // Lines without flags join 0-1 and 2-3.
+    PrPointer<PrLines> lines = MakeLines("L");
+    EXPECT_EQ(lines->GetLinesData()->GetFlags(), (std::vector<uint8_t>{1, 0, 1, 0}));
+
+    // A geometry cannot take data of another kind.
+    PrPointer<PrGeometryData> before = quad->GetModelData();
+    quad->SetModelData(lines->GetModelData());
+    EXPECT_EQ(quad->GetModelData(), before);
+    quad->SetModelData(nullptr);
+    EXPECT_EQ(quad->GetModelData(), before);
+}
+
+TEST(Shaders, PlaceholderWithoutAFactory) {
+    PrPointer<PrTriShape> quad = MakeQuad("Q");
+    quad->SetShader(new PrShader("Glow", 2));
+    PrPointer<PrObject> copy = quad->CreateDeepCopy();
+    auto* clone = static_cast<PrTriShape*>(copy.Get());
+    ASSERT_NE(clone->GetShader(), nullptr);
+    EXPECT_NE(clone->GetShader(), quad->GetShader());
+    EXPECT_EQ(clone->GetShader()->GetName(), "Glow");
+    EXPECT_EQ(PrShaderFactory::ReportError(1, true, "%s", "x"), 0);
+    EXPECT_FALSE(PrShaderFactory::AttachShader(quad, "Glow", 2));
+}
