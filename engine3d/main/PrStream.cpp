@@ -488,6 +488,13 @@ bool PrStream::ValidateLoadedGraph() {
         SetLoadError(ERR_BAD_LINK, "Object links form a loop.");
         return false;
     }
+    // A controller's target holds no reference to it: a target that does not
+    // hold the controller in its chain could go away under it.
+    for (const auto& object : m_kLoaded) {
+        auto* controller = PrObject::CastTo<PrTimeController>(object.Get());
+        if (controller && controller->GetTarget() && !controller->GetTarget()->HasController(controller))
+            controller->ForgetTarget();
+    }
     return true;
 }
 

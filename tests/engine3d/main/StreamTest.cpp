@@ -486,3 +486,15 @@ TEST(StreamFiles, SaveFileReportsAFileThatCannotBeWritten) {
     stream.AddTopObject(new PrNode);
     EXPECT_FALSE(stream.SaveFile("/nonexistent/folder/model.pmf"));
 }
+
+TEST(StreamErrors, ControllerTargetThatDoesNotHoldItIsDropped) {
+    // A controller naming a node as target while the node's chain is empty.
+    Bytes b;
+    b.Header(0x0A020000, 2).U16(2).Str("PrTestController").Str("PrNode").U16(0).U16(1).U32(0);
+    b.U32(NONE).U16(12).F32(1).F32(0).F32(0).F32(1).U32(1);
+    b.NET("N").AV().U32(0).U32(0);
+    b.U32(1).U32(0);
+    PrStream stream;
+    ASSERT_TRUE(Load(stream, b.Get())) << stream.GetErrorMessage();
+    EXPECT_EQ(PrObject::CastTo<PrTimeController>(stream.GetTopObjectAt(0))->GetTarget(), nullptr);
+}
