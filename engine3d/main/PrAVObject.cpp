@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine3d/main/PrCamera.h"
 #include "engine3d/main/PrNode.h"
 #include "engine3d/main/PrRenderer.h"
 #include "engine3d/main/PrStream.h"
@@ -186,6 +187,25 @@ PrPropertyState* PrAVObject::CombineProperties(PrPropertyState* parentState, boo
     PrPropertyState* state = !parentState ? new PrPropertyState : copy ? new PrPropertyState(*parentState) : parentState;
     for (const auto& p : m_kProperties) state->SetProperty(p);
     return state;
+}
+
+void PrAVObject::Cull(PrCamera* camera) {
+    if (!camera || GetAppCulled()) return;
+    const uint32_t saved = camera->GetActivePlaneMask();
+    uint32_t mask = saved;
+    for (int i = 0; i < PrCamera::MAX_PLANES && mask; ++i) {
+        const uint32_t bit = 1u << i;
+        if (!(mask & bit)) continue;
+        const int side = camera->GetPlane(i).WhichSide(m_kWorldBound);
+        if (side < 0) {
+            camera->SetActivePlaneMask(saved);
+            return;
+        }
+        if (side > 0) mask &= ~bit;
+    }
+    camera->SetActivePlaneMask(mask);
+    OnVisible(camera);
+    camera->SetActivePlaneMask(saved);
 }
 
 void PrAVObject::PurgeRendererData(PrRenderer* renderer) {

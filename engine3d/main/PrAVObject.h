@@ -14,6 +14,7 @@ class PrNode;
 class PrAVObject;
 class PrDynamicEffectState;
 class PrRenderer;
+class PrCamera;
 
 // Collision data attached to a scene object; the collision library provides the
 // concrete classes.
@@ -111,6 +112,14 @@ public:
     virtual void UpdateWorldData();
     virtual void UpdateWorldBound() {}
     virtual void PurgeRendererData(PrRenderer* renderer);
+    // Called for an object that is not culled: nodes go on to their children,
+    // geometry is drawn with the camera's renderer.
+    virtual void OnVisible(PrCamera* camera) { (void)camera; }
+
+    // Culling against a camera: skips app-culled objects; tests the world
+    // bound against the camera's active planes (a plane the bound lies wholly
+    // inside is not tested again below) and calls OnVisible unless it is outside.
+    void Cull(PrCamera* camera);
 
     // Runs the controllers of the properties (when asked) and the object's own.
     void UpdateObjectControllers(float time, bool properties);

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <numeric>
 
+#include "engine3d/main/PrCamera.h"
 #include "engine3d/main/PrDynamicEffect.h"
 #include "engine3d/main/PrRenderer.h"
 #include "engine3d/main/PrStream.h"
@@ -373,6 +374,11 @@ void PrGeometry::UpdateWorldBound() {
     if (!m_spModelData) return;
     m_kWorldBound.Update(m_spModelData->GetBound(), m_kWorld);
     if (std::isnan(m_kWorldBound.m_fRadius)) m_kWorldBound = PrBound();
+}
+
+void PrGeometry::OnVisible(PrCamera* camera) {
+    m_uiPlaneMask = camera->GetActivePlaneMask();
+    RenderImmediate(camera->GetRenderer());
 }
 
 void PrGeometry::PurgeRendererData(PrRenderer* renderer) {

@@ -145,6 +145,7 @@ public:
     void PushEffectState(PrDynamicEffectState* state) override;
     void UpdateWorldBound() override;
     void PurgeRendererData(PrRenderer* renderer) override;
+    void OnVisible(PrCamera* camera) override;
 
     void LoadBinary(PrStream& stream) override;
     void LinkObject(PrStream& stream) override;

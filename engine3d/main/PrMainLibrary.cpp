@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine3d/main/PrCamera.h"
 #include "engine3d/main/PrDynamicEffect.h"
 #include "engine3d/main/PrExtraData.h"
 #include "engine3d/main/PrImageConverter.h"
@@ -30,6 +31,7 @@ const Registration kClasses[] = {
     {"PrAmbientLight", &PrAmbientLight::CreateObject},
     {"PrBinaryExtraData", &PrBinaryExtraData::CreateObject},
     {"PrBooleanExtraData", &PrBooleanExtraData::CreateObject},
+    {"PrCamera", &PrCamera::CreateObject},
     {"PrCollisionSwitch", &PrNode::CreateObject},
     {"PrColorExtraData", &PrColorExtraData::CreateObject},
     {"PrDirectionalLight", &PrDirectionalLight::CreateObject},

@@ -259,6 +259,12 @@ PrAVObject* PrNode::GetObjectByName(const std::string& name) {
     return nullptr;
 }
 
+void PrNode::OnVisible(PrCamera* camera) {
+    if (m_kWorldBound.m_fRadius == 0.0f) return;
+    for (uint32_t i = 0; i < m_kChildren.GetSize(); ++i)
+        if (PrAVObject* child = m_kChildren.GetAt(i)) child->Cull(camera);
+}
+
 void PrNode::PurgeRendererData(PrRenderer* renderer) {
     PrAVObject::PurgeRendererData(renderer);
     if (!renderer) return;

@@ -56,6 +56,7 @@ public:
     void PushEffectState(PrDynamicEffectState* state) override;
     void UpdateWorldBound() override;
     void PurgeRendererData(PrRenderer* renderer) override;
+    void OnVisible(PrCamera* camera) override;
 
     PrObject* CreateClone(PrCloneContext& context) override;
     void LoadBinary(PrStream& stream) override;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "engine3d/main/PrCamera.h"
 #include "engine3d/main/PrExtraData.h"
 #include "engine3d/main/PrNode.h"
 #include "engine3d/main/PrTexturePalette.h"
@@ -488,6 +489,17 @@ bool PrStream::ValidateLoadedGraph() {
         SetLoadError(ERR_BAD_LINK, "Object links form a loop.");
         return false;
     }
+    // A camera drawing a scene that holds the camera would keep both alive forever.
+    for (const auto& object : m_kLoaded) {
+        auto* camera = PrObject::CastTo<PrCamera>(object.Get());
+        if (!camera || !camera->GetScene()) continue;
+        for (const PrAVObject* p = camera; p; p = p->GetParent()) {
+            if (p == camera->GetScene()) {
+                SetLoadError(ERR_BAD_LINK, "PrCamera: the camera's scene holds the camera.");
+                return false;
+            }
+        }
+    }
     // A controller's target holds no reference to it: a target that does not
     // hold the controller in its chain could go away under it.
     for (const auto& object : m_kLoaded) {
@@ -537,6 +549,8 @@ bool PrStream::ReadObjects() {
                 m_spTexturePalette->RemoveTexture(texture);
             // A refused file may have linked its controllers into a loop.
             if (auto* controller = PrObject::CastTo<PrTimeController>(object.Get())) controller->SetNext(nullptr);
+            // ... or a camera into the scene that holds it.
+            if (auto* camera = PrObject::CastTo<PrCamera>(object.Get())) camera->SetScene(nullptr);
         }
         ReleaseLoadedObjects();
         m_kTopObjects.clear();

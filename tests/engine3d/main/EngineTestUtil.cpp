@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine3d/main/PrCamera.h"
 #include "engine3d/main/PrMainLibrary.h"
 
 PrImplementRTTI(PrTestController, PrTimeController);
@@ -174,6 +175,15 @@ PrNode* MakeSampleScene() {
     sub->AddEffect(spot);
     sub->AddEffect(effect);
     spot->AddUnaffectedNode(sub);
+
+    auto* camera = new PrCamera;
+    PrFrustum frustum;
+    frustum.m_fFar = 500.0f;
+    frustum.m_bOrtho = true;
+    camera->SetViewFrustum(frustum);
+    camera->SetLODAdjust(0.5f);
+    camera->SetScene(sub);
+    root->AttachChild(camera);
     return root;
 }
 

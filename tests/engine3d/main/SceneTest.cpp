@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "EngineTestUtil.h"
+#include "engine3d/main/PrCamera.h"
 
 using namespace EngineTest;
 
@@ -258,4 +259,92 @@ TEST(Shaders, PlaceholderWithoutAFactory) {
     EXPECT_EQ(clone->GetShader()->GetName(), "Glow");
     EXPECT_EQ(PrShaderFactory::ReportError(1, true, "%s", "x"), 0);
     EXPECT_FALSE(PrShaderFactory::AttachShader(quad, "Glow", 2));
+}
+
+TEST(Cameras, PlanesProjectionAndTurning) {
+    PrPointer<PrCamera> camera = new PrCamera;
+    const PrPlane& nearPlane = camera->GetPlane(PrCamera::NEAR_PLANE);
+    const PrPlane& farPlane = camera->GetPlane(PrCamera::FAR_PLANE);
+    EXPECT_EQ(nearPlane.m_kNormal, PrPoint3(1, 0, 0));
+    EXPECT_FLOAT_EQ(nearPlane.m_fConstant, 1);
+    EXPECT_EQ(farPlane.m_kNormal, PrPoint3(-1, 0, 0));
+    EXPECT_FLOAT_EQ(farPlane.m_fConstant, -2);
+    float x = 0, y = 0;
+    ASSERT_TRUE(camera->WorldPtToScreenPt(PrPoint3(1, 0, 0), x, y));
+    EXPECT_FLOAT_EQ(x, 0.5f);
+    EXPECT_FLOAT_EQ(y, 0.5f);
+    EXPECT_FALSE(camera->WorldPtToScreenPt(PrPoint3(-1, 0, 0), x, y));
+    // An up vector along the view direction gives no frame.
+    EXPECT_FALSE(camera->LookAtWorldPoint(PrPoint3(0, 5, 0), PrPoint3(0, 1, 0)));
+    ASSERT_TRUE(camera->LookAtWorldPoint(PrPoint3(0, 0, 5), PrPoint3(0, 1, 0)));
+    EXPECT_NEAR(camera->GetWorldDirection().z, 1.0f, 1e-6);
+    // A degenerate frustum gives no division by zero.
+    PrFrustum flat;
+    flat.m_fLeft = flat.m_fRight = 0;
+    camera->SetViewFrustum(flat);
+    for (int i = 0; i < 16; ++i) EXPECT_TRUE(std::isfinite(camera->GetWorldToCameraMatrix()[i]));
+    EXPECT_FALSE(camera->Click());  // no renderer
+}
+
+TEST(Cameras, ClickDrawsWhatIsInsideTheFrustum) {
+    // The camera holds a reference to its renderer.
+    PrPointer<PrRecordingRenderer> renderer = new PrRecordingRenderer;
+    {
+        PrPointer<PrNode> scene = new PrNode;
+        auto* front = MakeQuad("front");
+        front->SetTranslate(PrPoint3(5, -0.5f, -0.5f));
+        auto* behind = MakeQuad("behind");
+        behind->SetTranslate(PrPoint3(-5, -0.5f, -0.5f));
+        auto* hidden = MakeQuad("hidden");
+        hidden->SetTranslate(PrPoint3(6, 0, 0));
+        hidden->SetAppCulled(true);
+        for (PrAVObject* o : {static_cast<PrAVObject*>(front), static_cast<PrAVObject*>(behind),
+                              static_cast<PrAVObject*>(hidden)})
+            scene->AttachChild(o);
+        scene->Update(0);
+        scene->UpdatePropertiesDownward();
+        PrPointer<PrCamera> camera = new PrCamera;
+        PrFrustum frustum;
+        frustum.m_fFar = 100;
+        camera->SetViewFrustum(frustum);
+        camera->SetScene(scene);
+        camera->SetRenderer(renderer);
+        EXPECT_TRUE(camera->Click());
+        EXPECT_EQ(renderer->m_iShapes, 1);
+        EXPECT_EQ(camera->GetActivePlaneMask(), 0x3Fu);
+    }
+    renderer = nullptr;
+    EXPECT_EQ(PrRenderer::GetRenderer(), nullptr);
+}
+
+TEST(Cameras, OldRecords) {
+    // 10.0.1.4: no orthographic byte; 10.0.1.10: a third link list is read and dropped.
+    for (uint32_t version : {PrMakeVersion(10, 0, 1, 4), PrMakeVersion(10, 0, 1, 10)}) {
+        Bytes b;
+        b.Header(version, 2, 1).U16(2).Str("PrCamera").Str("PrNode").U16(0).U16(1).U32(0);
+        b.U32(0).NET("cam").AV().U16(3);
+        for (float f : {-1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 50.0f}) b.F32(f);
+        if (version >= PrMakeVersion(10, 0, 1, 5)) b.U8(1);
+        b.F32(0).F32(1).F32(1).F32(0).F32(1).U32(0xFFFFFFFFu).U32(0).U32(0);
+        if (version >= PrMakeVersion(10, 0, 1, 7)) b.U32(1).U32(1);
+        b.U32(0).NET("n").AV().U32(0).U32(0);
+        b.U32(1).U32(0);
+        PrStream stream;
+        ASSERT_TRUE(Load(stream, b.Get())) << stream.GetErrorMessage();
+        auto* camera = PrObject::CastTo<PrCamera>(stream.GetTopObjectAt(0));
+        ASSERT_NE(camera, nullptr);
+        EXPECT_EQ(camera->GetViewFrustum().m_bOrtho, version >= PrMakeVersion(10, 0, 1, 5));
+        EXPECT_FLOAT_EQ(camera->GetViewFrustum().m_fFar, 50.0f);
+    }
+}
+
+TEST(Cameras, SceneHoldingItsCameraIsRefused) {
+    PrPointer<PrNode> root = new PrNode;
+    auto* camera = new PrCamera;
+    root->AttachChild(camera);
+    camera->SetScene(root);
+    PrStream stream;
+    EXPECT_FALSE(Load(stream, Save({root})));
+    EXPECT_EQ(stream.GetErrorCode(), PrStream::ERR_BAD_LINK);
+    camera->SetScene(nullptr);
 }

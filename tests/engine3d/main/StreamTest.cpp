@@ -8,6 +8,7 @@
 #include "EngineTestUtil.h"
 #include "tests/support/TempDir.h"
 #include "Sdk/File/FileSystem.h"
+#include "engine3d/main/PrCamera.h"
 #include "engine3d/main/PrImageConverter.h"
 #include "engine3d/main/PrKitFiles.h"
 #include "engine3d/main/PrTexturePalette.h"
@@ -175,6 +176,10 @@ TEST(StreamRoundTrip, StreamCopyAndDeepCopy) {
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(copy->MatchesObject(scene));
 
+    // A cloned camera draws no scene until it is given one.
+    auto* camera = PrObject::CastTo<PrCamera>(scene->GetAt(scene->GetArrayCount() - 1));
+    ASSERT_NE(camera, nullptr);
+    camera->SetScene(nullptr);
     PrCloneContext context;
     context.m_eCopyType = PrCloneContext::COPY_EXACT;
     PrPointer<PrObject> clone = scene->CreateDeepCopy(context);
