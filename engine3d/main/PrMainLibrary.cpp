@@ -8,6 +8,8 @@
 #include "engine3d/main/PrExtraData.h"
 #include "engine3d/main/PrImageConverter.h"
 #include "engine3d/main/PrNode.h"
+#include "engine3d/main/PrObjectPalette.h"
+#include "engine3d/main/PrSwitchNode.h"
 #include "engine3d/main/PrPixelData.h"
 #include "engine3d/main/PrProperty.h"
 #include "engine3d/main/PrStream.h"
@@ -29,11 +31,14 @@ struct Registration {
 const Registration kClasses[] = {
     {"PrAlphaProperty", &PrAlphaProperty::CreateObject},
     {"PrAmbientLight", &PrAmbientLight::CreateObject},
+    {"PrBillboardNode", &PrBillboardNode::CreateObject},
     {"PrBinaryExtraData", &PrBinaryExtraData::CreateObject},
     {"PrBooleanExtraData", &PrBooleanExtraData::CreateObject},
+    {"PrBSPNode", &PrBSPNode::CreateObject},
     {"PrCamera", &PrCamera::CreateObject},
     {"PrCollisionSwitch", &PrNode::CreateObject},
     {"PrColorExtraData", &PrColorExtraData::CreateObject},
+    {"PrDefaultAVObjectPalette", &PrDefaultAVObjectPalette::CreateObject},
     {"PrDirectionalLight", &PrDirectionalLight::CreateObject},
     {"PrDitherProperty", &PrDitherProperty::CreateObject},
     {"PrExtraData", &PrExtraData::CreateObject},
@@ -42,6 +47,7 @@ const Registration kClasses[] = {
     {"PrFogProperty", &PrFogProperty::CreateObject},
     {"PrIntegerExtraData", &PrIntegerExtraData::CreateObject},
     {"PrIntegersExtraData", &PrIntegersExtraData::CreateObject},
+    {"PrLODNode", &PrLODNode::CreateObject},
     {"PrLines", &PrLines::CreateObject},
     {"PrLinesData", &PrLinesData::CreateObject},
     {"PrMaterialProperty", &PrMaterialProperty::CreateObject},
@@ -49,7 +55,9 @@ const Registration kClasses[] = {
     {"PrPalette", &PrPalette::CreateObject},
     {"PrPixelData", &PrPixelData::CreateObject},
     {"PrPointLight", &PrPointLight::CreateObject},
+    {"PrRangeLODData", &PrRangeLODData::CreateObject},
     {"PrRendererSpecificProperty", &PrRendererSpecificProperty::CreateObject},
+    {"PrScreenLODData", &PrScreenLODData::CreateObject},
     {"PrShadeProperty", &PrShadeProperty::CreateObject},
     {"PrSourceTexture", &PrSourceTexture::CreateObject},
     {"PrSpecularProperty", &PrSpecularProperty::CreateObject},
@@ -57,6 +65,7 @@ const Registration kClasses[] = {
     {"PrStencilProperty", &PrStencilProperty::CreateObject},
     {"PrStringExtraData", &PrStringExtraData::CreateObject},
     {"PrStringsExtraData", &PrStringsExtraData::CreateObject},
+    {"PrSwitchNode", &PrSwitchNode::CreateObject},
     {"PrSwitchStringExtraData", &PrSwitchStringExtraData::CreateObject},
     {"PrTextureEffect", &PrTextureEffect::CreateObject},
     {"PrTexturingProperty", &PrTexturingProperty::CreateObject},

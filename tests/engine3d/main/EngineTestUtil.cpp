@@ -4,6 +4,7 @@
 
 #include "engine3d/main/PrCamera.h"
 #include "engine3d/main/PrMainLibrary.h"
+#include "engine3d/main/PrSwitchNode.h"
 
 PrImplementRTTI(PrTestController, PrTimeController);
 
@@ -184,6 +185,38 @@ PrNode* MakeSampleScene() {
     camera->SetLODAdjust(0.5f);
     camera->SetScene(sub);
     root->AttachChild(camera);
+
+    // Node variants.
+    auto* variants = new PrNode;
+    variants->SetName("Variants");
+    root->AttachChild(variants);
+    auto* switchNode = new PrSwitchNode;
+    switchNode->AttachChild(MakeQuad("Off"));
+    switchNode->AttachChild(MakeQuad("On"));
+    switchNode->SetIndex(1);
+    variants->AttachChild(switchNode);
+    auto* rangeLOD = new PrLODNode;
+    auto* ranges = new PrRangeLODData;
+    ranges->SetCenter(PrPoint3(0, 1, 0));
+    ranges->SetRanges({{0, 10}, {10, 50}});
+    rangeLOD->SetLODData(ranges);
+    rangeLOD->AttachChild(MakeQuad("Near"));
+    rangeLOD->AttachChild(MakeQuad("Far"));
+    variants->AttachChild(rangeLOD);
+    auto* screenLOD = new PrLODNode;
+    auto* screen = new PrScreenLODData;
+    screen->SetBound(PrBound{{0, 0, 0}, 2});
+    screen->SetProportions({0.5f, 0.1f});
+    screenLOD->SetLODData(screen);
+    variants->AttachChild(screenLOD);
+    auto* bsp = new PrBSPNode;
+    bsp->SetModelPlane(PrPlane(PrPoint3(0, 0, 1), 2.0f));
+    bsp->ReplaceChildAt(1, MakeQuad("Back"));
+    variants->AttachChild(bsp);
+    auto* billboard = new PrBillboardNode;
+    billboard->SetMode(PrBillboardNode::RIGID_FACE_CENTER);
+    billboard->AttachChild(MakeQuad("Sprite"));
+    variants->AttachChild(billboard);
     return root;
 }
 

@@ -9,6 +9,8 @@
 
 #include "EngineTestUtil.h"
 #include "engine3d/main/PrCamera.h"
+#include "engine3d/main/PrObjectPalette.h"
+#include "engine3d/main/PrSwitchNode.h"
 
 using namespace EngineTest;
 
@@ -347,4 +349,102 @@ TEST(Cameras, SceneHoldingItsCameraIsRefused) {
     EXPECT_FALSE(Load(stream, Save({root})));
     EXPECT_EQ(stream.GetErrorCode(), PrStream::ERR_BAD_LINK);
     camera->SetScene(nullptr);
+}
+
+TEST(NodeVariants, SwitchShowsOneChild) {
+    PrPointer<PrRecordingRenderer> renderer = new PrRecordingRenderer;
+    {
+        PrPointer<PrSwitchNode> sw = new PrSwitchNode;
+        auto* first = MakeQuad("1");
+        auto* second = MakeQuad("2");
+        first->SetTranslate(PrPoint3(5, 0, 0));
+        second->SetTranslate(PrPoint3(5, 0, 0));
+        sw->AttachChild(first);
+        sw->AttachChild(second);
+        sw->SetIndex(2);  // beyond the children: nothing drawn
+        PrPointer<PrCamera> camera = new PrCamera;
+        PrFrustum frustum;
+        frustum.m_fFar = 100;
+        camera->SetViewFrustum(frustum);
+        camera->SetRenderer(renderer);
+        camera->SetScene(sw);
+        sw->Update(0);
+        camera->Click();
+        EXPECT_EQ(renderer->m_iShapes, 0);
+        sw->SetIndex(1);
+        sw->Update(0);
+        camera->Click();
+        EXPECT_EQ(renderer->m_iShapes, 1);
+        // Only the active child was updated: the other one catches up when shown.
+        sw->SetIndex(0);
+        sw->Update(1);
+        EXPECT_EQ(sw->GetWorldBound(), first->GetWorldBound());
+        sw->DetachChildAt(0);
+        EXPECT_EQ(sw->GetIndex(), -1);
+    }
+    renderer = nullptr;
+}
+
+TEST(NodeVariants, LevelOfDetailSelection) {
+    PrPointer<PrCamera> camera = new PrCamera;
+    PrPointer<PrNode> node = new PrNode;
+    node->Update(0);
+    PrRangeLODData ranges;
+    ranges.SetRanges({{0, 10}, {10, 50}});
+    for (auto [x, expected] : {std::pair{-5.0f, 0}, std::pair{-10.0f, 1}, std::pair{-50.0f, -1}}) {
+        camera->SetTranslate(PrPoint3(x, 0, 0));
+        camera->Update(0);
+        ranges.UpdateWorldData(node);
+        EXPECT_EQ(ranges.SelectLevel(camera, node), expected) << x;
+    }
+    PrScreenLODData screen;
+    screen.SetBound(PrBound{{0, 0, 0}, 20});
+    screen.UpdateWorldData(node);
+    EXPECT_EQ(screen.SelectLevel(camera, node), 0);  // the camera is inside the bound
+
+    // A selected level with an empty position falls back to the next filled one.
+    PrPointer<PrLODNode> lod = new PrLODNode;
+    auto* data = new PrRangeLODData;
+    data->SetRanges({{0, 10}, {10, 50}});
+    lod->SetLODData(data);
+    lod->AttachChild(MakeQuad("near"));
+    lod->ReplaceChildAt(1, nullptr);
+    lod->Update(0);
+    camera->SetTranslate(PrPoint3(-20, 0, 0));
+    camera->Update(0);
+    lod->OnVisible(camera);
+    EXPECT_EQ(lod->GetIndex(), 0);
+}
+
+TEST(NodeVariants, BillboardAboveTheCameraKeepsItsRotation) {
+    PrPointer<PrBillboardNode> billboard = new PrBillboardNode;
+    billboard->SetMode(PrBillboardNode::ROTATE_ABOUT_UP);
+    billboard->SetTranslate(PrPoint3(0, 10, 0));
+    billboard->Update(0);
+    PrPointer<PrCamera> camera = new PrCamera;
+    EXPECT_EQ(billboard->ComputeFacing(camera), PrMatrix3());
+    camera->SetTranslate(PrPoint3(0, 10, 5));
+    camera->Update(0);
+    const PrMatrix3 facing = billboard->ComputeFacing(camera);
+    EXPECT_NEAR((facing * PrPoint3(0, 0, 1)).z, 1.0f, 1e-6);  // the local z axis points at the camera
+}
+
+TEST(Palettes, FindsNamesAndRoundTripsInOrder) {
+    PrPointer<PrNode> root = new PrNode;
+    auto* a = MakeQuad("a");
+    auto* b = MakeQuad("<");  // same bucket as "a"
+    root->AttachChild(a);
+    root->AttachChild(b);
+    PrPointer<PrDefaultAVObjectPalette> palette = new PrDefaultAVObjectPalette(root);
+    EXPECT_EQ(palette->FindObject("a"), a);  // found in the scene and kept
+    EXPECT_EQ(palette->GetCount(), 1u);
+    palette->PutObject("<", b);
+    palette->PutObject("missing", nullptr);
+    const std::vector<char> first = Save({root, palette});
+    PrStream stream;
+    ASSERT_TRUE(Load(stream, first)) << stream.GetErrorMessage();
+    EXPECT_TRUE(stream.GetTopObjectAt(1)->MatchesObject(palette));
+    EXPECT_EQ(Save({stream.GetTopObjectAt(0), stream.GetTopObjectAt(1)}), first);
+    palette->PutObject("a", nullptr);
+    EXPECT_EQ(palette->GetCount(), 1u);
 }

@@ -177,7 +177,8 @@ TEST(StreamRoundTrip, StreamCopyAndDeepCopy) {
     EXPECT_TRUE(copy->MatchesObject(scene));
 
     // A cloned camera draws no scene until it is given one.
-    auto* camera = PrObject::CastTo<PrCamera>(scene->GetAt(scene->GetArrayCount() - 1));
+    PrCamera* camera = nullptr;
+    for (uint32_t i = 0; i < scene->GetArrayCount() && !camera; ++i) camera = PrObject::CastTo<PrCamera>(scene->GetAt(i));
     ASSERT_NE(camera, nullptr);
     camera->SetScene(nullptr);
     PrCloneContext context;
