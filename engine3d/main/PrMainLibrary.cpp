@@ -9,6 +9,7 @@
 #include "engine3d/main/PrImageConverter.h"
 #include "engine3d/main/PrNode.h"
 #include "engine3d/main/PrObjectPalette.h"
+#include "engine3d/main/PrParticles.h"
 #include "engine3d/main/PrSwitchNode.h"
 #include "engine3d/main/PrPixelData.h"
 #include "engine3d/main/PrProperty.h"
@@ -31,6 +32,8 @@ struct Registration {
 const Registration kClasses[] = {
     {"PrAlphaProperty", &PrAlphaProperty::CreateObject},
     {"PrAmbientLight", &PrAmbientLight::CreateObject},
+    {"PrAutoNormalParticles", &PrParticles::CreateObject},
+    {"PrAutoNormalParticlesData", &PrParticlesData::CreateObject},
     {"PrBillboardNode", &PrBillboardNode::CreateObject},
     {"PrBinaryExtraData", &PrBinaryExtraData::CreateObject},
     {"PrBooleanExtraData", &PrBooleanExtraData::CreateObject},
@@ -53,10 +56,16 @@ const Registration kClasses[] = {
     {"PrMaterialProperty", &PrMaterialProperty::CreateObject},
     {"PrNode", &PrNode::CreateObject},
     {"PrPalette", &PrPalette::CreateObject},
+    {"PrParticleMeshes", &PrParticleMeshes::CreateObject},
+    {"PrParticleMeshesData", &PrParticleMeshesData::CreateObject},
+    {"PrParticles", &PrParticles::CreateObject},
+    {"PrParticlesData", &PrParticlesData::CreateObject},
     {"PrPixelData", &PrPixelData::CreateObject},
     {"PrPointLight", &PrPointLight::CreateObject},
     {"PrRangeLODData", &PrRangeLODData::CreateObject},
     {"PrRendererSpecificProperty", &PrRendererSpecificProperty::CreateObject},
+    {"PrRotatingParticles", &PrParticles::CreateObject},
+    {"PrRotatingParticlesData", &PrParticlesData::CreateRotatingObject},
     {"PrScreenLODData", &PrScreenLODData::CreateObject},
     {"PrShadeProperty", &PrShadeProperty::CreateObject},
     {"PrSourceTexture", &PrSourceTexture::CreateObject},

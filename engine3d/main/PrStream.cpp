@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <unordered_map>
 
 #include "engine3d/main/PrCamera.h"
 #include "engine3d/main/PrExtraData.h"
 #include "engine3d/main/PrNode.h"
+#include "engine3d/main/PrParticles.h"
 #include "engine3d/main/PrTexturePalette.h"
 #include "engine3d/main/PrTimeController.h"
 
@@ -489,6 +491,35 @@ bool PrStream::ValidateLoadedGraph() {
         SetLoadError(ERR_BAD_LINK, "Object links form a loop.");
         return false;
     }
+    // A mesh-particle container must not reach, directly or through other
+    // containers, a geometry drawing the container's own data.
+    std::unordered_map<const PrObject*, int> state;
+    std::function<bool(const PrParticleMeshesData*)> visit = [&](const PrParticleMeshesData* data) {
+        state[data] = 1;
+        std::vector<const PrAVObject*> pending;
+        if (data->GetContainerNode()) pending.push_back(data->GetContainerNode());
+        while (!pending.empty()) {
+            const PrAVObject* object = pending.back();
+            pending.pop_back();
+            if (auto* node = PrObject::CastTo<PrNode>(object)) {
+                for (uint32_t i = 0; i < node->GetArrayCount(); ++i)
+                    if (const PrAVObject* child = node->GetAt(i)) pending.push_back(child);
+            } else if (auto* geometry = PrObject::CastTo<PrGeometry>(object)) {
+                auto* inner = PrObject::CastTo<PrParticleMeshesData>(geometry->GetModelData());
+                if (!inner) continue;
+                if (state[inner] == 1 || (state[inner] == 0 && !visit(inner))) return false;
+            }
+        }
+        state[data] = 2;
+        return true;
+    };
+    for (const auto& object : m_kLoaded) {
+        auto* data = PrObject::CastTo<PrParticleMeshesData>(object.Get());
+        if (data && state[data] == 0 && !visit(data)) {
+            SetLoadError(ERR_BAD_LINK, "PrParticleMeshesData: the container holds the particles themselves.");
+            return false;
+        }
+    }
     // A camera drawing a scene that holds the camera would keep both alive forever.
     for (const auto& object : m_kLoaded) {
         auto* camera = PrObject::CastTo<PrCamera>(object.Get());
@@ -551,6 +582,7 @@ bool PrStream::ReadObjects() {
             if (auto* controller = PrObject::CastTo<PrTimeController>(object.Get())) controller->SetNext(nullptr);
             // ... or a camera into the scene that holds it.
             if (auto* camera = PrObject::CastTo<PrCamera>(object.Get())) camera->SetScene(nullptr);
+            if (auto* meshes = PrObject::CastTo<PrParticleMeshesData>(object.Get())) meshes->SetContainerNode(nullptr);
         }
         ReleaseLoadedObjects();
         m_kTopObjects.clear();

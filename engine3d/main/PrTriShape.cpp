@@ -1,5 +1,6 @@
 #include "engine3d/main/PrTriShape.h"
 
+#include "engine3d/main/PrDynamicEffect.h"
 #include "engine3d/main/PrRenderer.h"
 #include "engine3d/main/PrStream.h"
 
@@ -460,6 +461,15 @@ void PrLines::RenderImmediate(PrRenderer* renderer) {
     if (!renderer) return;
     PrGeometry::RenderImmediate(renderer);
     renderer->DrawLines(this);
+}
+
+void PrLines::PushEffectState(PrDynamicEffectState* state) {
+    if (state && state->HasTextureEffects()) {
+        auto* lights = new PrDynamicEffectState;
+        for (PrDynamicEffect* light : state->GetLights()) lights->AddEffect(light);
+        state = lights;
+    }
+    PrGeometry::PushEffectState(state);
 }
 
 PrObject* PrLines::CreateClone(PrCloneContext& context) {

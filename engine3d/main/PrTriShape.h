@@ -203,6 +203,8 @@ public:
     PrLinesData* GetLinesData() const { return static_cast<PrLinesData*>(GetModelData()); }
     const PrRTTI* GetModelDataRTTI() const override { return &PrLinesData::ms_RTTI; }
     void RenderImmediate(PrRenderer* renderer) override;
+    // Lines take the lights of a state, not its texture effects.
+    void PushEffectState(PrDynamicEffectState* state) override;
     PrObject* CreateClone(PrCloneContext& context) override;
     void ListDebugStrings(PrDebugStrings& strings) const override;
     static PrObject* CreateObject();

@@ -4,6 +4,7 @@
 
 #include "engine3d/main/PrCamera.h"
 #include "engine3d/main/PrMainLibrary.h"
+#include "engine3d/main/PrParticles.h"
 #include "engine3d/main/PrSwitchNode.h"
 
 PrImplementRTTI(PrTestController, PrTimeController);
@@ -217,6 +218,22 @@ PrNode* MakeSampleScene() {
     billboard->SetMode(PrBillboardNode::RIGID_FACE_CENTER);
     billboard->AttachChild(MakeQuad("Sprite"));
     variants->AttachChild(billboard);
+
+    // Particles: points with per-particle values, and meshes under a container.
+    auto* points = new PrParticles(new PrParticlesData(3, Array<PrPoint3>({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}), nullptr,
+                                                        nullptr, Array<float>({1, 2, 3}), nullptr,
+                                                        Array<PrQuaternion>({{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}})));
+    points->GetParticlesData()->SetActiveVertexCount(2);
+    variants->AttachChild(points);
+    auto* meshData = new PrParticleMeshesData;
+    meshData->ReplaceData(2, Array<PrPoint3>({{0, 0, 0}, {0, 5, 0}}), nullptr, nullptr, nullptr, 0, 0);
+    meshData->SetRadii(Array<float>({1, 1}));
+    meshData->SetSizes(Array<float>({0.5f, 2}));
+    meshData->SetRotations(Array<PrQuaternion>({{1, 0, 0, 0}, {1, 0, 0, 0}}));
+    meshData->SetActiveVertexCount(2);
+    meshData->GetContainerNode()->AttachChild(MakeQuad("Mesh0"));
+    meshData->GetContainerNode()->AttachChild(MakeQuad("Mesh1"));
+    variants->AttachChild(new PrParticleMeshes(meshData));
     return root;
 }
 

@@ -10,6 +10,7 @@
 #include "EngineTestUtil.h"
 #include "engine3d/main/PrCamera.h"
 #include "engine3d/main/PrObjectPalette.h"
+#include "engine3d/main/PrParticles.h"
 #include "engine3d/main/PrSwitchNode.h"
 
 using namespace EngineTest;
@@ -447,4 +448,57 @@ TEST(Palettes, FindsNamesAndRoundTripsInOrder) {
     EXPECT_EQ(Save({stream.GetTopObjectAt(0), stream.GetTopObjectAt(1)}), first);
     palette->PutObject("a", nullptr);
     EXPECT_EQ(palette->GetCount(), 1u);
+}
+
+TEST(Particles, RecordsAndMeshes) {
+    // 10.0.1.12: one radius for all particles; absent rotations read as identities.
+    Bytes b;
+    b.Header(PrMakeVersion(10, 0, 1, 12), 1).U16(1).Str("PrParticlesData").U16(0).U32(0);
+    b.U32(0).U16(2).U8(1).F32(0).F32(0).F32(0).F32(1).F32(1).F32(1);  // group, count, positions
+    b.U16(0).U8(0).F32(0).F32(0).F32(0).F32(5).U8(0).U16(0);                    // data flags, normals, bound, colours, dirty
+    b.F32(2.5f).U16(2).U8(0).U8(0);                                             // radius, active, sizes, rotations
+    b.U32(1).U32(0);
+    PrStream stream;
+    ASSERT_TRUE(Load(stream, b.Get())) << stream.GetErrorMessage();
+    auto* data = PrObject::CastTo<PrParticlesData>(stream.GetTopObjectAt(0));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetRadii()[1], 2.5f);
+    EXPECT_EQ(data->GetSizes()[0], 1.0f);
+    EXPECT_EQ(data->GetRotations()[1], PrQuaternion());
+    EXPECT_EQ(data->GetConsistency(), PrGeometryData::VOLATILE);
+
+    // Tiny rotation components are written as 0.
+    data->GetRotations()[0] = PrQuaternion(1, 5e-9f, 0, 0);
+    PrStream again;
+    ASSERT_TRUE(Load(again, Save({data})));
+    EXPECT_EQ(PrObject::CastTo<PrParticlesData>(again.GetTopObjectAt(0))->GetRotations()[0].x, 0.0f);
+
+    // Removing a particle moves the last live one into its slot.
+    data->RemoveParticle(0);
+    EXPECT_EQ(data->GetActiveVertexCount(), 1);
+    EXPECT_EQ(data->GetVertices()[0], PrPoint3(1, 1, 1));
+    data->SetActiveVertexCount(50);
+    EXPECT_EQ(data->GetActiveVertexCount(), 2);
+
+    // Mesh particles place their meshes on the particles.
+    PrPointer<PrParticleMeshesData> meshes = new PrParticleMeshesData;
+    meshes->ReplaceData(1, Array<PrPoint3>({{3, 4, 5}}), nullptr, nullptr, nullptr, 0, 0);
+    meshes->SetRadii(Array<float>({2}));
+    meshes->SetSizes(Array<float>({3}));
+    meshes->SetActiveVertexCount(1);
+    auto* mesh = MakeQuad("m");
+    meshes->GetContainerNode()->AttachChild(mesh);
+    PrPointer<PrParticleMeshes> particles = new PrParticleMeshes(meshes);
+    particles->SetTranslate(PrPoint3(10, 0, 0));
+    particles->Update(0);
+    EXPECT_EQ(mesh->GetTranslate(), PrPoint3(3, 4, 5));
+    EXPECT_FLOAT_EQ(mesh->GetScale(), 6);
+    EXPECT_EQ(mesh->GetWorldTranslate(), PrPoint3(13, 4, 5));
+
+    // A container holding its own particles is refused.
+    meshes->GetContainerNode()->AttachChild(particles);
+    PrStream looped;
+    EXPECT_FALSE(Load(looped, Save({meshes})));
+    EXPECT_EQ(looped.GetErrorCode(), PrStream::ERR_BAD_LINK);
+    meshes->GetContainerNode()->DetachChild(particles);
 }
