@@ -9,6 +9,7 @@
 #include "engine3d/main/PrCamera.h"
 #include "engine3d/main/PrDynamicEffect.h"
 #include "engine3d/main/PrRenderer.h"
+#include "engine3d/main/PrSkin.h"
 #include "engine3d/main/PrStream.h"
 #include "engine3d/main/PrTimeController.h"
 
@@ -297,6 +298,8 @@ PrDynamicEffectState* PrGeometry::GetEffectState() const {
 
 void PrGeometry::SetEffectState(PrDynamicEffectState* state) { m_spEffectState = state; }
 
+void PrGeometry::SetSkinInstance(PrSkinInstance* skin) { m_spSkinInstance = skin; }
+
 void PrGeometry::SetModelData(PrGeometryData* data) {
     if (!data || !data->IsKindOf(GetModelDataRTTI())) return;
     if (m_spCollisionObject) m_spCollisionObject->ModelDataWillChange();
@@ -310,10 +313,10 @@ PrGeometryData* PrGeometry::SetConsistency(bool hardwareSkinning) {
     for (PrTimeController* ctl = GetControllers(); ctl; ctl = ctl->GetNext())
         if (ctl->ChangesVertexData()) c = PrGeometryData::VOLATILE;
     if (m_spSkinInstance) {
-        // Skin partitions are not kept yet: skinned data is rewritten every frame.
-        if (hardwareSkinning || !PrRenderer::GetRenderer() ||
-            !(PrRenderer::GetRenderer()->GetFlags() & PR_CAPS_HARDWARESKINNING))
-            c = PrGeometryData::VOLATILE;
+        const bool partitioned = m_spSkinInstance->GetSkinPartition() != nullptr;
+        PrRenderer* renderer = PrRenderer::GetRenderer();
+        const bool deviceSkins = renderer && (renderer->GetFlags() & PR_CAPS_HARDWARESKINNING);
+        if (!partitioned || (!hardwareSkinning && !deviceSkins)) c = PrGeometryData::VOLATILE;
     }
     m_spModelData->SetConsistency(c);
     return m_spModelData;
@@ -385,7 +388,10 @@ void PrGeometry::PurgeRendererData(PrRenderer* renderer) {
     PrAVObject::PurgeRendererData(renderer);
     if (!renderer) return;
     if (m_spModelData) renderer->PurgeGeometryData(m_spModelData);
-    if (m_spSkinInstance) renderer->ReleaseSkinInstanceData(m_spSkinInstance);
+    if (m_spSkinInstance) {
+        renderer->ReleaseSkinInstanceData(m_spSkinInstance);
+        renderer->PurgeSkinPartitions(m_spSkinInstance->GetSkinPartition());
+    }
 }
 
 void PrGeometry::LoadBinary(PrStream& stream) {
@@ -416,11 +422,7 @@ void PrGeometry::LinkObject(PrStream& stream) {
         return;
     }
     m_spModelData = static_cast<PrGeometryData*>(data);
-    // No skin-instance class is registered yet: a file naming one is refused.
-    if (PrObject* skin = stream.GetNextLink()) {
-        stream.SetLoadError(PrStream::ERR_BAD_LINK,
-                            std::string(GetClassName()) + ": skin instance of class " + skin->GetClassName() + ".");
-    }
+    m_spSkinInstance = stream.GetNextLinkAs<PrSkinInstance>();
 }
 
 void PrGeometry::AfterLink(PrStream& stream) {
@@ -481,9 +483,9 @@ void PrGeometry::FixUpClone(PrCloneContext& context) {
     if (!clone) return;
     if (m_spSkinInstance) {
         if (PrObject* copy = context.FindClone(m_spSkinInstance)) {
-            clone->m_spSkinInstance = copy;
+            clone->m_spSkinInstance = static_cast<PrSkinInstance*>(copy);
         } else {
-            clone->m_spSkinInstance = m_spSkinInstance->CreateClone(context);
+            clone->m_spSkinInstance = static_cast<PrSkinInstance*>(m_spSkinInstance->CreateClone(context));
             m_spSkinInstance->FixUpClone(context);
         }
     }

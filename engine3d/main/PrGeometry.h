@@ -12,6 +12,7 @@
 
 class PrDynamicEffectState;
 class PrRenderer;
+class PrSkinInstance;
 
 class PrGeometryData : public PrObject {
     PrDeclareRTTI(PrGeometryData)
@@ -121,8 +122,8 @@ public:
     void SetPropertyState(PrPropertyState* state) { m_spPropertyState = state; }
     PrDynamicEffectState* GetEffectState() const;
     void SetEffectState(PrDynamicEffectState* state);
-    PrObject* GetSkinInstance() const { return m_spSkinInstance; }
-    void SetSkinInstance(PrObject* skin) { m_spSkinInstance = skin; }
+    PrSkinInstance* GetSkinInstance() const { return m_spSkinInstance; }
+    void SetSkinInstance(PrSkinInstance* skin);
     PrShader* GetShader() const { return m_spShader; }
     void SetShader(PrShader* shader) { m_spShader = shader; }
     uint8_t GetPriority() const { return m_ucPriority; }
@@ -164,7 +165,7 @@ protected:
     PrPointer<PrPropertyState> m_spPropertyState;
     PrPointer<PrRefObject> m_spEffectState;
     PrPointer<PrGeometryData> m_spModelData;
-    PrPointer<PrObject> m_spSkinInstance;
+    PrPointer<PrSkinInstance> m_spSkinInstance;
     uint32_t m_uiPlaneMask = 63;
     PrPointer<PrShader> m_spShader;
     uint32_t m_auiRendererWords[2] = {0, 0};

@@ -13,6 +13,7 @@
 #include "engine3d/main/PrSwitchNode.h"
 #include "engine3d/main/PrPixelData.h"
 #include "engine3d/main/PrProperty.h"
+#include "engine3d/main/PrSkin.h"
 #include "engine3d/main/PrStream.h"
 #include "engine3d/main/PrTexture.h"
 #include "engine3d/main/PrTexturingProperty.h"
@@ -68,6 +69,9 @@ const Registration kClasses[] = {
     {"PrRotatingParticlesData", &PrParticlesData::CreateRotatingObject},
     {"PrScreenLODData", &PrScreenLODData::CreateObject},
     {"PrShadeProperty", &PrShadeProperty::CreateObject},
+    {"PrSkinData", &PrSkinData::CreateObject},
+    {"PrSkinInstance", &PrSkinInstance::CreateObject},
+    {"PrSkinPartition", &PrSkinPartition::CreateObject},
     {"PrSourceTexture", &PrSourceTexture::CreateObject},
     {"PrSpecularProperty", &PrSpecularProperty::CreateObject},
     {"PrSpotLight", &PrSpotLight::CreateObject},

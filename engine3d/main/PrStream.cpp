@@ -9,6 +9,7 @@
 #include "engine3d/main/PrExtraData.h"
 #include "engine3d/main/PrNode.h"
 #include "engine3d/main/PrParticles.h"
+#include "engine3d/main/PrSkin.h"
 #include "engine3d/main/PrTexturePalette.h"
 #include "engine3d/main/PrTimeController.h"
 
@@ -517,6 +518,32 @@ bool PrStream::ValidateLoadedGraph() {
         auto* data = PrObject::CastTo<PrParticleMeshesData>(object.Get());
         if (data && state[data] == 0 && !visit(data)) {
             SetLoadError(ERR_BAD_LINK, "PrParticleMeshesData: the container holds the particles themselves.");
+            return false;
+        }
+    }
+    // Skinned geometry: bones and root parent live in the geometry's own tree
+    // (they are not held by the skin), partitions name existing vertices and bones.
+    auto treeRoot = [](const PrAVObject* object) {
+        while (object->GetParent()) object = object->GetParent();
+        return object;
+    };
+    for (const auto& object : m_kLoaded) {
+        auto* geometry = PrObject::CastTo<PrGeometry>(object.Get());
+        PrSkinInstance* skin = geometry ? geometry->GetSkinInstance() : nullptr;
+        if (!skin) continue;
+        const PrAVObject* root = treeRoot(geometry);
+        bool ok = !skin->GetRootParent() || treeRoot(skin->GetRootParent()) == root;
+        for (const PrAVObject* bone : skin->GetBones()) ok = ok && (!bone || treeRoot(bone) == root);
+        const uint32_t vertices = geometry->GetModelData() ? geometry->GetModelData()->GetVertexCount() : 0;
+        const uint32_t bones = skin->GetSkinData() ? skin->GetSkinData()->GetBoneCount() : 0;
+        if (const PrSkinPartition* partition = skin->GetSkinPartition()) {
+            for (const auto& p : partition->GetPartitions()) {
+                for (uint16_t v : p.m_kVertexMap) ok = ok && v < vertices;
+                for (uint16_t b : p.m_kBones) ok = ok && (b < bones || (b == 0 && bones == 0));
+            }
+        }
+        if (!ok) {
+            SetLoadError(ERR_BAD_LINK, "Skinned geometry whose skin names objects outside its scene or its data.");
             return false;
         }
     }

@@ -5,6 +5,7 @@
 #include "engine3d/main/PrCamera.h"
 #include "engine3d/main/PrMainLibrary.h"
 #include "engine3d/main/PrParticles.h"
+#include "engine3d/main/PrSkin.h"
 #include "engine3d/main/PrSwitchNode.h"
 
 PrImplementRTTI(PrTestController, PrTimeController);
@@ -234,6 +235,29 @@ PrNode* MakeSampleScene() {
     meshData->GetContainerNode()->AttachChild(MakeQuad("Mesh0"));
     meshData->GetContainerNode()->AttachChild(MakeQuad("Mesh1"));
     variants->AttachChild(new PrParticleMeshes(meshData));
+
+    // A skinned quad driven by two bones of the same scene.
+    auto* skinned = MakeQuad("Skinned");
+    auto* bone0 = new PrNode;
+    bone0->SetName("Bone0");
+    auto* bone1 = new PrNode;
+    bone1->SetName("Bone1");
+    variants->AttachChild(bone0);
+    bone0->AttachChild(bone1);
+    variants->AttachChild(skinned);
+    std::vector<PrSkinData::BoneData> bones(2);
+    bones[0].m_kSkinToBone.MakeIdentity();
+    bones[1].m_kSkinToBone.MakeIdentity();
+    bones[0].m_kWeights = {{0, 1.0f}, {1, 0.5f}, {3, 1.0f}};
+    bones[1].m_kWeights = {{1, 0.5f}, {2, 1.0f}};
+    PrTransform identity;
+    identity.MakeIdentity();
+    auto* skinData = new PrSkinData(std::move(bones), identity, skinned->GetModelData()->GetVertices(), 4);
+    auto* instance = new PrSkinInstance(skinData, variants, {bone0, bone1});
+    auto* partition = new PrSkinPartition;
+    partition->MakePartitions(skinned->GetShapeData(), skinData, 4, 4, true);
+    instance->SetSkinPartition(partition);
+    skinned->SetSkinInstance(instance);
     return root;
 }
 

@@ -11,6 +11,8 @@
 #include "engine3d/main/PrCamera.h"
 #include "engine3d/main/PrObjectPalette.h"
 #include "engine3d/main/PrParticles.h"
+#include "engine3d/main/PrSkin.h"
+#include <set>
 #include "engine3d/main/PrSwitchNode.h"
 
 using namespace EngineTest;
@@ -501,4 +503,115 @@ TEST(Particles, RecordsAndMeshes) {
     EXPECT_FALSE(Load(looped, Save({meshes})));
     EXPECT_EQ(looped.GetErrorCode(), PrStream::ERR_BAD_LINK);
     meshes->GetContainerNode()->DetachChild(particles);
+}
+
+namespace {
+
+// A quad (two triangles) whose four vertices carry the given influence lists.
+struct SkinnedQuad {
+    PrPointer<PrTriShape> shape;
+    PrPointer<PrSkinData> data;
+};
+
+SkinnedQuad MakeSkinnedQuad(uint32_t boneCount, const std::vector<std::vector<std::pair<uint16_t, float>>>& lists) {
+    SkinnedQuad q;
+    q.shape = MakeQuad("q");
+    std::vector<PrSkinData::BoneData> bones(boneCount);
+    for (auto& bone : bones) bone.m_kSkinToBone.MakeIdentity();
+    for (uint16_t v = 0; v < lists.size(); ++v)
+        for (auto [bone, weight] : lists[v]) bones[bone].m_kWeights.push_back({v, weight});
+    PrTransform identity;
+    identity.MakeIdentity();
+    q.data = new PrSkinData(std::move(bones), identity, q.shape->GetModelData()->GetVertices(), 4);
+    return q;
+}
+
+float WeightSum(const PrSkinPartition::Partition& p, uint32_t vertex) {
+    float sum = 0;
+    for (uint32_t k = 0; k < p.m_usBonesPerVertex; ++k) sum += p.m_kWeights[vertex * p.m_usBonesPerVertex + k];
+    return sum;
+}
+
+} // namespace
+
+TEST(Skinning, PartitionsWithinTheLimitsKeepTheirWeights) {
+    SkinnedQuad q = MakeSkinnedQuad(3, {{{0, 1}}, {{0, 0.25f}, {1, 0.75f}}, {{1, 1}}, {{0, 0.5f}, {1, 0.5f}}});
+    PrPointer<PrSkinPartition> partition = new PrSkinPartition;
+    ASSERT_TRUE(partition->MakePartitions(q.shape->GetShapeData(), q.data, 2, 2, true));
+    ASSERT_EQ(partition->GetPartitionCount(), 1u);
+    const auto& p = partition->GetPartitions()[0];
+    EXPECT_EQ(p.m_usTriangles, 2);
+    EXPECT_EQ(p.m_kVertexMap, (std::vector<uint16_t>{0, 1, 2, 3}));
+    EXPECT_EQ(p.m_kBones, (std::vector<uint16_t>{0, 1}));
+    // P equals W: one weight per partition bone, palette 0 .. bone count - 1.
+    EXPECT_EQ(p.m_kWeights, (std::vector<float>{1, 0, 0.25f, 0.75f, 0, 1, 0.5f, 0.5f}));
+    EXPECT_EQ(p.m_kBonePalette, (std::vector<uint8_t>{0, 1, 0, 1, 0, 1, 0, 1}));
+}
+
+TEST(Skinning, TrianglesOverTheLimitLoseTheirWeakestBones) {
+    // Triangle (0, 1, 2) uses four bones; P = 2 removes bones 3 and then 2.
+    SkinnedQuad q = MakeSkinnedQuad(4, {{{0, 0.7f}, {3, 0.3f}}, {{1, 0.6f}, {2, 0.4f}}, {{0, 0.5f}, {1, 0.5f}},
+                                        {{0, 1}}});
+    PrPointer<PrSkinPartition> partition = new PrSkinPartition;
+    ASSERT_TRUE(partition->MakePartitions(q.shape->GetShapeData(), q.data, 2, 4, false));
+    for (const auto& p : partition->GetPartitions()) {
+        std::set<uint16_t> used;
+        for (uint32_t v = 0; v < p.m_usVertices; ++v) {
+            EXPECT_NEAR(WeightSum(p, v), 1.0f, 1e-6);
+            for (uint32_t k = 0; k < p.m_usBonesPerVertex; ++k)
+                if (p.m_kWeights[v * p.m_usBonesPerVertex + k] > 0) used.insert(p.m_kBones[p.m_kBonePalette[v * p.m_usBonesPerVertex + k]]);
+        }
+        EXPECT_LE(used.size(), 2u);
+        EXPECT_EQ(used.count(3), 0u);
+        EXPECT_EQ(used.count(2), 0u);
+    }
+    // A vertex whose only bone is the weakest of its triangle cannot be reduced.
+    SkinnedQuad fail = MakeSkinnedQuad(3, {{{0, 1}}, {{1, 1}}, {{2, 0.1f}}, {{0, 1}}});
+    PrPointer<PrSkinPartition> none = new PrSkinPartition;
+    EXPECT_FALSE(none->MakePartitions(fail.shape->GetShapeData(), fail.data, 2, 2, true));
+    EXPECT_EQ(none->GetPartitionCount(), 0u);
+}
+
+TEST(Skinning, SoftwareDeformationAndRecords) {
+    PrPointer<PrNode> root = new PrNode;
+    auto* bone = new PrNode;
+    bone->SetTranslate(PrPoint3(0, 0, 2));
+    root->AttachChild(bone);
+    SkinnedQuad q = MakeSkinnedQuad(1, {{{0, 1}}, {{0, 1}}, {{0, 1}}, {{0, 1}}});
+    root->AttachChild(q.shape);
+    PrPointer<PrSkinInstance> skin = new PrSkinInstance(q.data, root, {bone});
+    q.shape->SetSkinInstance(skin);
+    root->Update(0);
+    const PrPoint3* src = q.shape->GetModelData()->GetVertices();
+    PrPoint3 packed[4];
+    float strided[4][4];
+    skin->Deform(src, nullptr, 4, packed, nullptr, nullptr, nullptr, 12);
+    skin->Deform(src, nullptr, 4, reinterpret_cast<PrPoint3*>(strided), nullptr, nullptr, nullptr, 16);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(packed[i], src[i] + PrPoint3(0, 0, 2));
+        EXPECT_EQ(strided[i][2], packed[i].z);
+    }
+    // Round trip of the skinned mesh.
+    PrStream stream;
+    ASSERT_TRUE(Load(stream, Save({root}))) << stream.GetErrorMessage();
+    EXPECT_TRUE(stream.GetTopObjectAt(0)->MatchesObject(root));
+    // Cloning the mesh alone shares the skin instance (its bones were not cloned).
+    PrPointer<PrObject> copy = q.shape->CreateDeepCopy();
+    EXPECT_EQ(static_cast<PrTriShape*>(copy.Get())->GetSkinInstance(), skin);
+    // Skin data without bones writes no weights flag.
+    PrPointer<PrSkinData> empty = new PrSkinData;
+    const std::vector<char> bytes = Save({empty});
+    const size_t record = 36 + 12 + 2 + 4 + 10 + 2 + 4;
+    EXPECT_EQ(bytes[record + 52 + 4], 0);
+}
+
+TEST(Skinning, BonesOutsideTheMeshSceneAreRefused) {
+    PrPointer<PrNode> root = new PrNode;
+    PrPointer<PrNode> elsewhere = new PrNode;
+    SkinnedQuad q = MakeSkinnedQuad(1, {{{0, 1}}, {{0, 1}}, {{0, 1}}, {{0, 1}}});
+    root->AttachChild(q.shape);
+    q.shape->SetSkinInstance(new PrSkinInstance(q.data, root, {elsewhere}));
+    PrStream stream;
+    EXPECT_FALSE(Load(stream, Save({root, elsewhere})));
+    EXPECT_EQ(stream.GetErrorCode(), PrStream::ERR_BAD_LINK);
 }
