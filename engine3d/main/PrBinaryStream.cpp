@@ -257,7 +257,7 @@ std::string PrJoinPath(const std::string& dir, const std::string& name) {
 }
 
 void PrSearchPath::SetTarget(const char* name) {
-    m_strFileName = name ? std::string(name).substr(0, 259) : std::string();
+    m_strFileName = name ? std::string(name) : std::string();
 }
 
 void PrSearchPath::SetBaseFromFile(const char* file) {

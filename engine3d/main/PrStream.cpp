@@ -63,9 +63,11 @@ bool PrStream::LoadBuffer(const void* buffer, uint32_t size) {
 }
 
 bool PrStream::LoadFile(const char* path) {
-    m_strFileName = path ? std::string(path).substr(0, 259) : std::string();
-    m_pkSearchPath->SetBaseFromFile(m_strFileName.c_str());
-    std::unique_ptr<PrBinaryStream> file = PrCreateFile(m_strFileName.c_str(), PrFile::READ_ONLY, FILE_BUFFER_SIZE);
+    // The whole path is opened, however long.
+    const std::string fullPath = path ? path : "";
+    m_strFileName = fullPath;
+    m_pkSearchPath->SetBaseFromFile(fullPath.c_str());
+    std::unique_ptr<PrBinaryStream> file = PrCreateFile(fullPath.c_str(), PrFile::READ_ONLY, FILE_BUFFER_SIZE);
     if (!file || !file->IsReady()) {
         m_bFailed = false;
         SetLoadError(ERR_CANNOT_OPEN, "Cannot open file.");
@@ -90,9 +92,10 @@ bool PrStream::SaveBuffer(std::vector<char>& out) {
 }
 
 bool PrStream::SaveFile(const char* path) {
-    m_strFileName = path ? std::string(path).substr(0, 259) : std::string();
-    m_pkSearchPath->SetBaseFromFile(m_strFileName.c_str());
-    std::unique_ptr<PrBinaryStream> file = PrCreateFile(m_strFileName.c_str(), PrFile::WRITE_ONLY, FILE_BUFFER_SIZE);
+    const std::string fullPath = path ? path : "";
+    m_strFileName = fullPath;
+    m_pkSearchPath->SetBaseFromFile(fullPath.c_str());
+    std::unique_ptr<PrBinaryStream> file = PrCreateFile(fullPath.c_str(), PrFile::WRITE_ONLY, FILE_BUFFER_SIZE);
     if (!file || !file->IsReady()) return false;
     bool ok = SaveBinaryStream(file.get());
     // A file whose last bytes cannot be written is not a saved file.
