@@ -1,0 +1,175 @@
+#pragma once
+// PrGeometry: the scene object that is drawn. It holds a shareable
+// PrGeometryData (positions, normals, colours, texture coordinates and their
+// bound), the property and effect states pushed down to it, an optional skin
+// instance and an optional shader. Cloning a geometry shares its data.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine3d/main/PrAVObject.h"
+#include "engine3d/main/PrShader.h"
+
+class PrDynamicEffectState;
+class PrRenderer;
+class PrSkinInstance;
+
+class PrGeometryData : public PrObject {
+    PrDeclareRTTI(PrGeometryData)
+public:
+    // Update class of the data (bits 12-15 of the dirty flags).
+    enum Consistency : uint16_t { MUTABLE = 0x0000, STATIC = 0x4000, VOLATILE = 0x8000, CONSISTENCY_MASK = 0xF000 };
+    enum : uint16_t { TEXTURE_SET_MASK = 0x003F, NBT_MASK = 0xF000 };
+    // Which arrays changed, for the renderer (bits 0-11 of the dirty flags).
+    enum : uint16_t { VERTEX_MASK = 0x01, NORMAL_MASK = 0x02, COLOR_MASK = 0x04, TEXTURE_MASK = 0x08 };
+
+    PrGeometryData();
+    // Takes ownership of the arrays; the bound is computed from the positions.
+    PrGeometryData(uint16_t vertices, PrPoint3* positions, PrPoint3* normals, PrColorA* colors, PrPoint2* textures,
+                   uint16_t textureSets, uint16_t normalBinormalTangent);
+    ~PrGeometryData() override;
+
+    uint16_t GetVertexCount() const { return m_usVertices; }
+    uint16_t GetID() const { return m_usID; }
+    PrPoint3* GetVertices() const { return m_pkVertex.get(); }
+    // Normals; with the normal/binormal/tangent bits set, 3 x count entries.
+    PrPoint3* GetNormals() const { return m_pkNormal.get(); }
+    PrColorA* GetColors() const { return m_pkColor.get(); }
+    PrPoint2* GetTextures() const { return m_pkTexture.get(); }
+    // Texture-coordinate set, or null when there is none.
+    PrPoint2* GetTextureSet(uint16_t set) const;
+    uint16_t GetTextureSets() const { return m_usDataFlags & TEXTURE_SET_MASK; }
+    uint16_t GetNormalBinormalTangent() const { return m_usDataFlags & NBT_MASK; }
+    uint16_t GetDataFlags() const { return m_usDataFlags; }
+    uint32_t GetNormalCount() const { return GetNormalBinormalTangent() ? 3u * m_usVertices : m_usVertices; }
+    const PrBound& GetBound() const { return m_kBound; }
+    void SetBound(const PrBound& bound) { m_kBound = bound; }
+
+    uint16_t GetDirtyFlags() const { return m_usDirtyFlags; }
+    void MarkAsChanged(uint16_t bits) { m_usDirtyFlags |= static_cast<uint16_t>(bits & 0x0FFF); }
+    void ClearChanged() { m_usDirtyFlags &= CONSISTENCY_MASK; }
+    Consistency GetConsistency() const { return static_cast<Consistency>(m_usDirtyFlags & CONSISTENCY_MASK); }
+    void SetConsistency(uint16_t consistency) {
+        m_usDirtyFlags = static_cast<uint16_t>((m_usDirtyFlags & 0x0FFF) | (consistency & CONSISTENCY_MASK));
+    }
+    uint8_t GetKeepFlags() const { return m_ucKeepFlags; }
+    void SetKeepFlags(uint8_t flags) { m_ucKeepFlags = flags; }
+    uint8_t GetCompressFlags() const { return m_ucCompressFlags; }
+    void SetCompressFlags(uint8_t flags) { m_ucCompressFlags = flags; }
+
+    // Replaces the arrays (old ones are freed) and recomputes the bound.
+    void ReplaceData(uint16_t vertices, PrPoint3* positions, PrPoint3* normals, PrColorA* colors, PrPoint2* textures,
+                     uint16_t textureSets, uint16_t normalBinormalTangent);
+    void CreateNormals(bool clear);
+    virtual void SetActiveVertexCount(uint16_t count) { (void)count; }
+    virtual uint16_t GetActiveVertexCount() const { return m_usVertices; }
+    virtual void CalculateNormals() {}
+
+    // Vertex indices sorted by the attributes of the mask (bit 0 position, 1
+    // normal, 2 colour, 3 texture coordinates), and the inverse permutation.
+    void SortVertexIndices(std::unique_ptr<uint16_t[]>& order, std::unique_ptr<uint16_t[]>& rank, uint32_t mask) const;
+    int CompareVertices(uint16_t a, uint16_t b, uint32_t mask) const;
+
+    // Renderer data (owned by the data; released when it goes).
+    PrRefObject* GetRendererData() const { return m_spRendererData; }
+    void SetRendererData(PrRefObject* data) { m_spRendererData = data; }
+
+    PrObject* CreateClone(PrCloneContext& context) override;
+    void LoadBinary(PrStream& stream) override;
+    void StoreBinary(PrStream& stream) override;
+    bool MatchesObject(const PrObject* other) const override;
+    void ListDebugStrings(PrDebugStrings& strings) const override;
+    uint32_t GetGroupBlockSize() const override;
+    PrObjectGroup* GetObjectGroup() const override { return m_spGroup; }
+    void SetObjectGroup(PrObjectGroup* group) override { m_spGroup = group; }
+
+protected:
+    // Takes an array's bytes from the object group while loading; false fails the load.
+    bool CarveFromGroup(PrStream& stream, uint64_t bytes);
+    // Every index below the vertex count; false fails the load.
+    bool CheckIndices(PrStream& stream, const uint16_t* indices, uint64_t count) const;
+    void ReleaseArrays();
+
+    PrPointer<PrObjectGroup> m_spGroup;
+    uint32_t m_uiCarved = 0;
+    uint16_t m_usVertices = 0;
+    uint16_t m_usID;
+    PrBound m_kBound;
+    std::unique_ptr<PrPoint3[]> m_pkVertex;
+    std::unique_ptr<PrPoint3[]> m_pkNormal;
+    std::unique_ptr<PrColorA[]> m_pkColor;
+    std::unique_ptr<PrPoint2[]> m_pkTexture;
+    uint16_t m_usDataFlags = 0;
+    uint16_t m_usDirtyFlags = 0;
+    uint8_t m_ucKeepFlags = 0;
+    uint8_t m_ucCompressFlags = 0;
+    PrPointer<PrRefObject> m_spAdditionalData;
+    PrPointer<PrRefObject> m_spRendererData;
+};
+
+class PrGeometry : public PrAVObject {
+    PrDeclareRTTI(PrGeometry)
+public:
+    ~PrGeometry() override;
+
+    PrGeometryData* GetModelData() const { return m_spModelData; }
+    // A null argument, or data of a kind this geometry cannot draw, changes nothing.
+    void SetModelData(PrGeometryData* data);
+    // The class of data this geometry draws.
+    virtual const PrRTTI* GetModelDataRTTI() const { return &PrGeometryData::ms_RTTI; }
+
+    PrPropertyState* GetPropertyState() const { return m_spPropertyState; }
+    void SetPropertyState(PrPropertyState* state) { m_spPropertyState = state; }
+    PrDynamicEffectState* GetEffectState() const;
+    void SetEffectState(PrDynamicEffectState* state);
+    PrSkinInstance* GetSkinInstance() const { return m_spSkinInstance; }
+    void SetSkinInstance(PrSkinInstance* skin);
+    PrShader* GetShader() const { return m_spShader; }
+    void SetShader(PrShader* shader) { m_spShader = shader; }
+    uint8_t GetPriority() const { return m_ucPriority; }
+    void SetPriority(uint8_t priority) { m_ucPriority = priority; }
+    uint32_t GetActivePlaneMask() const { return m_uiPlaneMask; }
+    void SetActivePlaneMask(uint32_t mask) { m_uiPlaneMask = mask; }
+    bool GetNoSort() const { return m_ucNoSort != 0; }
+    void SetNoSort(bool on) { m_ucNoSort = on ? 1 : 0; }
+
+    // Sets the data's update class from the controllers and skinning.
+    PrGeometryData* SetConsistency(bool hardwareSkinning);
+    void CalculateNormals();
+    // Draws now: sets the renderer's current states, runs the controllers'
+    // before-display hooks and hands the plane mask on; the kinds then draw.
+    virtual void RenderImmediate(PrRenderer* renderer);
+
+    void ApplyTransform(const PrMatrix3& rotation, const PrPoint3& translation, bool onLeft) override;
+    void SetSelectiveUpdateFlags(bool& selectiveUpdate, bool selectiveUpdateTransforms, bool& rigid) override;
+    void PushPropertyState(PrPropertyState* state) override;
+    void PushEffectState(PrDynamicEffectState* state) override;
+    void UpdateWorldBound() override;
+    void PurgeRendererData(PrRenderer* renderer) override;
+    void OnVisible(PrCamera* camera) override;
+
+    void LoadBinary(PrStream& stream) override;
+    void LinkObject(PrStream& stream) override;
+    bool RegisterStreamables(PrStream& stream) override;
+    void StoreBinary(PrStream& stream) override;
+    bool MatchesObject(const PrObject* other) const override;
+    void ListDebugStrings(PrDebugStrings& strings) const override;
+    void FixUpClone(PrCloneContext& context) override;
+    void AfterLink(PrStream& stream) override;
+
+protected:
+    PrGeometry();
+    explicit PrGeometry(PrGeometryData* data);
+    void CopyMembers(PrGeometry* clone, PrCloneContext& context);
+
+    PrPointer<PrPropertyState> m_spPropertyState;
+    PrPointer<PrRefObject> m_spEffectState;
+    PrPointer<PrGeometryData> m_spModelData;
+    PrPointer<PrSkinInstance> m_spSkinInstance;
+    uint32_t m_uiPlaneMask = 63;
+    PrPointer<PrShader> m_spShader;
+    uint32_t m_auiRendererWords[2] = {0, 0};
+    uint8_t m_ucPriority = 255;
+    uint8_t m_ucNoSort = 0;
+    uint8_t m_ucBuiltFromData = 1;
+};

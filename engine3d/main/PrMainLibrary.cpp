@@ -1,0 +1,144 @@
+#include "engine3d/main/PrMainLibrary.h"
+
+#include <utility>
+#include <vector>
+
+#include "engine3d/main/PrCamera.h"
+#include "engine3d/main/PrDynamicEffect.h"
+#include "engine3d/main/PrExtraData.h"
+#include "engine3d/main/PrImageConverter.h"
+#include "engine3d/main/PrNode.h"
+#include "engine3d/main/PrObjectPalette.h"
+#include "engine3d/main/PrParticles.h"
+#include "engine3d/main/PrSwitchNode.h"
+#include "engine3d/main/PrPixelData.h"
+#include "engine3d/main/PrProperty.h"
+#include "engine3d/main/PrSkin.h"
+#include "engine3d/main/PrStream.h"
+#include "engine3d/main/PrTexture.h"
+#include "engine3d/main/PrTexturingProperty.h"
+#include "engine3d/main/PrTriShape.h"
+
+namespace {
+
+bool g_bMainStarted = false;
+std::vector<std::pair<PrLibraryFunction, PrLibraryFunction>> g_kLibraries;
+
+struct Registration {
+    const char* m_pcName;
+    PrStream::CreateFunction m_pfnCreate;
+};
+
+// Class names in registration order; old names create the current classes.
+const Registration kClasses[] = {
+    {"PrAlphaProperty", &PrAlphaProperty::CreateObject},
+    {"PrAmbientLight", &PrAmbientLight::CreateObject},
+    {"PrAutoNormalParticles", &PrParticles::CreateObject},
+    {"PrAutoNormalParticlesData", &PrParticlesData::CreateObject},
+    {"PrBillboardNode", &PrBillboardNode::CreateObject},
+    {"PrBinaryExtraData", &PrBinaryExtraData::CreateObject},
+    {"PrBooleanExtraData", &PrBooleanExtraData::CreateObject},
+    {"PrBSPNode", &PrBSPNode::CreateObject},
+    {"PrCamera", &PrCamera::CreateObject},
+    {"PrCollisionSwitch", &PrNode::CreateObject},
+    {"PrColorExtraData", &PrColorExtraData::CreateObject},
+    {"PrDefaultAVObjectPalette", &PrDefaultAVObjectPalette::CreateObject},
+    {"PrDirectionalLight", &PrDirectionalLight::CreateObject},
+    {"PrDitherProperty", &PrDitherProperty::CreateObject},
+    {"PrExtraData", &PrExtraData::CreateObject},
+    {"PrFloatExtraData", &PrFloatExtraData::CreateObject},
+    {"PrFloatsExtraData", &PrFloatsExtraData::CreateObject},
+    {"PrFogProperty", &PrFogProperty::CreateObject},
+    {"PrIntegerExtraData", &PrIntegerExtraData::CreateObject},
+    {"PrIntegersExtraData", &PrIntegersExtraData::CreateObject},
+    {"PrLODNode", &PrLODNode::CreateObject},
+    {"PrLines", &PrLines::CreateObject},
+    {"PrLinesData", &PrLinesData::CreateObject},
+    {"PrMaterialProperty", &PrMaterialProperty::CreateObject},
+    {"PrNode", &PrNode::CreateObject},
+    {"PrPalette", &PrPalette::CreateObject},
+    {"PrParticleMeshes", &PrParticleMeshes::CreateObject},
+    {"PrParticleMeshesData", &PrParticleMeshesData::CreateObject},
+    {"PrParticles", &PrParticles::CreateObject},
+    {"PrParticlesData", &PrParticlesData::CreateObject},
+    {"PrPixelData", &PrPixelData::CreateObject},
+    {"PrPointLight", &PrPointLight::CreateObject},
+    {"PrRangeLODData", &PrRangeLODData::CreateObject},
+    {"PrRendererSpecificProperty", &PrRendererSpecificProperty::CreateObject},
+    {"PrRotatingParticles", &PrParticles::CreateObject},
+    {"PrRotatingParticlesData", &PrParticlesData::CreateRotatingObject},
+    {"PrScreenLODData", &PrScreenLODData::CreateObject},
+    {"PrShadeProperty", &PrShadeProperty::CreateObject},
+    {"PrSkinData", &PrSkinData::CreateObject},
+    {"PrSkinInstance", &PrSkinInstance::CreateObject},
+    {"PrSkinPartition", &PrSkinPartition::CreateObject},
+    {"PrSourceTexture", &PrSourceTexture::CreateObject},
+    {"PrSpecularProperty", &PrSpecularProperty::CreateObject},
+    {"PrSpotLight", &PrSpotLight::CreateObject},
+    {"PrStencilProperty", &PrStencilProperty::CreateObject},
+    {"PrStringExtraData", &PrStringExtraData::CreateObject},
+    {"PrStringsExtraData", &PrStringsExtraData::CreateObject},
+    {"PrSwitchNode", &PrSwitchNode::CreateObject},
+    {"PrSwitchStringExtraData", &PrSwitchStringExtraData::CreateObject},
+    {"PrTextureEffect", &PrTextureEffect::CreateObject},
+    {"PrTexturingProperty", &PrTexturingProperty::CreateObject},
+    {"PrTriShape", &PrTriShape::CreateObject},
+    {"PrTriShapeData", &PrTriShapeData::CreateObject},
+    {"PrTriShapeDynamicData", &PrTriShapeDynamicData::CreateObject},
+    {"PrTriStrips", &PrTriStrips::CreateObject},
+    {"PrTriStripsData", &PrTriStripsData::CreateObject},
+    {"PrVectorExtraData", &PrVectorExtraData::CreateObject},
+    {"PrVertexColorProperty", &PrVertexColorProperty::CreateObject},
+    {"PrVertWeightsExtraData", &PrVertWeightsExtraData::CreateObject},
+    {"PrWireframeProperty", &PrWireframeProperty::CreateObject},
+    {"PrZBufferProperty", &PrZBufferProperty::CreateObject},
+};
+
+} // namespace
+
+void PrMainLibraryStartUp() {
+    if (g_bMainStarted) return;
+    g_bMainStarted = true;
+    PrProperty::SetDefault(PrProperty::ALPHA, new PrAlphaProperty);
+    PrProperty::SetDefault(PrProperty::DITHER, new PrDitherProperty);
+    PrProperty::SetDefault(PrProperty::FOG, new PrFogProperty);
+    PrProperty::SetDefault(PrProperty::MATERIAL, new PrMaterialProperty);
+    PrProperty::SetDefault(PrProperty::RENDERER_SPECIFIC, new PrRendererSpecificProperty);
+    PrProperty::SetDefault(PrProperty::SHADE, new PrShadeProperty);
+    PrProperty::SetDefault(PrProperty::SPECULAR, new PrSpecularProperty);
+    PrProperty::SetDefault(PrProperty::STENCIL, new PrStencilProperty);
+    PrProperty::SetDefault(PrProperty::TEXTURING, new PrTexturingProperty);
+    PrProperty::SetDefault(PrProperty::VERTEX_COLOR, new PrVertexColorProperty);
+    PrProperty::SetDefault(PrProperty::WIREFRAME, new PrWireframeProperty);
+    PrProperty::SetDefault(PrProperty::ZBUFFER, new PrZBufferProperty);
+    PrImageConverter::SetCurrent(new PrImageConverter);
+    for (const Registration& r : kClasses) PrStream::RegisterCreateFunction(r.m_pcName, r.m_pfnCreate);
+}
+
+void PrMainLibraryShutDown() {
+    if (!g_bMainStarted) return;
+    g_bMainStarted = false;
+    for (const Registration& r : kClasses) PrStream::UnregisterCreateFunction(r.m_pcName);
+    for (int type = 0; type < PrProperty::MAX_TYPES; ++type) PrProperty::SetDefault(type, nullptr);
+    PrImageConverter::SetCurrent(nullptr);
+}
+
+int PrAddLibrary(PrLibraryFunction init, PrLibraryFunction shutdown) {
+    const std::pair<PrLibraryFunction, PrLibraryFunction> entry(init, shutdown);
+    bool present = false;
+    for (const auto& e : g_kLibraries) present = present || e == entry;
+    if (!present && g_kLibraries.size() < 16) g_kLibraries.push_back(entry);
+    return static_cast<int>(g_kLibraries.size());
+}
+
+void PrLibrariesStartUp() {
+    PrMainLibraryStartUp();
+    for (const auto& e : g_kLibraries)
+        if (e.first) e.first();
+}
+
+void PrLibrariesShutDown() {
+    for (const auto& e : g_kLibraries)
+        if (e.second) e.second();
+    PrMainLibraryShutDown();
+}

@@ -1,0 +1,34 @@
+#include "engine3d/main/PrRenderer.h"
+
+#include "engine3d/main/PrGeometry.h"
+#include "engine3d/main/PrTriShape.h"
+
+PrImplementRTTI(PrRenderer, PrObject);
+
+PrRenderer::PrRenderer() { ms_pkRenderer = this; }
+
+PrRenderer::~PrRenderer() {
+    if (ms_pkRenderer == this) ms_pkRenderer = nullptr;
+}
+
+void PrRenderer::BeginBatch(PrPropertyState* propertyState, PrDynamicEffectState* effectState) {
+    m_bBatchOpen = true;
+    SetCurrentStates(propertyState, effectState);
+}
+
+void PrRenderer::BatchShape(PrTriShape* shape) {
+    if (!shape) return;
+    SetCurrentStates(shape->GetPropertyState(), shape->GetEffectState());
+    DrawShape(shape);
+}
+
+void PrRenderer::BatchStrips(PrTriStrips* strips) {
+    if (!strips) return;
+    SetCurrentStates(strips->GetPropertyState(), strips->GetEffectState());
+    DrawStrips(strips);
+}
+
+void PrRenderer::ListDebugStrings(PrDebugStrings& strings) const {
+    PrObject::ListDebugStrings(strings);
+    strings.push_back(PrDebugHeader("PrRenderer"));
+}

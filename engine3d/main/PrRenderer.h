@@ -1,0 +1,101 @@
+#pragma once
+// PrRenderer: the abstract renderer. Scene objects, geometry and textures talk
+// to drawing hardware only through it. Exactly one renderer is current per
+// process: its constructor makes it current and its destructor clears it.
+// Without a current renderer the engine core builds no device data, every
+// renderer-data creation answers true and nothing is purged.
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "engine3d/main/PrObject.h"
+
+class PrAccumulator;
+class PrDynamicEffect;
+class PrDynamicEffectState;
+class PrGeometryData;
+class PrLines;
+class PrMaterialProperty;
+class PrParticles;
+class PrPixelData;
+class PrPropertyState;
+class PrSourceTexture;
+class PrTexture;
+class PrTriShape;
+class PrTriStrips;
+class PrObjectNET;
+
+// Renderer capability bits.
+enum : uint32_t {
+    PR_CAPS_WBUFFER = 0x100,
+    PR_CAPS_HARDWARESKINNING = 0x200,
+};
+
+class PrRenderer : public PrObject {
+    PrDeclareRTTI(PrRenderer)
+public:
+    PrRenderer();
+    ~PrRenderer() override;
+
+    // The current renderer, or null.
+    static PrRenderer* GetRenderer() { return ms_pkRenderer; }
+
+    virtual std::string GetDescription() const = 0;
+    virtual uint32_t GetFlags() const = 0;
+    virtual uint32_t GetTargetWidth() const { return 0; }
+    virtual uint32_t GetTargetHeight() const { return 0; }
+    virtual void SetDepthClear(float value) { (void)value; }
+    virtual void SetStencilClear(uint32_t value) { (void)value; }
+
+    // Batches: the base only keeps the open mark and the current states.
+    virtual void BeginBatch(PrPropertyState* propertyState, PrDynamicEffectState* effectState);
+    virtual void EndBatch() { m_bBatchOpen = false; }
+    virtual void BatchShape(PrTriShape* shape);
+    virtual void BatchStrips(PrTriStrips* strips);
+    virtual void StartScene() {}
+    virtual void FinishScene() {}
+
+    virtual void SetCamera(const PrPoint3& worldLoc, const PrPoint3& worldDir, const PrPoint3& worldUp,
+                           const PrPoint3& worldRight, const float frustum[6], bool ortho, const float port[4]) = 0;
+    virtual void DrawShape(PrTriShape* shape) = 0;
+    virtual void DrawStrips(PrTriStrips* strips) = 0;
+    virtual void DrawParticles(PrParticles* particles) = 0;
+    virtual void DrawLines(PrLines* lines) = 0;
+
+    // Release of what the renderer built for engine objects going away.
+    virtual void PurgeGeometryData(PrGeometryData* data) = 0;
+    virtual void PurgeMaterial(PrMaterialProperty* material) = 0;
+    virtual void PurgeEffect(PrDynamicEffect* effect) = 0;
+    virtual void PurgeTextureData(PrTexture* texture) { (void)texture; }
+    virtual void ReleaseSkinInstanceData(PrObject* skinInstance) { (void)skinInstance; }
+    virtual void PurgeSkinPartitions(PrObject* partition) { (void)partition; }
+
+    // Device data of textures; false refuses the texture.
+    virtual bool CreateSourceTextureRendererData(PrSourceTexture* texture) = 0;
+
+    PrPropertyState* GetCurrentPropertyState() const { return m_pkCurrentProperties; }
+    PrDynamicEffectState* GetCurrentEffectState() const { return m_pkCurrentEffects; }
+    void SetCurrentStates(PrPropertyState* properties, PrDynamicEffectState* effects) {
+        m_pkCurrentProperties = properties;
+        m_pkCurrentEffects = effects;
+    }
+    uint32_t GetActivePlaneMask() const { return m_uiActivePlaneMask; }
+    void SetActivePlaneMask(uint32_t mask) { m_uiActivePlaneMask = mask; }
+    bool IsBatchOpen() const { return m_bBatchOpen; }
+    std::recursive_mutex& GetRendererDataLock() { return m_kRendererDataLock; }
+    std::recursive_mutex& GetTextureLock() { return m_kTextureLock; }
+
+    void ListDebugStrings(PrDebugStrings& strings) const override;
+
+protected:
+    PrPropertyState* m_pkCurrentProperties = nullptr;
+    PrDynamicEffectState* m_pkCurrentEffects = nullptr;
+    uint32_t m_uiActivePlaneMask = 0;
+    bool m_bBatchOpen = false;
+    std::recursive_mutex m_kRendererDataLock;
+    std::recursive_mutex m_kTextureLock;
+
+private:
+    static inline PrRenderer* ms_pkRenderer = nullptr;
+};
