@@ -3,26 +3,24 @@
 // sequence must be the same on every peer and in every replay, and the
 // unsynchronised one for everything cosmetic.
 //
-// The synchronised generator is the match's Mersenne Twister (a typed random
-// source over its own generator). Until that generator is part of the game
-// library, a typed random source over the kit's generator (the same MT19937
-// sequence) stands in for it: this header is the one place that names the
-// type, and the helpers below are the only operations the game object uses,
-// so the change is made here alone.
+// The synchronised generator is the match's Mersenne Twister; the
+// unsynchronised one is the kit's generator. The helpers below are the only
+// operations the game object uses on them.
 
 #include <cstdint>
 #include <memory>
 
 #include "Sdk/Utility/Random.h"
+#include "game/Game/Match/RandomMersenneTwister.h"
 
 namespace KR {
 
-using CSyncRandom = Sdk::CRandom;
+using CSyncRandom = KR::CRandomMersenneTwister;
 using CAsyncRandom = Sdk::CRandomGenerator;
 
 // Created with the seed -1 and no draws.
 inline std::unique_ptr<CSyncRandom> MakeSyncRandom() {
-    return std::make_unique<CSyncRandom>(new Sdk::CRandomGenerator(Sdk::CRandomGenerator::CLOCK_SEED, 0), true);
+    return std::make_unique<CSyncRandom>(0xFFFFFFFFu, 0);
 }
 inline std::unique_ptr<CAsyncRandom> MakeAsyncRandom() {
     return std::make_unique<CAsyncRandom>(Sdk::CRandomGenerator::CLOCK_SEED, 0);

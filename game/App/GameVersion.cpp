@@ -1,17 +1,11 @@
 #include "game/App/GameVersion.h"
 
-#include "game/App/Product.h"
+#include "game/Game/Match/RulesVersion.h"
 
 namespace KR {
 
-Sdk::CVersion& GetGameLatestVersion() {
-    static Sdk::CVersion s_latest = kBuildVersion;
-    return s_latest;
-}
+Sdk::CVersion& GetGameLatestVersion() { return GetLatestVersion(); }
 
-Sdk::CVersion& GetGameRulesVersion() {
-    static Sdk::CVersion s_rules = GetGameLatestVersion();
-    return s_rules;
-}
+Sdk::CVersion& GetGameRulesVersion() { return GetRulesVersion(); }
 
 } // namespace KR

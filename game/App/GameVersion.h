@@ -3,9 +3,7 @@
 // build, 2.0.1.8, replaced by the Lua "SetVersion" and by the game variable
 // "Version") and the rules version in force.
 //
-// The match rules keep the process-wide versions; until their accessors are
-// part of the game library, the game object keeps its own two values here,
-// and these two functions are the only place that knows where they live.
+// Both are the match rules' process-wide versions.
 
 #include "Sdk/Common/Version.h"
 
