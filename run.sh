@@ -5,4 +5,6 @@ cd "$(dirname "$0")"
 source cmake/deps.sh
 krunball_install_packages
 krunball_build build
-exec ./build/krunball "$@"
+# The game finds its Data folder and start-up configuration in its working folder.
+cd build
+exec ./krunball "$@"
