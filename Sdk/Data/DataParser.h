@@ -11,7 +11,7 @@
 //   4 ods   OpenDocument spreadsheet (a zip holding content.xml).
 // Every reader returns a new tree owned by the caller, or null (with a log
 // line naming the file) when the file is missing or does not parse.
-// See docs/engine-kit/data.md for the exact tree shapes.
+// See docs/engine-kit.md (data trees) for the exact tree shapes.
 
 #include <cstdint>
 #include <cstdio>
