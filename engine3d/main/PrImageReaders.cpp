@@ -275,7 +275,8 @@ bool PrTGAReader::ReadHeaderLocked(PrBinaryStream& stream) {
         Refuse("TGA", "bad image size");
         return false;
     }
-    if (m_bMapped) {
+    // A colour map may come with any image type; its entries must have a known size.
+    if (m_bMapped || h.mapType) {
         switch (h.mapEntrySize) {
         case 8: case 15: case 16: case 24: case 32: break;
         default: Refuse("TGA", "unsupported colour-map entry size"); return false;

@@ -167,6 +167,7 @@ TEST(ImageReaders, TgaRefusals) {
         {"mapped without a map", TgaHeader(1, 1, 1, 8, 0).U8(0)},
         {"unknown type", TgaHeader(4, 1, 1, 24, 0).U8(0).U8(0).U8(0)},
         {"zero width", TgaHeader(2, 0, 1, 24, 0)},
+        {"true colour with a map of 255-bit entries", TgaHeader(2, 1, 1, 24, 0, 1, 0, 1, 255).U32(0).U32(0).U32(0)},
         {"depth 12", TgaHeader(2, 1, 1, 12, 0).U8(0).U8(0)},
         {"huge run-length image", TgaHeader(10, 65535, 65535, 32, 0).U8(0xFF).U32(0)},
     };
