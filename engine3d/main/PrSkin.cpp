@@ -297,7 +297,9 @@ bool SameBones(const Influences& a, const Influences& b) {
 Influences TriangleTable(const std::vector<Influences>& lists, uint16_t a, uint16_t b, uint16_t c) {
     Influences table;
     for (uint16_t corner : {a, b, c}) {
-        for (const auto& [bone, weight] : lists[corner]) {
+        for (const auto& influence : lists[corner]) {
+            const auto bone = influence.first;
+            const auto weight = influence.second;
             auto it = std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.first == bone; });
             if (it == table.end())
                 table.emplace_back(bone, weight);
