@@ -1,0 +1,137 @@
+#pragma once
+// KR::CUserData: everything the game keeps per user.
+//
+// The "UserData" game system creates it, gives it the game's services
+// (SetServices: the data and user file systems, the game log and the
+// start-up configuration's "Game" node), calls Init, and at shutdown
+// Release, then deletes it. Init:
+//  1. fixes the full path of every per-user folder and file (normalised);
+//  2. empties the cache or scripts folder when the data folder's marker
+//     file "RegenUserDataCache" or "RegenUserDataScripts" is newer;
+//  3. builds the user folder tree (DB, DB/Campaigns, Scripts, Cache with
+//     empty mirrors of the data folder's skin and DB folders, Logos, Saves
+//     with one folder per save kind, Cache/Saves work folders);
+//  4. copies the data folder's DB folder into the user's DB folder, every
+//     file replaced, then the main database "DB/Main.db" once more: the
+//     user's copy is refreshed at every start and the database layer opens
+//     it (GetMainDatabasePath);
+//  5. creates the option set (Options.h) and initialises it.
+//
+// Not done yet: the user scripts, the cache-cleaner file and the hints; the
+// saved-games service (GetSaves is null) and the name checker. There is no
+// virtual store on this platform, so nothing is looked for there.
+//
+// Save kinds 0-10 and their folders below "Saves": 0 Coaches,
+// 1 Championships, 2 Rules, 3 Races, 4 Teams, 5 Teams (the same folder),
+// 6 Net, 7 Campaigns, 8 Replays (the replays folder), 9 Saves, 10 Story.
+// Their database folder is the user's DB folder (kind 7: DB/Campaigns);
+// their work folder is Cache/Saves/<name>.
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "Sdk/Common/NonCopyable.h"
+#include "game/UserData/Options.h"
+
+namespace Sdk {
+class CDataTree;
+class CFileSystem;
+class CLog;
+} // namespace Sdk
+
+namespace KR {
+
+class CSaves;
+
+class CUserData : public Sdk::CNonCopyable {
+public:
+    static constexpr int kSaveKindCount = 11;
+
+    struct SServices {
+        Sdk::CFileSystem* pDataFileSystem = nullptr;
+        Sdk::CFileSystem* pUserFileSystem = nullptr;
+        Sdk::CLog* pLog = nullptr;
+        // The start-up configuration's "Game" node (the option presets; the
+        // options write the renderer's and GUI's start-up nodes below it).
+        Sdk::CDataTree* pGameConfig = nullptr;
+        // What the option set reaches beyond these (hardware figures,
+        // languages, live consumers); its file system and log are the above.
+        COptions::SServices options;
+    };
+
+    CUserData();
+    virtual ~CUserData();
+
+    void SetServices(const SServices& services) { m_services = services; }
+    const SServices& GetServices() const { return m_services; }
+
+    // The node is not read. False at once without both file systems; false
+    // when the option set fails (it stays for Release). Folders that cannot
+    // be made and files that cannot be copied give warnings, not failure.
+    virtual bool Init(const Sdk::CDataTree* node);
+    // Releases and deletes the option set, empties the paths.
+    virtual void Release();
+    // Nothing to do per frame; true.
+    virtual bool Update(float frameTime);
+
+    COptions* GetOptions() const { return m_pOptions.get(); }
+    CSaves* GetSaves() const { return nullptr; }
+
+    const std::string& GetRootPath() const { return m_strRoot; }
+    const std::string& GetDataMainDatabasePath() const { return m_strDataMainDatabase; }
+    const std::string& GetDatabasePath() const { return m_strDatabase; }
+    const std::string& GetScriptsPath() const { return m_strScripts; }
+    const std::string& GetCachePath() const { return m_strCache; }
+    const std::string& GetCacheDatabasePath() const { return m_strCacheDatabase; }
+    const std::string& GetLogosPath() const { return m_strLogos; }
+    const std::string& GetReplaysPath() const { return m_strReplays; }
+    const std::string& GetSavesPath() const { return m_strSaves; }
+    const std::string& GetDataSkinPath() const { return m_strDataSkin; }
+    const std::string& GetMainDatabasePath() const { return m_strMainDatabase; }
+    // Per save kind 0-10 (empty for another kind).
+    const std::string& GetSaveDatabaseFolder(int kind) const;
+    const std::string& GetSaveFolder(int kind) const;
+    const std::string& GetSaveWorkFolder(int kind) const;
+
+    // A folder and its missing parents. True when it exists at the end;
+    // logs "Creating directory : " + last component, warns "Could not
+    // create directory : " + path on failure.
+    bool CreateDirectory(const std::string& path) const;
+    // Copies a file unless force is false and the destination is as large
+    // and not older; the copy is writable. Logs "Copying : " + last
+    // component; warns "Could not copy <source> To <destination>" on failure.
+    bool CopyFile(const std::string& source, const std::string& destination, bool force) const;
+    // Creates below destination every folder found below source, at every
+    // depth; copies no file. True.
+    bool MirrorFolders(const std::string& source, const std::string& destination) const;
+
+    // "Replay_YYYY-MM-DD_hh-mm-ss" from the local date and time.
+    static std::string GetReplayFileName();
+
+private:
+    void InitPaths();
+    void CleanDirectories() const;
+    void BuildDirectories() const;
+    void CopyDatabaseFolder() const;
+    Sdk::CLog* GetLog() const { return m_services.pLog; }
+
+    SServices m_services;
+    std::unique_ptr<COptions> m_pOptions;
+    std::string m_strRoot;
+    std::string m_strDataMainDatabase;
+    std::string m_strDatabase;
+    std::string m_strScripts;
+    std::string m_strCache;
+    std::string m_strCacheDatabase;
+    std::string m_strLogos;
+    std::string m_strReplays;
+    std::string m_strSaves;
+    std::string m_strDataSkin;
+    std::string m_strMainDatabase;
+    std::array<std::string, kSaveKindCount> m_saveDatabaseFolders;
+    std::array<std::string, kSaveKindCount> m_saveFolders;
+    std::array<std::string, kSaveKindCount> m_saveWorkFolders;
+};
+
+} // namespace KR
