@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "game/UserData/Options.h"
 #include "Sdk/Common/Any.h"
 #include "Sdk/Main/Game.h"
 #include "game/App/GameRandom.h"
@@ -499,6 +500,10 @@ private:
     bool m_bBenchmark = false;
     float m_fGamma = 0.0f;
     std::unique_ptr<Sdk::CHardwareProfile> m_pHardwareProfile;
+    // What the user options read of the machine and of the language list;
+    // filled when the user data starts.
+    SHardwareFigures m_hardwareFigures;
+    std::vector<std::string> m_languageNames;
     std::unique_ptr<CMemLock> m_pMemLock;
     std::unique_ptr<CLogLock> m_pLogLock;
     int32_t m_iLockUsers = 0;

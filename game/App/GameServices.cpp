@@ -74,6 +74,27 @@ bool CGame::InitUserData(Sdk::CDataTree* node) {
     services.pUserFileSystem = m_pUserFileSystem.get();
     services.pLog = GetLog();
     services.pGameConfig = GetGameConfigNode();
+    if (const Sdk::CHardwareProfile* profile = GetHardwareProfile()) {
+        m_hardwareFigures.iProcessorCoreCount = static_cast<int32_t>(profile->GetProcessorCoreCount());
+        m_hardwareFigures.iProcessorSpeed = static_cast<int32_t>(profile->GetProcessorSpeed());
+        m_hardwareFigures.iTotalRAM = static_cast<int32_t>(profile->GetTotalRAM());
+        m_hardwareFigures.iGPUScore = profile->GetGPUScore();
+        m_hardwareFigures.iGPUTotalVRamMB = static_cast<int32_t>(profile->GetGPUTotalVRamMB());
+        services.options.pHardware = &m_hardwareFigures;
+    }
+    m_languageNames.clear();
+    if (m_pLanguages) {
+        for (int i = 0; i < m_pLanguages->GetCount(); ++i) {
+            if (const CLocalizeLanguage* language = m_pLanguages->GetAt(i)) m_languageNames.push_back(language->GetName());
+        }
+    }
+    services.options.pLanguages = &m_languageNames;
+    services.options.iPlatform = GetPlatform();
+    services.options.currentLanguage = []() -> std::string {
+        const CLocalize* localize = CLocalize::GetCurrent();
+        const CLocalizeLanguage* language = localize ? localize->GetCurrentLanguage() : nullptr;
+        return language ? language->GetName() : std::string();
+    };
     m_pUserData->SetServices(services);
     return m_pUserData->Init(node);
 }
@@ -220,7 +241,7 @@ bool CGame::InitRenderer(Sdk::CDataTree* node) {
     // The user's video mode (none yet: the renderer takes its own size, and
     // neither the full-screen splash wait nor the logo size applies).
     const COptions* options = m_pUserData ? m_pUserData->GetOptions() : nullptr;
-    Sdk::C3DVideoMode* videoMode = options != nullptr ? options->GetCurrentVideoMode() : nullptr;
+    C3DVideoMode* videoMode = options != nullptr ? options->GetCurrentVideoMode() : nullptr;
 
     if (!m_pRenderer->Init(node, GetFileSystem(), m_pUserFileSystem.get(), videoMode, GetWindowHandle(), GetLog(),
                            nullptr)) {

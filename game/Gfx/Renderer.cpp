@@ -17,7 +17,7 @@ void CRenderer::SetNvPerfHud(bool enabled) { s_bNvPerfHud = enabled; }
 bool CRenderer::IsNvPerfHud() { return s_bNvPerfHud; }
 
 bool CRenderer::Init(const Sdk::CDataTree* node, Sdk::CFileSystem* /*dataFileSystem*/,
-                     Sdk::CFileSystem* /*userFileSystem*/, Sdk::C3DVideoMode* /*videoMode*/, void* /*window*/,
+                     Sdk::CFileSystem* /*userFileSystem*/, C3DVideoMode* /*videoMode*/, void* /*window*/,
                      Sdk::CLog* log, Sdk::CGuiSystem* guiSystem) {
     m_pLog = log;
     if (node == nullptr) {

@@ -21,13 +21,15 @@ class CDataTree;
 class CFileSystem;
 class CGuiSystem;
 class CLog;
-class C3DVideoMode;
 namespace Gb {
 class C3DRenderer;
 }
 } // namespace Sdk
 
 namespace KR {
+
+// The display mode the renderer starts in (for now the user options' own record).
+class C3DVideoMode;
 
 class CRenderer : public Sdk::CNonCopyable {
     SDK_DECLARE_ROOT_CLASS(CRenderer)
@@ -37,7 +39,7 @@ public:
 
     // False (with a log line) for a null node. The video mode may be null.
     virtual bool Init(const Sdk::CDataTree* node, Sdk::CFileSystem* dataFileSystem,
-                      Sdk::CFileSystem* userFileSystem, Sdk::C3DVideoMode* videoMode, void* window, Sdk::CLog* log,
+                      Sdk::CFileSystem* userFileSystem, C3DVideoMode* videoMode, void* window, Sdk::CLog* log,
                       Sdk::CGuiSystem* guiSystem);
     virtual void Release();
     // The frame: false stops the frame loop (never with the null device).

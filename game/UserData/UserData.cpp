@@ -64,6 +64,10 @@ bool CUserData::Init(const Sdk::CDataTree* /*node*/) {
     CopyFile(m_strDataMainDatabase, m_strMainDatabase, true);
 
     m_pOptions = std::make_unique<COptions>();
+    COptions::SServices options = m_services.options;
+    options.pUserFileSystem = m_services.pUserFileSystem;
+    options.pLog = m_services.pLog;
+    m_pOptions->SetServices(options);
     if (!m_pOptions->Init(m_services.pGameConfig, GetLog())) return false;
     return true;
 }

@@ -32,6 +32,7 @@
 #include <string>
 
 #include "Sdk/Common/NonCopyable.h"
+#include "game/UserData/Options.h"
 
 namespace Sdk {
 class CDataTree;
@@ -41,7 +42,6 @@ class CLog;
 
 namespace KR {
 
-class COptions;
 class CSaves;
 
 class CUserData : public Sdk::CNonCopyable {
@@ -52,8 +52,12 @@ public:
         Sdk::CFileSystem* pDataFileSystem = nullptr;
         Sdk::CFileSystem* pUserFileSystem = nullptr;
         Sdk::CLog* pLog = nullptr;
-        // The start-up configuration's "Game" node (the option presets).
-        const Sdk::CDataTree* pGameConfig = nullptr;
+        // The start-up configuration's "Game" node (the option presets; the
+        // options write the renderer's and GUI's start-up nodes below it).
+        Sdk::CDataTree* pGameConfig = nullptr;
+        // What the option set reaches beyond these (hardware figures,
+        // languages, live consumers); its file system and log are the above.
+        COptions::SServices options;
     };
 
     CUserData();

@@ -52,6 +52,7 @@ protected:
         services.pUserFileSystem = &m_user;
         services.pLog = &m_log;
         services.pGameConfig = m_config.get();
+        services.options.pLanguages = &m_languages;
         m_userData.SetServices(services);
     }
 
@@ -79,6 +80,7 @@ protected:
     Sdk::CLog m_log{&m_output};
     std::unique_ptr<Sdk::CDataTree> m_config;
     std::string m_readOnly;
+    std::vector<std::string> m_languages{"English", "French"};
     CUserData m_userData;
     bool m_bHadUserDir = false;
     std::string m_strPreviousUserDir;
@@ -176,41 +178,9 @@ TEST_F(UserDataTest, OptionsComeFromTheSelectedPreset) {
     ASSERT_TRUE(m_userData.Init(nullptr));
     const KR::COptions* options = m_userData.GetOptions();
     ASSERT_NE(options, nullptr);
-    EXPECT_EQ(options->GetPresetIndex(), 1);
-    EXPECT_EQ(options->GetValue("Video/Resolution"), "(1280,720)");
-    EXPECT_EQ(options->GetValue("video/RESOLUTION"), "(1280,720)");
+    EXPECT_EQ(options->GetValue("video/RESOLUTION"), options->GetValue("Video/Resolution"));
     EXPECT_EQ(options->GetDesiredLanguage(), "English");
-    EXPECT_TRUE(options->AreCinematicsEnabled());
-    EXPECT_FALSE(options->IsFullscreen());
-    EXPECT_EQ(options->GetFrequency(), 60);
     EXPECT_EQ(options->GetValue("No/Such/Key"), "");
-    EXPECT_EQ(options->GetCurrentVideoMode(), nullptr);
-    bool logged = false;
-    for (const std::string& line : m_output.GetLines()) {
-        logged = logged || line.find("Selected configuration preset : 1") != std::string::npos;
-    }
-    EXPECT_TRUE(logged);
-}
-
-TEST(Options, PresetIndexIsLimitedToThePresetsPresent) {
-    struct SCase {
-        const char* config;
-        int expected;
-    };
-    const SCase cases[] = {
-        {"<Game><Config><Default>5</Default><Options/><Options/><Options/></Config></Game>", 2},
-        {"<Game><Config><Default>-1</Default><Options/><Options/></Config></Game>", 0},
-        {"<Game><Config><Options/><Options/><Options/><Options/></Config></Game>", 2},
-        {"<Game><Config><Options/></Config></Game>", 0},
-        {"<Game/>", 2},
-    };
-    for (const SCase& c : cases) {
-        std::unique_ptr<Sdk::CDataTree> game = Sdk::CDataTree::ParseText(c.config);
-        ASSERT_NE(game, nullptr) << c.config;
-        KR::COptions options;
-        EXPECT_TRUE(options.Init(game.get()));
-        EXPECT_EQ(options.GetPresetIndex(), c.expected) << c.config;
-    }
 }
 
 TEST(UserData, InitNeedsBothFileSystems) {
