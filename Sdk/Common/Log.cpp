@@ -226,27 +226,30 @@ CLogStream& CLogStream::EndBlock(const std::string& title) {
     return *this;
 }
 
-CLogStream& CLogStream::BeginBlockF(const char* format, ...) {
+// The printf-style blocks stand out: an empty line before and after.
+CLogStream& CLogStream::SpacedBlock(bool begin, const char* format, va_list args) {
     if (!m_pLog) return *this;
-    va_list args;
-    va_start(args, format);
-    std::string title = StrFormatV(format, args);
-    va_end(args);
+    const std::string title = StrFormatV(format, args);
     m_pLog->WriteRaw("");
-    BeginBlock(title);
+    if (begin) BeginBlock(title);
+    else EndBlock(title);
     m_pLog->WriteRaw("");
     return *this;
 }
 
-CLogStream& CLogStream::EndBlockF(const char* format, ...) {
-    if (!m_pLog) return *this;
+CLogStream& CLogStream::BeginBlockF(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string title = StrFormatV(format, args);
+    SpacedBlock(true, format, args);
     va_end(args);
-    m_pLog->WriteRaw("");
-    EndBlock(title);
-    m_pLog->WriteRaw("");
+    return *this;
+}
+
+CLogStream& CLogStream::EndBlockF(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    SpacedBlock(false, format, args);
+    va_end(args);
     return *this;
 }
 

@@ -169,6 +169,8 @@ public:
     CLogBlock OpenBlock(const char* format, int value, const void* pointer);
 
 private:
+    CLogStream& SpacedBlock(bool begin, const char* format, va_list args);
+
     CLog* m_pLog = nullptr;
 };
 using CLogEntry = CLogStream;
