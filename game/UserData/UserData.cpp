@@ -14,6 +14,7 @@
 #include "Sdk/File/FileUtil.h"
 #include "Sdk/File/PathName.h"
 #include "game/UserData/Options.h"
+#include "game/UserData/Saves.h"
 
 namespace KR {
 
@@ -63,6 +64,11 @@ bool CUserData::Init(const Sdk::CDataTree* /*node*/) {
     CopyDatabaseFolder();
     CopyFile(m_strDataMainDatabase, m_strMainDatabase, true);
 
+    m_pSaves = std::make_unique<CSaves>(this, GetLog());
+    m_pSaves->SetDatabases(m_services.pDatabases);
+    m_pSaves->SetVariableReader(m_services.getVariable);
+    m_pSaves->Init();
+
     m_pOptions = std::make_unique<COptions>();
     COptions::SServices options = m_services.options;
     options.pUserFileSystem = m_services.pUserFileSystem;
@@ -76,6 +82,10 @@ void CUserData::Release() {
     if (m_pOptions) {
         m_pOptions->Release();
         m_pOptions.reset();
+    }
+    if (m_pSaves) {
+        m_pSaves->Release();
+        m_pSaves.reset();
     }
     for (std::string* path : {&m_strRoot, &m_strDataMainDatabase, &m_strDatabase, &m_strScripts, &m_strCache,
                               &m_strCacheDatabase, &m_strLogos, &m_strReplays, &m_strSaves, &m_strDataSkin,

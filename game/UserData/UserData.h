@@ -15,10 +15,12 @@
 //     file replaced, then the main database "DB/Main.db" once more: the
 //     user's copy is refreshed at every start and the database layer opens
 //     it (GetMainDatabasePath);
-//  5. creates the option set (Options.h) and initialises it.
+//  5. creates the saved-games service (Saves.h) and initialises it;
+//  6. creates the option set (Options.h) and initialises it.
+// Release releases the option set before the saved-games service.
 //
 // Not done yet: the user scripts, the cache-cleaner file and the hints; the
-// saved-games service (GetSaves is null) and the name checker. There is no
+// name checker. There is no
 // virtual store on this platform, so nothing is looked for there.
 //
 // Save kinds 0-10 and their folders below "Saves": 0 Coaches,
@@ -28,6 +30,7 @@
 // their work folder is Cache/Saves/<name>.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,6 +45,7 @@ class CLog;
 
 namespace KR {
 
+class CDatabaseSet;
 class CSaves;
 
 class CUserData : public Sdk::CNonCopyable {
@@ -58,6 +62,11 @@ public:
         // What the option set reaches beyond these (hardware figures,
         // languages, live consumers); its file system and log are the above.
         COptions::SServices options;
+        // The game's databases (main and one user database per save kind)
+        // and its bool variables ("VersionNoSaves", "DBTimestamps"), for
+        // the saved games; either may be left empty.
+        CDatabaseSet* pDatabases = nullptr;
+        std::function<bool(const std::string&)> getVariable;
     };
 
     CUserData();
@@ -76,7 +85,7 @@ public:
     virtual bool Update(float frameTime);
 
     COptions* GetOptions() const { return m_pOptions.get(); }
-    CSaves* GetSaves() const { return nullptr; }
+    CSaves* GetSaves() const { return m_pSaves.get(); }
 
     const std::string& GetRootPath() const { return m_strRoot; }
     const std::string& GetDataMainDatabasePath() const { return m_strDataMainDatabase; }
@@ -117,6 +126,7 @@ private:
     Sdk::CLog* GetLog() const { return m_services.pLog; }
 
     SServices m_services;
+    std::unique_ptr<CSaves> m_pSaves;
     std::unique_ptr<COptions> m_pOptions;
     std::string m_strRoot;
     std::string m_strDataMainDatabase;
