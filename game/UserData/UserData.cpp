@@ -10,6 +10,7 @@
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/Output.h"
 #include "Sdk/Common/StrFormat.h"
+#include "Sdk/Data/DataTree.h"
 #include "Sdk/File/FileSystem.h"
 #include "Sdk/File/FileUtil.h"
 #include "Sdk/File/PathName.h"
@@ -64,6 +65,9 @@ bool CUserData::Init(const Sdk::CDataTree* /*node*/) {
     CopyDatabaseFolder();
     CopyFile(m_strDataMainDatabase, m_strMainDatabase, true);
 
+    CreateUserScripts();
+    CreateUserBatchFiles();
+
     m_pSaves = std::make_unique<CSaves>(this, GetLog());
     m_pSaves->SetDatabases(m_services.pDatabases);
     m_pSaves->SetVariableReader(m_services.getVariable);
@@ -75,10 +79,15 @@ bool CUserData::Init(const Sdk::CDataTree* /*node*/) {
     options.pLog = m_services.pLog;
     m_pOptions->SetServices(options);
     if (!m_pOptions->Init(m_services.pGameConfig, GetLog())) return false;
+    LoadHints();
     return true;
 }
 
 void CUserData::Release() {
+    if (m_pHints) {
+        SaveHints();
+        m_pHints.reset();
+    }
     if (m_pOptions) {
         m_pOptions->Release();
         m_pOptions.reset();

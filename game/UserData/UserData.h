@@ -15,12 +15,14 @@
 //     file replaced, then the main database "DB/Main.db" once more: the
 //     user's copy is refreshed at every start and the database layer opens
 //     it (GetMainDatabasePath);
-//  5. creates the saved-games service (Saves.h) and initialises it;
-//  6. creates the option set (Options.h) and initialises it.
-// Release releases the option set before the saved-games service.
+//  5. writes the user scripts and the cache cleaner (when missing);
+//  6. creates the saved-games service (Saves.h) and initialises it;
+//  7. creates the option set (Options.h) and initialises it;
+//  8. loads the hints (an unreadable file is replaced by an empty one).
+// Release saves the hints, releases the option set, then the saved-games
+// service.
 //
-// Not done yet: the user scripts, the cache-cleaner file and the hints; the
-// name checker. There is no
+// Not done yet: the name checker. There is no
 // virtual store on this platform, so nothing is looked for there.
 //
 // Save kinds 0-10 and their folders below "Saves": 0 Coaches,
@@ -115,6 +117,26 @@ public:
     // depth; copies no file. True.
     bool MirrorFolders(const std::string& source, const std::string& destination) const;
 
+    // Writes Init.lua and Shutdown.lua into the scripts folder, each unless
+    // it exists and holds every line the game calls (each marker within one
+    // line); a file that lacks one is replaced unless it cannot be removed.
+    // True.
+    bool CreateUserScripts() const;
+    // Writes the cache cleaner "Clear.sh" into the cache folder when it is
+    // missing: a shell script that removes the cache's "3d" and "DB" folders
+    // (relative to its own folder). True.
+    bool CreateUserBatchFiles() const;
+    static std::string GetCacheCleanerText();
+    static constexpr const char* kCacheCleanerName = "Clear.sh";
+
+    // Hints: named flags in "Cache/Hints.xml"; a hint never set (or with no
+    // hints loaded) is on. A text value is on when its integer reading is not 0.
+    bool IsHintEnabled(const std::string& name) const;
+    // Lost before the hints are loaded.
+    void SetHint(const std::string& name, bool enabled);
+    // Writes the hints file; true when there is nothing to write.
+    bool SaveHints() const;
+
     // "Replay_YYYY-MM-DD_hh-mm-ss" from the local date and time.
     static std::string GetReplayFileName();
 
@@ -123,10 +145,12 @@ private:
     void CleanDirectories() const;
     void BuildDirectories() const;
     void CopyDatabaseFolder() const;
+    void LoadHints();
     Sdk::CLog* GetLog() const { return m_services.pLog; }
 
     SServices m_services;
     std::unique_ptr<CSaves> m_pSaves;
+    std::unique_ptr<Sdk::CDataTree> m_pHints;
     std::unique_ptr<COptions> m_pOptions;
     std::string m_strRoot;
     std::string m_strDataMainDatabase;
