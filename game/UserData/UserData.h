@@ -35,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Sdk/Common/NonCopyable.h"
 #include "game/UserData/Options.h"
@@ -43,6 +44,7 @@ namespace Sdk {
 class CDataTree;
 class CFileSystem;
 class CLog;
+class CScriptLua;
 } // namespace Sdk
 
 namespace KR {
@@ -87,6 +89,10 @@ public:
     virtual bool Update(float frameTime);
 
     COptions* GetOptions() const { return m_pOptions.get(); }
+    // Registers the option set's script commands (after Init).
+    void RegisterScriptCommands(Sdk::CScriptLua* script) {
+        if (m_pOptions) m_pOptions->RegisterScriptCommands(script);
+    }
     CSaves* GetSaves() const { return m_pSaves.get(); }
 
     const std::string& GetRootPath() const { return m_strRoot; }
@@ -137,6 +143,34 @@ public:
     // Writes the hints file; true when there is nothing to write.
     bool SaveHints() const;
 
+    // Pictures (UserImages.h): full paths of logos, trophies, pictograms,
+    // loading, title and stadium pictures. Logos are looked up in the cache
+    // (logos made from the user's own) before the game data; a missing
+    // picture gives the fallback's path without testing it.
+    std::string GetCharacterLogosFolder() const;
+    std::string GetPitchLogosFolder() const;
+    std::string GetCachedLogoPath(const std::string& path, bool pitch) const;
+    std::string GetCachedCharacterLogoPath(const std::string& path) const { return GetCachedLogoPath(path, false); }
+    std::string GetCachedPitchLogoPath(const std::string& path) const { return GetCachedLogoPath(path, true); }
+    std::string GetDefaultCharacterLogo() const;
+    std::string GetDefaultPitchLogo() const;
+    std::string GetDefaultTrophyImage() const;
+    std::string GetDefaultRacePicto() const;
+    std::string GetDefaultLoadingImage() const;
+    std::string GetDefaultTitleImage() const;
+    std::string FindCharacterLogo(const std::string& name) const;
+    std::string FindPitchLogo(const std::string& name) const;
+    std::string FindTrophyImage(const std::string& name) const;
+    std::string FindRacePicto(const std::string& race) const;
+    std::string FindLoadingImage(const std::string& name) const;
+    std::string FindTitleImage(const std::string& name) const;
+    std::string GetStadiumTexture(int stadium) const;
+    // Base names of the character logos of a race (cache first, then data;
+    // see FilterLogosByRace), of every logo, of every trophy. True.
+    bool ListRaceLogos(std::vector<std::string>& out, const std::string& race) const;
+    bool ListAllLogos(std::vector<std::string>& out) const;
+    bool ListTrophies(std::vector<std::string>& out) const;
+
     // "Replay_YYYY-MM-DD_hh-mm-ss" from the local date and time.
     static std::string GetReplayFileName();
 
@@ -146,6 +180,8 @@ private:
     void BuildDirectories() const;
     void CopyDatabaseFolder() const;
     void LoadHints();
+    std::string ResolveData(const std::string& path) const;
+    std::string FindLogo(const std::string& name, bool pitch) const;
     Sdk::CLog* GetLog() const { return m_services.pLog; }
 
     SServices m_services;
