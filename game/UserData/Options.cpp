@@ -161,6 +161,7 @@ void COptions::SetStartupBool(std::initializer_list<const char*> path, bool valu
 }
 
 void COptions::Release() {
+    UnregisterScriptCommands();
     m_videoModes.clear();
     Save();
     m_pUserTree.reset();

@@ -35,6 +35,7 @@
 namespace Sdk {
 class CDataTree;
 class CFileSystem;
+class CScriptLua;
 class CLog;
 } // namespace Sdk
 
@@ -91,6 +92,14 @@ public:
     virtual bool Init(Sdk::CDataTree* gameNode, Sdk::CLog* log = nullptr);
     // Saves the file, then frees the tree and the video modes.
     virtual void Release();
+
+    // Registers the 23 "OptionsSetDesired..." script commands (OptionsScript.cpp)
+    // and makes them act on this option set; a null binding only does the
+    // latter. Each reads its one argument as text (a string, or a number's
+    // text form; anything else is "") and calls its setter with no restart
+    // flag. Release stops them acting on this set.
+    void RegisterScriptCommands(Sdk::CScriptLua* script);
+    void UnregisterScriptCommands();
 
     // ---------------------------------------------------------------- generic access
     std::string GetValue(const std::string& key) const;

@@ -10,10 +10,12 @@
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/Output.h"
 #include "Sdk/Common/StrFormat.h"
+#include "Sdk/Data/DataTree.h"
 #include "Sdk/File/FileSystem.h"
 #include "Sdk/File/FileUtil.h"
 #include "Sdk/File/PathName.h"
 #include "game/UserData/Options.h"
+#include "game/UserData/Saves.h"
 
 namespace KR {
 
@@ -63,19 +65,36 @@ bool CUserData::Init(const Sdk::CDataTree* /*node*/) {
     CopyDatabaseFolder();
     CopyFile(m_strDataMainDatabase, m_strMainDatabase, true);
 
+    CreateUserScripts();
+    CreateUserBatchFiles();
+
+    m_pSaves = std::make_unique<CSaves>(this, GetLog());
+    m_pSaves->SetDatabases(m_services.pDatabases);
+    m_pSaves->SetVariableReader(m_services.getVariable);
+    m_pSaves->Init();
+
     m_pOptions = std::make_unique<COptions>();
     COptions::SServices options = m_services.options;
     options.pUserFileSystem = m_services.pUserFileSystem;
     options.pLog = m_services.pLog;
     m_pOptions->SetServices(options);
     if (!m_pOptions->Init(m_services.pGameConfig, GetLog())) return false;
+    LoadHints();
     return true;
 }
 
 void CUserData::Release() {
+    if (m_pHints) {
+        SaveHints();
+        m_pHints.reset();
+    }
     if (m_pOptions) {
         m_pOptions->Release();
         m_pOptions.reset();
+    }
+    if (m_pSaves) {
+        m_pSaves->Release();
+        m_pSaves.reset();
     }
     for (std::string* path : {&m_strRoot, &m_strDataMainDatabase, &m_strDatabase, &m_strScripts, &m_strCache,
                               &m_strCacheDatabase, &m_strLogos, &m_strReplays, &m_strSaves, &m_strDataSkin,

@@ -15,10 +15,14 @@
 //     file replaced, then the main database "DB/Main.db" once more: the
 //     user's copy is refreshed at every start and the database layer opens
 //     it (GetMainDatabasePath);
-//  5. creates the option set (Options.h) and initialises it.
+//  5. writes the user scripts and the cache cleaner (when missing);
+//  6. creates the saved-games service (Saves.h) and initialises it;
+//  7. creates the option set (Options.h) and initialises it;
+//  8. loads the hints (an unreadable file is replaced by an empty one).
+// Release saves the hints, releases the option set, then the saved-games
+// service.
 //
-// Not done yet: the user scripts, the cache-cleaner file and the hints; the
-// saved-games service (GetSaves is null) and the name checker. There is no
+// Not done yet: the name checker. There is no
 // virtual store on this platform, so nothing is looked for there.
 //
 // Save kinds 0-10 and their folders below "Saves": 0 Coaches,
@@ -28,8 +32,10 @@
 // their work folder is Cache/Saves/<name>.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Sdk/Common/NonCopyable.h"
 #include "game/UserData/Options.h"
@@ -38,10 +44,12 @@ namespace Sdk {
 class CDataTree;
 class CFileSystem;
 class CLog;
+class CScriptLua;
 } // namespace Sdk
 
 namespace KR {
 
+class CDatabaseSet;
 class CSaves;
 
 class CUserData : public Sdk::CNonCopyable {
@@ -58,6 +66,11 @@ public:
         // What the option set reaches beyond these (hardware figures,
         // languages, live consumers); its file system and log are the above.
         COptions::SServices options;
+        // The game's databases (main and one user database per save kind)
+        // and its bool variables ("VersionNoSaves", "DBTimestamps"), for
+        // the saved games; either may be left empty.
+        CDatabaseSet* pDatabases = nullptr;
+        std::function<bool(const std::string&)> getVariable;
     };
 
     CUserData();
@@ -76,7 +89,11 @@ public:
     virtual bool Update(float frameTime);
 
     COptions* GetOptions() const { return m_pOptions.get(); }
-    CSaves* GetSaves() const { return nullptr; }
+    // Registers the option set's script commands (after Init).
+    void RegisterScriptCommands(Sdk::CScriptLua* script) {
+        if (m_pOptions) m_pOptions->RegisterScriptCommands(script);
+    }
+    CSaves* GetSaves() const { return m_pSaves.get(); }
 
     const std::string& GetRootPath() const { return m_strRoot; }
     const std::string& GetDataMainDatabasePath() const { return m_strDataMainDatabase; }
@@ -106,6 +123,54 @@ public:
     // depth; copies no file. True.
     bool MirrorFolders(const std::string& source, const std::string& destination) const;
 
+    // Writes Init.lua and Shutdown.lua into the scripts folder, each unless
+    // it exists and holds every line the game calls (each marker within one
+    // line); a file that lacks one is replaced unless it cannot be removed.
+    // True.
+    bool CreateUserScripts() const;
+    // Writes the cache cleaner "Clear.sh" into the cache folder when it is
+    // missing: a shell script that removes the cache's "3d" and "DB" folders
+    // (relative to its own folder). True.
+    bool CreateUserBatchFiles() const;
+    static std::string GetCacheCleanerText();
+    static constexpr const char* kCacheCleanerName = "Clear.sh";
+
+    // Hints: named flags in "Cache/Hints.xml"; a hint never set (or with no
+    // hints loaded) is on. A text value is on when its integer reading is not 0.
+    bool IsHintEnabled(const std::string& name) const;
+    // Lost before the hints are loaded.
+    void SetHint(const std::string& name, bool enabled);
+    // Writes the hints file; true when there is nothing to write.
+    bool SaveHints() const;
+
+    // Pictures (UserImages.h): full paths of logos, trophies, pictograms,
+    // loading, title and stadium pictures. Logos are looked up in the cache
+    // (logos made from the user's own) before the game data; a missing
+    // picture gives the fallback's path without testing it.
+    std::string GetCharacterLogosFolder() const;
+    std::string GetPitchLogosFolder() const;
+    std::string GetCachedLogoPath(const std::string& path, bool pitch) const;
+    std::string GetCachedCharacterLogoPath(const std::string& path) const { return GetCachedLogoPath(path, false); }
+    std::string GetCachedPitchLogoPath(const std::string& path) const { return GetCachedLogoPath(path, true); }
+    std::string GetDefaultCharacterLogo() const;
+    std::string GetDefaultPitchLogo() const;
+    std::string GetDefaultTrophyImage() const;
+    std::string GetDefaultRacePicto() const;
+    std::string GetDefaultLoadingImage() const;
+    std::string GetDefaultTitleImage() const;
+    std::string FindCharacterLogo(const std::string& name) const;
+    std::string FindPitchLogo(const std::string& name) const;
+    std::string FindTrophyImage(const std::string& name) const;
+    std::string FindRacePicto(const std::string& race) const;
+    std::string FindLoadingImage(const std::string& name) const;
+    std::string FindTitleImage(const std::string& name) const;
+    std::string GetStadiumTexture(int stadium) const;
+    // Base names of the character logos of a race (cache first, then data;
+    // see FilterLogosByRace), of every logo, of every trophy. True.
+    bool ListRaceLogos(std::vector<std::string>& out, const std::string& race) const;
+    bool ListAllLogos(std::vector<std::string>& out) const;
+    bool ListTrophies(std::vector<std::string>& out) const;
+
     // "Replay_YYYY-MM-DD_hh-mm-ss" from the local date and time.
     static std::string GetReplayFileName();
 
@@ -114,9 +179,14 @@ private:
     void CleanDirectories() const;
     void BuildDirectories() const;
     void CopyDatabaseFolder() const;
+    void LoadHints();
+    std::string ResolveData(const std::string& path) const;
+    std::string FindLogo(const std::string& name, bool pitch) const;
     Sdk::CLog* GetLog() const { return m_services.pLog; }
 
     SServices m_services;
+    std::unique_ptr<CSaves> m_pSaves;
+    std::unique_ptr<Sdk::CDataTree> m_pHints;
     std::unique_ptr<COptions> m_pOptions;
     std::string m_strRoot;
     std::string m_strDataMainDatabase;

@@ -105,16 +105,21 @@ TEST_F(SavesTest, BadNamesTruncatedSavesAndFailedWrites) {
     // A broken work file never replaces the previous save.
     { std::ofstream(work, std::ios::trunc) << "SQLite format 3"; }
     EXPECT_FALSE(saves.CommitWorkFile(9, "Match"));
-    EXPECT_EQ(::Test::CTempDir::Read(save), good);
-    EXPECT_FALSE(fs::exists(save + ".tmp"));
+    EXPECT_TRUE(::Test::CTempDir::Read(save) == good);
+    EXPECT_FALSE(fs::exists(save + "__KR__"));
 
     // A truncated save is refused and left as it is.
     const std::string cut = good.substr(0, 100);
     { std::ofstream(save, std::ios::binary | std::ios::trunc) << cut; }
     EXPECT_FALSE(saves.CopyToWorkFolder(9, "Match"));
-    EXPECT_EQ(::Test::CTempDir::Read(save), cut);
+    EXPECT_TRUE(::Test::CTempDir::Read(save) == cut);
+    // It is still listed, under its file name only.
     saves.ReloadSlot(9);
-    EXPECT_FALSE(saves.HasSlot(9, "Match"));
+    KR::CSavedGameHeader header;
+    ASSERT_TRUE(saves.FindEntry(9, "Match", header));
+    EXPECT_EQ(header.strName, "Match");
+    EXPECT_TRUE(header.strVersion.empty());
+    EXPECT_TRUE(::Test::CTempDir::Read(save) == cut);
 }
 
 } // namespace
