@@ -10,6 +10,7 @@
 #include "engine3d/main/PrNode.h"
 #include "engine3d/main/PrObjectPalette.h"
 #include "engine3d/main/PrParticles.h"
+#include "engine3d/main/PrScreenGeometry.h"
 #include "engine3d/main/PrSwitchNode.h"
 #include "engine3d/main/PrPixelData.h"
 #include "engine3d/main/PrProperty.h"
@@ -67,7 +68,11 @@ const Registration kClasses[] = {
     {"PrRendererSpecificProperty", &PrRendererSpecificProperty::CreateObject},
     {"PrRotatingParticles", &PrParticles::CreateObject},
     {"PrRotatingParticlesData", &PrParticlesData::CreateRotatingObject},
+    {"PrScreenGeometry", &PrScreenGeometry::CreateObject},
+    {"PrScreenGeometryData", &PrScreenGeometryData::CreateObject},
     {"PrScreenLODData", &PrScreenLODData::CreateObject},
+    {"PrScreenPolygon", &PrScreenPolygon::CreateObject},
+    {"PrScreenTexture", &PrScreenTexture::CreateObject},
     {"PrShadeProperty", &PrShadeProperty::CreateObject},
     {"PrSkinData", &PrSkinData::CreateObject},
     {"PrSkinInstance", &PrSkinInstance::CreateObject},
@@ -112,6 +117,7 @@ void PrMainLibraryStartUp() {
     PrProperty::SetDefault(PrProperty::WIREFRAME, new PrWireframeProperty);
     PrProperty::SetDefault(PrProperty::ZBUFFER, new PrZBufferProperty);
     PrImageConverter::SetCurrent(new PrImageConverter);
+    PrScreenGeometryData::CreateElementPool(8);
     for (const Registration& r : kClasses) PrStream::RegisterCreateFunction(r.m_pcName, r.m_pfnCreate);
 }
 
@@ -121,6 +127,7 @@ void PrMainLibraryShutDown() {
     for (const Registration& r : kClasses) PrStream::UnregisterCreateFunction(r.m_pcName);
     for (int type = 0; type < PrProperty::MAX_TYPES; ++type) PrProperty::SetDefault(type, nullptr);
     PrImageConverter::SetCurrent(nullptr);
+    PrScreenGeometryData::DestroyElementPool();
 }
 
 int PrAddLibrary(PrLibraryFunction init, PrLibraryFunction shutdown) {

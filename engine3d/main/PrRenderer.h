@@ -70,6 +70,9 @@ public:
     virtual void PurgeTextureData(PrTexture* texture) { (void)texture; }
     virtual void ReleaseSkinInstanceData(PrObject* skinInstance) { (void)skinInstance; }
     virtual void PurgeSkinPartitions(PrObject* partition) { (void)partition; }
+    // Screen polygons and screen textures drop their device records.
+    virtual void RemoveScreenPolygon(PrObject* polygon) { (void)polygon; }
+    virtual void RemoveScreenTexture(PrObject* texture) { (void)texture; }
 
     // Device data of textures; false refuses the texture.
     virtual bool CreateSourceTextureRendererData(PrSourceTexture* texture) = 0;
