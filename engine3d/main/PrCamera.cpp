@@ -1,5 +1,6 @@
 #include "engine3d/main/PrCamera.h"
 
+#include "engine3d/main/PrAccumulator.h"
 #include "engine3d/main/PrScreenGeometry.h"
 
 #include <cmath>
@@ -158,7 +159,11 @@ bool PrCamera::Click() {
     renderer->SetCamera(m_kWorld.m_Translate, m_kWorldDir, m_kWorldUp, m_kWorldRight, frustum,
                         m_kViewFrustum.m_bOrtho, port);
     renderer->StartScene();
+    // The renderer's sorter collects during the cull and draws sorted after it.
+    PrPointer<PrAccumulator> sorter = renderer->GetSorter();
+    const bool collecting = sorter && sorter->BeginCollect(this);
     if (m_spScene && m_spScene->GetWorldBound().m_fRadius != 0.0f) m_spScene->Cull(this);
+    if (collecting) sorter->EndCollect();
     renderer->FinishScene();
     return true;
 }

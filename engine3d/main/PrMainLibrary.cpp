@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine3d/main/PrAccumulator.h"
 #include "engine3d/main/PrCamera.h"
 #include "engine3d/main/PrDynamicEffect.h"
 #include "engine3d/main/PrExtraData.h"
@@ -32,6 +33,7 @@ struct Registration {
 
 // Class names in registration order; old names create the current classes.
 const Registration kClasses[] = {
+    {"PrAlphaAccumulator", &PrAlphaAccumulator::CreateObject},
     {"PrAlphaProperty", &PrAlphaProperty::CreateObject},
     {"PrAmbientLight", &PrAmbientLight::CreateObject},
     {"PrAutoNormalParticles", &PrParticles::CreateObject},
@@ -42,6 +44,7 @@ const Registration kClasses[] = {
     {"PrBSPNode", &PrBSPNode::CreateObject},
     {"PrCamera", &PrCamera::CreateObject},
     {"PrCollisionSwitch", &PrNode::CreateObject},
+    {"PrClusterAccumulator", &PrAlphaAccumulator::CreateObject},
     {"PrColorExtraData", &PrColorExtraData::CreateObject},
     {"PrDefaultAVObjectPalette", &PrDefaultAVObjectPalette::CreateObject},
     {"PrDirectionalLight", &PrDirectionalLight::CreateObject},
@@ -68,6 +71,7 @@ const Registration kClasses[] = {
     {"PrRendererSpecificProperty", &PrRendererSpecificProperty::CreateObject},
     {"PrRotatingParticles", &PrParticles::CreateObject},
     {"PrRotatingParticlesData", &PrParticlesData::CreateRotatingObject},
+    {"PrSortAdjustNode", &PrSortAdjustNode::CreateObject},
     {"PrScreenGeometry", &PrScreenGeometry::CreateObject},
     {"PrScreenGeometryData", &PrScreenGeometryData::CreateObject},
     {"PrScreenLODData", &PrScreenLODData::CreateObject},
