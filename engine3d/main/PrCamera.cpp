@@ -1,5 +1,8 @@
 #include "engine3d/main/PrCamera.h"
 
+#include "engine3d/main/PrAccumulator.h"
+#include "engine3d/main/PrScreenGeometry.h"
+
 #include <cmath>
 
 #include "engine3d/main/PrNode.h"
@@ -156,7 +159,11 @@ bool PrCamera::Click() {
     renderer->SetCamera(m_kWorld.m_Translate, m_kWorldDir, m_kWorldUp, m_kWorldRight, frustum,
                         m_kViewFrustum.m_bOrtho, port);
     renderer->StartScene();
+    // The renderer's sorter collects during the cull and draws sorted after it.
+    PrPointer<PrAccumulator> sorter = renderer->GetSorter();
+    const bool collecting = sorter && sorter->BeginCollect(this);
     if (m_spScene && m_spScene->GetWorldBound().m_fRadius != 0.0f) m_spScene->Cull(this);
+    if (collecting) sorter->EndCollect();
     renderer->FinishScene();
     return true;
 }
@@ -223,12 +230,13 @@ void PrCamera::LinkObject(PrStream& stream) {
         for (uint32_t i = 0; i < count && !stream.HasFailed(); ++i) {
             PrObject* item = stream.GetNextLink();
             if (list == 2) continue;  // the third list is read and dropped
-            // Screen geometry is not built yet: a camera listing some is refused.
-            if (item) {
-                stream.SetLoadError(PrStream::ERR_BAD_LINK, "PrCamera: screen geometry is not supported.");
+            const PrRTTI* wanted = list == 0 ? &PrScreenPolygon::ms_RTTI : &PrScreenTexture::ms_RTTI;
+            if (item && !item->IsKindOf(wanted)) {
+                stream.SetLoadError(PrStream::ERR_BAD_LINK, std::string(item->GetClassName()) + ": not a " +
+                                                                wanted->GetName() + " of a camera.");
                 return;
             }
-            (list == 0 ? m_kScreenPolygons : m_kScreenTextures).SetAtGrow(i, nullptr);
+            (list == 0 ? m_kScreenPolygons : m_kScreenTextures).SetAtGrow(i, item);
         }
     }
     UpdateWorldData();

@@ -52,6 +52,13 @@ public:
     virtual bool Click();
     // Viewport position of a world point; false behind the camera or outside.
     bool WorldPtToScreenPt(const PrPoint3& point, float& x, float& y) const;
+    // Screen polygons and screen textures drawn after the scene, in list order.
+    void AddScreenPolygon(PrObject* polygon) { m_kScreenPolygons.Add(polygon); }
+    void AddScreenTexture(PrObject* texture) { m_kScreenTextures.Add(texture); }
+    uint32_t GetScreenPolygonCount() const { return m_kScreenPolygons.GetSize(); }
+    uint32_t GetScreenTextureCount() const { return m_kScreenTextures.GetSize(); }
+    PrObject* GetScreenPolygonAt(uint32_t i) const { return i < m_kScreenPolygons.GetSize() ? m_kScreenPolygons.GetAt(i).Get() : nullptr; }
+    PrObject* GetScreenTextureAt(uint32_t i) const { return i < m_kScreenTextures.GetSize() ? m_kScreenTextures.GetAt(i).Get() : nullptr; }
     // World ray through a pixel of the renderer's target.
     bool WindowPointToRay(int32_t x, int32_t y, PrPoint3& origin, PrPoint3& direction) const;
     // Turns the camera to look at a point; false for a degenerate frame.

@@ -1,5 +1,7 @@
 #include "engine3d/main/PrGeometry.h"
 
+#include "engine3d/main/PrAccumulator.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -381,7 +383,11 @@ void PrGeometry::UpdateWorldBound() {
 
 void PrGeometry::OnVisible(PrCamera* camera) {
     m_uiPlaneMask = camera->GetActivePlaneMask();
-    RenderImmediate(camera->GetRenderer());
+    PrRenderer* renderer = camera->GetRenderer();
+    // The renderer's sorter may take the geometry to draw it later, sorted.
+    if (renderer)
+        if (PrAccumulator* sorter = renderer->GetSorter(); sorter && sorter->GetCamera() && sorter->Collect(this)) return;
+    RenderImmediate(renderer);
 }
 
 void PrGeometry::PurgeRendererData(PrRenderer* renderer) {

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine3d/main/PrAccumulator.h"
 #include "engine3d/main/PrCamera.h"
 #include "engine3d/main/PrDynamicEffect.h"
 #include "engine3d/main/PrExtraData.h"
@@ -10,6 +11,7 @@
 #include "engine3d/main/PrNode.h"
 #include "engine3d/main/PrObjectPalette.h"
 #include "engine3d/main/PrParticles.h"
+#include "engine3d/main/PrScreenGeometry.h"
 #include "engine3d/main/PrSwitchNode.h"
 #include "engine3d/main/PrPixelData.h"
 #include "engine3d/main/PrProperty.h"
@@ -31,6 +33,7 @@ struct Registration {
 
 // Class names in registration order; old names create the current classes.
 const Registration kClasses[] = {
+    {"PrAlphaAccumulator", &PrAlphaAccumulator::CreateObject},
     {"PrAlphaProperty", &PrAlphaProperty::CreateObject},
     {"PrAmbientLight", &PrAmbientLight::CreateObject},
     {"PrAutoNormalParticles", &PrParticles::CreateObject},
@@ -41,6 +44,7 @@ const Registration kClasses[] = {
     {"PrBSPNode", &PrBSPNode::CreateObject},
     {"PrCamera", &PrCamera::CreateObject},
     {"PrCollisionSwitch", &PrNode::CreateObject},
+    {"PrClusterAccumulator", &PrAlphaAccumulator::CreateObject},
     {"PrColorExtraData", &PrColorExtraData::CreateObject},
     {"PrDefaultAVObjectPalette", &PrDefaultAVObjectPalette::CreateObject},
     {"PrDirectionalLight", &PrDirectionalLight::CreateObject},
@@ -67,7 +71,12 @@ const Registration kClasses[] = {
     {"PrRendererSpecificProperty", &PrRendererSpecificProperty::CreateObject},
     {"PrRotatingParticles", &PrParticles::CreateObject},
     {"PrRotatingParticlesData", &PrParticlesData::CreateRotatingObject},
+    {"PrSortAdjustNode", &PrSortAdjustNode::CreateObject},
+    {"PrScreenGeometry", &PrScreenGeometry::CreateObject},
+    {"PrScreenGeometryData", &PrScreenGeometryData::CreateObject},
     {"PrScreenLODData", &PrScreenLODData::CreateObject},
+    {"PrScreenPolygon", &PrScreenPolygon::CreateObject},
+    {"PrScreenTexture", &PrScreenTexture::CreateObject},
     {"PrShadeProperty", &PrShadeProperty::CreateObject},
     {"PrSkinData", &PrSkinData::CreateObject},
     {"PrSkinInstance", &PrSkinInstance::CreateObject},
@@ -112,6 +121,7 @@ void PrMainLibraryStartUp() {
     PrProperty::SetDefault(PrProperty::WIREFRAME, new PrWireframeProperty);
     PrProperty::SetDefault(PrProperty::ZBUFFER, new PrZBufferProperty);
     PrImageConverter::SetCurrent(new PrImageConverter);
+    PrScreenGeometryData::CreateElementPool(8);
     for (const Registration& r : kClasses) PrStream::RegisterCreateFunction(r.m_pcName, r.m_pfnCreate);
 }
 
@@ -121,6 +131,7 @@ void PrMainLibraryShutDown() {
     for (const Registration& r : kClasses) PrStream::UnregisterCreateFunction(r.m_pcName);
     for (int type = 0; type < PrProperty::MAX_TYPES; ++type) PrProperty::SetDefault(type, nullptr);
     PrImageConverter::SetCurrent(nullptr);
+    PrScreenGeometryData::DestroyElementPool();
 }
 
 int PrAddLibrary(PrLibraryFunction init, PrLibraryFunction shutdown) {

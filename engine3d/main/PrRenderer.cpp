@@ -1,5 +1,7 @@
 #include "engine3d/main/PrRenderer.h"
 
+#include "engine3d/main/PrAccumulator.h"
+
 #include "engine3d/main/PrGeometry.h"
 #include "engine3d/main/PrTriShape.h"
 
@@ -32,3 +34,7 @@ void PrRenderer::ListDebugStrings(PrDebugStrings& strings) const {
     PrObject::ListDebugStrings(strings);
     strings.push_back(PrDebugHeader("PrRenderer"));
 }
+
+PrAccumulator* PrRenderer::GetSorter() const { return static_cast<PrAccumulator*>(m_spSorter.Get()); }
+
+void PrRenderer::SetSorter(PrAccumulator* sorter) { m_spSorter = sorter; }

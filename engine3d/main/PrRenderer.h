@@ -70,6 +70,9 @@ public:
     virtual void PurgeTextureData(PrTexture* texture) { (void)texture; }
     virtual void ReleaseSkinInstanceData(PrObject* skinInstance) { (void)skinInstance; }
     virtual void PurgeSkinPartitions(PrObject* partition) { (void)partition; }
+    // Screen polygons and screen textures drop their device records.
+    virtual void RemoveScreenPolygon(PrObject* polygon) { (void)polygon; }
+    virtual void RemoveScreenTexture(PrObject* texture) { (void)texture; }
 
     // Device data of textures; false refuses the texture.
     virtual bool CreateSourceTextureRendererData(PrSourceTexture* texture) = 0;
@@ -80,6 +83,9 @@ public:
         m_pkCurrentProperties = properties;
         m_pkCurrentEffects = effects;
     }
+    // The accumulator that collects geometry to be sorted (none: draw at once).
+    PrAccumulator* GetSorter() const;
+    void SetSorter(PrAccumulator* sorter);
     uint32_t GetActivePlaneMask() const { return m_uiActivePlaneMask; }
     void SetActivePlaneMask(uint32_t mask) { m_uiActivePlaneMask = mask; }
     bool IsBatchOpen() const { return m_bBatchOpen; }
@@ -92,6 +98,7 @@ protected:
     PrPropertyState* m_pkCurrentProperties = nullptr;
     PrDynamicEffectState* m_pkCurrentEffects = nullptr;
     uint32_t m_uiActivePlaneMask = 0;
+    PrPointer<PrObject> m_spSorter;
     bool m_bBatchOpen = false;
     std::recursive_mutex m_kRendererDataLock;
     std::recursive_mutex m_kTextureLock;
