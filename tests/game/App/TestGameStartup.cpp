@@ -163,11 +163,12 @@ TEST(GameStartup, GameVariablesSetByTheStartUpScriptsReachTheGame) {
     CSandbox sandbox;
     sandbox.WriteUser("Scripts/Init.lua",
                       "function PreInit()\n"
+                      "  BasePreInit()\n"
                       "  SetB('LogFileLine', 1)\n"
                       "  Set('Version', '2.0.1.7')\n"
                       "  SetI('Threading', 1)\n"
                       "end\n"
-                      "function PostInit() Log('post init ran') end\n");
+                      "function PostInit() Log('post init ran') BasePostInit() end\n");
     const SRunResult run = sandbox.RunGame("", [](CTestGame& game) {
         game.m_onRunEnd = [](CTestGame& g) {
             SDK_LOG(g.GetLog()).Printf("PROBE version %s rules %s multicore %d",
@@ -186,7 +187,10 @@ TEST(GameStartup, GameVariablesSetByTheStartUpScriptsReachTheGame) {
 
 TEST(GameStartup, NoLogSilencesTheLogFromTheScriptsOn) {
     CSandbox sandbox;
-    sandbox.WriteUser("Scripts/Init.lua", "function PreInit() SetB('NoLog', 1) end\n");
+    // A user script is kept only while it calls the base functions.
+    sandbox.WriteUser("Scripts/Init.lua",
+                      "function PreInit() BasePreInit() SetB('NoLog', 1) end\n"
+                      "function PostInit() BasePostInit() end\n");
     const SRunResult run = sandbox.RunGame();
     ASSERT_TRUE(run.bExited) << run.strOutput;
     EXPECT_EQ(run.iExitCode, 0);
