@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "Sdk/Common/NonCopyable.h"
+#include "game/DB/DBRow.h"
 #include "game/UserData/Options.h"
 
 namespace Sdk {
@@ -51,6 +52,14 @@ namespace KR {
 
 class CDatabaseSet;
 class CSaves;
+
+// The rows the match and replay lists show of a save.
+struct CMatchSaveHeader {
+    CDBRow homeTeam;
+    CDBRow homeRace;
+    CDBRow awayTeam;
+    CDBRow awayRace;
+};
 
 class CUserData : public Sdk::CNonCopyable {
 public:
@@ -169,6 +178,13 @@ public:
     bool ListRaceLogos(std::vector<std::string>& out, const std::string& race) const;
     bool ListAllLogos(std::vector<std::string>& out) const;
     bool ListTrophies(std::vector<std::string>& out) const;
+
+    // The first rows of a listed match (kind 9) or replay (kind 8) save's
+    // home and away team and race tables; the save is loaded and closed
+    // again. False (warning "Null header pointer" for a null header) otherwise.
+    bool ReadMatchSaveHeader(int kind, const std::string& name, CMatchSaveHeader* header) const;
+    // The story name and context of a listed story save (kind 10).
+    bool ReadStorySaveInfo(const std::string& name, std::string& storyName, std::string& storyContext) const;
 
     // "Replay_YYYY-MM-DD_hh-mm-ss" from the local date and time.
     static std::string GetReplayFileName();
