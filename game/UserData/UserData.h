@@ -32,6 +32,7 @@
 // their work folder is Cache/Saves/<name>.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,6 +81,12 @@ public:
         // the saved games; either may be left empty.
         CDatabaseSet* pDatabases = nullptr;
         std::function<bool(const std::string&)> getVariable;
+        // The product configuration's "Codename", and the turn of the
+        // turn-based match in progress: (turn, turns) = (its turn counter + 1,
+        // plus the turns per half in the second half; twice the turns per
+        // half); false (or empty) when there is none.
+        std::string strCodename;
+        std::function<bool(int32_t& turn, int32_t& turns)> getMatchTurn;
     };
 
     CUserData();
@@ -185,6 +192,12 @@ public:
     bool ReadMatchSaveHeader(int kind, const std::string& name, CMatchSaveHeader* header) const;
     // The story name and context of a listed story save (kind 10).
     bool ReadStorySaveInfo(const std::string& name, std::string& storyName, std::string& storyContext) const;
+
+    // The default name of a match save: the code name, then
+    // "_YYYY-MM-DD_hh-mm-ss_Ttt.TT" with the local date and time and the
+    // match's turn and turn count (both 0 without a match).
+    std::string MakeMatchSaveName() const;
+    std::string GetDefaultMatchSaveName() const { return MakeMatchSaveName(); }
 
     // "Replay_YYYY-MM-DD_hh-mm-ss" from the local date and time.
     static std::string GetReplayFileName();
