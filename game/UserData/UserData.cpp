@@ -257,4 +257,19 @@ std::string CUserData::GetReplayFileName() {
                           local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
 }
 
+std::string CUserData::MakeMatchSaveName() const {
+    int32_t turn = 0;
+    int32_t turns = 0;
+    if (m_services.getMatchTurn && !m_services.getMatchTurn(turn, turns)) {
+        turn = 0;
+        turns = 0;
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return m_services.strCodename + Sdk::StrFormat("_%d-%02d-%02d_%02d-%02d-%02d_T%02d.%02d", local.tm_year + 1900,
+                                                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                                                   local.tm_sec, turn, turns);
+}
+
 } // namespace KR

@@ -32,12 +32,14 @@
 // their work folder is Cache/Saves/<name>.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Sdk/Common/NonCopyable.h"
+#include "game/DB/DBRow.h"
 #include "game/UserData/Options.h"
 
 namespace Sdk {
@@ -51,6 +53,14 @@ namespace KR {
 
 class CDatabaseSet;
 class CSaves;
+
+// The rows the match and replay lists show of a save.
+struct CMatchSaveHeader {
+    CDBRow homeTeam;
+    CDBRow homeRace;
+    CDBRow awayTeam;
+    CDBRow awayRace;
+};
 
 class CUserData : public Sdk::CNonCopyable {
 public:
@@ -71,6 +81,12 @@ public:
         // the saved games; either may be left empty.
         CDatabaseSet* pDatabases = nullptr;
         std::function<bool(const std::string&)> getVariable;
+        // The product configuration's "Codename", and the turn of the
+        // turn-based match in progress: (turn, turns) = (its turn counter + 1,
+        // plus the turns per half in the second half; twice the turns per
+        // half); false (or empty) when there is none.
+        std::string strCodename;
+        std::function<bool(int32_t& turn, int32_t& turns)> getMatchTurn;
     };
 
     CUserData();
@@ -123,10 +139,9 @@ public:
     // depth; copies no file. True.
     bool MirrorFolders(const std::string& source, const std::string& destination) const;
 
-    // Writes Init.lua and Shutdown.lua into the scripts folder, each unless
-    // it exists and holds every line the game calls (each marker within one
-    // line); a file that lacks one is replaced unless it cannot be removed.
-    // True.
+    // Writes Init.lua and Shutdown.lua into the scripts folder when missing.
+    // An existing script is the user's and is kept; one that lacks a line the
+    // game calls (each marker within one line) gets a warning. True.
     bool CreateUserScripts() const;
     // Writes the cache cleaner "Clear.sh" into the cache folder when it is
     // missing: a shell script that removes the cache's "3d" and "DB" folders
@@ -165,11 +180,29 @@ public:
     std::string FindLoadingImage(const std::string& name) const;
     std::string FindTitleImage(const std::string& name) const;
     std::string GetStadiumTexture(int stadium) const;
+    // Where a generated file for a path goes in the cache: a relative path
+    // (a data path) below the cache folder; an absolute path below the user's
+    // or the data folder at the same place below the cache folder; any other
+    // absolute path unchanged.
+    std::string GetCacheTwinPath(const std::string& path) const;
     // Base names of the character logos of a race (cache first, then data;
     // see FilterLogosByRace), of every logo, of every trophy. True.
     bool ListRaceLogos(std::vector<std::string>& out, const std::string& race) const;
     bool ListAllLogos(std::vector<std::string>& out) const;
     bool ListTrophies(std::vector<std::string>& out) const;
+
+    // The first rows of a listed match (kind 9) or replay (kind 8) save's
+    // home and away team and race tables; the save is loaded and closed
+    // again. False (warning "Null header pointer" for a null header) otherwise.
+    bool ReadMatchSaveHeader(int kind, const std::string& name, CMatchSaveHeader* header) const;
+    // The story name and context of a listed story save (kind 10).
+    bool ReadStorySaveInfo(const std::string& name, std::string& storyName, std::string& storyContext) const;
+
+    // The default name of a match save: the code name, then
+    // "_YYYY-MM-DD_hh-mm-ss_Ttt.TT" with the local date and time and the
+    // match's turn and turn count (both 0 without a match).
+    std::string MakeMatchSaveName() const;
+    std::string GetDefaultMatchSaveName() const { return MakeMatchSaveName(); }
 
     // "Replay_YYYY-MM-DD_hh-mm-ss" from the local date and time.
     static std::string GetReplayFileName();

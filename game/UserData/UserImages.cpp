@@ -206,4 +206,20 @@ bool CUserData::ListTrophies(std::vector<std::string>& out) const {
     return true;
 }
 
+std::string CUserData::GetCacheTwinPath(const std::string& path) const {
+    const std::string normal = Sdk::CPathName::Normalize(path);
+    if (normal.empty() || normal[0] != '/') return Sdk::CPathName::Join(m_strCache, normal);
+    // An absolute path finds its twin only below the user's or the data
+    // folder; anything else would point out of the cache and is returned as it is.
+    for (const Sdk::CFileSystem* fileSystem : {m_services.pUserFileSystem, m_services.pDataFileSystem}) {
+        if (fileSystem == nullptr) continue;
+        const std::string root = Sdk::CPathName::Normalize(fileSystem->ResolvePath("."));
+        if (root.empty() || root[0] != '/') continue;
+        const std::string prefix = root.back() == '/' ? root : root + "/";
+        if (normal.compare(0, prefix.size(), prefix) == 0)
+            return Sdk::CPathName::Join(m_strCache, normal.substr(prefix.size()));
+    }
+    return normal;
+}
+
 } // namespace KR

@@ -324,3 +324,41 @@ TEST_F(SaveDatabasesTest, ReplayListsKeepTheNewest64) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SaveDatabasesTest, MatchHeadersAndStoryInfoAreReadFromListedSaves) {
+    MakeSave(9, "Final");
+    MakeSave(10, "Tale");
+    std::string story;
+    m_saves->GetSaveFileName(10, "Tale", story);
+    m_saves->GetDatabase(10)->Close();
+    ASSERT_TRUE(Exec(story, "UPDATE SavedGameInfo SET Story_strName = 'Dawn', Story_strContext = 'ctx';"));
+    std::string match;
+    m_saves->GetSaveFileName(9, "Final", match);
+    m_saves->GetDatabase(9)->Close();
+    ASSERT_TRUE(Exec(match, "INSERT OR REPLACE INTO Home_Team_Listing (ID, strName) VALUES (0, 'Reds');"
+                            "INSERT OR REPLACE INTO Home_Races (ID) VALUES (3); INSERT OR REPLACE INTO Away_Races (ID) VALUES (4);"
+                            "INSERT OR REPLACE INTO Away_Team_Listing (ID, strName) VALUES (0, 'Blues');"));
+    ASSERT_TRUE(m_saves->ReloadSlot(9));
+    ASSERT_TRUE(m_saves->ReloadSlot(10));
+
+    KR::CMatchSaveHeader header;
+    EXPECT_FALSE(m_userData.ReadMatchSaveHeader(9, "Final", nullptr));
+    ASSERT_TRUE(m_userData.ReadMatchSaveHeader(9, "Final", &header));
+    EXPECT_EQ(header.homeTeam.GetValueAsString(1), "Reds");
+    EXPECT_EQ(header.awayTeam.GetValueAsString(1), "Blues");
+    EXPECT_EQ(header.awayRace.GetValueAsString(0), "4");
+    EXPECT_FALSE(m_saves->GetDatabase(9)->IsLoaded());
+    EXPECT_FALSE(m_userData.ReadMatchSaveHeader(1, "Final", &header));
+    EXPECT_FALSE(m_userData.ReadMatchSaveHeader(9, "Unknown", &header));
+
+    std::string name;
+    std::string context;
+    ASSERT_TRUE(m_userData.ReadStorySaveInfo("Tale", name, context));
+    EXPECT_EQ(name, "Dawn");
+    EXPECT_EQ(context, "ctx");
+    EXPECT_FALSE(m_userData.ReadStorySaveInfo("Other", name, context));
+}
+
+} // namespace

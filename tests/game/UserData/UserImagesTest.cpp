@@ -104,4 +104,12 @@ TEST_F(UserImagesTest, LogosAreFoundInTheCacheThenTheDataThenTheFallback) {
     EXPECT_EQ(fs::path(m_userData.FindTitleImage("French")).filename(), "KRTitle_English.dds");
 }
 
+TEST_F(UserImagesTest, CacheTwinsStayInsideTheCache) {
+    const fs::path cache = m_userData.GetCachePath();
+    EXPECT_EQ(fs::path(m_userData.GetCacheTwinPath("3d/Skin/Team/a.dds")), cache / "3d/Skin/Team/a.dds");
+    const std::string inData = m_data.File("3d/Skin/b.dds");
+    EXPECT_EQ(fs::path(m_userData.GetCacheTwinPath(inData)), cache / "3d/Skin/b.dds");
+    EXPECT_EQ(m_userData.GetCacheTwinPath("/etc/passwd"), "/etc/passwd");
+}
+
 } // namespace
