@@ -139,9 +139,10 @@ public:
     // depth; copies no file. True.
     bool MirrorFolders(const std::string& source, const std::string& destination) const;
 
-    // Writes Init.lua and Shutdown.lua into the scripts folder when missing.
-    // An existing script is the user's and is kept; one that lacks a line the
-    // game calls (each marker within one line) gets a warning. True.
+    // Writes Init.lua and Shutdown.lua into the scripts folder, each unless
+    // it exists and holds every line the game calls (each marker within one
+    // line); a file that lacks one is replaced unless it cannot be removed.
+    // True.
     bool CreateUserScripts() const;
     // Writes the cache cleaner "Clear.sh" into the cache folder when it is
     // missing: a shell script that removes the cache's "3d" and "DB" folders

@@ -10,7 +10,6 @@
 
 #include "Sdk/Common/Any.h"
 #include "Sdk/Common/Log.h"
-#include "Sdk/Common/Output.h"
 #include "Sdk/Data/DataParser.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/File/PathName.h"
@@ -87,15 +86,9 @@ bool CUserData::CreateUserScripts() const {
         const std::string path = Sdk::CPathName::Join(m_strScripts, script.strName + ".lua");
         std::error_code error;
         if (fs::exists(path, error)) {
-            // The user's own script is never replaced: one that no longer
-            // calls the game's base functions only gets a warning. Emptying
-            // the scripts folder (the data folder's "RegenUserDataScripts"
-            // marker) brings the generated scripts back.
-            if (!HasAllMarkers(path, script.markers)) {
-                SDK_LOG(GetLog()).WriteLine("User script does not call the game's base functions : " + path);
-                SDK_WARNING("User script does not call the game's base functions : " + path);
-            }
-            continue;
+            if (HasAllMarkers(path, script.markers)) continue;
+            // A script the game cannot use is replaced, unless it cannot be removed.
+            if (!fs::remove(path, error) || error) continue;
         }
         std::ofstream out(path, std::ios::trunc);
         if (out) out << ScriptText(script);

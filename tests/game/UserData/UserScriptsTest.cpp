@@ -68,18 +68,21 @@ TEST_F(UserScriptsTest, ScriptsAreWrittenAndKeptWhileTheyHoldEveryMarker) {
     EXPECT_EQ(Read(init), initText);
     EXPECT_EQ(Read(shutdown), "\nfunction Release()\n\n    Log(\"User shutdown script\")\n    \n    BaseRelease()\n\nend\n\n");
 
-    // The user's own scripts are kept, with or without the base calls.
-    for (const std::string content :
-         {"-- mine\nfunction PreInit() BasePreInit() end\nfunction PostInit()\n-- BasePostInit\nend\n",
-          "function PreInit() BasePreInit() BasePost\nInit() function PostInit()\n", ""}) {
-        SCOPED_TRACE(content);
-        { std::ofstream(init, std::ios::trunc) << content; }
+    const struct {
+        std::string content;
+        bool kept;
+    } cases[] = {
+        {"-- mine\nfunction PreInit() BasePreInit() end\nfunction PostInit()\n-- BasePostInit\nend\n", true},
+        {"function PreInit() BasePreInit() end\nfunction PostInit() end\n", false},
+        {"function PreInit() BasePreInit() BasePost\nInit() function PostInit()\n", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        { std::ofstream(init, std::ios::trunc) << c.content; }
         EXPECT_TRUE(userData.CreateUserScripts());
-        EXPECT_EQ(Read(init), content);
+        EXPECT_EQ(Read(init), c.kept ? c.content : initText);
     }
-    fs::remove(init);
-    EXPECT_TRUE(userData.CreateUserScripts());
-    EXPECT_EQ(Read(init), initText);
     userData.Release();
 }
 
