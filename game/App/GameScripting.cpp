@@ -3,6 +3,7 @@
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Script/ScriptLua.h"
 #include "Sdk/Utility/String.h"
+#include "game/UserData/UserData.h"
 #include "game/App/CmdLine.h"
 #include "game/App/Game.h"
 #include "game/App/GameLog.h"
@@ -54,6 +55,8 @@ bool CGame::InitScripting(Sdk::CDataTree* /*node*/) {
     m_pVariableSlot->Bind<&CGame::OnGameVariableChanged>(this);
     m_pGameVariables->GetChangeSignal().Connect(m_pVariableSlot.get());
 
+    // The option commands ("OptionsSetDesired...") of the user data.
+    if (m_pUserData) m_pUserData->RegisterScriptCommands(m_pGameVariables->GetScript());
     return m_pGameVariables->Start(KR::IsHoardEdition());
 }
 

@@ -14,6 +14,7 @@
 #include "game/App/CmdLine.h"
 #include "game/App/Game.h"
 #include "game/App/GameManagerLink.h"
+#include "game/App/GameVariables.h"
 #include "game/App/Output.h"
 #include "game/App/Product.h"
 #include "game/DB/DatabaseEnvironment.h"
@@ -32,6 +33,7 @@
 #include "game/Sound/SoundManager.h"
 #include "game/Sound/SoundManagerDummy.h"
 #include "game/UserData/Options.h"
+#include "game/UserData/Saves.h"
 #include "game/UserData/UserData.h"
 
 namespace KR {
@@ -89,6 +91,10 @@ bool CGame::InitUserData(Sdk::CDataTree* node) {
         }
     }
     services.options.pLanguages = &m_languageNames;
+    // The saves read two game variables; their databases come with the
+    // "Database" system, which starts later (InitDatabase hands them over).
+    services.getVariable = [](const std::string& name) { return CGameVariables::GetBool(name, false); };
+    services.strCodename = m_pProduct->GetCodename();
     services.options.iPlatform = GetPlatform();
     services.options.currentLanguage = []() -> std::string {
         const CLocalize* localize = CLocalize::GetCurrent();
@@ -143,6 +149,7 @@ bool CGame::InitDatabase(Sdk::CDataTree* /*node*/) {
     m_pDatabaseSet = std::make_unique<CDatabaseSet>();
     m_pDatabaseEnvironment->m_pDatabaseSet = m_pDatabaseSet.get();
     if (!m_pDatabaseSet->Init(*m_pDatabaseEnvironment)) return false;
+    if (CSaves* saves = m_pUserData ? m_pUserData->GetSaves() : nullptr) saves->SetDatabases(m_pDatabaseSet.get());
 
     if (m_pCmdLine && m_pCmdLine->IsDumpMainDb() && m_pUserFileSystem) {
         // The dump is all this run was asked for.
@@ -154,6 +161,7 @@ bool CGame::InitDatabase(Sdk::CDataTree* /*node*/) {
 }
 
 void CGame::ReleaseDatabase() {
+    if (CSaves* saves = m_pUserData ? m_pUserData->GetSaves() : nullptr) saves->SetDatabases(nullptr);
     if (m_pDatabaseSet) {
         m_pDatabaseSet->Release();
         m_pDatabaseSet.reset();
