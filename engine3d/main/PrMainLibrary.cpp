@@ -5,6 +5,7 @@
 
 #include "engine3d/main/PrAccumulator.h"
 #include "engine3d/main/PrCamera.h"
+#include "engine3d/main/PrCubeMap.h"
 #include "engine3d/main/PrDynamicEffect.h"
 #include "engine3d/main/PrExtraData.h"
 #include "engine3d/main/PrImageConverter.h"
@@ -71,6 +72,7 @@ const Registration kClasses[] = {
     {"PrRendererSpecificProperty", &PrRendererSpecificProperty::CreateObject},
     {"PrRotatingParticles", &PrParticles::CreateObject},
     {"PrRotatingParticlesData", &PrParticlesData::CreateRotatingObject},
+    {"PrSourceCubeMap", &PrSourceCubeMap::CreateObject},
     {"PrSortAdjustNode", &PrSortAdjustNode::CreateObject},
     {"PrScreenGeometry", &PrScreenGeometry::CreateObject},
     {"PrScreenGeometryData", &PrScreenGeometryData::CreateObject},
