@@ -44,7 +44,16 @@ public:
 
     static PrShaderFactory* GetInstance() { return ms_pkFactory; }
     static bool AttachShader(PrGeometry* geometry, const std::string& name, uint32_t implementation);
+    // Attaches a shader object (one without a name is first named
+    // "PrD3DShader<n>"); false for a null geometry or shader, or when another
+    // object is cached under the same name.
+    static bool AttachShader(PrGeometry* geometry, PrShader* shader);
     static bool DetachShader(PrGeometry* geometry);
+    static void ClearShaderCache();
+    static void UnregisterAllLibraries();
+    // Folders where the renderer looks for shader program files.
+    static bool AddProgramDirectory(const std::string& path);
+    static bool RemoveProgramDirectory(const std::string& path);
     static bool SetErrorCallback(ErrorCallback callback);
     // Formats the message and hands it to the error callback; 0 without one.
     static int ReportError(uint32_t code, bool recoverable, const char* format, ...)
@@ -53,6 +62,16 @@ public:
 protected:
     virtual bool DoAttachShader(PrGeometry* geometry, const std::string& name, uint32_t implementation) = 0;
     virtual bool DoDetachShader(PrGeometry* geometry) = 0;
+    // The cached shader of a name and implementation, or null.
+    virtual PrShader* DoFindCachedShader(const std::string& name, uint32_t implementation) {
+        (void)name; (void)implementation;
+        return nullptr;
+    }
+    virtual void DoCacheShader(PrShader* shader) { (void)shader; }
+    virtual void DoClearShaderCache() {}
+    virtual void DoUnregisterAllLibraries() {}
+    virtual bool DoAddProgramDirectory(const std::string& path) { (void)path; return false; }
+    virtual bool DoRemoveProgramDirectory(const std::string& path) { (void)path; return false; }
 
     ErrorCallback m_pfnErrorCallback = nullptr;
 
