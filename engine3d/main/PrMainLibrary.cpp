@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine3d/main/PrAccumulator.h"
+#include "engine3d/main/PrBltSource.h"
 #include "engine3d/main/PrCamera.h"
 #include "engine3d/main/PrCubeMap.h"
 #include "engine3d/main/PrDynamicEffect.h"
@@ -42,6 +43,7 @@ const Registration kClasses[] = {
     {"PrBillboardNode", &PrBillboardNode::CreateObject},
     {"PrBinaryExtraData", &PrBinaryExtraData::CreateObject},
     {"PrBooleanExtraData", &PrBooleanExtraData::CreateObject},
+    {"PrBltSource", &PrBltSource::CreateObject},
     {"PrBSPNode", &PrBSPNode::CreateObject},
     {"PrCamera", &PrCamera::CreateObject},
     {"PrCollisionSwitch", &PrNode::CreateObject},
