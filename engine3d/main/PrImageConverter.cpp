@@ -1,6 +1,7 @@
 #include "engine3d/main/PrImageConverter.h"
 
 #include "engine3d/main/PrDXTDecoder.h"
+#include "engine3d/main/PrPixelConvert.h"
 
 #include <algorithm>
 #include <cctype>
@@ -80,7 +81,7 @@ PrPointer<PrPixelData> PrImageConverter::ConvertPixelData(PrPixelData* source, c
         source = decoded;
         if (reuse == nullptr && FormatsEqual(source->GetPixelFormat(), target)) return decoded;
     }
-    if (!FormatsEqual(source->GetPixelFormat(), target)) return nullptr;
+    if (!FormatsEqual(source->GetPixelFormat(), target)) return PrConvertPixelData(source, target);
     if (reuse == source) return reuse;
     if (reuse && FormatsEqual(reuse->GetPixelFormat(), target) && reuse->GetWidth(0) == source->GetWidth(0) &&
         reuse->GetHeight(0) == source->GetHeight(0) && reuse->GetNumMipmapLevels() <= source->GetNumMipmapLevels()) {
