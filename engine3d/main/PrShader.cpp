@@ -42,6 +42,33 @@ void PrShaderFactory::UnregisterAllLibraries() {
     if (ms_pkFactory) ms_pkFactory->DoUnregisterAllLibraries();
 }
 
+void PrShaderFactory::DoRegisterLibrary(PrShaderLibrary* library) {
+    for (auto& held : m_kLibraries)
+        if (held->GetName() == library->GetName()) {
+            held = library;
+            return;
+        }
+    m_kLibraries.emplace_back(library);
+}
+
+PrShaderLibrary* PrShaderFactory::DoLookUpLibrary(const std::string& name) const {
+    for (const auto& held : m_kLibraries)
+        if (held->GetName() == name) return held;
+    return nullptr;
+}
+
+bool PrShaderFactory::ReplaceLibrary(PrShaderLibrary* library) {
+    if (!ms_pkFactory || !library) return false;
+    PrPointer<PrShaderLibrary> keep = library;
+    PrPointer<PrShaderLibrary> old = ms_pkFactory->DoLookUpLibrary(library->GetName());
+    ms_pkFactory->DoRegisterLibrary(library);
+    return true;
+}
+
+PrShaderLibrary* PrShaderFactory::LookUpLibrary(const std::string& name) {
+    return ms_pkFactory ? ms_pkFactory->DoLookUpLibrary(name) : nullptr;
+}
+
 bool PrShaderFactory::AddProgramDirectory(const std::string& path) {
     return ms_pkFactory && ms_pkFactory->DoAddProgramDirectory(path);
 }

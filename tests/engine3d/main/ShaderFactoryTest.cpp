@@ -33,7 +33,10 @@ protected:
         m_kCache[shader->GetName() + std::to_string(shader->GetImplementation())] = shader;
     }
     void DoClearShaderCache() override { m_kCache.clear(); }
-    void DoUnregisterAllLibraries() override { ++m_iLibrariesCleared; }
+    void DoUnregisterAllLibraries() override {
+        PrShaderFactory::DoUnregisterAllLibraries();
+        ++m_iLibrariesCleared;
+    }
     bool DoAddProgramDirectory(const std::string& path) override { return m_kFolders.insert(path).second; }
     bool DoRemoveProgramDirectory(const std::string& path) override { return m_kFolders.erase(path) != 0; }
 };
@@ -52,6 +55,7 @@ TEST(ShaderFactory, StaticOperations) {
     // Without a factory everything answers false and nothing happens.
     EXPECT_FALSE(PrShaderFactory::AttachShader(quad, loose.Get()));
     EXPECT_FALSE(PrShaderFactory::AddProgramDirectory("Shaders"));
+    EXPECT_EQ(PrShaderFactory::LookUpLibrary("Materials"), nullptr);
     PrShaderFactory::ClearShaderCache();
     PrShaderFactory::UnregisterAllLibraries();
     EXPECT_EQ(PrShaderFactory::ReportError(1, true, "x"), 0);
@@ -76,8 +80,19 @@ TEST(ShaderFactory, StaticOperations) {
     EXPECT_FALSE(PrShaderFactory::RemoveProgramDirectory("Shaders"));
     PrShaderFactory::ClearShaderCache();
     EXPECT_TRUE(factory->m_kCache.empty());
+    // Libraries: one per name, replaced in place.
+    EXPECT_FALSE(PrShaderFactory::ReplaceLibrary(nullptr));
+    PrPointer<PrShaderLibrary> first = new PrShaderLibrary("Materials");
+    PrPointer<PrShaderLibrary> second = new PrShaderLibrary("Materials");
+    EXPECT_TRUE(PrShaderFactory::ReplaceLibrary(first));
+    EXPECT_EQ(PrShaderFactory::LookUpLibrary("Materials"), first.Get());
+    EXPECT_TRUE(PrShaderFactory::ReplaceLibrary(second));
+    EXPECT_EQ(PrShaderFactory::LookUpLibrary("Materials"), second.Get());
+    EXPECT_EQ(first->GetRefCount(), 1u);  // only the test holds the old one
+    EXPECT_EQ(PrShaderFactory::LookUpLibrary("Other"), nullptr);
     PrShaderFactory::UnregisterAllLibraries();
     EXPECT_EQ(factory->m_iLibrariesCleared, 1);
+    EXPECT_EQ(PrShaderFactory::LookUpLibrary("Materials"), nullptr);
     EXPECT_TRUE(PrShaderFactory::DetachShader(quad));
     EXPECT_EQ(quad->GetShader(), nullptr);
     factory = nullptr;
