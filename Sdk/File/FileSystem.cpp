@@ -1,6 +1,9 @@
 #include "Sdk/File/FileSystem.h"
 
 #include <sys/stat.h>
+
+#include <filesystem>
+#include <system_error>
 #include <unordered_set>
 
 #include "Sdk/Common/Log.h"
@@ -27,6 +30,51 @@ bool StatIs(const std::string& path, bool folder) {
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
     return folder ? S_ISDIR(st.st_mode) : !S_ISDIR(st.st_mode);
+}
+
+// The disk path whose components match those of the path without regard to
+// (ASCII) case, or empty. A component is taken as given when it exists as
+// spelled; otherwise the first matching entry of its folder in name order.
+std::string ResolveCaseInsensitive(const std::string& path, bool folder) {
+    if (path.empty()) return std::string();
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("/\\", start);
+        if (end == std::string::npos) end = path.size();
+        if (end > start) parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    if (parts.empty()) return std::string();
+    const bool absolute = path[0] == '/';
+    std::string current = absolute ? "/" : std::string();
+    auto lower = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return text;
+    };
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
+        const std::string joined = current.empty() ? part : (current.back() == '/' ? current + part : current + "/" + part);
+        struct stat st {};
+        if (part == "." || part == ".." || ::stat(joined.c_str(), &st) == 0) {
+            current = joined;
+            continue;
+        }
+        const std::string folderPath = current.empty() ? std::string(".") : current;
+        std::error_code error;
+        std::filesystem::directory_iterator it(folderPath, error), end;
+        if (error) return std::string();
+        const std::string wanted = lower(part);
+        std::string best;
+        for (; !error && it != end; it.increment(error)) {
+            const std::string name = it->path().filename().string();
+            if (lower(name) == wanted && (best.empty() || name < best)) best = name;
+        }
+        if (best.empty()) return std::string();
+        current = current.empty() ? best : (current.back() == '/' ? current + best : current + "/" + best);
+    }
+    return StatIs(current, folder) ? current : std::string();
 }
 
 std::string StripDot(std::string path) {
@@ -122,7 +170,16 @@ std::string CFileSystem::FindOnDisk(const std::string& path, bool folder) const 
             if (StatIs(candidate, folder)) return candidate;
         }
     }
-    return StatIs(path, folder) ? path : std::string();
+    if (StatIs(path, folder)) return path;
+    // Data names may differ in case from the files on disk ("3D/" for "3d/"):
+    // each component is then matched without regard to case.
+    if (!CPathName::IsComplete(path)) {
+        for (int i = -1; i < static_cast<int>(m_extraBasePaths.size()); ++i) {
+            const std::string found = ResolveCaseInsensitive(MakePath(path, i), folder);
+            if (!found.empty()) return found;
+        }
+    }
+    return ResolveCaseInsensitive(path, folder);
 }
 
 const CFileSystem::SArchive* CFileSystem::FindInArchives(const std::string& path, std::string& entry) const {

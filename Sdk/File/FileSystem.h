@@ -17,7 +17,10 @@
 //
 // Lookups try the mounted archives first (the most recently mounted first),
 // then the disk under each root in order (default root, then the extra
-// ones), then the path as given.
+// ones), then the path as given. When no disk path exists as spelled, the
+// same candidates are tried again with each path component matched without
+// regard to case ("3D/Level" finds "3d/level"; an exact spelling wins, else
+// the first match in name order).
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine3d/main/PrAccumulator.h"
+#include "engine3d/main/PrBltSource.h"
 #include "engine3d/main/PrCamera.h"
+#include "engine3d/main/PrCubeMap.h"
 #include "engine3d/main/PrDynamicEffect.h"
 #include "engine3d/main/PrExtraData.h"
 #include "engine3d/main/PrImageConverter.h"
@@ -41,6 +43,7 @@ const Registration kClasses[] = {
     {"PrBillboardNode", &PrBillboardNode::CreateObject},
     {"PrBinaryExtraData", &PrBinaryExtraData::CreateObject},
     {"PrBooleanExtraData", &PrBooleanExtraData::CreateObject},
+    {"PrBltSource", &PrBltSource::CreateObject},
     {"PrBSPNode", &PrBSPNode::CreateObject},
     {"PrCamera", &PrCamera::CreateObject},
     {"PrCollisionSwitch", &PrNode::CreateObject},
@@ -71,7 +74,6 @@ const Registration kClasses[] = {
     {"PrRendererSpecificProperty", &PrRendererSpecificProperty::CreateObject},
     {"PrRotatingParticles", &PrParticles::CreateObject},
     {"PrRotatingParticlesData", &PrParticlesData::CreateRotatingObject},
-    {"PrSortAdjustNode", &PrSortAdjustNode::CreateObject},
     {"PrScreenGeometry", &PrScreenGeometry::CreateObject},
     {"PrScreenGeometryData", &PrScreenGeometryData::CreateObject},
     {"PrScreenLODData", &PrScreenLODData::CreateObject},
@@ -81,6 +83,8 @@ const Registration kClasses[] = {
     {"PrSkinData", &PrSkinData::CreateObject},
     {"PrSkinInstance", &PrSkinInstance::CreateObject},
     {"PrSkinPartition", &PrSkinPartition::CreateObject},
+    {"PrSortAdjustNode", &PrSortAdjustNode::CreateObject},
+    {"PrSourceCubeMap", &PrSourceCubeMap::CreateObject},
     {"PrSourceTexture", &PrSourceTexture::CreateObject},
     {"PrSpecularProperty", &PrSpecularProperty::CreateObject},
     {"PrSpotLight", &PrSpotLight::CreateObject},

@@ -76,6 +76,10 @@ public:
 
     // Device data of textures; false refuses the texture.
     virtual bool CreateSourceTextureRendererData(PrSourceTexture* texture) = 0;
+    // Device data of a blit source; true by default.
+    virtual bool CreateBltSourceRendererData(PrObject* source) { (void)source; return true; }
+    // Device data of a cube map (given as its source texture); true by default.
+    virtual bool CreateSourceCubeMapRendererData(PrSourceTexture* cubeMap) { (void)cubeMap; return true; }
 
     PrPropertyState* GetCurrentPropertyState() const { return m_pkCurrentProperties; }
     PrDynamicEffectState* GetCurrentEffectState() const { return m_pkCurrentEffects; }

@@ -102,7 +102,7 @@ private:
 class PrScreenGeometryData : public PrTriShapeData {
     PrDeclareRTTI(PrScreenGeometryData)
 public:
-    // One independent piece of the mesh; owns its arrays.
+    // One independent part of the mesh; owns its arrays.
     class ScreenElement {
     public:
         virtual ~ScreenElement() = default;

@@ -207,3 +207,36 @@ TEST(ScreenGeometry, DamagedFilesFailCleanly) {
         }
     }
 }
+
+TEST(ScreenGeometry, OldRecordCarriesItsOwnCounts) {
+    // 10.0.1.14: geometry-data record, then pixel accurate, vertex, triangle and
+    // index counts with the indices, then the elements.
+    auto record = [](uint16_t vertices, uint16_t triangles, uint16_t indices) {
+        Bytes b;
+        b.Header(PrMakeVersion(10, 0, 1, 14), 1).U16(1).Str("PrScreenGeometryData").U16(0).U32(0);
+        b.U32(0).U16(4).U8(1);
+        for (int i = 0; i < 4; ++i) b.F32(float(i)).F32(0).F32(0);
+        b.U16(0).U8(0).F32(0).F32(0).F32(0).F32(5).U8(0).U16(0);  // data flags, normals, bound, colours, dirty
+        b.U8(1).U16(vertices).U16(triangles).U16(indices);
+        for (uint16_t i = 0; i < indices; ++i) b.U16(static_cast<uint16_t>(i % 3));
+        b.U32(2).U16(0).U16(3).U8(1).F32(0).F32(0).F32(1).F32(0).F32(0).F32(1).U8(0).U16(0);
+        b.U32(1).U32(0);
+        return b;
+    };
+    PrStream stream;
+    ASSERT_TRUE(Load(stream, record(3, 1, 3).Get())) << stream.GetErrorMessage();
+    auto* data = PrObject::CastTo<PrScreenGeometryData>(stream.GetTopObjectAt(0));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetVertexCount(), 3u);
+    EXPECT_EQ(data->GetTriangleCount(), 1u);
+    EXPECT_TRUE(data->GetPixelAccurate());
+    EXPECT_EQ(data->GetElement(0), nullptr);
+    ASSERT_NE(data->GetElement(1), nullptr);
+    EXPECT_EQ(data->GetElement(1)->m_usVertices, 3u);
+    // More vertices than the arrays hold, or triangles without their indices.
+    for (const Bytes& bad : {record(5, 1, 3), record(3, 2, 3)}) {
+        PrStream refused;
+        EXPECT_FALSE(Load(refused, bad.Get()));
+        EXPECT_EQ(refused.GetErrorCode(), PrStream::ERR_BAD_VALUE);
+    }
+}
