@@ -7,7 +7,7 @@
 #include "game/App/CmdLine.h"
 #include "game/App/Game.h"
 #include "game/App/GameLog.h"
-#include "game/App/GameVersion.h"
+#include "game/Game/Match/RulesVersion.h"
 #include "game/App/Product.h"
 #include "platform/Shell.h"
 
@@ -19,7 +19,7 @@ void CGame::SetScriptHooks(CGameVariables& host) {
         std::string error;
         if (!Platform::OpenUrl(url, error)) SDK_LOG(GetLog()).WriteLine("OpenURL : " + error);
     };
-    hooks.setLatestVersion = [](const Sdk::CVersion& version) { GetGameLatestVersion() = version; };
+    hooks.setLatestVersion = [](const Sdk::CVersion& version) { GetLatestVersion() = version; };
     hooks.setConfigData = [this](const std::string& path, const std::string& text) {
         Sdk::CDataTree* game = GetGameConfigNode();
         if (game == nullptr) return;
@@ -84,8 +84,8 @@ void CGame::OnGameVariableChanged(const std::string& name, const Sdk::CAny& valu
         // in force both follow it.
         Sdk::CVersion version;
         version.Parse(value.GetAsString());
-        GetGameLatestVersion() = version;
-        GetGameRulesVersion() = version;
+        GetLatestVersion() = version;
+        GetRulesVersion() = version;
     } else if (Sdk::StrEqualNoCase(name, "Threading")) {
         m_bMultiCore = value.GetBool();
     } else if (Sdk::StrEqualNoCase(name, "DebugRandom")) {

@@ -11,7 +11,7 @@
 #include "Sdk/File/PathName.h"
 #include "Sdk/Utility/String.h"
 #include "game/App/GameVariables.h"
-#include "game/App/GameVersion.h"
+#include "game/Game/Match/RulesVersion.h"
 #include "platform/Registry.h"
 
 namespace KR {
@@ -81,14 +81,14 @@ void SetProductRegistry(Platform::CRegistry* registry) { s_pRegistry = registry;
 
 // ------------------------------------------------------------ CProduct
 
-CProduct::CProduct() : m_pRulesVersion(&GetGameRulesVersion()) {}
+CProduct::CProduct() : m_pRulesVersion(&GetRulesVersion()) {}
 
 CProduct::~CProduct() = default;
 
 void CProduct::Reset() {
     m_tags.clear();
     m_languages.clear();
-    m_pRulesVersion = &GetGameRulesVersion();
+    m_pRulesVersion = &GetRulesVersion();
     m_uGameCenterId = kDefaultGameCenterId;
     m_strCodename = kDefaultCodename;
 }

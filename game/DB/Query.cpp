@@ -180,40 +180,37 @@ bool CQuery::SelectColumnById(const std::string& table, CDatabase* database, con
     return false;
 }
 
-bool CQuery::SelectIntById(const std::string& table, CDatabase* database, const CDBColumn& column, int32_t id,
-                           int32_t* value) {
+namespace {
+
+// SelectColumnById into a typed output, converted from the read value.
+template <class T, class Convert>
+bool SelectTypedById(const std::string& table, CDatabase* database, const CDBColumn& column, int32_t id, T* value,
+                     Convert convert) {
     if (!value) {
         SDK_WARNING(kNullOutput);
         return false;
     }
     Sdk::CAny read;
-    if (!SelectColumnById(table, database, column, id, &read)) return false;
-    *value = read.GetInt32();
+    if (!CQuery::SelectColumnById(table, database, column, id, &read)) return false;
+    *value = convert(read);
     return true;
+}
+
+} // namespace
+
+bool CQuery::SelectIntById(const std::string& table, CDatabase* database, const CDBColumn& column, int32_t id,
+                           int32_t* value) {
+    return SelectTypedById(table, database, column, id, value, [](const Sdk::CAny& v) { return v.GetInt32(); });
 }
 
 bool CQuery::SelectFloatById(const std::string& table, CDatabase* database, const CDBColumn& column, int32_t id,
                              float* value) {
-    if (!value) {
-        SDK_WARNING(kNullOutput);
-        return false;
-    }
-    Sdk::CAny read;
-    if (!SelectColumnById(table, database, column, id, &read)) return false;
-    *value = read.GetFloat();
-    return true;
+    return SelectTypedById(table, database, column, id, value, [](const Sdk::CAny& v) { return v.GetFloat(); });
 }
 
 bool CQuery::SelectStringById(const std::string& table, CDatabase* database, const CDBColumn& column, int32_t id,
                               std::string* value) {
-    if (!value) {
-        SDK_WARNING(kNullOutput);
-        return false;
-    }
-    Sdk::CAny read;
-    if (!SelectColumnById(table, database, column, id, &read)) return false;
-    *value = read.GetAsString();
-    return true;
+    return SelectTypedById(table, database, column, id, value, [](const Sdk::CAny& v) { return v.GetAsString(); });
 }
 
 bool CQuery::Update(const std::string& table, CDatabase* database, const CDBColumn& column, int32_t id,

@@ -6,7 +6,7 @@
 #include "Sdk/Common/Log.h"
 #include "Sdk/File/Big/CatFile.h"
 #include "game/App/GameMain.h"
-#include "game/App/GameVersion.h"
+#include "game/Game/Match/RulesVersion.h"
 #include "game/App/Product.h"
 #include "platform/InstanceLock.h"
 #include "tests/game/App/GameSandbox.h"
@@ -172,8 +172,8 @@ TEST(GameStartup, GameVariablesSetByTheStartUpScriptsReachTheGame) {
     const SRunResult run = sandbox.RunGame("", [](CTestGame& game) {
         game.m_onRunEnd = [](CTestGame& g) {
             SDK_LOG(g.GetLog()).Printf("PROBE version %s rules %s multicore %d",
-                                      KR::GetGameLatestVersion().ToString().c_str(),
-                                      KR::GetGameRulesVersion().ToString().c_str(), g.IsMultiCore() ? 1 : 0);
+                                      KR::GetLatestVersion().ToString().c_str(),
+                                      KR::GetRulesVersion().ToString().c_str(), g.IsMultiCore() ? 1 : 0);
         };
     });
     ASSERT_TRUE(run.bExited) << run.strOutput;
