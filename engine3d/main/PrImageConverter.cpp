@@ -24,9 +24,9 @@ std::string Lower(std::string s) {
 PrPMFImageReader::PrPMFImageReader() : m_pkStream(std::make_unique<PrStream>()) {}
 PrPMFImageReader::~PrPMFImageReader() = default;
 
-bool PrPMFImageReader::CanRead(const std::string& ext) const { return Lower(ext) == ".pmf"; }
+bool PrPMFImageReader::CanReadFile(const std::string& ext) const { return Lower(ext) == ".pmf"; }
 
-PrPointer<PrPixelData> PrPMFImageReader::Read(PrBinaryStream& stream, PrPixelData* reuse) {
+PrPointer<PrPixelData> PrPMFImageReader::ReadFile(PrBinaryStream& stream, PrPixelData* reuse) {
     (void)reuse;
     std::lock_guard<std::mutex> lock(m_kLock);
     m_pkStream->RemoveAllTopObjects();
@@ -39,7 +39,7 @@ PrPointer<PrPixelData> PrPMFImageReader::Read(PrBinaryStream& stream, PrPixelDat
 
 bool PrPMFImageReader::ReadHeader(PrBinaryStream& stream, uint32_t& width, uint32_t& height, PrImageFormat& format,
                                   uint32_t& levels) {
-    PrPointer<PrPixelData> pixels = Read(stream, nullptr);
+    PrPointer<PrPixelData> pixels = ReadFile(stream, nullptr);
     if (!pixels) return false;
     width = pixels->GetWidth(0);
     height = pixels->GetHeight(0);
@@ -56,17 +56,17 @@ PrImageConverter::~PrImageConverter() { g_pkSubdirectory.reset(); }
 
 bool PrImageConverter::ReadImageInfo(const std::string& fileName, uint32_t& width, uint32_t& height,
                                      PrImageFormat& format, uint32_t& levels) {
-    if (!m_kPMFReader.CanRead(PrSplitPath(fileName).m_strExt)) return false;
+    if (!m_kPMFReader.CanReadFile(PrSplitPath(fileName).m_strExt)) return false;
     std::unique_ptr<PrBinaryStream> file = PrCreateFile(fileName.c_str(), PrFile::READ_ONLY, PrStream::FILE_BUFFER_SIZE);
     if (!file || !file->IsReady()) return false;
     return m_kPMFReader.ReadHeader(*file, width, height, format, levels);
 }
 
 PrPointer<PrPixelData> PrImageConverter::ReadImageFile(const std::string& fileName, PrPixelData* reuse) {
-    if (!m_kPMFReader.CanRead(PrSplitPath(fileName).m_strExt)) return nullptr;
+    if (!m_kPMFReader.CanReadFile(PrSplitPath(fileName).m_strExt)) return nullptr;
     std::unique_ptr<PrBinaryStream> file = PrCreateFile(fileName.c_str(), PrFile::READ_ONLY, PrStream::FILE_BUFFER_SIZE);
     if (!file || !file->IsReady()) return nullptr;
-    return m_kPMFReader.Read(*file, reuse);
+    return m_kPMFReader.ReadFile(*file, reuse);
 }
 
 PrPointer<PrPixelData> PrImageConverter::ConvertPixelData(PrPixelData* source, const PrImageFormat& target,

@@ -18,8 +18,8 @@ class PrImageReader {
 public:
     virtual ~PrImageReader() = default;
     // ext includes its dot.
-    virtual bool CanRead(const std::string& ext) const = 0;
-    virtual PrPointer<PrPixelData> Read(PrBinaryStream& stream, PrPixelData* reuse) = 0;
+    virtual bool CanReadFile(const std::string& ext) const = 0;
+    virtual PrPointer<PrPixelData> ReadFile(PrBinaryStream& stream, PrPixelData* reuse) = 0;
     virtual bool ReadHeader(PrBinaryStream& stream, uint32_t& width, uint32_t& height, PrImageFormat& format,
                             uint32_t& levels) = 0;
 };
@@ -29,8 +29,8 @@ class PrPMFImageReader : public PrImageReader {
 public:
     PrPMFImageReader();
     ~PrPMFImageReader() override;
-    bool CanRead(const std::string& ext) const override;
-    PrPointer<PrPixelData> Read(PrBinaryStream& stream, PrPixelData* reuse) override;
+    bool CanReadFile(const std::string& ext) const override;
+    PrPointer<PrPixelData> ReadFile(PrBinaryStream& stream, PrPixelData* reuse) override;
     bool ReadHeader(PrBinaryStream& stream, uint32_t& width, uint32_t& height, PrImageFormat& format,
                     uint32_t& levels) override;
 

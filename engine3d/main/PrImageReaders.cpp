@@ -112,7 +112,7 @@ uint8_t Channel(uint32_t pixel, uint32_t mask) {
 // ---------------------------------------------------------------------------
 // BMP
 
-bool PrBMPReader::CanRead(const std::string& ext) const { return Lower(ext) == ".bmp"; }
+bool PrBMPReader::CanReadFile(const std::string& ext) const { return Lower(ext) == ".bmp"; }
 
 bool PrBMPReader::ReadHeader(PrBinaryStream& stream, uint32_t& width, uint32_t& height, PrImageFormat& format,
                              uint32_t& levels) {
@@ -173,7 +173,7 @@ bool PrBMPReader::ReadHeaderLocked(PrBinaryStream& stream) {
     return true;
 }
 
-PrPointer<PrPixelData> PrBMPReader::Read(PrBinaryStream& stream, PrPixelData* reuse) {
+PrPointer<PrPixelData> PrBMPReader::ReadFile(PrBinaryStream& stream, PrPixelData* reuse) {
     std::lock_guard<std::recursive_mutex> lock(m_kLock);
     if (!ReadHeaderLocked(stream)) return nullptr;
     Input in(stream);
@@ -227,7 +227,7 @@ PrPointer<PrPixelData> PrBMPReader::Read(PrBinaryStream& stream, PrPixelData* re
 // ---------------------------------------------------------------------------
 // TGA
 
-bool PrTGAReader::CanRead(const std::string& ext) const {
+bool PrTGAReader::CanReadFile(const std::string& ext) const {
     const std::string e = Lower(ext);
     return e == ".tga" || e == ".targa";
 }
@@ -322,7 +322,7 @@ bool PrTGAReader::ReadHeaderLocked(PrBinaryStream& stream) {
     return true;
 }
 
-PrPointer<PrPixelData> PrTGAReader::Read(PrBinaryStream& stream, PrPixelData* reuse) {
+PrPointer<PrPixelData> PrTGAReader::ReadFile(PrBinaryStream& stream, PrPixelData* reuse) {
     std::lock_guard<std::recursive_mutex> lock(m_kLock);
     if (!ReadHeaderLocked(stream)) return nullptr;
     Input in(stream);
@@ -476,7 +476,7 @@ PrPointer<PrPixelData> PrTGAReader::Read(PrBinaryStream& stream, PrPixelData* re
 // ---------------------------------------------------------------------------
 // DDS
 
-bool PrDDSReader::CanRead(const std::string& ext) const { return Lower(ext) == ".dds"; }
+bool PrDDSReader::CanReadFile(const std::string& ext) const { return Lower(ext) == ".dds"; }
 
 bool PrDDSReader::ReadHeader(PrBinaryStream& stream, uint32_t& width, uint32_t& height, PrImageFormat& format,
                              uint32_t& levels) {
@@ -573,7 +573,7 @@ bool PrDDSReader::ReadHeaderLocked(PrBinaryStream& stream) {
     return true;
 }
 
-PrPointer<PrPixelData> PrDDSReader::Read(PrBinaryStream& stream, PrPixelData* reuse) {
+PrPointer<PrPixelData> PrDDSReader::ReadFile(PrBinaryStream& stream, PrPixelData* reuse) {
     std::lock_guard<std::recursive_mutex> lock(m_kLock);
     if (!ReadHeaderLocked(stream)) return nullptr;
     Input in(stream);
@@ -635,7 +635,7 @@ PrPointer<PrPixelData> PrDDSReader::Read(PrBinaryStream& stream, PrPixelData* re
 // ---------------------------------------------------------------------------
 // SGI
 
-bool PrSGIReader::CanRead(const std::string& ext) const {
+bool PrSGIReader::CanReadFile(const std::string& ext) const {
     const std::string e = Lower(ext);
     return e == ".sgi" || e == ".rgb" || e == ".rgba" || e == ".int" || e == ".inta";
 }
@@ -685,7 +685,7 @@ bool PrSGIReader::ReadHeaderLocked(PrBinaryStream& stream) {
     return true;
 }
 
-PrPointer<PrPixelData> PrSGIReader::Read(PrBinaryStream& stream, PrPixelData* reuse) {
+PrPointer<PrPixelData> PrSGIReader::ReadFile(PrBinaryStream& stream, PrPixelData* reuse) {
     std::lock_guard<std::recursive_mutex> lock(m_kLock);
     if (!ReadHeaderLocked(stream)) return nullptr;
     Input in(stream);
@@ -778,53 +778,4 @@ PrPointer<PrPixelData> PrSGIReader::Read(PrBinaryStream& stream, PrPixelData* re
         if (zs <= 2) p[1] = p[2] = p[0];
     }
     return image;
-}
-
-// ---------------------------------------------------------------------------
-// Developer image converter
-
-PrDevImageConverter::PrDevImageConverter() {
-    AddReader(new PrBMPReader);
-    AddReader(new PrDDSReader);
-    AddReader(new PrSGIReader);
-    AddReader(new PrTGAReader);
-    AddReader(new PrPMFImageReader);
-}
-
-PrDevImageConverter::~PrDevImageConverter() {
-    for (PrImageReader* reader : m_kReaders) delete reader;
-}
-
-void PrDevImageConverter::AddReader(PrImageReader* reader) {
-    if (reader) m_kReaders.push_front(reader);
-}
-
-bool PrDevImageConverter::ReadImageInfo(const std::string& fileName, uint32_t& width, uint32_t& height,
-                                        PrImageFormat& format, uint32_t& levels) {
-    const std::string ext = PrSplitPath(fileName).m_strExt;
-    for (PrImageReader* reader : m_kReaders) {
-        if (!reader->CanRead(ext)) continue;
-        std::unique_ptr<PrBinaryStream> file = PrCreateFile(fileName.c_str(), PrFile::READ_ONLY, PrStream::FILE_BUFFER_SIZE);
-        if (!file || !file->IsReady()) return false;
-        if (reader->ReadHeader(*file, width, height, format, levels)) return true;
-    }
-    return false;
-}
-
-PrPointer<PrPixelData> PrDevImageConverter::ReadImageFile(const std::string& fileName, PrPixelData* reuse) {
-    const std::string ext = PrSplitPath(fileName).m_strExt;
-    for (PrImageReader* reader : m_kReaders) {
-        if (!reader->CanRead(ext)) continue;
-        std::unique_ptr<PrBinaryStream> file = PrCreateFile(fileName.c_str(), PrFile::READ_ONLY, PrStream::FILE_BUFFER_SIZE);
-        if (!file || !file->IsReady()) return nullptr;
-        if (PrPointer<PrPixelData> image = reader->Read(*file, reuse)) return image;
-    }
-    return nullptr;
-}
-
-bool PrDevImageConverter::CanReadImageFile(const std::string& fileName) {
-    const std::string ext = PrSplitPath(fileName).m_strExt;
-    for (PrImageReader* reader : m_kReaders)
-        if (reader->CanRead(ext)) return PrFileAccess(fileName.c_str(), PrFile::READ_ONLY);
-    return false;
 }

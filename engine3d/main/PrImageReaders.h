@@ -20,8 +20,8 @@
 // 32-bit uncompressed.
 class PrBMPReader : public PrImageReader {
 public:
-    bool CanRead(const std::string& ext) const override;
-    PrPointer<PrPixelData> Read(PrBinaryStream& stream, PrPixelData* reuse) override;
+    bool CanReadFile(const std::string& ext) const override;
+    PrPointer<PrPixelData> ReadFile(PrBinaryStream& stream, PrPixelData* reuse) override;
     bool ReadHeader(PrBinaryStream& stream, uint32_t& width, uint32_t& height, PrImageFormat& format,
                     uint32_t& levels) override;
 
@@ -41,8 +41,8 @@ private:
 // run-length encoded.
 class PrTGAReader : public PrImageReader {
 public:
-    bool CanRead(const std::string& ext) const override;
-    PrPointer<PrPixelData> Read(PrBinaryStream& stream, PrPixelData* reuse) override;
+    bool CanReadFile(const std::string& ext) const override;
+    PrPointer<PrPixelData> ReadFile(PrBinaryStream& stream, PrPixelData* reuse) override;
     bool ReadHeader(PrBinaryStream& stream, uint32_t& width, uint32_t& height, PrImageFormat& format,
                     uint32_t& levels) override;
 
@@ -66,8 +66,8 @@ private:
 // DirectDraw surfaces: DXT1/3/5 and 16-, 24- and 32-bit RGB(A), with mip maps.
 class PrDDSReader : public PrImageReader {
 public:
-    bool CanRead(const std::string& ext) const override;
-    PrPointer<PrPixelData> Read(PrBinaryStream& stream, PrPixelData* reuse) override;
+    bool CanReadFile(const std::string& ext) const override;
+    PrPointer<PrPixelData> ReadFile(PrBinaryStream& stream, PrPixelData* reuse) override;
     bool ReadHeader(PrBinaryStream& stream, uint32_t& width, uint32_t& height, PrImageFormat& format,
                     uint32_t& levels) override;
 
@@ -86,8 +86,8 @@ private:
 // run-length encoded (values are big-endian).
 class PrSGIReader : public PrImageReader {
 public:
-    bool CanRead(const std::string& ext) const override;
-    PrPointer<PrPixelData> Read(PrBinaryStream& stream, PrPixelData* reuse) override;
+    bool CanReadFile(const std::string& ext) const override;
+    PrPointer<PrPixelData> ReadFile(PrBinaryStream& stream, PrPixelData* reuse) override;
     bool ReadHeader(PrBinaryStream& stream, uint32_t& width, uint32_t& height, PrImageFormat& format,
                     uint32_t& levels) override;
 
@@ -99,25 +99,4 @@ private:
     uint32_t m_uiBytesPerChannel = 1;
     bool m_bRle = false;
     PrImageFormat m_kFormat;
-};
-
-// The full converter: reads model-file images and BMP, DDS, SGI and TGA files.
-// Conversion between formats is that of the plain converter.
-class PrDevImageConverter : public PrImageConverter {
-public:
-    PrDevImageConverter();
-    ~PrDevImageConverter() override;
-
-    bool ReadImageInfo(const std::string& fileName, uint32_t& width, uint32_t& height, PrImageFormat& format,
-                       uint32_t& levels) override;
-    PrPointer<PrPixelData> ReadImageFile(const std::string& fileName, PrPixelData* reuse) override;
-    // True when the first reader that claims the extension finds the file.
-    bool CanReadImageFile(const std::string& fileName);
-
-    // Puts a reader (owned from now on) in front of the others.
-    void AddReader(PrImageReader* reader);
-    const std::list<PrImageReader*>& GetReaders() const { return m_kReaders; }
-
-private:
-    std::list<PrImageReader*> m_kReaders;
 };

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (PrImageReader* reader : {static_cast<PrImageReader*>(&bmp), static_cast<PrImageReader*>(&tga),
                                   static_cast<PrImageReader*>(&dds), static_cast<PrImageReader*>(&sgi)}) {
         PrMemStream stream(data, bytes);
-        reader->Read(stream, nullptr);
+        reader->ReadFile(stream, nullptr);
     }
     return 0;
 }

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "engine3d/main/PrImageReaders.h"
+#include "engine3d/main/PrDevImageConverter.h"
 #include "engine3d/main/PrStream.h"
 #include "engine3d/main/PrTexture.h"
 #include "tests/engine3d/main/EngineTestUtil.h"
@@ -19,7 +19,7 @@ std::string Str(const Bytes& b) { return std::string(b.Get().data(), b.Get().siz
 
 PrPointer<PrPixelData> ReadWith(PrImageReader& reader, const std::string& bytes) {
     PrMemStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    return reader.Read(stream, nullptr);
+    return reader.ReadFile(stream, nullptr);
 }
 
 std::vector<uint8_t> Pixels(const PrPixelData& image) {
@@ -356,7 +356,7 @@ TEST(ImageReaders, ConverterPicksReadersByExtension) {
     PrPointer<PrDevImageConverter> converter = new PrDevImageConverter;
     const std::list<PrImageReader*>& readers = converter->GetReaders();
     ASSERT_EQ(readers.size(), 5u);
-    EXPECT_TRUE(readers.front()->CanRead(".pmf"));
+    EXPECT_TRUE(readers.front()->CanReadFile(".pmf"));
 
     uint32_t w = 0, h = 0, levels = 0;
     PrImageFormat format;
