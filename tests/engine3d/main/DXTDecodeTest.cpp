@@ -7,7 +7,7 @@
 
 #include "EngineTestUtil.h"
 #include "engine3d/main/PrDXTDecoder.h"
-#include "engine3d/main/PrImageConverter.h"
+#include "engine3d/main/PrDevImageConverter.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ TEST(DXTDecode, PartialBlocksAndBadInput) {
     // The converter decompresses before converting, every level.
     PrPointer<PrPixelData> mipped = new PrPixelData(8, 8, PrImageFormat::PD_DXT1);
     PrPointer<PrPixelData> converted =
-        PrImageConverter::GetCurrent()->ConvertPixelData(mipped, PrImageFormat::PD_RGBA32, nullptr, false);
+        PrPointer<PrDevImageConverter>(new PrDevImageConverter)->ConvertPixelData(mipped, PrImageFormat::PD_RGBA32, nullptr, false);
     ASSERT_NE(converted, nullptr);
     EXPECT_EQ(converted->GetNumMipmapLevels(), mipped->GetNumMipmapLevels());
     EXPECT_EQ(converted->GetPixelFormat(), PrImageFormat::PD_RGBA32);
