@@ -104,6 +104,7 @@ TEST(ImageConverter, LevelRoutines) {
          {0x33, 0x22, 0x11, 0x80, 0x66, 0x55, 0x44, 0x40}},
         {"pal4 of odd width to rgb24", Fmt::PD_PAL4, 3, {0x10, 0x10}, Fmt::PD_RGB24,
          {0x44, 0x55, 0x66, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66}},
+        {"pal4 of one pixel holds one byte", Fmt::PD_PAL4, 1, {0x10}, Fmt::PD_RGB24, {0x44, 0x55, 0x66}},
         {"pala8 to 4444", Fmt::PD_PALA8, 1, {1}, Fmt::PD_ARGB4444, {0x56, 0x44}},
         {"pal8 to 565", Fmt::PD_PAL8, 1, {1}, Fmt::PD_RGB565, {0xAC, 0x42}},
         {"rgb24 to bgra32, opaque", Fmt::PD_RGB24, 1, {1, 2, 3}, Fmt::PD_BGRA32, {3, 2, 1, 255}},
