@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine3d/main/PrDevImageConverter.h"
@@ -195,6 +196,35 @@ TEST(ImageConverter, LevelRefusalsAndPalettes) {
     ASSERT_TRUE(converter->ConvertLevels(copy, pal8, PrDevImageConverter::ALL_LEVELS));
     EXPECT_TRUE(copy->MatchesObject(pal8));
     EXPECT_NE(copy->GetPalette(), pal8->GetPalette());
+}
+
+TEST(ImageConverter, FourBitLevelsStoredRoundedDown) {
+    // A 3x3 4-bit image written with its level size rounded down (4 bytes, not 5).
+    PrPointer<PrPixelData> image = Image(Fmt::PD_PAL4, 3, 3, {0x10, 0x10, 0x10, 0x10, 0x10}, 1, TwoColours());
+    std::vector<char> bytes;
+    {
+        PrStream save;
+        save.AddTopObject(image);
+        ASSERT_TRUE(save.SaveBuffer(bytes));
+    }
+    const char levelTable[] = {3, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0};
+    auto at = std::search(bytes.begin(), bytes.end(), std::begin(levelTable), std::end(levelTable));
+    ASSERT_NE(at, bytes.end());
+    at[12] = 4;
+    bytes.erase(at + 16 + 4);
+    PrStream load;
+    ASSERT_TRUE(load.LoadBuffer(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    PrPointer<PrPixelData> loaded = PrObject::CastTo<PrPixelData>(load.GetTopObjectAt(0));
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->GetOffset(1), 4u);
+
+    PrPointer<PrDevImageConverter> converter = new PrDevImageConverter;
+    PrPointer<PrPixelData> rgb = converter->ConvertPixelData(loaded, Fmt::PD_RGB24, nullptr, false);
+    ASSERT_NE(rgb, nullptr);
+    const Px level = Level(*rgb);
+    EXPECT_EQ(Head(level, 3), (Px{0x44, 0x55, 0x66}));
+    // The missing last index reads as 0.
+    EXPECT_EQ(Px(level.end() - 3, level.end()), (Px{0x11, 0x22, 0x33}));
 }
 
 TEST(ImageConverter, ConversionFlow) {
