@@ -1,8 +1,5 @@
 #include "engine3d/main/PrImageConverter.h"
 
-#include "engine3d/main/PrDXTDecoder.h"
-#include "engine3d/main/PrPixelConvert.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -72,18 +69,9 @@ PrPointer<PrPixelData> PrImageConverter::ReadImageFile(const std::string& fileNa
 PrPointer<PrPixelData> PrImageConverter::ConvertPixelData(PrPixelData* source, const PrImageFormat& target,
                                                           PrPixelData* reuse, bool mipmap) {
     (void)mipmap;
-    if (!source) return nullptr;
-    // A compressed image is decompressed before any other conversion.
-    PrPointer<PrPixelData> decoded;
-    if (source->GetPixelFormat().IsCompressed() && !FormatsEqual(source->GetPixelFormat(), target)) {
-        decoded = PrDXTDecoder().Decode(source);
-        if (!decoded) return nullptr;
-        source = decoded;
-        if (reuse == nullptr && FormatsEqual(source->GetPixelFormat(), target)) return decoded;
-    }
-    if (!FormatsEqual(source->GetPixelFormat(), target)) return PrConvertPixelData(source, target);
+    if (!source || source->GetPixelFormat() != target) return nullptr;
     if (reuse == source) return reuse;
-    if (reuse && FormatsEqual(reuse->GetPixelFormat(), target) && reuse->GetWidth(0) == source->GetWidth(0) &&
+    if (reuse && reuse->GetPixelFormat() == target && reuse->GetWidth(0) == source->GetWidth(0) &&
         reuse->GetHeight(0) == source->GetHeight(0) && reuse->GetNumMipmapLevels() <= source->GetNumMipmapLevels()) {
         for (uint32_t level = 0; level < reuse->GetNumMipmapLevels(); ++level) {
             const uint32_t bytes = std::min(source->GetOffset(level + 1) - source->GetOffset(level),

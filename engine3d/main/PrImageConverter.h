@@ -2,7 +2,8 @@
 // Image converters: read image files into pixel data and convert pixel data
 // between formats. The core library installs the plain PrImageConverter, which
 // reads images stored as model files (".pmf") and converts only between equal
-// formats.
+// formats; the application installs the developer converter
+// (PrDevImageConverter.h), which reads the common image files and converts.
 
 #include <cstdint>
 #include <memory>
@@ -47,9 +48,14 @@ public:
     virtual bool ReadImageInfo(const std::string& fileName, uint32_t& width, uint32_t& height, PrImageFormat& format,
                                uint32_t& levels);
     virtual PrPointer<PrPixelData> ReadImageFile(const std::string& fileName, PrPixelData* reuse);
-    virtual bool FormatsEqual(const PrImageFormat& a, const PrImageFormat& b) const { return a == b; }
+    // The format test: whether pixel data of format `from` can be converted
+    // to `to`. Here only equal formats pass; the developer converter widens it
+    // to the conversions it supports.
+    virtual bool FormatsEqual(const PrImageFormat& from, const PrImageFormat& to) const { return from == to; }
     // Equal formats only: the source itself (when it is the reuse object), the
-    // reuse object filled with a copy, or a new copy; otherwise null.
+    // reuse object filled with a copy (when it has the source's format and
+    // level-0 size and no more levels), or a new copy; null for any other
+    // format. The mip-map flag is not used here.
     virtual PrPointer<PrPixelData> ConvertPixelData(PrPixelData* source, const PrImageFormat& target,
                                                     PrPixelData* reuse, bool mipmap);
 

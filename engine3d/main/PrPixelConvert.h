@@ -1,25 +1,85 @@
 #pragma once
-// Conversion of one pixel level between layouts, through the channel masks of
-// the formats: direct-colour sources (8 to 32 bits) and 4- or 8-bit palette
-// sources go to any direct-colour destination of 8 to 32 bits. A channel is
-// unpacked as ((pixel & mask) >> shift) << (8 - width) and packed as
-// ((value >> (8 - width)) << shift) & mask; a source without alpha gives
-// opaque alpha. 4-bit levels hold two indices per byte, high nibble first,
-// with no padding at row ends; indices beyond the palette give zeros.
+// Moving pixel levels between layouts.
+//
+// The converter's level routines (PrFindPixelRoutine) each serve one source
+// layout and every destination layout of one bit depth, through the channel
+// tables of the two formats. Packing an 8-bit value v into a channel gives
+// ((v >> scale shift) << right shift) & mask; unpacking gives
+// ((pixel & mask) >> right shift) << scale shift, kept as a byte. Opaque alpha
+// is 255 packed into the alpha channel (nothing when its mask is 0). 16- and
+// 32-bit pixels are little-endian; 24-bit destinations receive bytes.
+// 4-bit palette levels hold two indices per byte, high nibble first, with no
+// padding at row ends; palette entries are the bytes R, G, B, A and indices
+// beyond the palette give zeros.
+//
+// PrConvertPixels is a separate, general mask converter (any direct-colour or
+// 4/8-bit palette source to any direct-colour destination of 8 to 32 bits);
+// the image converter does not use it.
 
 #include <cstdint>
 
 #include "engine3d/main/PrPixelData.h"
 
-// True when a level of the source format can be converted to the destination.
+// For each channel (red, green, blue, alpha; for bump formats du, dv, unused,
+// luminance): the mask, the right shift and the scale shift (8 minus the
+// channel's width, 0 for channels wider than 8 bits).
+struct PrChannelTable {
+    struct Channel {
+        uint32_t m_uiMask = 0;
+        uint8_t m_ucRightShift = 0;
+        uint8_t m_ucScaleShift = 8;
+    };
+
+    PrChannelTable() = default;
+    explicit PrChannelTable(const PrImageFormat& format);
+
+    uint32_t Pack(int channel, uint32_t value) const {
+        const Channel& c = m_akChannels[channel];
+        return ((value >> c.m_ucScaleShift) << c.m_ucRightShift) & c.m_uiMask;
+    }
+    uint8_t Unpack(int channel, uint32_t pixel) const {
+        const Channel& c = m_akChannels[channel];
+        return static_cast<uint8_t>(((pixel & c.m_uiMask) >> c.m_ucRightShift) << c.m_ucScaleShift);
+    }
+    // 255 packed into the alpha channel.
+    uint32_t OpaqueAlpha() const { return Pack(3, 255); }
+
+    Channel m_akChannels[4];
+};
+
+// Writes one level: destination width and height, destination level,
+// source palette (or null), destination channels, source level, source
+// channels. The source level holds the bytes of its format for that size (a
+// 4-bit level (w x h + 1) / 2 bytes); the destination level likewise.
+using PrPixelRoutine = void (*)(uint32_t width, uint32_t height, uint8_t* destination, const PrPalette* palette,
+                                const PrChannelTable& destinationChannels, const uint8_t* source,
+                                const PrChannelTable& sourceChannels);
+
+// The routine that moves a level of the source format into the destination
+// format, or null when the pair has none:
+//   PD_PAL4/PD_PALA4  -> RGB/RGBA of 24 or 32 bits
+//   PD_PAL8/PD_PALA8  -> RGB/RGBA of 16, 24 or 32 bits
+//   PD_RGB24, PD_RGBA32 -> RGB/RGBA of 16, 24 or 32 bits
+//   other RGB/RGBA sources of 16, 24 or 32 bits -> PD_RGB24 or PD_RGBA32
+//   PD_BUMP16, PD_BUMPLUMA32 -> bump formats of 16 or 32 bits
+//   PD_ABGR1555 <-> PD_ARGB1555
+// Palette-to-palette pairs are not routines (the converter copies levels and
+// rebuilds the palette). 24-bit destinations are written by byte order and
+// only for green mask 0xFF00 with red mask 0xFF or 0xFF0000; other 24-bit
+// destinations are left untouched.
+PrPixelRoutine PrFindPixelRoutine(const PrImageFormat& source, const PrImageFormat& destination);
+
+// True when a level of the source format can be converted to the destination
+// by PrConvertPixels.
 bool PrCanConvertPixels(const PrImageFormat& from, const PrImageFormat& to);
 
-// Converts width x height pixels; false (destination untouched) when the
-// formats cannot be converted or a palette source has no palette. The source
-// must hold the level's bytes (see PrImageFormat::GetLevelSize).
+// Converts width x height pixels through the channel masks; false
+// (destination untouched) when the formats cannot be converted or a palette
+// source has no palette. The source must hold the level's bytes (see
+// PrImageFormat::GetLevelSize). A source without alpha gives opaque alpha.
 bool PrConvertPixels(const PrImageFormat& from, const uint8_t* source, const PrPalette* palette,
                      const PrImageFormat& to, uint8_t* destination, uint32_t width, uint32_t height);
 
-// A new image of the target format with the source's size and levels; null
-// when the formats cannot be converted.
+// A new image of the target format with the source's size and levels,
+// converted by PrConvertPixels; null when the formats cannot be converted.
 PrPointer<PrPixelData> PrConvertPixelData(const PrPixelData* source, const PrImageFormat& target);

@@ -7,7 +7,7 @@
 
 #include "EngineTestUtil.h"
 #include "engine3d/main/PrDXTDecoder.h"
-#include "engine3d/main/PrImageConverter.h"
+#include "engine3d/main/PrDevImageConverter.h"
 
 namespace {
 
@@ -86,6 +86,15 @@ TEST(DXTDecode, PartialBlocksAndBadInput) {
     std::vector<uint8_t> destination(6 * 2 * 4 + 16, 0xAB);
     ASSERT_TRUE(decoder.DecodeLevel(PrImageFormat::PIXFMT_DXT5, 6, 2, blocks.data(), blocks.size(), destination.data()));
     for (size_t i = 0; i < destination.size(); ++i) EXPECT_EQ(destination[i] == 0xAB, i >= 48) << i;
+    // Blocks round the sides up to 4: each level needs exactly its blocks' bytes.
+    struct Size { uint32_t format, w, h; uint64_t bytes; };
+    const Size sizes[] = {{PrImageFormat::PIXFMT_DXT1, 5, 3, 16}, {PrImageFormat::PIXFMT_DXT5, 2, 2, 16},
+                          {PrImageFormat::PIXFMT_DXT3, 1, 1, 16}, {PrImageFormat::PIXFMT_DXT1, 8, 4, 16}};
+    for (const Size& s : sizes) {
+        std::vector<uint8_t> source(s.bytes, 0), out(s.w * s.h * 4);
+        EXPECT_TRUE(decoder.DecodeLevel(s.format, s.w, s.h, source.data(), s.bytes, out.data())) << s.w << "x" << s.h;
+        EXPECT_FALSE(decoder.DecodeLevel(s.format, s.w, s.h, source.data(), s.bytes - 1, out.data())) << s.w << "x" << s.h;
+    }
     // Too few source bytes, a format that is not compressed.
     EXPECT_FALSE(decoder.DecodeLevel(PrImageFormat::PIXFMT_DXT5, 6, 2, blocks.data(), 31, destination.data()));
     EXPECT_FALSE(decoder.DecodeLevel(PrImageFormat::PIXFMT_RGBA, 4, 4, blocks.data(), 64, destination.data()));
@@ -96,7 +105,7 @@ TEST(DXTDecode, PartialBlocksAndBadInput) {
     // The converter decompresses before converting, every level.
     PrPointer<PrPixelData> mipped = new PrPixelData(8, 8, PrImageFormat::PD_DXT1);
     PrPointer<PrPixelData> converted =
-        PrImageConverter::GetCurrent()->ConvertPixelData(mipped, PrImageFormat::PD_RGBA32, nullptr, false);
+        PrPointer<PrDevImageConverter>(new PrDevImageConverter)->ConvertPixelData(mipped, PrImageFormat::PD_RGBA32, nullptr, false);
     ASSERT_NE(converted, nullptr);
     EXPECT_EQ(converted->GetNumMipmapLevels(), mipped->GetNumMipmapLevels());
     EXPECT_EQ(converted->GetPixelFormat(), PrImageFormat::PD_RGBA32);

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestUtil.h"
-#include "engine3d/main/PrImageConverter.h"
+#include "engine3d/main/PrDevImageConverter.h"
 #include "engine3d/main/PrPixelConvert.h"
 
 namespace {
@@ -54,7 +54,7 @@ TEST(PixelConvert, RefusalsAndWholeImages) {
 
     PrPointer<PrPixelData> image = EngineTest::MakePixelData(true);
     PrPointer<PrPixelData> converted =
-        PrImageConverter::GetCurrent()->ConvertPixelData(image, PrImageFormat::PD_RGBA32, nullptr, true);
+        PrPointer<PrDevImageConverter>(new PrDevImageConverter)->ConvertPixelData(image, PrImageFormat::PD_RGBA32, nullptr, true);
     ASSERT_NE(converted, nullptr);
     EXPECT_EQ(converted->GetNumMipmapLevels(), image->GetNumMipmapLevels());
     EXPECT_EQ(converted->GetWidth(0), image->GetWidth(0));
