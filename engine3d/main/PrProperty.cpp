@@ -121,6 +121,21 @@ void PrPropertyState::SetProperty(PrProperty* property) {
         WriteFields(stream, Fields());                                                            \
     }
 
+// Load and equality of a class without a flag word of its own whose record and
+// comparison are its whole Fields().
+#define PR_PROPERTY_PLAIN_RECORD_IMPL(cls)                                                        \
+    PR_PROPERTY_FIELD_IMPL(cls)                                                                   \
+    void cls::LoadBinary(PrStream& stream) {                                                      \
+        PrProperty::LoadBinary(stream);                                                           \
+        SkipOldFlags(stream);                                                                     \
+        ReadFields(stream, Fields());                                                             \
+    }                                                                                             \
+    bool cls::MatchesObject(const PrObject* other) const {                                        \
+        if (!PrProperty::MatchesObject(other)) return false;                                      \
+        const auto* o = CastTo<cls>(other);                                                       \
+        return o && Fields() == o->Fields();                                                      \
+    }
+
 // ---------------------------------------------------------------------------
 // Alpha
 
@@ -224,25 +239,13 @@ void PrFogProperty::ListDebugStrings(PrDebugStrings& strings) const {
 // ---------------------------------------------------------------------------
 // Material
 
-PR_PROPERTY_FIELD_IMPL(PrMaterialProperty)
+// Compared by colours, shine and alpha; not by the material index.
+PR_PROPERTY_PLAIN_RECORD_IMPL(PrMaterialProperty)
 
 PrMaterialProperty::PrMaterialProperty() : m_uiIndex(ms_uiNextIndex.fetch_add(1)) {}
 
 PrMaterialProperty::~PrMaterialProperty() {
     if (PrRenderer* renderer = PrRenderer::GetRenderer()) renderer->PurgeMaterial(this);
-}
-
-void PrMaterialProperty::LoadBinary(PrStream& stream) {
-    PrProperty::LoadBinary(stream);
-    SkipOldFlags(stream);
-    ReadFields(stream, Fields());
-}
-
-// The colours, shine and alpha; not the material index.
-bool PrMaterialProperty::MatchesObject(const PrObject* other) const {
-    if (!PrProperty::MatchesObject(other)) return false;
-    const auto* o = CastTo<PrMaterialProperty>(other);
-    return o && Fields() == o->Fields();
 }
 
 void PrMaterialProperty::ListDebugStrings(PrDebugStrings& strings) const {
@@ -293,19 +296,7 @@ void PrRendererSpecificProperty::ListDebugStrings(PrDebugStrings& strings) const
 // ---------------------------------------------------------------------------
 // Stencil
 
-PR_PROPERTY_FIELD_IMPL(PrStencilProperty)
-
-void PrStencilProperty::LoadBinary(PrStream& stream) {
-    PrProperty::LoadBinary(stream);
-    SkipOldFlags(stream);
-    ReadFields(stream, Fields());
-}
-
-bool PrStencilProperty::MatchesObject(const PrObject* other) const {
-    if (!PrProperty::MatchesObject(other)) return false;
-    const auto* o = CastTo<PrStencilProperty>(other);
-    return o && Fields() == o->Fields();
-}
+PR_PROPERTY_PLAIN_RECORD_IMPL(PrStencilProperty)
 
 void PrStencilProperty::ListDebugStrings(PrDebugStrings& strings) const {
     PrProperty::ListDebugStrings(strings);
