@@ -7,6 +7,7 @@
 #include "engine3d/main/PrGeometry.h"
 
 PrImplementRootRTTI(PrShader);
+PrImplementRTTI(PrShaderDeclaration, PrObject);
 
 PrShaderFactory::PrShaderFactory() { ms_pkFactory = this; }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine3d/main/PrContainers.h"
+#include "engine3d/main/PrObject.h"
 #include "engine3d/main/PrRTTI.h"
 #include "engine3d/main/PrRefObject.h"
 #include "engine3d/main/PrShaderDesc.h"
@@ -36,6 +37,12 @@ private:
 };
 
 class PrRenderer;
+
+// A vertex declaration: how a shader wants the vertex streams laid out. The
+// renderer's declarations give it its operations.
+class PrShaderDeclaration : public PrObject {
+    PrDeclareRTTI(PrShaderDeclaration)
+};
 
 // A provider of shaders by name, registered with the shader factory.
 class PrShaderLibrary : public PrRefObject {
