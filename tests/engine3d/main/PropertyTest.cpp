@@ -284,7 +284,12 @@ TEST(Properties, CloningAndControllers) {
 
 TEST(Properties, StateTakesTheNearestProperty) {
     PrPropertyState defaults;
-    for (int type = 0; type < PrProperty::MAX_TYPES; ++type) EXPECT_EQ(defaults[type], PrProperty::GetDefault(type));
+    // The library start-up made one default property of each type.
+    for (int type = 0; type < PrProperty::MAX_TYPES; ++type) {
+        ASSERT_NE(defaults[type], nullptr) << type;
+        EXPECT_EQ(defaults[type], PrProperty::GetDefault(type));
+        EXPECT_EQ(defaults[type]->GetType(), type);
+    }
     PrPropertyState state(defaults);
     PrPointer<PrZBufferProperty> z = new PrZBufferProperty;
     z->m_usFlags = 0;  // test and write off
