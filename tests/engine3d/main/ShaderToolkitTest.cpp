@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EngineTestUtil.h"
+#include "Sdk/Common/Output.h"
 #include "engine3d/main/PrShaderToolkit.h"
 
 using namespace EngineTest;
@@ -46,6 +47,16 @@ protected:
         m_kFolders.push_back(path);
         return true;
     }
+};
+
+// Keeps the warnings written to the program's output.
+class CapturedOutput : public Sdk::COutput {
+public:
+    bool Output(const std::string& text) override {
+        if (GetLevel() == Sdk::OUTPUT_WARNING) m_kWarnings.push_back(text);
+        return false;
+    }
+    std::vector<std::string> m_kWarnings;
 };
 
 struct Shown {
@@ -112,7 +123,14 @@ TEST_F(ShaderToolkitTest, CheckSceneReportsEachFailedNameOnce) {
 
     EXPECT_FALSE(toolkit->CheckScene(nullptr, &renderer));
     EXPECT_FALSE(toolkit->CheckScene(scene, nullptr));
-    EXPECT_FALSE(toolkit->CheckScene(scene, &renderer));
+    {
+        // The failure report is written to the log.
+        CapturedOutput output;
+        ASSERT_EQ(Sdk::COutput::GetInstanceIfCreated(), &output);
+        EXPECT_FALSE(toolkit->CheckScene(scene, &renderer));
+        ASSERT_EQ(output.m_kWarnings.size(), 1u);
+        EXPECT_EQ(output.m_kWarnings[0], toolkit->GetLastReport());
+    }
     EXPECT_EQ(toolkit->GetLastReport(),
               "The following shaders failed to load:\nMissing\n\nPossible Problems:\nPlease verify that these "
               "shaders can be found in the directory specified by your PRISM_SHADER_ENVIRONMENT_PATH\nThis shader "
@@ -196,6 +214,16 @@ TEST_F(ShaderToolkitTest, ErrorsAndProgramDirectory) {
     toolkit->SetUseRendererSubdirectory(true);
     toolkit->SetProgramDirectory();
     EXPECT_EQ(factory->m_kFolders, (std::vector<std::string>{"Data/Shaders", "Data/Shaders/GL"}));
+
+    // The default message function writes "<caption>: <text>" to the log.
+    PrShaderToolkit::SetMessageFunction(nullptr);
+    {
+        CapturedOutput output;
+        ASSERT_EQ(Sdk::COutput::GetInstanceIfCreated(), &output);
+        PrShaderToolkit::ReportShaderError("Initialize on Glow failed\n", 1, false);
+        ASSERT_EQ(output.m_kWarnings.size(), 1u);
+        EXPECT_EQ(output.m_kWarnings[0], "Shader Error: Initialize on Glow failed\n");
+    }
 
     toolkit->AddLibraryName("Materials");
     toolkit->AddShaderName("Glow");
