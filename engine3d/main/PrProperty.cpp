@@ -1,5 +1,7 @@
 #include "engine3d/main/PrProperty.h"
 
+#include <tuple>
+
 #include "engine3d/main/PrRenderer.h"
 #include "engine3d/main/PrStream.h"
 #include "engine3d/main/PrTimeController.h"
@@ -44,9 +46,34 @@ bool ReadOldFlags(PrStream& stream, uint16_t& flags) {
     return true;
 }
 
+// The classes without a flag word of their own read the old word and drop it.
+void SkipOldFlags(PrStream& stream) {
+    uint16_t old = 0;
+    ReadOldFlags(stream, old);
+}
+
+// Reads the flag word: in place in current files, else from the old word
+// with only the bits of `mask` kept.
+void ReadFlags(PrStream& stream, uint16_t& flags, uint16_t mask) {
+    if (ReadOldFlags(stream, flags))
+        flags &= mask;
+    else
+        stream.ReadValue(flags);
+}
+
+template <class Tuple>
+void ReadFields(PrStream& stream, Tuple fields) {
+    std::apply([&](auto&... value) { (stream.ReadValue(value), ...); }, fields);
+}
+
+template <class Tuple>
+void WriteFields(PrStream& stream, Tuple fields) {
+    std::apply([&](const auto&... value) { (stream.WriteValue(value), ...); }, fields);
+}
+
 } // namespace
 
-void PrProperty::Update(float time) {
+void PrProperty::RunControllers(float time) {
     for (PrTimeController* c = GetControllers(); c; c = c->GetNext()) c->Update(time);
 }
 
@@ -77,39 +104,47 @@ PrPropertyState& PrPropertyState::operator=(const PrPropertyState& other) {
 }
 
 void PrPropertyState::SetProperty(PrProperty* property) {
-    if (property && property->Type() >= 0 && property->Type() < PrProperty::MAX_TYPES)
-        m_aspProps[property->Type()] = property;
+    if (property && property->GetType() >= 0 && property->GetType() < PrProperty::MAX_TYPES)
+        m_aspProps[property->GetType()] = property;
 }
 
 #define PR_CREATE(cls) \
     PrObject* cls::CreateObject() { return new cls; }
 
+// Create function, clone and record writer of a class whose clone copies its
+// Fields() and whose record is those fields.
+#define PR_PROPERTY_FIELD_IMPL(cls)                                                               \
+    PR_CREATE(cls)                                                                                \
+    PrObject* cls::CreateClone(PrCloneContext& context) { return CloneFields(this, context); }   \
+    void cls::StoreBinary(PrStream& stream) {                                                     \
+        PrProperty::StoreBinary(stream);                                                          \
+        WriteFields(stream, Fields());                                                            \
+    }
+
+// Load and equality of a class without a flag word of its own whose record and
+// comparison are its whole Fields().
+#define PR_PROPERTY_PLAIN_RECORD_IMPL(cls)                                                        \
+    PR_PROPERTY_FIELD_IMPL(cls)                                                                   \
+    void cls::LoadBinary(PrStream& stream) {                                                      \
+        PrProperty::LoadBinary(stream);                                                           \
+        SkipOldFlags(stream);                                                                     \
+        ReadFields(stream, Fields());                                                             \
+    }                                                                                             \
+    bool cls::MatchesObject(const PrObject* other) const {                                        \
+        if (!PrProperty::MatchesObject(other)) return false;                                      \
+        const auto* o = CastTo<cls>(other);                                                       \
+        return o && Fields() == o->Fields();                                                      \
+    }
+
 // ---------------------------------------------------------------------------
 // Alpha
 
-PR_CREATE(PrAlphaProperty)
-
-PrObject* PrAlphaProperty::CreateClone(PrCloneContext& context) {
-    auto* clone = new PrAlphaProperty;
-    CopyMembers(clone, context);
-    clone->m_usFlags = m_usFlags;
-    clone->m_ucTestRef = m_ucTestRef;
-    return clone;
-}
+PR_PROPERTY_FIELD_IMPL(PrAlphaProperty)
 
 void PrAlphaProperty::LoadBinary(PrStream& stream) {
     PrProperty::LoadBinary(stream);
-    if (ReadOldFlags(stream, m_usFlags))
-        m_usFlags &= 0x3FFF;
-    else
-        stream.ReadValue(m_usFlags);
+    ReadFlags(stream, m_usFlags, 0x3FFF);
     stream.ReadValue(m_ucTestRef);
-}
-
-void PrAlphaProperty::StoreBinary(PrStream& stream) {
-    PrProperty::StoreBinary(stream);
-    stream.WriteValue(m_usFlags);
-    stream.WriteValue(m_ucTestRef);
 }
 
 bool PrAlphaProperty::MatchesObject(const PrObject* other) const {
@@ -135,35 +170,24 @@ void PrAlphaProperty::ListDebugStrings(PrDebugStrings& strings) const {
 
 void PrFlagProperty::LoadBinary(PrStream& stream) {
     PrProperty::LoadBinary(stream);
-    if (ReadOldFlags(stream, m_usFlags))
-        m_usFlags &= 1;
-    else
-        stream.ReadValue(m_usFlags);
+    ReadFlags(stream, m_usFlags, 1);
 }
 
 void PrFlagProperty::StoreBinary(PrStream& stream) {
     PrProperty::StoreBinary(stream);
-    stream.WriteValue(m_usFlags);
+    WriteFields(stream, Fields());
 }
 
+// Only the setting (bit 0) takes part in the comparison.
 bool PrFlagProperty::MatchesObject(const PrObject* other) const {
     if (!PrProperty::MatchesObject(other)) return false;
     const auto* o = CastTo<PrFlagProperty>(other);
-    return o && m_usFlags == o->m_usFlags;
-}
-
-void PrFlagProperty::CopyFlag(PrFlagProperty* clone, PrCloneContext& context) {
-    CopyMembers(clone, context);
-    clone->m_usFlags = m_usFlags;
+    return o && GetBit() == o->GetBit();
 }
 
 #define PR_FLAG_PROPERTY_IMPL(cls, label)                              \
     PR_CREATE(cls)                                                     \
-    PrObject* cls::CreateClone(PrCloneContext& context) {              \
-        auto* clone = new cls;                                         \
-        CopyFlag(clone, context);                                      \
-        return clone;                                                  \
-    }                                                                  \
+    PrObject* cls::CreateClone(PrCloneContext& context) { return CloneFields(this, context); } \
     void cls::ListDebugStrings(PrDebugStrings& strings) const {        \
         PrProperty::ListDebugStrings(strings);                         \
         strings.push_back(PrDebugHeader(#cls));                        \
@@ -178,21 +202,13 @@ PR_FLAG_PROPERTY_IMPL(PrWireframeProperty, "m_bWireframe")
 // ---------------------------------------------------------------------------
 // Fog
 
-PR_CREATE(PrFogProperty)
-
-PrObject* PrFogProperty::CreateClone(PrCloneContext& context) {
-    auto* clone = new PrFogProperty;
-    CopyMembers(clone, context);
-    clone->m_usFlags = m_usFlags;
-    clone->m_fDepth = m_fDepth;
-    clone->m_kColor = m_kColor;
-    return clone;
-}
+PR_PROPERTY_FIELD_IMPL(PrFogProperty)
 
 void PrFogProperty::LoadBinary(PrStream& stream) {
     PrProperty::LoadBinary(stream);
     uint16_t old = 0;
     if (ReadOldFlags(stream, old)) {
+        // Files before 5.0.0.22 keep the on bit in bit 1 and the function in bits 3-4.
         if (stream.GetFileVersion() >= PR_VERSION(5, 0, 0, 22))
             m_usFlags = old & 7;
         else
@@ -201,14 +217,7 @@ void PrFogProperty::LoadBinary(PrStream& stream) {
         stream.ReadValue(m_usFlags);
     }
     stream.ReadValue(m_fDepth);
-    stream.ReadColor(m_kColor);
-}
-
-void PrFogProperty::StoreBinary(PrStream& stream) {
-    PrProperty::StoreBinary(stream);
-    stream.WriteValue(m_usFlags);
-    stream.WriteValue(m_fDepth);
-    stream.WriteColor(m_kColor);
+    stream.ReadValue(m_kColor);
 }
 
 bool PrFogProperty::MatchesObject(const PrObject* other) const {
@@ -230,53 +239,13 @@ void PrFogProperty::ListDebugStrings(PrDebugStrings& strings) const {
 // ---------------------------------------------------------------------------
 // Material
 
-PR_CREATE(PrMaterialProperty)
+// Compared by colours, shine and alpha; not by the material index.
+PR_PROPERTY_PLAIN_RECORD_IMPL(PrMaterialProperty)
 
 PrMaterialProperty::PrMaterialProperty() : m_uiIndex(ms_uiNextIndex.fetch_add(1)) {}
 
 PrMaterialProperty::~PrMaterialProperty() {
     if (PrRenderer* renderer = PrRenderer::GetRenderer()) renderer->PurgeMaterial(this);
-}
-
-PrObject* PrMaterialProperty::CreateClone(PrCloneContext& context) {
-    auto* clone = new PrMaterialProperty;
-    CopyMembers(clone, context);
-    clone->m_kAmb = m_kAmb;
-    clone->m_kDiff = m_kDiff;
-    clone->m_kSpec = m_kSpec;
-    clone->m_kEmit = m_kEmit;
-    clone->m_fShine = m_fShine;
-    clone->m_fAlpha = m_fAlpha;
-    return clone;
-}
-
-void PrMaterialProperty::LoadBinary(PrStream& stream) {
-    PrProperty::LoadBinary(stream);
-    uint16_t old = 0;
-    ReadOldFlags(stream, old);
-    stream.ReadColor(m_kAmb);
-    stream.ReadColor(m_kDiff);
-    stream.ReadColor(m_kSpec);
-    stream.ReadColor(m_kEmit);
-    stream.ReadValue(m_fShine);
-    stream.ReadValue(m_fAlpha);
-}
-
-void PrMaterialProperty::StoreBinary(PrStream& stream) {
-    PrProperty::StoreBinary(stream);
-    stream.WriteColor(m_kAmb);
-    stream.WriteColor(m_kDiff);
-    stream.WriteColor(m_kSpec);
-    stream.WriteColor(m_kEmit);
-    stream.WriteValue(m_fShine);
-    stream.WriteValue(m_fAlpha);
-}
-
-bool PrMaterialProperty::MatchesObject(const PrObject* other) const {
-    if (!PrProperty::MatchesObject(other)) return false;
-    const auto* o = CastTo<PrMaterialProperty>(other);
-    return o && m_kAmb == o->m_kAmb && m_kDiff == o->m_kDiff && m_kSpec == o->m_kSpec && m_kEmit == o->m_kEmit &&
-           m_fShine == o->m_fShine && m_fAlpha == o->m_fAlpha;
 }
 
 void PrMaterialProperty::ListDebugStrings(PrDebugStrings& strings) const {
@@ -312,8 +281,7 @@ PrObject* PrRendererSpecificProperty::CreateClone(PrCloneContext& context) {
 
 void PrRendererSpecificProperty::LoadBinary(PrStream& stream) {
     PrProperty::LoadBinary(stream);
-    uint16_t old = 0;
-    ReadOldFlags(stream, old);
+    SkipOldFlags(stream);
 }
 
 void PrRendererSpecificProperty::StoreBinary(PrStream& stream) { PrProperty::StoreBinary(stream); }
@@ -328,55 +296,7 @@ void PrRendererSpecificProperty::ListDebugStrings(PrDebugStrings& strings) const
 // ---------------------------------------------------------------------------
 // Stencil
 
-PR_CREATE(PrStencilProperty)
-
-PrObject* PrStencilProperty::CreateClone(PrCloneContext& context) {
-    auto* clone = new PrStencilProperty;
-    CopyMembers(clone, context);
-    clone->m_bEnable = m_bEnable;
-    clone->m_eTest = m_eTest;
-    clone->m_uiRef = m_uiRef;
-    clone->m_uiMask = m_uiMask;
-    clone->m_eFailAct = m_eFailAct;
-    clone->m_eZFailAct = m_eZFailAct;
-    clone->m_ePassAct = m_ePassAct;
-    clone->m_eDrawMode = m_eDrawMode;
-    return clone;
-}
-
-void PrStencilProperty::LoadBinary(PrStream& stream) {
-    PrProperty::LoadBinary(stream);
-    uint16_t old = 0;
-    ReadOldFlags(stream, old);
-    stream.ReadValue(m_bEnable);
-    stream.ReadValue(m_eTest);
-    stream.ReadValue(m_uiRef);
-    stream.ReadValue(m_uiMask);
-    stream.ReadValue(m_eFailAct);
-    stream.ReadValue(m_eZFailAct);
-    stream.ReadValue(m_ePassAct);
-    stream.ReadValue(m_eDrawMode);
-}
-
-void PrStencilProperty::StoreBinary(PrStream& stream) {
-    PrProperty::StoreBinary(stream);
-    stream.WriteValue(m_bEnable);
-    stream.WriteValue(m_eTest);
-    stream.WriteValue(m_uiRef);
-    stream.WriteValue(m_uiMask);
-    stream.WriteValue(m_eFailAct);
-    stream.WriteValue(m_eZFailAct);
-    stream.WriteValue(m_ePassAct);
-    stream.WriteValue(m_eDrawMode);
-}
-
-bool PrStencilProperty::MatchesObject(const PrObject* other) const {
-    if (!PrProperty::MatchesObject(other)) return false;
-    const auto* o = CastTo<PrStencilProperty>(other);
-    return o && m_bEnable == o->m_bEnable && m_eTest == o->m_eTest && m_uiRef == o->m_uiRef &&
-           m_uiMask == o->m_uiMask && m_eFailAct == o->m_eFailAct && m_eZFailAct == o->m_eZFailAct &&
-           m_ePassAct == o->m_ePassAct && m_eDrawMode == o->m_eDrawMode;
-}
+PR_PROPERTY_PLAIN_RECORD_IMPL(PrStencilProperty)
 
 void PrStencilProperty::ListDebugStrings(PrDebugStrings& strings) const {
     PrProperty::ListDebugStrings(strings);
@@ -394,34 +314,16 @@ void PrStencilProperty::ListDebugStrings(PrDebugStrings& strings) const {
 // ---------------------------------------------------------------------------
 // Vertex colour
 
-PR_CREATE(PrVertexColorProperty)
-
-PrObject* PrVertexColorProperty::CreateClone(PrCloneContext& context) {
-    auto* clone = new PrVertexColorProperty;
-    CopyMembers(clone, context);
-    clone->m_usFlags = m_usFlags;
-    clone->m_eSource = m_eSource;
-    clone->m_eLighting = m_eLighting;
-    return clone;
-}
+PR_PROPERTY_FIELD_IMPL(PrVertexColorProperty)
 
 void PrVertexColorProperty::LoadBinary(PrStream& stream) {
     PrProperty::LoadBinary(stream);
-    if (ReadOldFlags(stream, m_usFlags))
-        m_usFlags &= 7;
-    else
-        stream.ReadValue(m_usFlags);
+    ReadFlags(stream, m_usFlags, 7);
     stream.ReadValue(m_eSource);
     stream.ReadValue(m_eLighting);
 }
 
-void PrVertexColorProperty::StoreBinary(PrStream& stream) {
-    PrProperty::StoreBinary(stream);
-    stream.WriteValue(m_usFlags);
-    stream.WriteValue(m_eSource);
-    stream.WriteValue(m_eLighting);
-}
-
+// The flag word takes no part in the comparison.
 bool PrVertexColorProperty::MatchesObject(const PrObject* other) const {
     if (!PrProperty::MatchesObject(other)) return false;
     const auto* o = CastTo<PrVertexColorProperty>(other);
@@ -438,29 +340,13 @@ void PrVertexColorProperty::ListDebugStrings(PrDebugStrings& strings) const {
 // ---------------------------------------------------------------------------
 // Z-buffer
 
-PR_CREATE(PrZBufferProperty)
-
-PrObject* PrZBufferProperty::CreateClone(PrCloneContext& context) {
-    auto* clone = new PrZBufferProperty;
-    CopyMembers(clone, context);
-    clone->m_usFlags = m_usFlags;
-    clone->m_eTest = m_eTest;
-    return clone;
-}
+PR_PROPERTY_FIELD_IMPL(PrZBufferProperty)
 
 void PrZBufferProperty::LoadBinary(PrStream& stream) {
     PrProperty::LoadBinary(stream);
-    if (ReadOldFlags(stream, m_usFlags))
-        m_usFlags &= 3;
-    else
-        stream.ReadValue(m_usFlags);
+    ReadFlags(stream, m_usFlags, 3);
+    // Files before 4.1.0.5 have no test function: the default stays.
     if (stream.GetFileVersion() >= PR_VERSION(4, 1, 0, 5)) stream.ReadValue(m_eTest);
-}
-
-void PrZBufferProperty::StoreBinary(PrStream& stream) {
-    PrProperty::StoreBinary(stream);
-    stream.WriteValue(m_usFlags);
-    stream.WriteValue(m_eTest);
 }
 
 bool PrZBufferProperty::MatchesObject(const PrObject* other) const {

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <tuple>
+#include <utility>
 
 #include "engine3d/main/PrObjectNET.h"
 
@@ -19,14 +21,28 @@ public:
         TEXTURING, VERTEX_COLOR, WIREFRAME, ZBUFFER, MAX_TYPES
     };
 
-    virtual int Type() const = 0;
+    // The type number: the property's slot in a PrPropertyState.
+    virtual int GetType() const = 0;
     // Runs the property's own controllers in chain order.
-    virtual void Update(float time);
+    virtual void RunControllers(float time);
+    // Older names of the two operations above, kept for their callers.
+    int Type() const { return GetType(); }
+    void Update(float time) { RunControllers(time); }
     void ListDebugStrings(PrDebugStrings& strings) const override;
 
     // The process-wide default property of a type (null before the library start-up).
     static PrProperty* GetDefault(int type);
     static void SetDefault(int type, PrProperty* property);
+
+protected:
+    // The clone of a class whose cloning copies exactly its Fields().
+    template <class T>
+    static T* CloneFields(T* source, PrCloneContext& context) {
+        auto* clone = new T;
+        source->CopyMembers(clone, context);
+        clone->Fields() = std::as_const(*source).Fields();
+        return clone;
+    }
 };
 
 // One property per type.
@@ -46,11 +62,18 @@ private:
     PrPointer<PrProperty> m_aspProps[PrProperty::MAX_TYPES];
 };
 
+// The members a property class copies when cloned and writes after the
+// PrObjectNET record, in stream order (also the members most classes compare).
+#define PR_PROPERTY_FIELDS(...)                                          \
+public:                                                                  \
+    auto Fields() { return std::tie(__VA_ARGS__); }                      \
+    auto Fields() const { return std::tie(__VA_ARGS__); }
+
 #define PR_PROPERTY_COMMON(cls, type)                                    \
     PrDeclareRTTI(cls)                                                   \
 public:                                                                  \
     static constexpr int TYPE = type;                                    \
-    int Type() const override { return TYPE; }                          \
+    int GetType() const override { return TYPE; }                       \
     PrObject* CreateClone(PrCloneContext& context) override;             \
     void LoadBinary(PrStream& stream) override;                          \
     void StoreBinary(PrStream& stream) override;                         \
@@ -92,6 +115,7 @@ private:
     }
     uint16_t m_usFlags = 0x00EC;
     uint8_t m_ucTestRef = 0;
+    PR_PROPERTY_FIELDS(m_usFlags, m_ucTestRef)
 };
 
 // The four properties made of one flag word whose bit 0 is the setting.
@@ -108,8 +132,8 @@ protected:
     explicit PrFlagProperty(uint16_t flags) : m_usFlags(flags) {}
     bool GetBit() const { return m_usFlags & 1; }
     void SetBit(bool on) { m_usFlags = static_cast<uint16_t>(on ? m_usFlags | 1 : m_usFlags & ~1); }
-    void CopyFlag(PrFlagProperty* clone, PrCloneContext& context);
     uint16_t m_usFlags;
+    PR_PROPERTY_FIELDS(m_usFlags)
 };
 
 #define PR_FLAG_PROPERTY(cls, type, label, def, getter, setter)          \
@@ -118,7 +142,7 @@ protected:
     public:                                                              \
         static constexpr int TYPE = type;                                \
         cls() : PrFlagProperty(def) {}                                   \
-        int Type() const override { return TYPE; }                      \
+        int GetType() const override { return TYPE; }                   \
         bool getter() const { return GetBit(); }                         \
         void setter(bool on) { SetBit(on); }                             \
         PrObject* CreateClone(PrCloneContext& context) override;         \
@@ -150,6 +174,7 @@ private:
     uint16_t m_usFlags = 0;
     float m_fDepth = 1.0f;
     PrColor m_kColor;
+    PR_PROPERTY_FIELDS(m_usFlags, m_fDepth, m_kColor)
 };
 
 class PrMaterialProperty : public PrProperty {
@@ -171,6 +196,9 @@ class PrMaterialProperty : public PrProperty {
     void SetAlpha(float a) { m_fAlpha = a; }
     uint32_t GetRevision() const { return m_uiRevision; }
     void IncrementRevision() { ++m_uiRevision; }
+    // Data the renderer keeps for the material (released through PurgeMaterial).
+    void* GetRendererData() const { return m_pvRendererData; }
+    void SetRendererData(void* data) { m_pvRendererData = data; }
 
 private:
     uint32_t m_uiIndex;
@@ -181,8 +209,9 @@ private:
     float m_fShine = 4.0f;
     float m_fAlpha = 1.0f;
     uint32_t m_uiRevision = 1;
-    uint32_t m_uiRendererWord = 0;
+    void* m_pvRendererData = nullptr;
     static inline std::atomic<uint32_t> ms_uiNextIndex{0};
+    PR_PROPERTY_FIELDS(m_kAmb, m_kDiff, m_kSpec, m_kEmit, m_fShine, m_fAlpha)
 };
 
 // Renderer-defined data that can clone itself.
@@ -220,6 +249,7 @@ class PrStencilProperty : public PrProperty {
     int32_t m_eZFailAct = ACTION_KEEP;
     int32_t m_ePassAct = ACTION_INCREMENT;
     int32_t m_eDrawMode = DRAW_CCW_OR_BOTH;
+    PR_PROPERTY_FIELDS(m_bEnable, m_eTest, m_uiRef, m_uiMask, m_eFailAct, m_eZFailAct, m_ePassAct, m_eDrawMode)
 };
 
 class PrVertexColorProperty : public PrProperty {
@@ -231,6 +261,7 @@ class PrVertexColorProperty : public PrProperty {
     uint16_t m_usFlags = 0;
     int32_t m_eSource = SOURCE_IGNORE;
     int32_t m_eLighting = LIGHTING_E_A_D;
+    PR_PROPERTY_FIELDS(m_usFlags, m_eSource, m_eLighting)
 };
 
 class PrZBufferProperty : public PrProperty {
@@ -243,4 +274,5 @@ class PrZBufferProperty : public PrProperty {
 
     uint16_t m_usFlags = 3;
     int32_t m_eTest = 3;  // TEST_LESSEQUAL of the alpha test numbering
+    PR_PROPERTY_FIELDS(m_usFlags, m_eTest)
 };

@@ -1,7 +1,7 @@
 #include "engine3d/main/PrRenderer.h"
 
 #include "engine3d/main/PrAccumulator.h"
-
+#include "engine3d/main/PrCamera.h"
 #include "engine3d/main/PrGeometry.h"
 #include "engine3d/main/PrTriShape.h"
 
@@ -16,6 +16,16 @@ PrRenderer::~PrRenderer() {
 void PrRenderer::BeginBatch(PrPropertyState* propertyState, PrDynamicEffectState* effectState) {
     m_bBatchOpen = true;
     SetCurrentStates(propertyState, effectState);
+}
+
+void PrRenderer::SetCamera(const PrCamera* camera) {
+    if (!camera) return;
+    const PrFrustum& f = camera->GetViewFrustum();
+    const PrViewport& p = camera->GetViewPort();
+    const float frustum[6] = {f.m_fLeft, f.m_fRight, f.m_fTop, f.m_fBottom, f.m_fNear, f.m_fFar};
+    const float port[4] = {p.m_fLeft, p.m_fRight, p.m_fTop, p.m_fBottom};
+    SetCamera(camera->GetWorldTranslate(), camera->GetWorldDirection(), camera->GetWorldUpVector(),
+              camera->GetWorldRightVector(), frustum, f.m_bOrtho, port);
 }
 
 void PrRenderer::BatchShape(PrTriShape* shape) {

@@ -12,6 +12,7 @@
 #include "engine3d/main/PrObject.h"
 
 class PrAccumulator;
+class PrCamera;
 class PrDynamicEffect;
 class PrDynamicEffectState;
 class PrGeometryData;
@@ -47,6 +48,10 @@ public:
     virtual uint32_t GetTargetHeight() const { return 0; }
     virtual void SetDepthClear(float value) { (void)value; }
     virtual void SetStencilClear(uint32_t value) { (void)value; }
+    // The colour a frame is cleared to; the base keeps it (opaque black at first).
+    virtual void SetBackgroundColor(const PrColorA& color) { m_kBackground = color; }
+    virtual void SetBackgroundColor(const PrColor& color) { m_kBackground = {color.r, color.g, color.b, 1.0f}; }
+    virtual void GetBackgroundColor(PrColorA& color) const { color = m_kBackground; }
 
     // Batches: the base only keeps the open mark and the current states.
     virtual void BeginBatch(PrPropertyState* propertyState, PrDynamicEffectState* effectState);
@@ -62,6 +67,12 @@ public:
     virtual void DrawStrips(PrTriStrips* strips) = 0;
     virtual void DrawParticles(PrParticles* particles) = 0;
     virtual void DrawLines(PrLines* lines) = 0;
+    // Screen-space objects; the base draws nothing.
+    virtual void DrawScreenPolygon(PrObject* polygon) { (void)polygon; }
+    virtual void DrawScreenTexture(PrObject* screenTexture) { (void)screenTexture; }
+    // Passes a camera's world location, axes, frustum and port to SetCamera;
+    // nothing for a null camera.
+    void SetCamera(const PrCamera* camera);
 
     // Release of what the renderer built for engine objects going away.
     virtual void PurgeGeometryData(PrGeometryData* data) = 0;
@@ -104,6 +115,7 @@ protected:
     uint32_t m_uiActivePlaneMask = 0;
     PrPointer<PrObject> m_spSorter;
     bool m_bBatchOpen = false;
+    PrColorA m_kBackground{0.0f, 0.0f, 0.0f, 1.0f};
     std::recursive_mutex m_kRendererDataLock;
     std::recursive_mutex m_kTextureLock;
 

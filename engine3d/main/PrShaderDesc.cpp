@@ -91,6 +91,8 @@ void PrShaderAttributeDesc::ChangeType(AttributeType type) {
     if (m_uiType == ATTRIB_TYPE_STRING) m_kText.clear();
     if (m_uiType == ATTRIB_TYPE_ARRAY) {
         m_kArray.clear();
+        m_kArrayMin.clear();
+        m_kArrayMax.clear();
         m_uiArrayType = m_uiArraySize = m_uiArrayCount = 0;
     }
     if (m_uiType == ATTRIB_TYPE_TEXTURE) m_kTextureName.clear();
@@ -156,6 +158,15 @@ bool PrShaderAttributeDesc::SetRangeFloats(const float* low, const float* high, 
     return true;
 }
 
+bool PrShaderAttributeDesc::SetRangeArray(uint32_t elementSize, uint32_t count, const void* low, const void* high) {
+    if (m_uiType != ATTRIB_TYPE_ARRAY || elementSize != m_uiArraySize || count != m_uiArrayCount || !low || !high)
+        return false;
+    const uint64_t bytes = static_cast<uint64_t>(elementSize) * count * 4;
+    m_kArrayMin.assign(static_cast<const uint8_t*>(low), static_cast<const uint8_t*>(low) + bytes);
+    m_kArrayMax.assign(static_cast<const uint8_t*>(high), static_cast<const uint8_t*>(high) + bytes);
+    return true;
+}
+
 bool PrShaderAttributeDesc::SetRangeString(uint32_t maxWord) {
     if (m_uiType != ATTRIB_TYPE_STRING) return false;
     m_uiMax = maxWord;
@@ -181,31 +192,65 @@ void PrShaderAttributeDesc::CopyFrom(const PrShaderAttributeDesc& o) {
     m_uiArraySize = o.m_uiArraySize;
     m_uiArrayCount = o.m_uiArrayCount;
     m_kArray = o.m_kArray;
+    m_kArrayMin = o.m_kArrayMin;
+    m_kArrayMax = o.m_kArrayMax;
 }
 
-bool PrShaderAttributeDesc::WriteToFile(PrBinaryStream& stream) const {
-    if (!PrShaderDescBase::WriteToFile(stream) || !WriteU32(stream, m_uiFlags) || !WriteU32(stream, m_uiType))
-        return false;
-    const bool ranged = IsRanged();
-    switch (m_uiType) {
-        case ATTRIB_TYPE_BOOL: return WriteU32(stream, m_bValue ? 1u : 0u);
-        case ATTRIB_TYPE_STRING: return WriteText(stream, m_kText) && (!ranged || WriteU32(stream, m_uiMax));
+namespace {
+
+// The two directions of the description-file form, for TransferValue.
+struct DescWriter {
+    PrBinaryStream& s;
+    bool U32(uint32_t v) { return WriteU32(s, v); }
+    bool Bool(bool v) { return WriteU32(s, v ? 1u : 0u); }
+    bool Floats(const float* f, uint32_t n) { return WriteFloats(s, f, n); }
+    bool Text(const std::string& text) { return WriteText(s, text); }
+};
+
+struct DescReader {
+    PrBinaryStream& s;
+    bool U32(uint32_t& v) { return ReadU32(s, v); }
+    bool Bool(bool& v) {
+        uint32_t word = 0;
+        if (!ReadU32(s, word)) return false;
+        v = word != 0;
+        return true;
+    }
+    bool Floats(float* f, uint32_t n) { return ReadFloats(s, f, n); }
+    bool Text(std::string& text) { return ReadText(s, text); }
+};
+
+} // namespace
+
+// The value (and range, when the attribute has one) after the type word.
+// Arrays, undefined and unused types carry nothing more.
+template <class Self, class Io>
+bool PrShaderAttributeDesc::TransferValue(Self& self, Io io) {
+    const bool ranged = self.IsRanged();
+    switch (self.m_uiType) {
+        case ATTRIB_TYPE_BOOL: return io.Bool(self.m_bValue);
+        case ATTRIB_TYPE_STRING: return io.Text(self.m_kText) && (!ranged || io.U32(self.m_uiMax));
         case ATTRIB_TYPE_UNSIGNEDINT:
-            return WriteU32(stream, m_uiValue) && (!ranged || (WriteU32(stream, m_uiMin) && WriteU32(stream, m_uiMax)));
+            return io.U32(self.m_uiValue) && (!ranged || (io.U32(self.m_uiMin) && io.U32(self.m_uiMax)));
         case ATTRIB_TYPE_FLOAT:
         case ATTRIB_TYPE_POINT2:
         case ATTRIB_TYPE_POINT3:
         case ATTRIB_TYPE_POINT4:
         case ATTRIB_TYPE_COLOR: {
-            const uint32_t n = FloatCount(m_uiType);
-            return WriteFloats(stream, m_afValue, n) &&
-                   (!ranged || (WriteFloats(stream, m_afMin, n) && WriteFloats(stream, m_afMax, n)));
+            const uint32_t n = FloatCount(self.m_uiType);
+            return io.Floats(self.m_afValue, n) &&
+                   (!ranged || (io.Floats(self.m_afMin, n) && io.Floats(self.m_afMax, n)));
         }
-        case ATTRIB_TYPE_MATRIX3: return WriteFloats(stream, m_afValue, 9);
-        case ATTRIB_TYPE_MATRIX4: return WriteFloats(stream, m_afValue, 16);
-        case ATTRIB_TYPE_TEXTURE: return WriteU32(stream, m_uiValue) && WriteText(stream, m_kTextureName);
+        case ATTRIB_TYPE_MATRIX3:
+        case ATTRIB_TYPE_MATRIX4: return io.Floats(self.m_afValue, FloatCount(self.m_uiType));
+        case ATTRIB_TYPE_TEXTURE: return io.U32(self.m_uiValue) && io.Text(self.m_kTextureName);
         default: return true;
     }
+}
+
+bool PrShaderAttributeDesc::WriteToFile(PrBinaryStream& stream) const {
+    return PrShaderDescBase::WriteToFile(stream) && WriteU32(stream, m_uiFlags) && WriteU32(stream, m_uiType) &&
+           TransferValue(*this, DescWriter{stream});
 }
 
 bool PrShaderAttributeDesc::ReadFromFile(PrBinaryStream& stream) {
@@ -214,31 +259,7 @@ bool PrShaderAttributeDesc::ReadFromFile(PrBinaryStream& stream) {
     if (type >= ATTRIB_TYPE_COUNT) return false;
     ChangeType(static_cast<AttributeType>(type));
     m_uiFlags = flags;
-    const bool ranged = IsRanged();
-    switch (type) {
-        case ATTRIB_TYPE_BOOL: {
-            uint32_t v = 0;
-            if (!ReadU32(stream, v)) return false;
-            m_bValue = v != 0;
-            return true;
-        }
-        case ATTRIB_TYPE_STRING: return ReadText(stream, m_kText) && (!ranged || ReadU32(stream, m_uiMax));
-        case ATTRIB_TYPE_UNSIGNEDINT:
-            return ReadU32(stream, m_uiValue) && (!ranged || (ReadU32(stream, m_uiMin) && ReadU32(stream, m_uiMax)));
-        case ATTRIB_TYPE_FLOAT:
-        case ATTRIB_TYPE_POINT2:
-        case ATTRIB_TYPE_POINT3:
-        case ATTRIB_TYPE_POINT4:
-        case ATTRIB_TYPE_COLOR: {
-            const uint32_t n = FloatCount(type);
-            return ReadFloats(stream, m_afValue, n) &&
-                   (!ranged || (ReadFloats(stream, m_afMin, n) && ReadFloats(stream, m_afMax, n)));
-        }
-        case ATTRIB_TYPE_MATRIX3: return ReadFloats(stream, m_afValue, 9);
-        case ATTRIB_TYPE_MATRIX4: return ReadFloats(stream, m_afValue, 16);
-        case ATTRIB_TYPE_TEXTURE: return ReadU32(stream, m_uiValue) && ReadText(stream, m_kTextureName);
-        default: return true;
-    }
+    return TransferValue(*this, DescReader{stream});
 }
 
 // ---------------------------------------------------------------------------

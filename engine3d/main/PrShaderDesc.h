@@ -107,12 +107,23 @@ public:
     uint32_t GetValueUnsignedInt() const { return m_uiValue; }
     const float* GetValueFloats() const { return m_afValue; }
     uint32_t GetTextureSlot() const { return m_uiValue; }
+    // Array value: element type, element size and count, and the copied block.
+    uint32_t GetArrayElementType() const { return m_uiArrayType; }
+    uint32_t GetArrayElementSize() const { return m_uiArraySize; }
+    uint32_t GetArrayElementCount() const { return m_uiArrayCount; }
+    const std::vector<uint8_t>& GetValueArray() const { return m_kArray; }
     const std::string& GetDefaultTextureName() const { return m_kTextureName; }
 
     // Ranges; false for types without one (the array range needs the value's shape).
     bool SetRangeUnsignedInt(uint32_t low, uint32_t high);
     bool SetRangeFloats(const float* low, const float* high, uint32_t count);
     bool SetRangeString(uint32_t maxWord);
+    // Per-element minimum and maximum of an array value: each range block is
+    // element size x count x 4 bytes; false unless the value is an array of
+    // the same element size and count.
+    bool SetRangeArray(uint32_t elementSize, uint32_t count, const void* low, const void* high);
+    const std::vector<uint8_t>& GetRangeMinArray() const { return m_kArrayMin; }
+    const std::vector<uint8_t>& GetRangeMaxArray() const { return m_kArrayMax; }
     uint32_t GetRangeMinUnsignedInt() const { return m_uiMin; }
     uint32_t GetRangeMaxUnsignedInt() const { return m_uiMax; }
     const float* GetRangeMinFloats() const { return m_afMin; }
@@ -127,6 +138,8 @@ public:
 
 private:
     void ChangeType(AttributeType type);
+    template <class Self, class Io>
+    static bool TransferValue(Self& self, Io io);
 
     uint32_t m_uiType = ATTRIB_TYPE_UNDEFINED;
     uint32_t m_uiFlags = 0;
@@ -139,7 +152,7 @@ private:
     float m_afMax[4] = {};
     uint32_t m_uiMin = 0, m_uiMax = 0;
     uint32_t m_uiArrayType = 0, m_uiArraySize = 0, m_uiArrayCount = 0;
-    std::vector<uint8_t> m_kArray;
+    std::vector<uint8_t> m_kArray, m_kArrayMin, m_kArrayMax;
 };
 
 class PrShaderDesc : public PrShaderRequirementDesc {
@@ -167,7 +180,12 @@ private:
 
 class PrShaderLibraryDesc : public PrShaderRequirementDesc {
 public:
-    void AddShaderDesc(PrShaderDesc* desc) { if (desc) m_kShaders.emplace_back(desc); }
+    // Holds the description; false (nothing added) for null.
+    bool AddShaderDesc(PrShaderDesc* desc) {
+        if (!desc) return false;
+        m_kShaders.emplace_back(desc);
+        return true;
+    }
     const std::vector<PrPointer<PrShaderDesc>>& GetShaderDescs() const { return m_kShaders; }
 
 private:

@@ -1,6 +1,7 @@
 #include "engine3d/main/PrTexturingProperty.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "engine3d/main/PrStream.h"
 
@@ -30,12 +31,6 @@ void ListMap(PrDebugStrings& strings, const PrTexturingProperty::Map& map) {
 
 // ---------------------------------------------------------------------------
 // Maps
-
-bool PrTexturingProperty::MapTransform::operator==(const MapTransform& o) const {
-    return m_fTranslateU == o.m_fTranslateU && m_fTranslateV == o.m_fTranslateV && m_fScaleU == o.m_fScaleU &&
-           m_fScaleV == o.m_fScaleV && m_fRotate == o.m_fRotate && m_eMethod == o.m_eMethod &&
-           m_fCenterU == o.m_fCenterU && m_fCenterV == o.m_fCenterV;
-}
 
 void PrTexturingProperty::MapTransform::UpdateMatrix() {
     const float c = std::cos(m_fRotate), s = std::sin(m_fRotate);
@@ -79,14 +74,7 @@ void PrTexturingProperty::Map::LoadBinary(PrStream& stream) {
         stream.ReadBool(hasTransform);
         if (hasTransform) {
             auto transform = std::make_unique<MapTransform>();
-            stream.ReadValue(transform->m_fTranslateU);
-            stream.ReadValue(transform->m_fTranslateV);
-            stream.ReadValue(transform->m_fScaleU);
-            stream.ReadValue(transform->m_fScaleV);
-            stream.ReadValue(transform->m_fRotate);
-            stream.ReadValue(transform->m_eMethod);
-            stream.ReadValue(transform->m_fCenterU);
-            stream.ReadValue(transform->m_fCenterV);
+            std::apply([&](auto&... value) { (stream.ReadValue(value), ...); }, transform->StreamFields());
             transform->m_bChanged = true;
             m_pkTransform = std::move(transform);
         }
@@ -101,16 +89,8 @@ void PrTexturingProperty::Map::StoreBinary(PrStream& stream) const {
     stream.WriteValue(m_sL);
     stream.WriteValue(m_sK);
     stream.WriteBool(m_pkTransform != nullptr);
-    if (const MapTransform* t = m_pkTransform.get()) {
-        stream.WriteValue(t->m_fTranslateU);
-        stream.WriteValue(t->m_fTranslateV);
-        stream.WriteValue(t->m_fScaleU);
-        stream.WriteValue(t->m_fScaleV);
-        stream.WriteValue(t->m_fRotate);
-        stream.WriteValue(t->m_eMethod);
-        stream.WriteValue(t->m_fCenterU);
-        stream.WriteValue(t->m_fCenterV);
-    }
+    if (m_pkTransform)
+        std::apply([&](const auto&... value) { (stream.WriteValue(value), ...); }, m_pkTransform->StreamFields());
 }
 
 bool PrTexturingProperty::Map::Matches(const Map& o) const {
@@ -192,7 +172,7 @@ PrTexturingProperty::ShaderMap* PrTexturingProperty::GetShaderMap(uint32_t index
     return index < GetShaderMapCount() ? (*m_pkShaderMaps)[index].get() : nullptr;
 }
 
-void PrTexturingProperty::SetShaderMap(uint32_t index, ShaderMap* map) {
+void PrTexturingProperty::StoreShaderMap(uint32_t index, ShaderMap* map) {
     std::unique_ptr<ShaderMap> owned(map);
     if (!m_pkShaderMaps) m_pkShaderMaps = std::make_unique<std::vector<std::unique_ptr<ShaderMap>>>();
     if (index >= m_pkShaderMaps->size()) {
@@ -215,6 +195,11 @@ void PrTexturingProperty::UpdateCounts() {
 PrObject* PrTexturingProperty::CreateClone(PrCloneContext& context) {
     auto* clone = new PrTexturingProperty;
     CopyMembers(clone, context);
+    return clone;
+}
+
+void PrTexturingProperty::CopyMembers(PrTexturingProperty* clone, PrCloneContext& context) {
+    PrProperty::CopyMembers(clone, context);
     clone->m_uiApplyMode = m_uiApplyMode;
     clone->m_uiDecalCount = m_uiDecalCount;
     clone->m_bMultiTexture = m_bMultiTexture;
@@ -223,11 +208,10 @@ PrObject* PrTexturingProperty::CreateClone(PrCloneContext& context) {
     for (size_t i = 0; i < m_kMaps.size(); ++i)
         if (m_kMaps[i]) clone->m_kMaps[i].reset(m_kMaps[i]->Copy());
     if (m_pkShaderMaps) {
-        clone->m_pkShaderMaps = std::make_unique<std::vector<std::unique_ptr<ShaderMap>>>(m_pkShaderMaps->size());
-        for (size_t i = 0; i < m_pkShaderMaps->size(); ++i)
-            if ((*m_pkShaderMaps)[i]) (*clone->m_pkShaderMaps)[i] = std::make_unique<ShaderMap>(*(*m_pkShaderMaps)[i]);
+        if (!clone->m_pkShaderMaps) clone->m_pkShaderMaps = std::make_unique<std::vector<std::unique_ptr<ShaderMap>>>();
+        for (uint32_t i = 0; i < GetShaderMapCount(); ++i)
+            if (const ShaderMap* map = GetShaderMap(i)) clone->StoreShaderMap(i, new ShaderMap(*map));
     }
-    return clone;
 }
 
 void PrTexturingProperty::LoadBinary(PrStream& stream) {

@@ -4,6 +4,7 @@
 // 6 and up decals; shader maps are addressed by number.
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "engine3d/main/PrProperty.h"
@@ -20,19 +21,48 @@ public:
     };
     enum MapSlot : uint32_t { BASE_INDEX, DARK_INDEX, DETAIL_INDEX, GLOSS_INDEX, GLOW_INDEX, BUMP_INDEX, DECAL_BASE };
 
-    // Transform of a map's texture coordinates.
+    // Transform of a map's texture coordinates. The setters mark it changed
+    // when a value differs from the stored one; computing the matrix clears
+    // the mark.
     struct MapTransform {
         float m_fTranslateU = 0.0f, m_fTranslateV = 0.0f;
         float m_fScaleU = 1.0f, m_fScaleV = 1.0f;
-        float m_fRotate = 0.0f;
+        float m_fRotate = 0.0f;  // radians
         int32_t m_eMethod = 0;
         float m_fCenterU = 0.5f, m_fCenterV = 0.5f;
         PrMatrix3 m_kMatrix;
         bool m_bChanged = true;
 
-        bool operator==(const MapTransform& o) const;
-        // Recomputes the matrix from the values (methods 0 and 1).
+        void SetTranslate(float u, float v) { Store(m_fTranslateU, u), Store(m_fTranslateV, v); }
+        void SetRotate(float radians) { Store(m_fRotate, radians); }
+        void SetScale(float u, float v) { Store(m_fScaleU, u), Store(m_fScaleV, v); }
+        bool IsChanged() const { return m_bChanged; }
+        // The matrix, recomputed first when the transform changed.
+        const PrMatrix3& GetMatrix() {
+            if (m_bChanged) UpdateMatrix();
+            return m_kMatrix;
+        }
+        // Recomputes the matrix from the values (methods 0 and 1; other
+        // methods keep it) and clears the changed mark.
         void UpdateMatrix();
+        // The values in the order of the map record.
+        auto StreamFields() {
+            return std::tie(m_fTranslateU, m_fTranslateV, m_fScaleU, m_fScaleV, m_fRotate, m_eMethod, m_fCenterU,
+                            m_fCenterV);
+        }
+        auto StreamFields() const {
+            return std::tie(m_fTranslateU, m_fTranslateV, m_fScaleU, m_fScaleV, m_fRotate, m_eMethod, m_fCenterU,
+                            m_fCenterV);
+        }
+        bool operator==(const MapTransform& o) const { return StreamFields() == o.StreamFields(); }
+
+    private:
+        void Store(float& field, float value) {
+            if (field != value) {
+                field = value;
+                m_bChanged = true;
+            }
+        }
     };
 
     class Map {
@@ -85,7 +115,7 @@ public:
 
     PrTexturingProperty();
     ~PrTexturingProperty() override;
-    int Type() const override { return TYPE; }
+    int GetType() const override { return TYPE; }
 
     uint32_t GetApplyMode() const { return m_uiApplyMode; }
     void SetApplyMode(uint32_t mode) { m_uiApplyMode = mode; }
@@ -99,9 +129,16 @@ public:
     bool GetMultiTexture() const { return m_bMultiTexture; }
     uint32_t GetShaderMapCount() const { return m_pkShaderMaps ? static_cast<uint32_t>(m_pkShaderMaps->size()) : 0; }
     ShaderMap* GetShaderMap(uint32_t index) const;
-    void SetShaderMap(uint32_t index, ShaderMap* map);
+    // Stores a shader map (owned) at an index: the array is made on first use;
+    // below its size the old map is deleted and replaced, at or beyond it a
+    // non-null map grows the array.
+    void StoreShaderMap(uint32_t index, ShaderMap* map);
+    void SetShaderMap(uint32_t index, ShaderMap* map) { StoreShaderMap(index, map); }
 
     PrObject* CreateClone(PrCloneContext& context) override;
+    // Copies the object members, apply mode, decal count and extra-maps flag,
+    // and new maps (same kinds, shared textures, copied transforms).
+    void CopyMembers(PrTexturingProperty* clone, PrCloneContext& context);
     void LoadBinary(PrStream& stream) override;
     void LinkObject(PrStream& stream) override;
     bool RegisterStreamables(PrStream& stream) override;

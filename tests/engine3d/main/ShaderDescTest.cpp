@@ -143,3 +143,29 @@ TEST(ShaderDescs, AttributesRoundTripAndRefuseDamage) {
         EXPECT_FALSE(a.ReadFromFile(in));
     }
 }
+
+TEST(ShaderDescs, ArrayValuesAndRanges) {
+    const uint8_t values[6] = {1, 2, 3, 4, 5, 6};
+    std::vector<uint8_t> low(2 * 3 * 4, 0), high(2 * 3 * 4, 0xFF);
+    Attr a;
+    // A range before there is an array value is refused.
+    EXPECT_FALSE(a.SetRangeArray(2, 3, low.data(), high.data()));
+    a.SetValueArray(7, 2, 3, values);
+    EXPECT_EQ(a.GetType(), Attr::ATTRIB_TYPE_ARRAY);
+    EXPECT_EQ(a.GetArrayElementType(), 7u);
+    EXPECT_EQ(a.GetValueArray(), std::vector<uint8_t>(values, values + 6));
+    // The range needs the value's element size and count.
+    EXPECT_FALSE(a.SetRangeArray(2, 2, low.data(), high.data()));
+    EXPECT_FALSE(a.SetRangeArray(4, 3, low.data(), high.data()));
+    ASSERT_TRUE(a.SetRangeArray(2, 3, low.data(), high.data()));
+    EXPECT_EQ(a.GetRangeMaxArray(), high);
+    Attr copy;
+    copy.CopyFrom(a);
+    EXPECT_EQ(copy.GetValueArray(), a.GetValueArray());
+    EXPECT_EQ(copy.GetRangeMinArray(), low);
+    // Another type frees the array and its ranges.
+    a.SetValueUnsignedInt(4);
+    EXPECT_TRUE(a.GetValueArray().empty());
+    EXPECT_TRUE(a.GetRangeMaxArray().empty());
+    EXPECT_FALSE(a.SetRangeArray(2, 3, low.data(), high.data()));
+}

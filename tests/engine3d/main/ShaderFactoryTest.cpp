@@ -25,18 +25,22 @@ protected:
         geometry->SetShader(nullptr);
         return true;
     }
-    PrShader* DoFindCachedShader(const std::string& name, uint32_t implementation) override {
+
+public:
+    PrShader* FindShader(const std::string& name, uint32_t implementation) override {
         auto it = m_kCache.find(name + std::to_string(implementation));
         return it == m_kCache.end() ? nullptr : it->second.Get();
     }
-    void DoCacheShader(PrShader* shader) override {
-        m_kCache[shader->GetName() + std::to_string(shader->GetImplementation())] = shader;
+    void InsertShader(PrShader* shader, uint32_t implementation) override {
+        m_kCache[shader->GetName() + std::to_string(implementation)] = shader;
     }
-    void DoClearShaderCache() override { m_kCache.clear(); }
-    void DoUnregisterAllLibraries() override {
-        PrShaderFactory::DoUnregisterAllLibraries();
+    void RemoveAllShaders() override { m_kCache.clear(); }
+    void RemoveAllLibraries() override {
+        PrShaderFactory::RemoveAllLibraries();
         ++m_iLibrariesCleared;
     }
+
+protected:
     bool DoAddProgramDirectory(const std::string& path) override { return m_kFolders.insert(path).second; }
     bool DoRemoveProgramDirectory(const std::string& path) override { return m_kFolders.erase(path) != 0; }
 };
@@ -112,4 +116,63 @@ TEST(GeometryGroupManager, SingletonAndBaseAnswers) {
         EXPECT_FALSE(manager.MakeBuffers());
     }
     EXPECT_EQ(PrGeometryGroupManager::GetManager(), nullptr);
+}
+
+namespace {
+
+std::string g_kLastError;
+
+int KeepError(const char* text, uint32_t code, bool recoverable) {
+    g_kLastError = text;
+    return static_cast<int>(code) + (recoverable ? 1000 : 0);
+}
+
+} // namespace
+
+TEST(ShaderFactory, LibraryRegistryAndErrors) {
+    PrPointer<CacheFactory> factory = new CacheFactory;
+    // Libraries are walked once each, in the name map's order.
+    const char* names[] = {"Materials", "Effects", "Water"};
+    std::vector<PrPointer<PrShaderLibrary>> libraries;
+    for (const char* name : names) {
+        libraries.emplace_back(new PrShaderLibrary(name));
+        factory->InsertLibrary(libraries.back());
+    }
+    factory->InsertLibrary(nullptr);
+    std::set<std::string> walked;
+    for (PrShaderLibrary* l = factory->GetFirstLibrary(); l; l = factory->GetNextLibrary()) walked.insert(l->GetName());
+    EXPECT_EQ(walked, (std::set<std::string>{"Materials", "Effects", "Water"}));
+    EXPECT_EQ(factory->GetNextLibrary(), nullptr);
+    EXPECT_EQ(libraries[0]->GetShader(nullptr, "Glow", 0), nullptr);
+
+    // A library someone else still holds stays registered.
+    PrPointer<PrShaderLibrary> extra = libraries[1];
+    factory->RemoveLibrary("Effects");
+    EXPECT_EQ(factory->FindLibrary("Effects"), libraries[1].Get());
+    extra = nullptr;
+    factory->RemoveLibrary("Effects");
+    EXPECT_EQ(factory->FindLibrary("Effects"), nullptr);
+    factory->RemoveLibrary("Unknown");
+
+    // A library holds its description.
+    PrPointer<PrShaderLibraryDesc> desc = new PrShaderLibraryDesc;
+    EXPECT_FALSE(desc->AddShaderDesc(nullptr));
+    EXPECT_TRUE(desc->AddShaderDesc(new PrShaderDesc));
+    libraries[0]->SetLibraryDesc(desc);
+    EXPECT_EQ(libraries[0]->GetLibraryDesc(), desc.Get());
+
+    // Errors reach the callback whole, with the code and the recoverable flag.
+    EXPECT_EQ(PrShaderFactory::ReportError(1, false, "no callback"), 0);
+    ASSERT_TRUE(PrShaderFactory::SetErrorCallback(KeepError));
+    const std::string longName(3000, 'x');
+    EXPECT_EQ(PrShaderFactory::ReportError(256, true, "Cannot find shader %s, Implementation %d\n", longName.c_str(), 3),
+              1256);
+    EXPECT_EQ(g_kLastError, "Cannot find shader " + longName + ", Implementation 3\n");
+
+    // Destroying the active factory empties its registry and clears the instance.
+    PrShaderLibrary* water = libraries[2];
+    factory = nullptr;
+    EXPECT_EQ(PrShaderFactory::GetInstance(), nullptr);
+    EXPECT_EQ(water->GetRefCount(), 1u);
+    EXPECT_FALSE(PrShaderFactory::SetErrorCallback(KeepError));
 }
