@@ -718,8 +718,12 @@ void PrSkinInstance::ListDebugStrings(PrDebugStrings& strings) const {
     strings.push_back(PrDebugFormat("%s = %u", "Hardware partitions",
                                     m_spSkinPartition ? m_spSkinPartition->GetPartitionCount() : 0u));
     strings.push_back(PrDebugFormat("%s = %u", "Bone Count", m_spSkinData->GetBoneCount()));
+    // One line per bone of the skin data, by name.
     std::vector<std::string> names;
-    for (PrAVObject* bone : m_kBones) names.push_back(bone && !bone->GetName().empty() ? bone->GetName() : "<noname>");
+    for (uint32_t i = 0; i < m_spSkinData->GetBoneCount(); ++i) {
+        const PrAVObject* bone = i < m_kBones.size() ? m_kBones[i] : nullptr;
+        names.push_back(bone && !bone->GetName().empty() ? bone->GetName() : "<noname>");
+    }
     std::sort(names.begin(), names.end());
     for (size_t i = 0; i < names.size(); ++i)
         strings.push_back(PrDebugFormat("  %3d = %s", static_cast<int>(i), names[i].c_str()));
