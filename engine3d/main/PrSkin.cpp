@@ -590,6 +590,13 @@ PrSkinInstance::~PrSkinInstance() {
     if (PrRenderer* renderer = PrRenderer::GetRenderer()) renderer->ReleaseSkinInstanceData(this);
 }
 
+void PrSkinInstance::ReleaseBoneMatrices() {
+    m_kBoneMatrices.m_kMatrices = {};
+    m_kBoneMatrices.m_kRootMatrix = {};
+    m_kBoneMatrices.m_uiCount = 0;
+    m_kBoneMatrices.m_uiForm = 4;
+}
+
 void PrSkinInstance::SetBone(uint32_t index, PrAVObject* bone) {
     if (index >= m_kBones.size()) m_kBones.resize(index + 1, nullptr);
     m_kBones[index] = bone;

@@ -161,6 +161,21 @@ public:
     const std::vector<PrAVObject*>& GetBones() const { return m_kBones; }
     void SetBone(uint32_t index, PrAVObject* bone);
 
+    // Bone matrices kept for the renderer: computed at most once per frame
+    // (the frame stamp), one per bone in the given form (4: 4x4, 3: 3x4),
+    // and the root matrix when the renderer keeps it apart.
+    struct BoneMatrices {
+        int32_t m_iFrameStamp = -1;
+        uint32_t m_uiCount = 0;
+        uint32_t m_uiForm = 0;
+        std::vector<float> m_kMatrices;
+        std::vector<float> m_kRootMatrix;
+    };
+    BoneMatrices& GetBoneMatrices() { return m_kBoneMatrices; }
+    const BoneMatrices& GetBoneMatrices() const { return m_kBoneMatrices; }
+    // Frees both matrix arrays; the count becomes 0 and the form 4.
+    void ReleaseBoneMatrices();
+
     // Software skinning: writes the deformed positions (and normals, binormals
     // and tangents when both their source and destination are given) to the
     // destinations, stride bytes apart. Nothing happens without a root parent.
@@ -182,5 +197,5 @@ private:
     PrPointer<PrSkinPartition> m_spSkinPartition;
     PrAVObject* m_pkRootParent = nullptr;
     std::vector<PrAVObject*> m_kBones;
-    int32_t m_iRendererWord = -1;
+    BoneMatrices m_kBoneMatrices;
 };
