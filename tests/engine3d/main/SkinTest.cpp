@@ -382,10 +382,15 @@ TEST(SkinData, WeightsAreWrittenWhenAnyBoneHasThem) {
             bones[i].m_bHasWeights = c.has[i];
             if (!c.has[i]) bones[i].m_kWeights.clear();
         }
+        // Rotation elements too small to matter are written (and kept) as 0.
+        if (!bones.empty()) bones[0].m_kSkinToBone.m_Rotate.m[0][1] = 1e-9f;
         PrPointer<PrSkinData> data = new PrSkinData;
         data->GetBones() = bones;
         PrStream stream;
         ASSERT_TRUE(Load(stream, Save({data}))) << stream.GetErrorMessage();
+        if (!bones.empty()) {
+            EXPECT_EQ(data->GetBones()[0].m_kSkinToBone.m_Rotate.m[0][1], 0.0f);
+        }
         auto* loaded = PrObject::CastTo<PrSkinData>(stream.GetTopObjectAt(0));
         ASSERT_NE(loaded, nullptr);
         ASSERT_EQ(loaded->GetBoneCount(), c.has.size());
