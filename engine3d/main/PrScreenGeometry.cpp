@@ -27,15 +27,6 @@ bool SameArray(const T* a, const T* b, uint64_t count) {
     return std::equal(a, a + count, b);
 }
 
-// Object-group index of records from 5.0.0.6 to before 10.1.0.114, ignored.
-void SkipOldGroupIndex(PrStream& stream) {
-    const uint32_t v = stream.GetFileVersion();
-    if (v >= PR_VERSION(5, 0, 0, 6) && v < PR_VERSION(10, 1, 0, 114)) {
-        uint32_t ignored = 0;
-        stream.ReadValue(ignored);
-    }
-}
-
 // Presence flag: one byte from 4.1.0.0, a 32-bit word before.
 bool ReadPresence(PrStream& stream, bool& has) {
     return stream.GetFileVersion() >= PR_VERSION(4, 1, 0, 0) ? stream.ReadBool(has) : stream.ReadBool32(has);
@@ -105,7 +96,6 @@ PrObject* PrScreenPolygon::CreateClone(PrCloneContext& context) {
 
 void PrScreenPolygon::LoadBinary(PrStream& stream) {
     PrObject::LoadBinary(stream);
-    SkipOldGroupIndex(stream);
     if (!stream.ReadValue(m_usVertices)) return;
     const uint32_t n = m_usVertices;
     m_pkVertex = ReadNewArray<PrPoint3>(stream, n);
@@ -192,7 +182,6 @@ PrObject* PrScreenTexture::CreateClone(PrCloneContext& context) {
 
 void PrScreenTexture::LoadBinary(PrStream& stream) {
     PrObject::LoadBinary(stream);
-    SkipOldGroupIndex(stream);
     uint32_t count = 0;
     constexpr uint32_t RECORD_BYTES = 6 * 2 + 16;
     if (!stream.ReadValue(count) || !stream.CheckBytes(count, RECORD_BYTES)) return;

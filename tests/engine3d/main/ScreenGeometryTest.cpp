@@ -394,3 +394,37 @@ TEST(ScreenGeometry, ClonesAndDebugLines) {
     EXPECT_EQ(polygonLines[5].rfind("PrAlphaProperty = ", 0), 0u);
     EXPECT_EQ(polygonLines[6].rfind("PrTexturingProperty = ", 0), 0u);
 }
+
+TEST(ScreenGeometry, OldPolygonAndTextureRecordsStartWithTheirGroupIndex) {
+    // 10.1.0.100: every record starts with its object-group index (0: none).
+    constexpr uint32_t NONE = 0xFFFFFFFFu;
+    Bytes b;
+    b.Header(PrMakeVersion(10, 1, 0, 100), 2).U16(2).Str("PrScreenPolygon").Str("PrScreenTexture");
+    b.U16(0).U16(1).U32(0);
+    b.U32(0).U16(3);
+    for (int i = 0; i < 3; ++i) b.F32(float(i)).F32(1).F32(0.5f);
+    b.U8(0).U8(1);
+    for (int i = 0; i < 3; ++i) b.F32(1).F32(0).F32(0).F32(1);
+    b.U32(12);
+    for (int i = 0; i < 12; ++i) b.U32(NONE);
+    b.U32(0).U32(1).I16(-4).I16(8).U16(16).U16(32).U16(1).U16(2).F32(1).F32(1).F32(1).F32(0.5f).U32(NONE);
+    b.U32(2).U32(0).U32(1);
+    PrStream stream;
+    ASSERT_TRUE(Load(stream, b.Get())) << stream.GetErrorMessage();
+    auto* polygon = PrObject::CastTo<PrScreenPolygon>(stream.GetTopObjectAt(0));
+    ASSERT_NE(polygon, nullptr);
+    ASSERT_EQ(polygon->GetVertexCount(), 3u);
+    EXPECT_EQ(polygon->GetVertices()[2], (PrPoint3{2, 1, 0.5f}));
+    EXPECT_EQ(polygon->GetTextures(), nullptr);
+    ASSERT_NE(polygon->GetColors(), nullptr);
+    EXPECT_EQ(polygon->GetColors()[1], (PrColorA{1, 0, 0, 1}));
+    auto* texture = PrObject::CastTo<PrScreenTexture>(stream.GetTopObjectAt(1));
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(texture->GetRects().size(), 1u);
+    const PrScreenTexture::ScreenRect& r = texture->GetRects()[0];
+    EXPECT_EQ(r.m_sPixTop, -4);
+    EXPECT_EQ(r.m_usPixHeight, 32u);
+    EXPECT_EQ(r.m_usTexLeft, 2u);
+    EXPECT_EQ(r.m_kColor, (PrColorA{1, 1, 1, 0.5f}));
+    EXPECT_EQ(texture->GetTexturingProperty(), nullptr);
+}
