@@ -340,6 +340,8 @@ void PrScreenGeometryData::RebuildFromElements() {
         m_usActiveVertices = 0;
         return;
     }
+    // The data's flags hold at most 63 coordinate sets; further sets are left out.
+    sets = std::min<uint16_t>(sets, TEXTURE_SET_MASK);
     // The mesh holds at most 65535 vertices: elements beyond are left out.
     uint32_t total = 0, used = 0;
     for (const ScreenElement* e : m_kElements) {

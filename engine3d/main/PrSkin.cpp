@@ -1,9 +1,6 @@
 #include "engine3d/main/PrSkin.h"
 
 #include <algorithm>
-#include <array>
-#include <cfloat>
-#include <cstring>
 #include <unordered_map>
 
 #include "Sdk/Common/Output.h"

@@ -298,6 +298,17 @@ TEST(ScreenGeometry, RebuildScalesToTheTargetAndReusesItsArrays) {
     data->RebuildFromElements();
     EXPECT_EQ(data->GetActiveVertexCount(), 0u);
     EXPECT_EQ(data->GetVertexCount(), 7u);
+
+    // More coordinate sets than the data can name: the first 63 are kept.
+    auto* many = new PrPoint2[3 * 64];
+    for (int i = 0; i < 3 * 64; ++i) many[i] = PrPoint2{float(i), 0};
+    data->AddElement(3, nullptr, nullptr, many, 64);
+    data->RebuildFromElements();
+    EXPECT_EQ(data->GetTextureSets(), 63u);
+    EXPECT_EQ(data->GetTextureSet(62)[0], (PrPoint2{186, 0}));
+    PrStream stream;
+    ASSERT_TRUE(Load(stream, Save({data}))) << stream.GetErrorMessage();
+    EXPECT_TRUE(stream.GetTopObjectAt(0)->MatchesObject(data));
 }
 
 TEST(ScreenGeometry, RebuildOfLoadedDataWithoutArraysMakesThem) {
