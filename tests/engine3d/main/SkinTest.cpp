@@ -111,7 +111,7 @@ Humanoid MakeHumanoid() {
     return h;
 }
 
-std::vector<std::array<uint16_t, 3>> MeshTriangles(const PrTriShapeData* data) {
+std::vector<std::array<uint16_t, 3>> MeshTriangles(const PrTriBasedGeomData* data) {
     std::vector<std::array<uint16_t, 3>> triangles;
     for (uint16_t t = 0; t < data->GetTriangleCount(); ++t) {
         std::array<uint16_t, 3> tri{};
@@ -123,7 +123,7 @@ std::vector<std::array<uint16_t, 3>> MeshTriangles(const PrTriShapeData* data) {
 
 // Checks what every partitioning must give and answers, per mesh vertex, its
 // final bone -> weight map (the same in every partition holding the vertex).
-std::vector<std::map<uint16_t, float>> CheckPartitions(const PrSkinPartition& partition, const PrTriShapeData* mesh,
+std::vector<std::map<uint16_t, float>> CheckPartitions(const PrSkinPartition& partition, const PrTriBasedGeomData* mesh,
                                                        const std::vector<Influences>& original, uint32_t P,
                                                        uint32_t W, bool wantPalette) {
     std::vector<std::map<uint16_t, float>> finals(mesh->GetVertexCount());
@@ -134,6 +134,7 @@ std::vector<std::map<uint16_t, float>> CheckPartitions(const PrSkinPartition& pa
         EXPECT_EQ(p.m_usStrips, 0u);
         EXPECT_EQ(p.m_kBones.size(), p.m_usBones);
         EXPECT_GE(p.m_usBones, W);
+        EXPECT_LE(p.m_usBones, std::max(P, W));
         EXPECT_EQ(p.m_usBonesPerVertex, P == W ? p.m_usBones : W);
         EXPECT_EQ(p.m_bHasBonePalette, P != W || wantPalette);
         EXPECT_EQ(p.m_kTriangles.size(), 3u * p.m_usTriangles);
@@ -214,6 +215,18 @@ TEST(SkinPartitioning, HumanoidFitsTheBoneLimits) {
         ASSERT_TRUE(again->MakePartitions(mesh->GetShapeData(), skin, c.P, c.W, c.palette));
         EXPECT_TRUE(again->MatchesObject(partition));
     }
+}
+
+TEST(SkinPartitioning, StripsArePartitionedByTheirTriangles) {
+    // Strips (0 1 2 3) and (1 4 3); each vertex follows its own bone.
+    PrPointer<PrTriStrips> strips = MakeStrips("Strips");
+    const std::vector<Influences> lists = {{{0, 1}}, {{1, 1}}, {{2, 1}}, {{3, 0.5f}, {0, 0.5f}}, {{4, 1}}};
+    PrPointer<PrSkinData> skin = MakeSkin(5, lists, strips->GetModelData()->GetVertices());
+    auto* data = static_cast<PrTriBasedGeomData*>(strips->GetModelData());
+    PrPointer<PrSkinPartition> partition = new PrSkinPartition;
+    ASSERT_TRUE(partition->MakePartitions(data, skin, 3, 3, false));
+    EXPECT_EQ(partition->GetPartitionCount(), 3u);
+    CheckPartitions(*partition, data, lists, 3, 3, false);
 }
 
 TEST(SkinPartitioning, VertexOverTheWeightLimitKeepsItsLargestWeights) {
