@@ -27,15 +27,6 @@ bool SameArray(const T* a, const T* b, uint64_t count) {
     return std::equal(a, a + count, b);
 }
 
-// Object-group index of records from 5.0.0.6 to before 10.1.0.114, ignored.
-void SkipOldGroupIndex(PrStream& stream) {
-    const uint32_t v = stream.GetFileVersion();
-    if (v >= PR_VERSION(5, 0, 0, 6) && v < PR_VERSION(10, 1, 0, 114)) {
-        uint32_t ignored = 0;
-        stream.ReadValue(ignored);
-    }
-}
-
 // Presence flag: one byte from 4.1.0.0, a 32-bit word before.
 bool ReadPresence(PrStream& stream, bool& has) {
     return stream.GetFileVersion() >= PR_VERSION(4, 1, 0, 0) ? stream.ReadBool(has) : stream.ReadBool32(has);
@@ -49,6 +40,17 @@ std::unique_ptr<T[]> ReadNewArray(PrStream& stream, uint64_t count) {
     std::unique_ptr<T[]> values(new T[count ? count : 1]);
     if (!stream.ReadArray(values.get(), count)) return nullptr;
     return values;
+}
+
+// The six 16-bit values of a screen rectangle, in record order.
+template <class Rect, class F>
+void ForEachRectValue(Rect& r, F&& f) {
+    f(r.m_sPixTop);
+    f(r.m_sPixLeft);
+    f(r.m_usPixWidth);
+    f(r.m_usPixHeight);
+    f(r.m_usTexTop);
+    f(r.m_usTexLeft);
 }
 
 } // namespace
@@ -94,7 +96,6 @@ PrObject* PrScreenPolygon::CreateClone(PrCloneContext& context) {
 
 void PrScreenPolygon::LoadBinary(PrStream& stream) {
     PrObject::LoadBinary(stream);
-    SkipOldGroupIndex(stream);
     if (!stream.ReadValue(m_usVertices)) return;
     const uint32_t n = m_usVertices;
     m_pkVertex = ReadNewArray<PrPoint3>(stream, n);
@@ -165,12 +166,6 @@ void PrScreenPolygon::ListDebugStrings(PrDebugStrings& strings) const {
 // ---------------------------------------------------------------------------
 // Screen texture
 
-bool PrScreenTexture::ScreenRect::operator==(const ScreenRect& o) const {
-    return m_sPixTop == o.m_sPixTop && m_sPixLeft == o.m_sPixLeft && m_usPixWidth == o.m_usPixWidth &&
-           m_usPixHeight == o.m_usPixHeight && m_usTexTop == o.m_usTexTop && m_usTexLeft == o.m_usTexLeft &&
-           m_kColor == o.m_kColor;
-}
-
 PrScreenTexture::~PrScreenTexture() {
     if (PrRenderer* renderer = PrRenderer::GetRenderer()) renderer->RemoveScreenTexture(this);
 }
@@ -187,18 +182,12 @@ PrObject* PrScreenTexture::CreateClone(PrCloneContext& context) {
 
 void PrScreenTexture::LoadBinary(PrStream& stream) {
     PrObject::LoadBinary(stream);
-    SkipOldGroupIndex(stream);
     uint32_t count = 0;
     constexpr uint32_t RECORD_BYTES = 6 * 2 + 16;
     if (!stream.ReadValue(count) || !stream.CheckBytes(count, RECORD_BYTES)) return;
     m_kRects.resize(count);
     for (ScreenRect& r : m_kRects) {
-        stream.ReadValue(r.m_sPixTop);
-        stream.ReadValue(r.m_sPixLeft);
-        stream.ReadValue(r.m_usPixWidth);
-        stream.ReadValue(r.m_usPixHeight);
-        stream.ReadValue(r.m_usTexTop);
-        stream.ReadValue(r.m_usTexLeft);
+        ForEachRectValue(r, [&](auto& value) { stream.ReadValue(value); });
         if (!stream.ReadColorA(r.m_kColor)) return;
     }
     stream.ReadLinkID();
@@ -220,12 +209,7 @@ void PrScreenTexture::StoreBinary(PrStream& stream) {
     PrObject::StoreBinary(stream);
     stream.WriteValue(static_cast<uint32_t>(m_kRects.size()));
     for (const ScreenRect& r : m_kRects) {
-        stream.WriteValue(r.m_sPixTop);
-        stream.WriteValue(r.m_sPixLeft);
-        stream.WriteValue(r.m_usPixWidth);
-        stream.WriteValue(r.m_usPixHeight);
-        stream.WriteValue(r.m_usTexTop);
-        stream.WriteValue(r.m_usTexLeft);
+        ForEachRectValue(r, [&](const auto& value) { stream.WriteValue(value); });
         stream.WriteColorA(r.m_kColor);
     }
     stream.WriteLinkReference(m_spTexturing);
@@ -254,9 +238,7 @@ void PrScreenGeometryData::ScreenElement::SetArrays(uint16_t vertices, PrPoint2*
     }
     if (positions != m_pkPosition.get()) m_pkPosition.reset(positions);
     if (colors != m_pkColor.get()) m_pkColor.reset(colors);
-    if (textures != m_pkTexture.get() || sets != m_usTextureSets) {
-        if (textures != m_pkTexture.get()) m_pkTexture.reset(textures);
-    }
+    if (textures != m_pkTexture.get()) m_pkTexture.reset(textures);
     m_usTextureSets = sets;
 }
 
@@ -358,6 +340,8 @@ void PrScreenGeometryData::RebuildFromElements() {
         m_usActiveVertices = 0;
         return;
     }
+    // The data's flags hold at most 63 coordinate sets; further sets are left out.
+    sets = std::min<uint16_t>(sets, TEXTURE_SET_MASK);
     // The mesh holds at most 65535 vertices: elements beyond are left out.
     uint32_t total = 0, used = 0;
     for (const ScreenElement* e : m_kElements) {
@@ -366,19 +350,24 @@ void PrScreenGeometryData::RebuildFromElements() {
         total += e->m_usVertices;
         ++used;
     }
-    if (m_usVertices < total) {
-        m_pkVertex.reset(new PrPoint3[total]);
-        m_usVertices = static_cast<uint16_t>(total);
-        m_pkColor.reset();
-        m_pkTexture.reset();
-        m_usDataFlags &= static_cast<uint16_t>(~TEXTURE_SET_MASK);
+    // Arrays sized for fewer vertices (or missing, as a loaded record may
+    // leave them) are made anew; normals would no longer fit and go.
+    if (m_usVertices < total || !m_pkVertex) {
+        m_pkVertex.reset(new PrPoint3[std::max<uint32_t>(total, m_usVertices)]);
+        if (m_usVertices < total) {
+            m_usVertices = static_cast<uint16_t>(total);
+            m_pkNormal.reset();
+            m_pkColor.reset();
+            m_pkTexture.reset();
+            m_usDataFlags &= static_cast<uint16_t>(~(TEXTURE_SET_MASK | NBT_MASK));
+        }
     }
     m_usActiveVertices = static_cast<uint16_t>(total);
     if (!withColors)
         m_pkColor.reset();
     else if (!m_pkColor)
         m_pkColor.reset(new PrColorA[m_usVertices]);
-    if (sets != GetTextureSets()) {
+    if (sets != GetTextureSets() || (sets && !m_pkTexture)) {
         m_pkTexture.reset(sets ? new PrPoint2[static_cast<uint32_t>(sets) * m_usVertices] : nullptr);
         m_usDataFlags = static_cast<uint16_t>((m_usDataFlags & ~TEXTURE_SET_MASK) | (sets & TEXTURE_SET_MASK));
     }
@@ -390,17 +379,18 @@ void PrScreenGeometryData::RebuildFromElements() {
             if (e->m_usVertices >= 3) triangles += e->m_usVertices - 2u;
         }
     const uint32_t indices = 3 * triangles;
-    if (m_uiTriListLength < indices) {
+    if (m_uiTriListLength < indices || !m_pusTriList) {
         m_pusTriList.reset(new uint16_t[indices]);
         m_uiTriListLength = indices;
     }
     m_usTriangles = static_cast<uint16_t>(std::min<uint32_t>(triangles, 0xFFFF));
 
+    // Positions are fractions of the render target unless pixel accurate;
+    // without a renderer they are kept as given.
     float sx = 1.0f, sy = 1.0f;
-    if (!m_bPixelAccurate) {
-        PrRenderer* renderer = PrRenderer::GetRenderer();
-        sx = renderer ? static_cast<float>(renderer->GetTargetWidth()) : 0.0f;
-        sy = renderer ? static_cast<float>(renderer->GetTargetHeight()) : 0.0f;
+    if (PrRenderer* renderer = PrRenderer::GetRenderer(); renderer && !m_bPixelAccurate) {
+        sx = static_cast<float>(renderer->GetTargetWidth());
+        sy = static_cast<float>(renderer->GetTargetHeight());
     }
     uint32_t g = 0, t = 0;
     for (uint32_t i = 0, seen = 0; i < m_kElements.size() && seen < used; ++i) {

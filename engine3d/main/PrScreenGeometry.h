@@ -67,7 +67,7 @@ public:
         uint16_t m_usTexTop = 0;
         uint16_t m_usTexLeft = 0;
         PrColorA m_kColor;
-        bool operator==(const ScreenRect& o) const;
+        bool operator==(const ScreenRect&) const = default;
     };
     // Everything must be rebuilt by the renderer.
     enum : uint16_t { EVERYTHING_CHANGED = 15 };

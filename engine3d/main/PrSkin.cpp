@@ -1,10 +1,9 @@
 #include "engine3d/main/PrSkin.h"
 
 #include <algorithm>
-#include <array>
-#include <cfloat>
-#include <cstring>
-#include <set>
+#include <unordered_map>
+
+#include "Sdk/Common/Output.h"
 
 #include "engine3d/main/PrRenderer.h"
 #include "engine3d/main/PrStream.h"
@@ -275,10 +274,11 @@ void PrSkinPartition::ListDebugStrings(PrDebugStrings& strings) const {
 
 namespace {
 
-using Influences = std::vector<std::pair<uint16_t, float>>;
-using BoneSet = std::vector<uint16_t>;  // sorted
+using InfluenceList = PrSkinPartition::InfluenceList;
+using BoneSet = PrSkinPartition::BoneSet;
+using Triangle = PrSkinPartition::Triangle;
 
-void Normalise(Influences& list) {
+void Normalise(InfluenceList& list) {
     float sum = 0.0f;
     for (const auto& entry : list) sum += entry.second;
     if (sum == 0.0f) return;
@@ -286,28 +286,11 @@ void Normalise(Influences& list) {
     for (auto& entry : list) entry.second *= scale;
 }
 
-bool SameBones(const Influences& a, const Influences& b) {
+bool SameBones(const InfluenceList& a, const InfluenceList& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (a[i].first != b[i].first) return false;
     return true;
-}
-
-// Bone -> largest weight among the corners, in order of first appearance.
-Influences TriangleTable(const std::vector<Influences>& lists, uint16_t a, uint16_t b, uint16_t c) {
-    Influences table;
-    for (uint16_t corner : {a, b, c}) {
-        for (const auto& influence : lists[corner]) {
-            const auto bone = influence.first;
-            const auto weight = influence.second;
-            auto it = std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.first == bone; });
-            if (it == table.end())
-                table.emplace_back(bone, weight);
-            else if (weight > it->second)
-                it->second = weight;
-        }
-    }
-    return table;
 }
 
 bool Contains(const BoneSet& outer, const BoneSet& inner) {
@@ -320,9 +303,9 @@ BoneSet Union(const BoneSet& a, const BoneSet& b) {
     return u;
 }
 
-BoneSet TriangleBones(const std::vector<Influences>& lists, uint16_t a, uint16_t b, uint16_t c) {
+BoneSet TriangleBones(const std::vector<InfluenceList>& lists, const Triangle& t) {
     BoneSet set;
-    for (uint16_t corner : {a, b, c})
+    for (uint16_t corner : t)
         for (const auto& entry : lists[corner]) set.push_back(entry.first);
     std::sort(set.begin(), set.end());
     set.erase(std::unique(set.begin(), set.end()), set.end());
@@ -331,67 +314,81 @@ BoneSet TriangleBones(const std::vector<Influences>& lists, uint16_t a, uint16_t
 
 // Removes sets[index], the last set taking its place.
 void RemoveSet(std::vector<BoneSet>& sets, size_t index) {
-    sets[index] = std::move(sets.back());
+    if (index + 1 < sets.size()) sets[index] = std::move(sets.back());
     sets.pop_back();
+}
+
+// The bone of smallest weight; on ties the one met first.
+uint16_t WeakestBone(const InfluenceList& table) {
+    uint16_t weakest = table.front().first;
+    float smallest = table.front().second;
+    for (const auto& [bone, weight] : table) {
+        if (weight < smallest) {
+            smallest = weight;
+            weakest = bone;
+        }
+    }
+    return weakest;
 }
 
 } // namespace
 
-bool PrSkinPartition::MakePartitions(const PrTriBasedGeomData* mesh, const PrSkinData* skin, uint32_t bonesPerPartition,
-                                     uint32_t weightsPerVertex, bool wantPalette) {
-    m_kPartitions.clear();
-    if (!mesh || !skin) return false;
-    const uint16_t vertexCount = mesh->GetVertexCount();
-    const uint32_t P = bonesPerPartition, W = weightsPerVertex;
-
-    // 1. Influence lists.
-    std::vector<Influences> lists(vertexCount);
+std::vector<InfluenceList> PrSkinPartition::BuildInfluenceLists(uint16_t vertexCount, const PrSkinData* skin) {
+    std::vector<InfluenceList> lists(vertexCount);
+    if (!skin) return lists;
     for (uint32_t bone = 0; bone < skin->GetBoneCount(); ++bone)
         for (const PrSkinData::Weight& w : skin->GetBones()[bone].m_kWeights)
             if (w.m_usVertex < vertexCount) lists[w.m_usVertex].emplace_back(static_cast<uint16_t>(bone), w.m_fWeight);
-    for (Influences& list : lists) Normalise(list);
+    for (InfluenceList& list : lists) Normalise(list);
+    return lists;
+}
 
-    std::vector<std::array<uint16_t, 3>> triangles;
-    for (uint16_t t = 0; t < mesh->GetTriangleCount(); ++t) {
-        uint16_t a, b, c;
-        if (mesh->GetTriangle(t, a, b, c)) triangles.push_back({a, b, c});
-        else triangles.push_back({0, 0, 0});  // unreadable triangles count as degenerate
+void PrSkinPartition::FillTriangleBoneTable(InfluenceList& table, uint16_t a, uint16_t b, uint16_t c,
+                                            const std::vector<InfluenceList>& lists) {
+    for (uint16_t corner : {a, b, c}) {
+        for (const auto& [bone, weight] : lists[corner]) {
+            auto it = std::find_if(table.begin(), table.end(), [bone](const auto& e) { return e.first == bone; });
+            if (it == table.end())
+                table.emplace_back(bone, weight);
+            else if (weight > it->second)
+                it->second = weight;
+        }
     }
-    auto degenerate = [](const std::array<uint16_t, 3>& t) { return t[0] == t[1] || t[1] == t[2] || t[0] == t[2]; };
+}
 
-    // 2. At most P bones per triangle.
+bool PrSkinPartition::LimitTriangleBones(const PrTriBasedGeomData* mesh, const std::vector<Triangle>& triangles,
+                                         std::vector<InfluenceList>& lists, uint32_t bonesPerPartition,
+                                         uint32_t weightsPerVertex) {
+    const uint32_t vertexCount = static_cast<uint32_t>(lists.size());
     std::unique_ptr<uint16_t[]> order, rank;
     mesh->SortVertexIndices(order, rank, 1);
     auto samePosition = [&](uint16_t x, uint16_t y) { return mesh->CompareVertices(x, y, 1) == 0; };
-    for (const auto& tri : triangles) {
-        if (degenerate(tri)) continue;
-        Influences table = TriangleTable(lists, tri[0], tri[1], tri[2]);
-        const size_t rounds = table.size() > P ? table.size() - P : 0;
-        for (size_t round = 0; round < rounds; ++round) {
-            uint16_t weakest = 0;
-            float smallest = FLT_MAX;
-            for (const auto& [bone, weight] : table) {
-                if (weight < smallest) {
-                    smallest = weight;
-                    weakest = bone;
-                }
-            }
+
+    // The vertex itself and every vertex next to it in position order at the
+    // same position with the same bones in the same order: they lose a bone
+    // together, so seams stay closed.
+    auto gatherSeam = [&](uint16_t corner) {
+        const InfluenceList& reference = lists[corner];
+        std::vector<uint16_t> gathered{corner};
+        const uint32_t r = rank[corner];
+        for (uint32_t k = r; k-- > 0 && samePosition(order[k], corner);)
+            if (SameBones(lists[order[k]], reference)) gathered.push_back(order[k]);
+        for (uint32_t k = r + 1; k < vertexCount && samePosition(order[k], corner); ++k)
+            if (SameBones(lists[order[k]], reference)) gathered.push_back(order[k]);
+        return gathered;
+    };
+
+    InfluenceList table;
+    for (const Triangle& tri : triangles) {
+        if (IsDegenerate(tri)) continue;
+        table.clear();
+        FillTriangleBoneTable(table, tri[0], tri[1], tri[2], lists);
+        const size_t rounds = table.size() > bonesPerPartition ? table.size() - bonesPerPartition : 0;
+        for (size_t round = 0; round < rounds && !table.empty(); ++round) {
+            const uint16_t weakest = WeakestBone(table);
             for (uint16_t corner : tri) {
-                const Influences reference = lists[corner];
-                std::vector<uint16_t> gathered{corner};
-                const uint32_t r = rank[corner];
-                for (uint32_t k = r; k-- > 0;) {
-                    const uint16_t other = order[k];
-                    if (!samePosition(other, corner)) break;
-                    if (SameBones(lists[other], reference)) gathered.push_back(other);
-                }
-                for (uint32_t k = r + 1; k < vertexCount; ++k) {
-                    const uint16_t other = order[k];
-                    if (!samePosition(other, corner)) break;
-                    if (SameBones(lists[other], reference)) gathered.push_back(other);
-                }
-                for (uint16_t vertex : gathered) {
-                    Influences& list = lists[vertex];
+                for (uint16_t vertex : gatherSeam(corner)) {
+                    InfluenceList& list = lists[vertex];
                     auto it = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.first == weakest; });
                     if (it == list.end()) continue;
                     list.erase(it);
@@ -399,23 +396,26 @@ bool PrSkinPartition::MakePartitions(const PrTriBasedGeomData* mesh, const PrSki
                     Normalise(list);
                 }
             }
-            table = TriangleTable(lists, tri[0], tri[1], tri[2]);
+            table.clear();
+            FillTriangleBoneTable(table, tri[0], tri[1], tri[2], lists);
         }
     }
 
-    // 3. At most W weights per vertex.
-    for (Influences& list : lists) {
-        if (list.size() <= W) continue;
+    for (InfluenceList& list : lists) {
+        if (list.size() <= weightsPerVertex) continue;
         std::stable_sort(list.begin(), list.end(), [](const auto& x, const auto& y) { return x.second > y.second; });
-        list.resize(W);
+        list.resize(weightsPerVertex);
         Normalise(list);
     }
+    return true;
+}
 
-    // 4. Bone sets of the triangles.
+std::vector<BoneSet> PrSkinPartition::CollectTriangleBoneSets(const std::vector<Triangle>& triangles,
+                                                              const std::vector<InfluenceList>& lists) {
     std::vector<BoneSet> sets;
-    for (const auto& tri : triangles) {
-        if (degenerate(tri)) continue;
-        const BoneSet set = TriangleBones(lists, tri[0], tri[1], tri[2]);
+    for (const Triangle& tri : triangles) {
+        if (IsDegenerate(tri)) continue;
+        const BoneSet set = TriangleBones(lists, tri);
         bool dropped = false;
         for (size_t i = 0; i < sets.size();) {
             if (Contains(sets[i], set)) {
@@ -423,21 +423,23 @@ bool PrSkinPartition::MakePartitions(const PrTriBasedGeomData* mesh, const PrSki
                 break;
             }
             if (Contains(set, sets[i]))
-                RemoveSet(sets, i);
+                RemoveSet(sets, i);  // the moved set is compared next
             else
                 ++i;
         }
         if (!dropped) sets.push_back(set);
     }
+    return sets;
+}
 
-    // 5. Merging.
+void PrSkinPartition::MergeBoneSets(uint32_t bonesPerPartition, std::vector<BoneSet>& sets) {
     for (;;) {
         size_t bestI = 0, bestJ = 0;
         long bestOverlap = -1;
         for (size_t i = 0; i < sets.size(); ++i) {
             for (size_t j = i + 1; j < sets.size(); ++j) {
                 const size_t u = Union(sets[i], sets[j]).size();
-                if (u > P) continue;
+                if (u > bonesPerPartition) continue;
                 const long overlap = static_cast<long>(sets[i].size() + sets[j].size() - u);
                 if (overlap > bestOverlap) {
                     bestOverlap = overlap;
@@ -446,7 +448,7 @@ bool PrSkinPartition::MakePartitions(const PrTriBasedGeomData* mesh, const PrSki
                 }
             }
         }
-        if (bestOverlap < 0) break;
+        if (bestOverlap < 0) return;
         sets[bestI] = Union(sets[bestI], sets[bestJ]);
         RemoveSet(sets, bestJ);
         for (size_t k = 0; k < sets.size();) {
@@ -458,13 +460,16 @@ bool PrSkinPartition::MakePartitions(const PrTriBasedGeomData* mesh, const PrSki
             }
         }
     }
+}
 
-    // 6. Triangles to sets.
+std::vector<int> PrSkinPartition::AssignTrianglesToSets(const std::vector<Triangle>& triangles,
+                                                        const std::vector<InfluenceList>& lists,
+                                                        std::vector<BoneSet>& sets) {
     std::vector<bool> used(sets.size(), false);
     std::vector<int> assignment(triangles.size(), -1);
     for (size_t t = 0; t < triangles.size(); ++t) {
-        if (degenerate(triangles[t])) continue;
-        const BoneSet bones = TriangleBones(lists, triangles[t][0], triangles[t][1], triangles[t][2]);
+        if (IsDegenerate(triangles[t])) continue;
+        const BoneSet bones = TriangleBones(lists, triangles[t]);
         int chosen = -1;
         for (size_t s = 0; s < sets.size() && chosen < 0; ++s)
             if (used[s] && Contains(sets[s], bones)) chosen = static_cast<int>(s);
@@ -476,57 +481,96 @@ bool PrSkinPartition::MakePartitions(const PrTriBasedGeomData* mesh, const PrSki
         }
         assignment[t] = chosen;
     }
-
-    // 7. One partition per used set, in set order.
-    for (size_t s = 0; s < sets.size(); ++s) {
-        if (!used[s]) continue;
-        Partition p;
-        std::vector<int> local(vertexCount, -1);
-        for (size_t t = 0; t < triangles.size(); ++t) {
-            if (assignment[t] != static_cast<int>(s)) continue;
-            for (uint16_t corner : triangles[t]) {
-                if (local[corner] < 0) {
-                    local[corner] = static_cast<int>(p.m_kVertexMap.size());
-                    p.m_kVertexMap.push_back(corner);
-                }
-                p.m_kTriangles.push_back(static_cast<uint16_t>(local[corner]));
-            }
+    // Unused sets go; the last set moves into each freed place with its triangles.
+    for (size_t s = 0; s < sets.size();) {
+        if (used[s]) {
+            ++s;
+            continue;
         }
-        const BoneSet& set = sets[s];
-        p.m_usVertices = static_cast<uint16_t>(p.m_kVertexMap.size());
-        p.m_usTriangles = static_cast<uint16_t>(p.m_kTriangles.size() / 3);
-        p.m_usBones = static_cast<uint16_t>(std::max<size_t>(set.size(), W));
-        p.m_kBones = set;
-        p.m_kBones.resize(p.m_usBones, 0);
-        p.m_bHasVertexMap = p.m_bHasWeights = p.m_bHasTriangles = true;
+        const int last = static_cast<int>(sets.size() - 1);
+        RemoveSet(sets, s);
+        used[s] = used.back();
+        used.pop_back();
+        if (static_cast<int>(s) != last)
+            for (int& a : assignment)
+                if (a == last) a = static_cast<int>(s);
+    }
+    return assignment;
+}
+
+void PrSkinPartition::Partition::Fill(const std::vector<Triangle>& triangles, const BoneSet& set,
+                                      const std::vector<InfluenceList>& lists, bool palettePerVertex,
+                                      bool wantPalette, uint32_t weightsPerVertex) {
+    std::unordered_map<uint16_t, uint16_t> local;
+    for (const Triangle& tri : triangles) {
+        for (uint16_t corner : tri) {
+            auto [it, isNew] = local.try_emplace(corner, static_cast<uint16_t>(m_kVertexMap.size()));
+            if (isNew) m_kVertexMap.push_back(corner);
+            m_kTriangles.push_back(it->second);
+        }
+    }
+    m_usVertices = static_cast<uint16_t>(m_kVertexMap.size());
+    m_usTriangles = static_cast<uint16_t>(m_kTriangles.size() / 3);
+    m_usStrips = 0;
+    m_usBones = static_cast<uint16_t>(std::max<size_t>(set.size(), weightsPerVertex));
+    m_kBones = set;
+    m_kBones.resize(m_usBones, 0);
+    m_bHasVertexMap = m_bHasWeights = m_bHasTriangles = true;
+    if (palettePerVertex) {
         auto position = [&](uint16_t bone) {
             return static_cast<uint8_t>(std::find(set.begin(), set.end(), bone) - set.begin());
         };
-        if (P != W) {
-            p.m_usBonesPerVertex = static_cast<uint16_t>(W);
-            p.m_bHasBonePalette = true;
-            for (uint16_t vertex : p.m_kVertexMap) {
-                const Influences& list = lists[vertex];
-                for (uint32_t k = 0; k < W; ++k) {
-                    p.m_kWeights.push_back(k < list.size() ? list[k].second : 0.0f);
-                    p.m_kBonePalette.push_back(k < list.size() ? position(list[k].first) : 0);
-                }
-            }
-        } else {
-            p.m_usBonesPerVertex = p.m_usBones;
-            p.m_bHasBonePalette = wantPalette;
-            for (uint16_t vertex : p.m_kVertexMap) {
-                for (uint16_t b = 0; b < p.m_usBones; ++b) {
-                    float weight = 0.0f;
-                    if (b < set.size())
-                        for (const auto& entry : lists[vertex])
-                            if (entry.first == set[b]) weight = entry.second;
-                    p.m_kWeights.push_back(weight);
-                    if (wantPalette) p.m_kBonePalette.push_back(static_cast<uint8_t>(b));
-                }
+        m_usBonesPerVertex = static_cast<uint16_t>(weightsPerVertex);
+        m_bHasBonePalette = true;
+        for (uint16_t vertex : m_kVertexMap) {
+            const InfluenceList& list = lists[vertex];
+            for (uint32_t k = 0; k < weightsPerVertex; ++k) {
+                m_kWeights.push_back(k < list.size() ? list[k].second : 0.0f);
+                m_kBonePalette.push_back(k < list.size() ? position(list[k].first) : 0);
             }
         }
-        m_kPartitions.push_back(std::move(p));
+        return;
+    }
+    m_usBonesPerVertex = m_usBones;
+    m_bHasBonePalette = wantPalette;
+    for (uint16_t vertex : m_kVertexMap) {
+        for (uint16_t b = 0; b < m_usBones; ++b) {
+            float weight = 0.0f;
+            if (b < set.size())
+                for (const auto& entry : lists[vertex])
+                    if (entry.first == set[b]) weight = entry.second;
+            m_kWeights.push_back(weight);
+            if (wantPalette) m_kBonePalette.push_back(static_cast<uint8_t>(b));
+        }
+    }
+}
+
+bool PrSkinPartition::MakePartitions(const PrTriBasedGeomData* mesh, const PrSkinData* skin, uint32_t bonesPerPartition,
+                                     uint32_t weightsPerVertex, bool wantPalette) {
+    m_kPartitions.clear();
+    if (!mesh || !skin) return false;
+    if (bonesPerPartition > 255 || weightsPerVertex > 255) {
+        SDK_WARNINGF("PrSkinPartition: bone limits %u and %u above 255.", bonesPerPartition, weightsPerVertex);
+        return false;
+    }
+    std::vector<InfluenceList> lists = BuildInfluenceLists(mesh->GetVertexCount(), skin);
+    std::vector<Triangle> triangles(mesh->GetTriangleCount(), Triangle{0, 0, 0});
+    for (uint16_t t = 0; t < triangles.size(); ++t) {
+        // An unreadable triangle stays degenerate.
+        if (!mesh->GetTriangle(t, triangles[t][0], triangles[t][1], triangles[t][2])) triangles[t] = {0, 0, 0};
+    }
+    if (!LimitTriangleBones(mesh, triangles, lists, bonesPerPartition, weightsPerVertex)) return false;
+    std::vector<BoneSet> sets = CollectTriangleBoneSets(triangles, lists);
+    MergeBoneSets(bonesPerPartition, sets);
+    const std::vector<int> assignment = AssignTrianglesToSets(triangles, lists, sets);
+
+    m_kPartitions.resize(sets.size());
+    for (size_t s = 0; s < sets.size(); ++s) {
+        std::vector<Triangle> own;
+        for (size_t t = 0; t < triangles.size(); ++t)
+            if (assignment[t] == static_cast<int>(s)) own.push_back(triangles[t]);
+        m_kPartitions[s].Fill(own, sets[s], lists, bonesPerPartition != weightsPerVertex, wantPalette,
+                              weightsPerVertex);
     }
     return true;
 }
@@ -541,6 +585,13 @@ PrSkinInstance::PrSkinInstance(PrSkinData* data, PrAVObject* rootParent, std::ve
 
 PrSkinInstance::~PrSkinInstance() {
     if (PrRenderer* renderer = PrRenderer::GetRenderer()) renderer->ReleaseSkinInstanceData(this);
+}
+
+void PrSkinInstance::ReleaseBoneMatrices() {
+    m_kBoneMatrices.m_kMatrices = {};
+    m_kBoneMatrices.m_kRootMatrix = {};
+    m_kBoneMatrices.m_uiCount = 0;
+    m_kBoneMatrices.m_uiForm = 4;
 }
 
 void PrSkinInstance::SetBone(uint32_t index, PrAVObject* bone) {
@@ -671,8 +722,12 @@ void PrSkinInstance::ListDebugStrings(PrDebugStrings& strings) const {
     strings.push_back(PrDebugFormat("%s = %u", "Hardware partitions",
                                     m_spSkinPartition ? m_spSkinPartition->GetPartitionCount() : 0u));
     strings.push_back(PrDebugFormat("%s = %u", "Bone Count", m_spSkinData->GetBoneCount()));
+    // One line per bone of the skin data, by name.
     std::vector<std::string> names;
-    for (PrAVObject* bone : m_kBones) names.push_back(bone && !bone->GetName().empty() ? bone->GetName() : "<noname>");
+    for (uint32_t i = 0; i < m_spSkinData->GetBoneCount(); ++i) {
+        const PrAVObject* bone = i < m_kBones.size() ? m_kBones[i] : nullptr;
+        names.push_back(bone && !bone->GetName().empty() ? bone->GetName() : "<noname>");
+    }
     std::sort(names.begin(), names.end());
     for (size_t i = 0; i < names.size(); ++i)
         strings.push_back(PrDebugFormat("  %3d = %s", static_cast<int>(i), names[i].c_str()));

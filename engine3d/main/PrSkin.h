@@ -4,6 +4,7 @@
 // drive one mesh, and its root parent) and PrSkinPartition (the mesh cut into
 // pieces that each use few enough bones to be drawn with one bone palette).
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,15 @@ private:
 class PrSkinPartition : public PrObject {
     PrDeclareRTTI(PrSkinPartition)
 public:
+    // The (bone index, weight) pairs that move one mesh vertex.
+    using InfluenceList = std::vector<std::pair<uint16_t, float>>;
+    // Bone indices, ascending, each once.
+    using BoneSet = std::vector<uint16_t>;
+    // The three vertex indices of a mesh triangle; a triangle whose indices
+    // are not all different is degenerate and belongs to no partition.
+    using Triangle = std::array<uint16_t, 3>;
+    static bool IsDegenerate(const Triangle& t) { return t[0] == t[1] || t[1] == t[2] || t[0] == t[2]; }
+
     struct Partition {
         uint16_t m_usVertices = 0, m_usTriangles = 0, m_usBones = 0, m_usStrips = 0, m_usBonesPerVertex = 0;
         std::vector<uint16_t> m_kBones;
@@ -77,6 +87,15 @@ public:
         std::vector<uint8_t> m_kBonePalette;
         bool operator==(const Partition&) const = default;
         uint32_t GetIndexCount() const;
+
+        // Builds the partition from its triangles (mesh vertex indices) and
+        // bone set: vertices numbered in order of first appearance, bones
+        // padded with bone 0 up to weightsPerVertex. With palettePerVertex each
+        // vertex keeps its own weights and their bones' positions in the
+        // partition; otherwise each vertex has one weight per partition bone
+        // (and, when a palette is wanted, the palette 0, 1, 2, ...).
+        void Fill(const std::vector<Triangle>& triangles, const BoneSet& set, const std::vector<InfluenceList>& lists,
+                  bool palettePerVertex, bool wantPalette, uint32_t weightsPerVertex);
     };
 
     PrSkinPartition() = default;
@@ -86,10 +105,34 @@ public:
     uint32_t GetPartitionCount() const { return static_cast<uint32_t>(m_kPartitions.size()); }
 
     // Cuts a triangle mesh into partitions of at most bonesPerPartition bones,
-    // each vertex keeping at most weightsPerVertex weights. False (and no
-    // partitions) when a vertex would lose all its weights.
+    // each vertex keeping at most weightsPerVertex weights (both 0-255).
+    // False (and no partitions) when a vertex would lose all its weights or a
+    // limit is out of range.
     bool MakePartitions(const PrTriBasedGeomData* mesh, const PrSkinData* skin, uint32_t bonesPerPartition,
                         uint32_t weightsPerVertex, bool wantPalette);
+
+    // The steps of MakePartitions.
+    // Per vertex, the skin's weights gathered bone by bone, each list scaled to sum 1.
+    static std::vector<InfluenceList> BuildInfluenceLists(uint16_t vertexCount, const PrSkinData* skin);
+    // Bone -> the largest weight any of the three vertices gives it.
+    static void FillTriangleBoneTable(InfluenceList& table, uint16_t a, uint16_t b, uint16_t c,
+                                      const std::vector<InfluenceList>& lists);
+    // Drops the weakest bones of every triangle over bonesPerPartition (from
+    // its corners and every vertex sharing a corner's position and bone list),
+    // then cuts every list to its weightsPerVertex largest weights. False when
+    // a vertex loses its last weight.
+    static bool LimitTriangleBones(const PrTriBasedGeomData* mesh, const std::vector<Triangle>& triangles,
+                                   std::vector<InfluenceList>& lists, uint32_t bonesPerPartition,
+                                   uint32_t weightsPerVertex);
+    // The bone sets of the triangles, none contained in another.
+    static std::vector<BoneSet> CollectTriangleBoneSets(const std::vector<Triangle>& triangles,
+                                                        const std::vector<InfluenceList>& lists);
+    // Merges the pair of sets with the largest overlap whose union fits
+    // bonesPerPartition until no pair fits.
+    static void MergeBoneSets(uint32_t bonesPerPartition, std::vector<BoneSet>& sets);
+    // The set of each triangle (-1: none); sets no triangle uses are removed.
+    static std::vector<int> AssignTrianglesToSets(const std::vector<Triangle>& triangles,
+                                                  const std::vector<InfluenceList>& lists, std::vector<BoneSet>& sets);
 
     PrObject* CreateClone(PrCloneContext& context) override;
     void LoadBinary(PrStream& stream) override;
@@ -118,6 +161,21 @@ public:
     const std::vector<PrAVObject*>& GetBones() const { return m_kBones; }
     void SetBone(uint32_t index, PrAVObject* bone);
 
+    // Bone matrices kept for the renderer: computed at most once per frame
+    // (the frame stamp), one per bone in the given form (4: 4x4, 3: 3x4),
+    // and the root matrix when the renderer keeps it apart.
+    struct BoneMatrices {
+        int32_t m_iFrameStamp = -1;
+        uint32_t m_uiCount = 0;
+        uint32_t m_uiForm = 0;
+        std::vector<float> m_kMatrices;
+        std::vector<float> m_kRootMatrix;
+    };
+    BoneMatrices& GetBoneMatrices() { return m_kBoneMatrices; }
+    const BoneMatrices& GetBoneMatrices() const { return m_kBoneMatrices; }
+    // Frees both matrix arrays; the count becomes 0 and the form 4.
+    void ReleaseBoneMatrices();
+
     // Software skinning: writes the deformed positions (and normals, binormals
     // and tangents when both their source and destination are given) to the
     // destinations, stride bytes apart. Nothing happens without a root parent.
@@ -139,5 +197,5 @@ private:
     PrPointer<PrSkinPartition> m_spSkinPartition;
     PrAVObject* m_pkRootParent = nullptr;
     std::vector<PrAVObject*> m_kBones;
-    int32_t m_iRendererWord = -1;
+    BoneMatrices m_kBoneMatrices;
 };

@@ -240,3 +240,202 @@ TEST(ScreenGeometry, OldRecordCarriesItsOwnCounts) {
         EXPECT_EQ(refused.GetErrorCode(), PrStream::ERR_BAD_VALUE);
     }
 }
+
+namespace {
+
+// A renderer drawing into a 640 x 480 target.
+class TargetRenderer : public PrRecordingRenderer {
+public:
+    uint32_t GetTargetWidth() const override { return 640; }
+    uint32_t GetTargetHeight() const override { return 480; }
+};
+
+} // namespace
+
+TEST(ScreenGeometry, RebuildScalesToTheTargetAndReusesItsArrays) {
+    PrPointer<PrScreenGeometryData> data = new PrScreenGeometryData;
+    data->AddElement(4, Array<PrPoint2>({{0, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 0.5f}}), nullptr, nullptr, 0);
+    data->AddElement(3, Array<PrPoint2>({{1, 1}, {0.25f, 1}, {1, 0.25f}}), nullptr, nullptr, 0);
+    data->RebuildFromElements();  // no renderer: positions as given
+    EXPECT_EQ(data->GetVertices()[2], (PrPoint3{0.5f, 0.5f, 0}));
+    EXPECT_EQ(data->GetColors(), nullptr);
+    EXPECT_EQ(data->GetTextures(), nullptr);
+    {
+        TargetRenderer renderer;
+        data->ClearChanged();
+        data->RebuildFromElements();
+        EXPECT_EQ(data->GetVertices()[2], (PrPoint3{320, 240, 0}));
+        EXPECT_EQ(data->GetVertices()[5], (PrPoint3{160, 480, 0}));
+        EXPECT_EQ(data->GetBound().m_kCenter, (PrPoint3{320, 240, 0}));
+        EXPECT_EQ(data->GetDirtyFlags() & 0x0FFF, 0x0FFF);
+        data->SetPixelAccurate(true);
+        data->RebuildFromElements();
+        EXPECT_EQ(data->GetVertices()[2], (PrPoint3{0.5f, 0.5f, 0}));
+    }
+
+    // Fewer vertices keep the arrays; only the active count and triangles shrink.
+    const PrPoint3* positions = data->GetVertices();
+    data->RemoveElement(0);
+    data->RebuildFromElements();
+    EXPECT_EQ(data->GetVertices(), positions);
+    EXPECT_EQ(data->GetVertexCount(), 7u);
+    EXPECT_EQ(data->GetActiveVertexCount(), 3u);
+    EXPECT_EQ(data->GetTriangleCount(), 1u);
+    EXPECT_EQ(data->GetVertices()[0], (PrPoint3{1, 1, 0}));
+    // With colours and coordinates the arrays appear, sized for every vertex.
+    data->AddElement(3, Array<PrPoint2>({{0, 0}, {1, 0}, {0, 1}}), Array<PrColorA>({{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}}),
+                     Array<PrPoint2>({{0, 0}, {1, 0}, {0, 1}}), 1);
+    data->RebuildFromElements();
+    EXPECT_EQ(data->GetVertexCount(), 7u);
+    EXPECT_EQ(data->GetActiveVertexCount(), 6u);
+    ASSERT_NE(data->GetColors(), nullptr);
+    EXPECT_EQ(data->GetColors()[0], (PrColorA{0, 0, 0, 0}));
+    EXPECT_EQ(data->GetColors()[4], (PrColorA{1, 1, 1, 1}));
+    EXPECT_EQ(data->GetTextureSets(), 1u);
+    EXPECT_EQ(data->GetTextureSet(0)[4], (PrPoint2{1, 0}));
+    // No elements: nothing active, nothing else changes.
+    data->RemoveAllElements();
+    data->RebuildFromElements();
+    EXPECT_EQ(data->GetActiveVertexCount(), 0u);
+    EXPECT_EQ(data->GetVertexCount(), 7u);
+
+    // More coordinate sets than the data can name: the first 63 are kept.
+    auto* many = new PrPoint2[3 * 64];
+    for (int i = 0; i < 3 * 64; ++i) many[i] = PrPoint2{float(i), 0};
+    data->AddElement(3, nullptr, nullptr, many, 64);
+    data->RebuildFromElements();
+    EXPECT_EQ(data->GetTextureSets(), 63u);
+    EXPECT_EQ(data->GetTextureSet(62)[0], (PrPoint2{186, 0}));
+    PrStream stream;
+    ASSERT_TRUE(Load(stream, Save({data}))) << stream.GetErrorMessage();
+    EXPECT_TRUE(stream.GetTopObjectAt(0)->MatchesObject(data));
+}
+
+TEST(ScreenGeometry, RebuildOfLoadedDataWithoutArraysMakesThem) {
+    // A 10.0.1.14 record with four vertices but no position array and no indices.
+    Bytes b;
+    b.Header(PrMakeVersion(10, 0, 1, 14), 1).U16(1).Str("PrScreenGeometryData").U16(0).U32(0);
+    b.U32(0).U16(4).U8(0).U16(0).U8(0).F32(0).F32(0).F32(0).F32(0).U8(0).U16(0);
+    b.U8(1).U16(4).U16(0).U16(0);
+    b.U32(1).U16(3).U8(1).F32(0).F32(0).F32(2).F32(0).F32(0).F32(2).U8(0).U16(0);
+    b.U32(1).U32(0);
+    PrStream stream;
+    ASSERT_TRUE(Load(stream, b.Get())) << stream.GetErrorMessage();
+    auto* data = PrObject::CastTo<PrScreenGeometryData>(stream.GetTopObjectAt(0));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetVertices(), nullptr);
+    data->RebuildFromElements();
+    ASSERT_NE(data->GetVertices(), nullptr);
+    EXPECT_EQ(data->GetVertices()[1], (PrPoint3{2, 0, 0}));
+    ASSERT_NE(data->GetTriList(), nullptr);
+    EXPECT_EQ(std::vector<uint16_t>(data->GetTriList(), data->GetTriList() + 3), (std::vector<uint16_t>{0, 1, 2}));
+    // Saved again, it loads back equal.
+    PrStream again;
+    ASSERT_TRUE(Load(again, Save({data}))) << again.GetErrorMessage();
+    EXPECT_TRUE(again.GetTopObjectAt(0)->MatchesObject(data));
+}
+
+TEST(ScreenGeometry, ElementsKeepOrReplaceTheirArrays) {
+    PrScreenGeometryData::ScreenElement element;
+    PrPoint2* positions = Array<PrPoint2>({{0, 0}, {1, 0}, {0, 1}});
+    PrPoint2* textures = Array<PrPoint2>({{0, 0}, {1, 0}, {0, 1}});
+    element.SetArrays(3, positions, nullptr, textures, 1);
+    // Same count and arrays, another set count: the arrays stay, the count changes.
+    element.SetArrays(3, positions, nullptr, textures, 2);
+    EXPECT_EQ(element.m_pkPosition.get(), positions);
+    EXPECT_EQ(element.m_pkTexture.get(), textures);
+    EXPECT_EQ(element.m_usTextureSets, 2u);
+    // A new colour array only replaces the colours.
+    PrColorA* colors = Array<PrColorA>({{1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}});
+    element.SetArrays(3, positions, colors, textures, 1);
+    EXPECT_EQ(element.m_pkPosition.get(), positions);
+    EXPECT_EQ(element.m_pkColor.get(), colors);
+    // A new count drops every array not given again.
+    element.SetArrays(4, Array<PrPoint2>({{0, 0}, {1, 0}, {1, 1}, {0, 1}}), nullptr, nullptr, 0);
+    EXPECT_EQ(element.m_usVertices, 4u);
+    EXPECT_EQ(element.m_pkColor, nullptr);
+    EXPECT_EQ(element.m_pkTexture, nullptr);
+    element.Reset();
+    EXPECT_EQ(element.m_usVertices, 0u);
+    EXPECT_EQ(element.m_pkPosition, nullptr);
+
+    // Elements of a destroyed mesh go back to the pool.
+    PrScreenGeometryData::ElementPool* pool = PrScreenGeometryData::GetElementPool();
+    ASSERT_NE(pool, nullptr);
+    {
+        PrPointer<PrScreenGeometryData> data = new PrScreenGeometryData;
+        data->AddElement(3, nullptr, nullptr, nullptr, 0);
+        data->AddElement(3, nullptr, nullptr, nullptr, 0);
+        const uint32_t free = pool->GetFreeCount();
+        data = nullptr;
+        EXPECT_EQ(pool->GetFreeCount(), free + 2);
+    }
+}
+
+TEST(ScreenGeometry, ClonesAndDebugLines) {
+    PrPointer<PrScreenTexture> texture = MakeScreenTexture(2);
+    texture->SetChangeFlags(PrScreenTexture::EVERYTHING_CHANGED);
+    PrPointer<PrObject> textureCopy = texture->CreateDeepCopy();
+    auto* copiedTexture = static_cast<PrScreenTexture*>(textureCopy.Get());
+    EXPECT_TRUE(copiedTexture->MatchesObject(texture));
+    EXPECT_EQ(copiedTexture->GetTexturingProperty(), texture->GetTexturingProperty());
+    EXPECT_EQ(copiedTexture->GetChangeFlags(), PrScreenTexture::EVERYTHING_CHANGED);
+
+    PrPointer<PrScreenGeometry> mesh = MakeScreenMesh();
+    PrPointer<PrObject> meshCopy = mesh->CreateDeepCopy();
+    EXPECT_EQ(static_cast<PrScreenGeometry*>(meshCopy.Get())->GetModelData(), mesh->GetModelData());
+
+    auto after = [](const PrObject* object, const char* header) {
+        PrDebugStrings strings;
+        object->ListDebugStrings(strings);
+        auto at = std::find(strings.begin(), strings.end(), std::string("--- ") + header + " ---");
+        return at == strings.end() ? std::vector<std::string>{} : std::vector<std::string>(at, strings.end());
+    };
+    const auto dataLines = after(mesh->GetModelData(), "PrScreenGeometryData");
+    EXPECT_EQ(dataLines, (std::vector<std::string>{"--- PrScreenGeometryData ---", "m_bPixelAccurate = true",
+                                                   "Num Elements = 3"}));
+    EXPECT_EQ(after(mesh, "PrScreenGeometry").size(), 1u);
+    EXPECT_TRUE(after(texture, "PrScreenTexture").empty());
+
+    PrPointer<PrScreenPolygon> polygon = MakePolygon(false, false);
+    const auto polygonLines = after(polygon, "PrScreenPolygon");
+    ASSERT_EQ(polygonLines.size(), 7u);
+    EXPECT_EQ(polygonLines[1], "m_usVertices = 4");
+    EXPECT_EQ(polygonLines[3], "m_pkTexture = (nil)");
+    EXPECT_EQ(polygonLines[5].rfind("PrAlphaProperty = ", 0), 0u);
+    EXPECT_EQ(polygonLines[6].rfind("PrTexturingProperty = ", 0), 0u);
+}
+
+TEST(ScreenGeometry, OldPolygonAndTextureRecordsStartWithTheirGroupIndex) {
+    // 10.1.0.100: every record starts with its object-group index (0: none).
+    constexpr uint32_t NONE = 0xFFFFFFFFu;
+    Bytes b;
+    b.Header(PrMakeVersion(10, 1, 0, 100), 2).U16(2).Str("PrScreenPolygon").Str("PrScreenTexture");
+    b.U16(0).U16(1).U32(0);
+    b.U32(0).U16(3);
+    for (int i = 0; i < 3; ++i) b.F32(float(i)).F32(1).F32(0.5f);
+    b.U8(0).U8(1);
+    for (int i = 0; i < 3; ++i) b.F32(1).F32(0).F32(0).F32(1);
+    b.U32(12);
+    for (int i = 0; i < 12; ++i) b.U32(NONE);
+    b.U32(0).U32(1).I16(-4).I16(8).U16(16).U16(32).U16(1).U16(2).F32(1).F32(1).F32(1).F32(0.5f).U32(NONE);
+    b.U32(2).U32(0).U32(1);
+    PrStream stream;
+    ASSERT_TRUE(Load(stream, b.Get())) << stream.GetErrorMessage();
+    auto* polygon = PrObject::CastTo<PrScreenPolygon>(stream.GetTopObjectAt(0));
+    ASSERT_NE(polygon, nullptr);
+    ASSERT_EQ(polygon->GetVertexCount(), 3u);
+    EXPECT_EQ(polygon->GetVertices()[2], (PrPoint3{2, 1, 0.5f}));
+    EXPECT_EQ(polygon->GetTextures(), nullptr);
+    ASSERT_NE(polygon->GetColors(), nullptr);
+    EXPECT_EQ(polygon->GetColors()[1], (PrColorA{1, 0, 0, 1}));
+    auto* texture = PrObject::CastTo<PrScreenTexture>(stream.GetTopObjectAt(1));
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(texture->GetRects().size(), 1u);
+    const PrScreenTexture::ScreenRect& r = texture->GetRects()[0];
+    EXPECT_EQ(r.m_sPixTop, -4);
+    EXPECT_EQ(r.m_usPixHeight, 32u);
+    EXPECT_EQ(r.m_usTexLeft, 2u);
+    EXPECT_EQ(r.m_kColor, (PrColorA{1, 1, 1, 0.5f}));
+    EXPECT_EQ(texture->GetTexturingProperty(), nullptr);
+}
