@@ -223,7 +223,7 @@ void PrSourceTexture::LoadBinary(PrStream& stream) {
     stream.ReadValue(m_kFormatPrefs.m_eMipMapped);
     stream.ReadValue(m_kFormatPrefs.m_eAlphaFmt);
     if (v < PR_VERSION(3, 3, 0, 12)) {
-        if (m_kFormatPrefs.m_ePixelLayout == BUMPMAP) m_kFormatPrefs.m_ePixelLayout = PIX_DEFAULT;
+        if (m_kFormatPrefs.m_ePixelLayout == TRUE_COLOR_RGBA32) m_kFormatPrefs.m_ePixelLayout = PIX_DEFAULT;
     } else if (v < PR_VERSION(5, 0, 0, 1)) {
         if (m_kFormatPrefs.m_ePixelLayout == PALETTIZED_4) m_kFormatPrefs.m_ePixelLayout = PIX_DEFAULT;
     }

@@ -17,8 +17,11 @@
 class PrTexture : public PrObjectNET {
     PrDeclareRTTI(PrTexture)
 public:
+    // Preferred storage on the device. TRUE_COLOR_RGBA32 turns palettised and
+    // 16-bit images into PD_RGBA32; PIX_DEFAULT keeps the source image's layout.
     enum PixelLayout : uint32_t {
-        PALETTIZED_8, HIGH_COLOR_16, TRUE_COLOR_32, COMPRESSED, BUMPMAP, PALETTIZED_4, PIX_DEFAULT
+        PALETTIZED_8, HIGH_COLOR_16, TRUE_COLOR_32, COMPRESSED, TRUE_COLOR_RGBA32, PALETTIZED_4, PIX_DEFAULT,
+        BUMPMAP = TRUE_COLOR_RGBA32  // older name of layout 4
     };
     enum MipMapFlag : uint32_t { NO = 0, YES = 1, MIP_DEFAULT = 2 };
     enum AlphaFormat : uint32_t { ALPHA_NONE = 0, BINARY = 1, SMOOTH = 2, ALPHA_DEFAULT = 3 };

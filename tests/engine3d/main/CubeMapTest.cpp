@@ -6,6 +6,7 @@
 #include "EngineTestUtil.h"
 #include "engine3d/main/PrCubeMap.h"
 #include "engine3d/main/PrImageConverter.h"
+#include "tests/support/TempDir.h"
 
 using namespace EngineTest;
 
@@ -129,4 +130,37 @@ TEST(CubeMaps, FacesAreReadOneAtATime) {
     cube->SetCurrentFace(6);
     EXPECT_EQ(cube->GetCurrentFace(), 0u);
     EXPECT_EQ(cube->GetFacePixelData(6), nullptr);
+}
+
+TEST(CubeMaps, ExternalFacesAreFoundBesideTheModelAndRead) {
+    ::Test::CTempDir dir;
+    dir.Write("Sky/px.tga", "x");
+    dir.Write("Sky/Textures/nz.tga", "x");
+    PrPointer<PrSourceCubeMap> cube = new PrSourceCubeMap;
+    cube->SetFaceFileName(0, "Art\\Textures\\px.tga");  // stored with another folder: found beside the model
+    cube->SetFaceFileName(5, "Textures/nz.tga");
+    {
+        PrStream save;
+        save.AddTopObject(cube);
+        ASSERT_TRUE(save.SaveFile(dir.File("Sky/Cube.pmf").c_str()));
+    }
+    PrPointer<FaceConverter> converter = new FaceConverter;
+    CurrentConverter current(converter);
+    PrStream stream;
+    ASSERT_TRUE(stream.LoadFile(dir.File("Sky/Cube.pmf").c_str())) << stream.GetErrorMessage();
+    auto* loaded = PrObject::CastTo<PrSourceCubeMap>(stream.GetTopObjectAt(0));
+    ASSERT_NE(loaded, nullptr);
+    // Each named face was looked up, read from the path found, and is held.
+    ASSERT_EQ(converter->m_kAsked.size(), 2u);
+    const std::pair<uint32_t, std::string> found[] = {{0u, "/Sky/px.tga"}, {5u, "/Sky/Textures/nz.tga"}};
+    for (const auto& [face, tail] : found) {
+        const std::string& name = loaded->GetFacePlatformFileName(face);
+        EXPECT_TRUE(name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0) << name;
+        EXPECT_NE(loaded->GetFacePixelData(face), nullptr);
+    }
+    EXPECT_EQ(converter->m_kAsked[0], loaded->GetFacePlatformFileName(0));
+    EXPECT_EQ(loaded->GetPlatformFileName(), loaded->GetFacePlatformFileName(0));
+    EXPECT_EQ(loaded->GetFileName(), "Art\\Textures\\px.tga");
+    EXPECT_EQ(loaded->GetCurrentFace(), 0u);
+    EXPECT_EQ(loaded->GetSourcePixelData(), loaded->GetFacePixelData(5));  // the face read last
 }
