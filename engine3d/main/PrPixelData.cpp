@@ -172,7 +172,8 @@ uint8_t PrChannelTable::Unpack(int channel, uint32_t pixel) const {
     const uint32_t width = m_aucWidth[channel];
     const uint32_t shift = m_aucShift[channel];
     const uint32_t raw = shift < 32 ? (pixel & m_auiMask[channel]) >> shift : 0;
-    return static_cast<uint8_t>(width >= 8 ? raw >> (width - 8) : raw << (8 - width));
+    if (width < 8) return static_cast<uint8_t>(raw << (8 - width));
+    return static_cast<uint8_t>(width - 8 < 32 ? raw >> (width - 8) : 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -449,7 +450,7 @@ PrPointer<PrPixelData> PrPixelData::MakeCheckerPixelData(const Colour& a, const 
         uint32_t value = 0;
         for (int c = 0; c < 4; ++c) {
             const float v = std::clamp(colour[c], 0.0f, 1.0f) * 255.0f;
-            value |= (static_cast<uint32_t>(v) << channels.GetShift(c)) & channels.GetMask(c);
+            if (channels.GetShift(c) < 32) value |= (static_cast<uint32_t>(v) << channels.GetShift(c)) & channels.GetMask(c);
         }
         return value;
     };

@@ -71,6 +71,30 @@ TEST(PixelFormats, KeysAndChannelTables) {
     EXPECT_EQ(PrImageFormat(PrImageFormat::PIXFMT_RENDERER, 16).GetKey(0), 10u | 2u << 5);
 }
 
+TEST(PixelFormats, ChannelTablesOfDamagedKeysStayInRange) {
+    // A descriptor read from a file carries the file's key: widths of 63 and
+    // shifts of 255 must neither overflow a shift nor reach outside the pixel.
+    Bytes b;
+    b.Header(PrStream::CURRENT_VERSION, 1).U16(1).Str("PrPixelData").U16(0).U32(0);
+    b.U32(1).U32(0xFFFFFFFFu).U32(0xFF).U32(0xFF00).U32(0x80000000u).U32(32);
+    b.U32(0xFFFFFF01u).U32(0xFFFF1F00u).U32(0);
+    b.U32(0xFFFFFFFFu).U32(1).U32(4).U32(1).U32(1).U32(0).U32(4).U32(0x01020304u);
+    b.U32(1).U32(0);
+    PrStream stream;
+    ASSERT_TRUE(Load(stream, b.Get())) << stream.GetErrorMessage();
+    auto* pixels = PrObject::CastTo<PrPixelData>(stream.GetTopObjectAt(0));
+    ASSERT_NE(pixels, nullptr);
+    const PrChannelTable table(pixels->GetPixelFormat());
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(table.GetWidth(c), 63u);
+        EXPECT_EQ(table.Pack(c, 0xFF) & ~table.GetMask(c), 0u);
+    }
+    EXPECT_EQ(table.Unpack(0, 0xFFFFFFFFu), 0);  // 63 bits wide: the top 8 bits lie beyond the pixel
+    EXPECT_EQ(table.Unpack(2, 0xFFFFFFFFu), 0);  // shift 255
+    PrPointer<PrPixelData> checker = PrPixelData::MakeCheckerPixelData({1, 1, 1, 1}, {1, 1, 1, 1}, pixels->GetPixelFormat());
+    ASSERT_TRUE(checker);
+}
+
 TEST(ColourPalettes, ListAssignmentAndComparison) {
     const std::vector<PrPalette*> before = LivePalettes();
     const uint32_t entries[] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u};
