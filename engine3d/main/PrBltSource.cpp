@@ -21,6 +21,7 @@ PrBltSource::PrBltSource() {
 }
 
 PrBltSource::~PrBltSource() {
+    m_pkRendererData.reset();
     std::lock_guard<std::recursive_mutex> lock(g_kListLock);
     g_kList.erase(std::remove(g_kList.begin(), g_kList.end(), this), g_kList.end());
 }
@@ -31,6 +32,16 @@ void PrBltSource::ForEach(const std::function<void(PrBltSource*)>& visit) {
     for (PrBltSource* item : items) visit(item);
 }
 
+uint32_t PrBltSource::GetWidth() const {
+    if (m_pkRendererData) return m_pkRendererData->GetWidth();
+    return m_spPixelData ? m_spPixelData->GetWidth(0) : 0;
+}
+
+uint32_t PrBltSource::GetHeight() const {
+    if (m_pkRendererData) return m_pkRendererData->GetHeight();
+    return m_spPixelData ? m_spPixelData->GetHeight(0) : 0;
+}
+
 PrObject* PrBltSource::CreateObject() { return new PrBltSource; }
 
 void PrBltSource::SetFileName(const std::string& name) {
@@ -39,12 +50,7 @@ void PrBltSource::SetFileName(const std::string& name) {
 }
 
 void PrBltSource::LoadBinary(PrStream& stream) {
-    PrObject::LoadBinary(stream);
-    const uint32_t v = stream.GetFileVersion();
-    if (v >= PR_VERSION(5, 0, 0, 6) && v < PR_VERSION(10, 1, 0, 114)) {
-        uint32_t ignored = 0;
-        stream.ReadValue(ignored);
-    }
+    PrObject::LoadBinary(stream);  // includes the object-group index of older files
     bool external = false;
     m_bHasImageLink = false;
     if (!stream.ReadBool(external)) return;

@@ -4,6 +4,7 @@
 // process-wide list that the renderer walks when it shuts down.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine3d/main/PrPixelData.h"
@@ -11,6 +12,14 @@
 class PrBltSource : public PrObject {
     PrDeclareRTTI(PrBltSource)
 public:
+    // Device data built and owned by the renderer.
+    class RendererData {
+    public:
+        virtual ~RendererData() = default;
+        virtual uint32_t GetWidth() const = 0;
+        virtual uint32_t GetHeight() const = 0;
+    };
+
     PrBltSource();
     ~PrBltSource() override;
 
@@ -19,10 +28,11 @@ public:
     const std::string& GetPlatformFileName() const { return m_kPlatformFileName; }
     PrPixelData* GetPixelData() const { return m_spPixelData; }
     void SetPixelData(PrPixelData* pixels) { m_spPixelData = pixels; }
-    PrRefObject* GetRendererData() const { return m_spRendererData; }
-    void SetRendererData(PrRefObject* data) { m_spRendererData = data; }
-    uint32_t GetWidth() const { return m_spPixelData ? m_spPixelData->GetWidth(0) : 0; }
-    uint32_t GetHeight() const { return m_spPixelData ? m_spPixelData->GetHeight(0) : 0; }
+    RendererData* GetRendererData() const { return m_pkRendererData.get(); }
+    void SetRendererData(std::unique_ptr<RendererData> data) { m_pkRendererData = std::move(data); }
+    // From the renderer's data when it exists, else from the image's first level, else 0.
+    uint32_t GetWidth() const;
+    uint32_t GetHeight() const;
 
     // Visits every blit source alive, oldest first.
     static void ForEach(const std::function<void(PrBltSource*)>& visit);
@@ -38,6 +48,6 @@ private:
     std::string m_kFileName;
     std::string m_kPlatformFileName;
     PrPointer<PrPixelData> m_spPixelData;
-    PrPointer<PrRefObject> m_spRendererData;
+    std::unique_ptr<RendererData> m_pkRendererData;
     bool m_bHasImageLink = false;
 };

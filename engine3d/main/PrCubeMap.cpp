@@ -61,12 +61,7 @@ bool PrSourceCubeMap::CreateRendererData() {
 
 PrObject* PrSourceCubeMap::CreateClone(PrCloneContext& context) {
     auto* clone = new PrSourceCubeMap;
-    CopyMembers(clone, context);
-    clone->m_kFormatPrefs = m_kFormatPrefs;
-    clone->m_kFileName = m_kFileName;
-    clone->m_kPlatformFileName = m_kPlatformFileName;
-    clone->m_spPixelData = m_spPixelData;
-    clone->m_bStatic = m_bStatic;
+    CopySourceMembers(clone, context);
     clone->m_akFaceNames = m_akFaceNames;
     clone->m_akFacePlatformNames = m_akFacePlatformNames;
     clone->m_aspFaces = m_aspFaces;

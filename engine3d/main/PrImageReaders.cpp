@@ -4,6 +4,7 @@
 #include <bit>
 #include <cctype>
 #include <cstring>
+#include <initializer_list>
 
 #include "Sdk/Common/Output.h"
 #include "engine3d/main/PrStream.h"
@@ -16,6 +17,11 @@ constexpr uint32_t kMaxSide = 16384;
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
+}
+
+bool ExtensionIn(const std::string& ext, std::initializer_list<const char*> accepted) {
+    const std::string e = Lower(ext);
+    return std::any_of(accepted.begin(), accepted.end(), [&](const char* a) { return e == a; });
 }
 
 void Refuse(const char* reader, const char* why) { SDK_WARNINGF("%s image: %s", reader, why); }
@@ -110,22 +116,31 @@ uint8_t Channel(uint32_t pixel, uint32_t mask) {
 } // namespace
 
 // ---------------------------------------------------------------------------
-// BMP
+// Shared frame
 
-bool PrBMPReader::CanReadFile(const std::string& ext) const { return Lower(ext) == ".bmp"; }
-
-bool PrBMPReader::ReadHeader(PrBinaryStream& stream, uint32_t& width, uint32_t& height, PrImageFormat& format,
-                             uint32_t& levels) {
+PrPointer<PrPixelData> PrFileImageReader::ReadFile(PrBinaryStream& stream, PrPixelData* reuse) {
     std::lock_guard<std::recursive_mutex> lock(m_kLock);
-    if (!ReadHeaderLocked(stream)) return false;
+    if (!ParseHeader(stream)) return nullptr;
+    return ReadPixels(stream, reuse);
+}
+
+bool PrFileImageReader::ReadHeader(PrBinaryStream& stream, uint32_t& width, uint32_t& height, PrImageFormat& format,
+                                   uint32_t& levels) {
+    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    if (!ParseHeader(stream)) return false;
     width = m_uiWidth;
     height = m_uiHeight;
-    format = m_kFormat;
-    levels = 1;
+    format = GetFileFormat();
+    levels = m_uiLevels;
     return true;
 }
 
-bool PrBMPReader::ReadHeaderLocked(PrBinaryStream& stream) {
+// ---------------------------------------------------------------------------
+// BMP
+
+bool PrBMPReader::CanReadFile(const std::string& ext) const { return ExtensionIn(ext, {".bmp"}); }
+
+bool PrBMPReader::ParseHeader(PrBinaryStream& stream) {
     Input in(stream);
     char signature[2] = {};
     in.Bytes(signature, 2);
@@ -173,9 +188,7 @@ bool PrBMPReader::ReadHeaderLocked(PrBinaryStream& stream) {
     return true;
 }
 
-PrPointer<PrPixelData> PrBMPReader::ReadFile(PrBinaryStream& stream, PrPixelData* reuse) {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
-    if (!ReadHeaderLocked(stream)) return nullptr;
+PrPointer<PrPixelData> PrBMPReader::ReadPixels(PrBinaryStream& stream, PrPixelData* reuse) {
     Input in(stream);
 
     const uint64_t paletteBytes = static_cast<uint64_t>(m_uiColorsUsed) * 4;
@@ -227,23 +240,9 @@ PrPointer<PrPixelData> PrBMPReader::ReadFile(PrBinaryStream& stream, PrPixelData
 // ---------------------------------------------------------------------------
 // TGA
 
-bool PrTGAReader::CanReadFile(const std::string& ext) const {
-    const std::string e = Lower(ext);
-    return e == ".tga" || e == ".targa";
-}
+bool PrTGAReader::CanReadFile(const std::string& ext) const { return ExtensionIn(ext, {".tga", ".targa"}); }
 
-bool PrTGAReader::ReadHeader(PrBinaryStream& stream, uint32_t& width, uint32_t& height, PrImageFormat& format,
-                             uint32_t& levels) {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
-    if (!ReadHeaderLocked(stream)) return false;
-    width = m_kHeader.width;
-    height = m_kHeader.height;
-    format = m_kFormat;
-    levels = 1;
-    return true;
-}
-
-bool PrTGAReader::ReadHeaderLocked(PrBinaryStream& stream) {
+bool PrTGAReader::ParseHeader(PrBinaryStream& stream) {
     Input in(stream);
     Header& h = m_kHeader;
     h.idLength = in.U8();
@@ -275,6 +274,8 @@ bool PrTGAReader::ReadHeaderLocked(PrBinaryStream& stream) {
         Refuse("TGA", "bad image size");
         return false;
     }
+    m_uiWidth = h.width;
+    m_uiHeight = h.height;
     // A colour map may come with any image type; its entries must have a known size.
     if (m_bMapped || h.mapType) {
         switch (h.mapEntrySize) {
@@ -322,9 +323,7 @@ bool PrTGAReader::ReadHeaderLocked(PrBinaryStream& stream) {
     return true;
 }
 
-PrPointer<PrPixelData> PrTGAReader::ReadFile(PrBinaryStream& stream, PrPixelData* reuse) {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
-    if (!ReadHeaderLocked(stream)) return nullptr;
+PrPointer<PrPixelData> PrTGAReader::ReadPixels(PrBinaryStream& stream, PrPixelData* reuse) {
     Input in(stream);
     const Header& h = m_kHeader;
 
@@ -476,20 +475,9 @@ PrPointer<PrPixelData> PrTGAReader::ReadFile(PrBinaryStream& stream, PrPixelData
 // ---------------------------------------------------------------------------
 // DDS
 
-bool PrDDSReader::CanReadFile(const std::string& ext) const { return Lower(ext) == ".dds"; }
+bool PrDDSReader::CanReadFile(const std::string& ext) const { return ExtensionIn(ext, {".dds"}); }
 
-bool PrDDSReader::ReadHeader(PrBinaryStream& stream, uint32_t& width, uint32_t& height, PrImageFormat& format,
-                             uint32_t& levels) {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
-    if (!ReadHeaderLocked(stream)) return false;
-    width = m_uiWidth;
-    height = m_uiHeight;
-    format = m_kFormat;
-    levels = m_uiLevels;
-    return true;
-}
-
-bool PrDDSReader::ReadHeaderLocked(PrBinaryStream& stream) {
+bool PrDDSReader::ParseHeader(PrBinaryStream& stream) {
     Input in(stream);
     const uint32_t magic = in.U32();
     const uint32_t size = in.U32();
@@ -573,9 +561,7 @@ bool PrDDSReader::ReadHeaderLocked(PrBinaryStream& stream) {
     return true;
 }
 
-PrPointer<PrPixelData> PrDDSReader::ReadFile(PrBinaryStream& stream, PrPixelData* reuse) {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
-    if (!ReadHeaderLocked(stream)) return nullptr;
+PrPointer<PrPixelData> PrDDSReader::ReadPixels(PrBinaryStream& stream, PrPixelData* reuse) {
     Input in(stream);
 
     const bool direct = m_kFileFormat == m_kFormat;
@@ -636,22 +622,10 @@ PrPointer<PrPixelData> PrDDSReader::ReadFile(PrBinaryStream& stream, PrPixelData
 // SGI
 
 bool PrSGIReader::CanReadFile(const std::string& ext) const {
-    const std::string e = Lower(ext);
-    return e == ".sgi" || e == ".rgb" || e == ".rgba" || e == ".int" || e == ".inta";
+    return ExtensionIn(ext, {".sgi", ".rgb", ".rgba", ".int", ".inta"});
 }
 
-bool PrSGIReader::ReadHeader(PrBinaryStream& stream, uint32_t& width, uint32_t& height, PrImageFormat& format,
-                             uint32_t& levels) {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
-    if (!ReadHeaderLocked(stream)) return false;
-    width = m_uiXSize;
-    height = m_uiYSize;
-    format = m_kFormat;
-    levels = 1;
-    return true;
-}
-
-bool PrSGIReader::ReadHeaderLocked(PrBinaryStream& stream) {
+bool PrSGIReader::ParseHeader(PrBinaryStream& stream) {
     Input in(stream);
     if (in.BE16() != 474 || !in.Ok()) {
         Refuse("SGI", "not an SGI image");
@@ -660,8 +634,8 @@ bool PrSGIReader::ReadHeaderLocked(PrBinaryStream& stream) {
     const uint8_t storage = in.U8();
     m_uiBytesPerChannel = in.U8();
     in.BE16();                       // dimension
-    m_uiXSize = in.BE16();
-    m_uiYSize = in.BE16();
+    m_uiWidth = in.BE16();
+    m_uiHeight = in.BE16();
     m_uiZSize = in.BE16();
     in.BE32();                       // minimum and maximum pixel values
     in.BE32();
@@ -677,7 +651,7 @@ bool PrSGIReader::ReadHeaderLocked(PrBinaryStream& stream) {
         return false;
     }
     m_bRle = storage == 1;
-    if (!m_uiXSize || !m_uiYSize || !m_uiZSize || m_uiZSize > 4) {
+    if (!m_uiWidth || !m_uiHeight || !m_uiZSize || m_uiZSize > 4) {
         Refuse("SGI", "bad image size or channel count");
         return false;
     }
@@ -685,11 +659,9 @@ bool PrSGIReader::ReadHeaderLocked(PrBinaryStream& stream) {
     return true;
 }
 
-PrPointer<PrPixelData> PrSGIReader::ReadFile(PrBinaryStream& stream, PrPixelData* reuse) {
-    std::lock_guard<std::recursive_mutex> lock(m_kLock);
-    if (!ReadHeaderLocked(stream)) return nullptr;
+PrPointer<PrPixelData> PrSGIReader::ReadPixels(PrBinaryStream& stream, PrPixelData* reuse) {
     Input in(stream);
-    const uint32_t xs = m_uiXSize, ys = m_uiYSize, zs = m_uiZSize, bpc = m_uiBytesPerChannel;
+    const uint32_t xs = m_uiWidth, ys = m_uiHeight, zs = m_uiZSize, bpc = m_uiBytesPerChannel;
     const uint64_t rows = static_cast<uint64_t>(ys) * zs;
 
     PrPointer<PrPixelData> image;

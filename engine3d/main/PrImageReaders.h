@@ -1,6 +1,6 @@
 #pragma once
-// Image readers for the common file formats (BMP, TGA, DDS, SGI) and the
-// developer image converter that offers a file to every reader claiming its
+// Image readers for the common file formats (BMP, TGA, DDS, SGI). The
+// developer image converter offers a file to every reader claiming its
 // extension.
 //
 // Every size, palette index and offset a file gives is checked against the
@@ -16,22 +16,42 @@
 
 #include "engine3d/main/PrImageConverter.h"
 
-// Windows bitmaps: 4- and 8-bit palettised (read as 8-bit palette), 24- and
-// 32-bit uncompressed.
-class PrBMPReader : public PrImageReader {
+// The frame every file reader shares: each call holds the reader's lock for
+// its whole duration, so one reader serves one file at a time; the header
+// pass fills the per-file state that the pixel pass then uses. ReadFile always
+// reads the header first, so its stream must be at the start of the file.
+class PrFileImageReader : public PrImageReader {
 public:
-    bool CanReadFile(const std::string& ext) const override;
     PrPointer<PrPixelData> ReadFile(PrBinaryStream& stream, PrPixelData* reuse) override;
+    // Answers the file's size, its format and the level count of the image it holds.
     bool ReadHeader(PrBinaryStream& stream, uint32_t& width, uint32_t& height, PrImageFormat& format,
                     uint32_t& levels) override;
 
-private:
-    bool ReadHeaderLocked(PrBinaryStream& stream);
+protected:
+    // Reads and checks the header into the per-file state; false refuses the file.
+    virtual bool ParseHeader(PrBinaryStream& stream) = 0;
+    // Reads the pixels that follow a good header.
+    virtual PrPointer<PrPixelData> ReadPixels(PrBinaryStream& stream, PrPixelData* reuse) = 0;
+    // The format the header answers: the image's format unless a reader says otherwise.
+    virtual const PrImageFormat& GetFileFormat() const { return m_kFormat; }
 
     std::recursive_mutex m_kLock;
-    uint32_t m_uiWidth = 0, m_uiHeight = 0;
+    uint32_t m_uiWidth = 0, m_uiHeight = 0, m_uiLevels = 1;
+    PrImageFormat m_kFormat;  // the format of the image a read produces
+};
+
+// Windows bitmaps: 4- and 8-bit palettised (read as 8-bit palette), 24- and
+// 32-bit uncompressed.
+class PrBMPReader : public PrFileImageReader {
+public:
+    bool CanReadFile(const std::string& ext) const override;
+
+protected:
+    bool ParseHeader(PrBinaryStream& stream) override;
+    PrPointer<PrPixelData> ReadPixels(PrBinaryStream& stream, PrPixelData* reuse) override;
+
+private:
     bool m_bBottomUp = true;
-    PrImageFormat m_kFormat;
     uint32_t m_uiBitCount = 0;
     uint32_t m_uiColorsUsed = 0;
     uint32_t m_uiDataOffset = 0;
@@ -39,12 +59,13 @@ private:
 
 // Truevision TGA: colour-mapped, true-colour and grey images, plain or
 // run-length encoded.
-class PrTGAReader : public PrImageReader {
+class PrTGAReader : public PrFileImageReader {
 public:
     bool CanReadFile(const std::string& ext) const override;
-    PrPointer<PrPixelData> ReadFile(PrBinaryStream& stream, PrPixelData* reuse) override;
-    bool ReadHeader(PrBinaryStream& stream, uint32_t& width, uint32_t& height, PrImageFormat& format,
-                    uint32_t& levels) override;
+
+protected:
+    bool ParseHeader(PrBinaryStream& stream) override;
+    PrPointer<PrPixelData> ReadPixels(PrBinaryStream& stream, PrPixelData* reuse) override;
 
 private:
     struct Header {
@@ -54,49 +75,43 @@ private:
         uint16_t width = 0, height = 0;
         uint8_t depth = 0, descriptor = 0;
     };
-    bool ReadHeaderLocked(PrBinaryStream& stream);
 
-    std::recursive_mutex m_kLock;
     Header m_kHeader;
     bool m_bMapped = false, m_bRle = false, m_bAlpha = false, m_bBottomUp = true;
     uint32_t m_uiFilePixelBytes = 0;
-    PrImageFormat m_kFormat;
 };
 
-// DirectDraw surfaces: DXT1/3/5 and 16-, 24- and 32-bit RGB(A), with mip maps.
-class PrDDSReader : public PrImageReader {
+// DirectDraw surfaces: DXT1/3/5 and 16-, 24- and 32-bit RGB(A), with mip
+// maps. The header answers the file's own format (for instance 5-6-5); the
+// image read is DXT, PD_RGB24 or PD_RGBA32.
+class PrDDSReader : public PrFileImageReader {
 public:
+    PrDDSReader() { m_kFormat = PrImageFormat::PD_DXT1; }
     bool CanReadFile(const std::string& ext) const override;
-    PrPointer<PrPixelData> ReadFile(PrBinaryStream& stream, PrPixelData* reuse) override;
-    bool ReadHeader(PrBinaryStream& stream, uint32_t& width, uint32_t& height, PrImageFormat& format,
-                    uint32_t& levels) override;
+
+protected:
+    bool ParseHeader(PrBinaryStream& stream) override;
+    PrPointer<PrPixelData> ReadPixels(PrBinaryStream& stream, PrPixelData* reuse) override;
+    const PrImageFormat& GetFileFormat() const override { return m_kFileFormat; }
 
 private:
-    bool ReadHeaderLocked(PrBinaryStream& stream);
-
-    std::recursive_mutex m_kLock;
-    uint32_t m_uiWidth = 0, m_uiHeight = 0, m_uiLevels = 1;
     uint32_t m_uiBitCount = 0;
     uint32_t m_auiMask[4] = {0, 0, 0, 0};
     PrImageFormat m_kFileFormat{PrImageFormat::PIXFMT_DXT1, 0};
-    PrImageFormat m_kFormat{PrImageFormat::PIXFMT_DXT1, 0};
 };
 
 // Silicon Graphics images: 1 to 4 channels of 1 or 2 bytes, plain or
 // run-length encoded (values are big-endian).
-class PrSGIReader : public PrImageReader {
+class PrSGIReader : public PrFileImageReader {
 public:
     bool CanReadFile(const std::string& ext) const override;
-    PrPointer<PrPixelData> ReadFile(PrBinaryStream& stream, PrPixelData* reuse) override;
-    bool ReadHeader(PrBinaryStream& stream, uint32_t& width, uint32_t& height, PrImageFormat& format,
-                    uint32_t& levels) override;
+
+protected:
+    bool ParseHeader(PrBinaryStream& stream) override;
+    PrPointer<PrPixelData> ReadPixels(PrBinaryStream& stream, PrPixelData* reuse) override;
 
 private:
-    bool ReadHeaderLocked(PrBinaryStream& stream);
-
-    std::recursive_mutex m_kLock;
-    uint32_t m_uiXSize = 0, m_uiYSize = 0, m_uiZSize = 0;
+    uint32_t m_uiZSize = 0;
     uint32_t m_uiBytesPerChannel = 1;
     bool m_bRle = false;
-    PrImageFormat m_kFormat;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <list>
+#include <mutex>
 
 #include "engine3d/main/PrStream.h"
 
@@ -150,19 +152,97 @@ void PrImageFormat::StoreBinary(PrStream& stream) const {
 }
 
 // ---------------------------------------------------------------------------
+// Channel table
+
+PrChannelTable::PrChannelTable(const PrImageFormat& format) {
+    for (int i = 0; i < 4; ++i) {
+        m_auiMask[i] = format.GetMask(i);
+        m_aucShift[i] = static_cast<uint8_t>(format.GetKey(1) >> (8 * i));
+        m_aucWidth[i] = static_cast<uint8_t>((format.GetKey(0) >> (8 + 6 * i)) & 0x3F);
+    }
+}
+
+uint32_t PrChannelTable::Pack(int channel, uint8_t value) const {
+    const uint32_t width = m_aucWidth[channel];
+    const uint32_t scaled = width >= 8 ? value : value >> (8 - width);
+    return m_aucShift[channel] < 32 ? (scaled << m_aucShift[channel]) & m_auiMask[channel] : 0;
+}
+
+uint8_t PrChannelTable::Unpack(int channel, uint32_t pixel) const {
+    const uint32_t width = m_aucWidth[channel];
+    const uint32_t shift = m_aucShift[channel];
+    const uint32_t raw = shift < 32 ? (pixel & m_auiMask[channel]) >> shift : 0;
+    if (width < 8) return static_cast<uint8_t>(raw << (8 - width));
+    return static_cast<uint8_t>(width - 8 < 32 ? raw >> (width - 8) : 0);
+}
+
+// ---------------------------------------------------------------------------
 // Palette
+
+namespace {
+
+// Every live palette, under its own recursive lock. Never destroyed, so that
+// palettes released during shut-down still find it.
+std::recursive_mutex& PaletteListLock() {
+    static auto* lock = new std::recursive_mutex;
+    return *lock;
+}
+
+std::list<PrPalette*>& PaletteList() {
+    static auto* list = new std::list<PrPalette*>;
+    return *list;
+}
+
+} // namespace
 
 PrObject* PrPalette::CreateObject() { return new PrPalette; }
 
-PrPalette::PrPalette(const PrPalette& other) : PrObject(), m_bAlpha(other.m_bAlpha), m_kEntries(other.m_kEntries) {}
+void PrPalette::Link() {
+    std::lock_guard<std::recursive_mutex> lock(PaletteListLock());
+    PaletteList().push_back(this);
+}
+
+PrPalette::PrPalette() { Link(); }
+
+PrPalette::PrPalette(bool hasAlpha, std::vector<uint32_t> entries) : m_bAlpha(hasAlpha), m_kEntries(std::move(entries)) {
+    Link();
+}
+
+PrPalette::PrPalette(bool hasAlpha, uint32_t count, const uint32_t* entries)
+    : m_bAlpha(hasAlpha), m_kEntries(entries ? std::vector<uint32_t>(entries, entries + count) : std::vector<uint32_t>(count)) {
+    Link();
+}
+
+PrPalette::PrPalette(const PrPalette& other) : PrObject(), m_bAlpha(other.m_bAlpha), m_kEntries(other.m_kEntries) {
+    Link();
+}
+
+PrPalette::~PrPalette() {
+    m_pkRendererData.reset();
+    std::lock_guard<std::recursive_mutex> lock(PaletteListLock());
+    PaletteList().remove(this);
+}
 
 PrPalette& PrPalette::operator=(const PrPalette& other) {
     if (this != &other) {
+        m_pkRendererData.reset();
         m_bAlpha = other.m_bAlpha;
         m_kEntries = other.m_kEntries;
+        m_uiChanged = 1;
         ++m_uiRevision;
     }
     return *this;
+}
+
+void PrPalette::ForEachPalette(const std::function<void(PrPalette*)>& visit) {
+    std::lock_guard<std::recursive_mutex> lock(PaletteListLock());
+    const std::list<PrPalette*> items = PaletteList();
+    for (PrPalette* item : items) visit(item);
+}
+
+uint32_t PrPalette::GetPaletteCount() {
+    std::lock_guard<std::recursive_mutex> lock(PaletteListLock());
+    return static_cast<uint32_t>(PaletteList().size());
 }
 
 PrObject* PrPalette::CreateClone(PrCloneContext& context) {
@@ -339,4 +419,79 @@ bool PrPixelData::MatchesObject(const PrObject* other) const {
 void PrPixelData::ListDebugStrings(PrDebugStrings& strings) const {
     PrObject::ListDebugStrings(strings);
     strings.push_back(PrDebugHeader("PrPixelData"));
+}
+
+// ---------------------------------------------------------------------------
+// Placeholder images
+
+namespace {
+
+constexpr uint32_t kErrorImageFirst = 0x80000001u;
+constexpr uint32_t kErrorImageCount = 6;
+
+struct PlaceholderCache {
+    std::mutex lock;
+    PrImageFormat format = PrImageFormat::PD_RGBA32;
+    PrPointer<PrPixelData> images[kErrorImageCount];
+};
+
+PlaceholderCache& Placeholders() {
+    static PlaceholderCache cache;
+    return cache;
+}
+
+} // namespace
+
+PrPointer<PrPixelData> PrPixelData::MakeCheckerPixelData(const Colour& a, const Colour& b, const PrImageFormat& format) {
+    constexpr uint32_t kSide = 8;
+    PrPointer<PrPixelData> image = new PrPixelData(kSide, kSide, format, 1);
+    const PrChannelTable channels(format);
+    auto pack = [&](const Colour& colour) {
+        uint32_t value = 0;
+        for (int c = 0; c < 4; ++c) {
+            const float v = std::clamp(colour[c], 0.0f, 1.0f) * 255.0f;
+            if (channels.GetShift(c) < 32) value |= (static_cast<uint32_t>(v) << channels.GetShift(c)) & channels.GetMask(c);
+        }
+        return value;
+    };
+    const uint32_t valueA = pack(a), valueB = pack(b);
+    const uint32_t bytes = std::min(image->GetPixelStride(), 4u);
+    for (uint32_t row = 0; row < kSide; ++row)
+        for (uint32_t column = 0; column < kSide; ++column) {
+            uint8_t* at = image->PixelAddress(column, row, 0);
+            if (!at) continue;
+            const uint32_t value = row / 4 == column / 4 ? valueA : valueB;
+            for (uint32_t i = 0; i < bytes; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
+        }
+    return image;
+}
+
+PrPointer<PrPixelData> PrPixelData::MakeErrorImage(uint32_t code) {
+    if (code < kErrorImageFirst || code - kErrorImageFirst >= kErrorImageCount) return nullptr;
+    static constexpr Colour kBlue{0, 0, 1, 1}, kYellow{1, 1, 0, 1}, kGreen{0, 1, 0, 1}, kRed{1, 0, 0, 1},
+        kCyan{0, 1, 1, 1}, kMagenta{1, 0, 1, 1};
+    static constexpr Colour kColours[kErrorImageCount][2] = {
+        {kBlue, kYellow}, {kGreen, kRed}, {kCyan, kYellow}, {kRed, kYellow}, {kMagenta, kMagenta}, {kCyan, kCyan},
+    };
+    PlaceholderCache& cache = Placeholders();
+    std::lock_guard<std::mutex> lock(cache.lock);
+    const uint32_t slot = code - kErrorImageFirst;
+    if (!cache.images[slot]) cache.images[slot] = MakeCheckerPixelData(kColours[slot][0], kColours[slot][1], cache.format);
+    return cache.images[slot];
+}
+
+void PrPixelData::SetPlaceholderDescriptor(const PrImageFormat& format) {
+    PlaceholderCache& cache = Placeholders();
+    PrPointer<PrPixelData> dropped[kErrorImageCount];
+    {
+        std::lock_guard<std::mutex> lock(cache.lock);
+        cache.format = format;
+        for (uint32_t i = 0; i < kErrorImageCount; ++i) dropped[i] = std::move(cache.images[i]);
+    }
+}
+
+PrImageFormat PrPixelData::GetPlaceholderDescriptor() {
+    PlaceholderCache& cache = Placeholders();
+    std::lock_guard<std::mutex> lock(cache.lock);
+    return cache.format;
 }

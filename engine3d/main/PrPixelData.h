@@ -4,7 +4,10 @@
 // PrPixelData holds one image with all its mip levels; PrPalette is a colour
 // table for palettised images.
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine3d/main/PrObject.h"
@@ -64,19 +67,61 @@ private:
 
 using PrPixelDescriptor = PrImageFormat;
 
+// The four channels of a format (red, green, blue, alpha) as mask, right shift
+// and scale shift, taken from the format's key. Every routine that moves
+// pixels channel by channel packs and unpacks through it.
+class PrChannelTable {
+public:
+    explicit PrChannelTable(const PrImageFormat& format);
+
+    uint32_t GetMask(int channel) const { return m_auiMask[channel]; }
+    uint32_t GetShift(int channel) const { return m_aucShift[channel]; }
+    uint32_t GetWidth(int channel) const { return m_aucWidth[channel]; }
+    // ((value >> (8 - width)) << shift) & mask.
+    uint32_t Pack(int channel, uint8_t value) const;
+    // ((pixel & mask) >> shift) << (8 - width); channels wider than 8 bits
+    // keep their top 8 bits.
+    uint8_t Unpack(int channel, uint32_t pixel) const;
+
+private:
+    uint32_t m_auiMask[4];
+    uint8_t m_aucShift[4];
+    uint8_t m_aucWidth[4];
+};
+
 class PrPalette : public PrObject {
     PrDeclareRTTI(PrPalette)
 public:
-    PrPalette() = default;
+    // Device data the renderer builds for a palette; dropped whenever the
+    // entries are replaced, so that the renderer builds it again.
+    class RendererData {
+    public:
+        virtual ~RendererData() = default;
+    };
+
+    // No alpha and no entries (the stream's creation function).
+    PrPalette();
     // Entries are the bytes R, G, B, A.
-    PrPalette(bool hasAlpha, std::vector<uint32_t> entries) : m_bAlpha(hasAlpha), m_kEntries(std::move(entries)) {}
+    PrPalette(bool hasAlpha, std::vector<uint32_t> entries);
+    PrPalette(bool hasAlpha, uint32_t count, const uint32_t* entries);
     PrPalette(const PrPalette& other);
+    ~PrPalette() override;
+    // Replaces alpha flag and entries, drops the renderer data and marks the palette changed.
     PrPalette& operator=(const PrPalette& other);
 
     bool GetAlpha() const { return m_bAlpha; }
     uint32_t GetNumEntries() const { return static_cast<uint32_t>(m_kEntries.size()); }
     const std::vector<uint32_t>& GetEntries() const { return m_kEntries; }
     uint32_t GetRevision() const { return m_uiRevision; }
+    // 1 after construction and assignment; the renderer clears it once it has the entries.
+    uint32_t GetChanged() const { return m_uiChanged; }
+    void SetChanged(uint32_t changed) { m_uiChanged = changed; }
+    RendererData* GetRendererData() const { return m_pkRendererData.get(); }
+    void SetRendererData(std::unique_ptr<RendererData> data) { m_pkRendererData = std::move(data); }
+
+    // Every live palette, oldest first (under the palette-list lock).
+    static void ForEachPalette(const std::function<void(PrPalette*)>& visit);
+    static uint32_t GetPaletteCount();
 
     PrObject* CreateClone(PrCloneContext& context) override;
     void LoadBinary(PrStream& stream) override;
@@ -86,9 +131,13 @@ public:
     static PrObject* CreateObject();
 
 private:
+    void Link();
+
     bool m_bAlpha = false;
     std::vector<uint32_t> m_kEntries;
     uint32_t m_uiRevision = 1;
+    uint32_t m_uiChanged = 1;
+    std::unique_ptr<RendererData> m_pkRendererData;
 };
 
 class PrPixelData : public PrObject {
@@ -118,6 +167,20 @@ public:
     uint8_t* PixelAddress(uint32_t x, uint32_t y, uint32_t level);
 
     static uint32_t ComputeLevelCount(uint32_t width, uint32_t height);
+
+    // Placeholder images shown in place of a texture whose image cannot be
+    // used. An 8x8 single-level checker board: colour A in the top-left and
+    // bottom-right 4x4 squares, colour B elsewhere; colours are r, g, b, a in
+    // 0..1, each channel scaled by 255 (truncated) into the format's masks.
+    using Colour = std::array<float, 4>;
+    static PrPointer<PrPixelData> MakeCheckerPixelData(const Colour& a, const Colour& b, const PrImageFormat& format);
+    // The shared placeholder of an error code 0x80000001-0x80000006, made once
+    // in the placeholder format; any other code answers null.
+    static PrPointer<PrPixelData> MakeErrorImage(uint32_t code);
+    static PrPointer<PrPixelData> GetPlaceholderPixelData(uint32_t code) { return MakeErrorImage(code); }
+    // Sets the placeholder format (PD_RGBA32 by default) and drops the cached placeholders.
+    static void SetPlaceholderDescriptor(const PrImageFormat& format);
+    static PrImageFormat GetPlaceholderDescriptor();
 
     PrObject* CreateClone(PrCloneContext& context) override;
     void LoadBinary(PrStream& stream) override;

@@ -25,6 +25,16 @@ std::list<PrTexture*>& TextureList() {
     return list;
 }
 
+std::mutex& ErrorImageHookLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+PrTexture::ErrorImageHook& ErrorImageHookSlot() {
+    static PrTexture::ErrorImageHook hook;
+    return hook;
+}
+
 bool EqualNoCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -55,6 +65,24 @@ void PrTexture::ForEachTexture(const std::function<void(PrTexture*)>& fn) {
 uint32_t PrTexture::GetTextureCount() {
     std::lock_guard<std::recursive_mutex> lock(TextureListLock());
     return static_cast<uint32_t>(TextureList().size());
+}
+
+void PrTexture::SetErrorImageHook(ErrorImageHook hook) {
+    std::lock_guard<std::mutex> lock(ErrorImageHookLock());
+    ErrorImageHookSlot() = std::move(hook);
+}
+
+PrPointer<PrPixelData> PrTexture::GetErrorImage(PrTexture* texture, uint32_t code) {
+    if (!(code & 0x80000000u)) return nullptr;
+    ErrorImageHook hook;
+    {
+        std::lock_guard<std::mutex> lock(ErrorImageHookLock());
+        if (!ErrorImageHookSlot())
+            ErrorImageHookSlot() = [](PrTexture*, uint32_t c) { return PrPixelData::MakeErrorImage(c); };
+        hook = ErrorImageHookSlot();
+    }
+    // Called outside the lock: a hook may report the failure and install another hook.
+    return hook(texture, code);
 }
 
 void PrTexture::ListDebugStrings(PrDebugStrings& strings) const {
@@ -121,8 +149,7 @@ uint32_t PrSourceTexture::GetHeight() const {
     return m_spPixelData ? m_spPixelData->GetHeight(0) : 0;
 }
 
-PrObject* PrSourceTexture::CreateClone(PrCloneContext& context) {
-    auto* clone = new PrSourceTexture;
+void PrSourceTexture::CopySourceMembers(PrSourceTexture* clone, PrCloneContext& context) {
     CopyMembers(clone, context);
     clone->m_kFormatPrefs = m_kFormatPrefs;
     clone->m_kFileName = m_kFileName;
@@ -130,6 +157,11 @@ PrObject* PrSourceTexture::CreateClone(PrCloneContext& context) {
     clone->m_spPixelData = m_spPixelData;
     clone->m_bStatic = m_bStatic;
     clone->m_bLoadDirect = m_bLoadDirect;
+}
+
+PrObject* PrSourceTexture::CreateClone(PrCloneContext& context) {
+    auto* clone = new PrSourceTexture;
+    CopySourceMembers(clone, context);
     return clone;
 }
 
@@ -191,7 +223,7 @@ void PrSourceTexture::LoadBinary(PrStream& stream) {
     stream.ReadValue(m_kFormatPrefs.m_eMipMapped);
     stream.ReadValue(m_kFormatPrefs.m_eAlphaFmt);
     if (v < PR_VERSION(3, 3, 0, 12)) {
-        if (m_kFormatPrefs.m_ePixelLayout == BUMPMAP) m_kFormatPrefs.m_ePixelLayout = PIX_DEFAULT;
+        if (m_kFormatPrefs.m_ePixelLayout == TRUE_COLOR_RGBA32) m_kFormatPrefs.m_ePixelLayout = PIX_DEFAULT;
     } else if (v < PR_VERSION(5, 0, 0, 1)) {
         if (m_kFormatPrefs.m_ePixelLayout == PALETTIZED_4) m_kFormatPrefs.m_ePixelLayout = PIX_DEFAULT;
     }
@@ -206,6 +238,7 @@ void PrSourceTexture::LinkObject(PrStream& stream) {
 
 void PrSourceTexture::AfterLink(PrStream& stream) {
     PrTexture::AfterLink(stream);
+    if (!ms_bPrecacheOnLoad) return;
     CreateRendererData();
     if (m_bStatic && ms_bReleaseAfterUpload && m_pkRendererData) m_spPixelData = nullptr;
 }

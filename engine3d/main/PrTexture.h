@@ -17,8 +17,11 @@
 class PrTexture : public PrObjectNET {
     PrDeclareRTTI(PrTexture)
 public:
+    // Preferred storage on the device. TRUE_COLOR_RGBA32 turns palettised and
+    // 16-bit images into PD_RGBA32; PIX_DEFAULT keeps the source image's layout.
     enum PixelLayout : uint32_t {
-        PALETTIZED_8, HIGH_COLOR_16, TRUE_COLOR_32, COMPRESSED, BUMPMAP, PALETTIZED_4, PIX_DEFAULT
+        PALETTIZED_8, HIGH_COLOR_16, TRUE_COLOR_32, COMPRESSED, TRUE_COLOR_RGBA32, PALETTIZED_4, PIX_DEFAULT,
+        BUMPMAP = TRUE_COLOR_RGBA32  // older name of layout 4
     };
     enum MipMapFlag : uint32_t { NO = 0, YES = 1, MIP_DEFAULT = 2 };
     enum AlphaFormat : uint32_t { ALPHA_NONE = 0, BINARY = 1, SMOOTH = 2, ALPHA_DEFAULT = 3 };
@@ -49,9 +52,24 @@ public:
 
     void ListDebugStrings(PrDebugStrings& strings) const override;
 
-    // Calls fn on every live texture (under the texture-list lock).
+    // Calls fn on every live texture, oldest first (under the texture-list lock).
     static void ForEachTexture(const std::function<void(PrTexture*)>& fn);
     static uint32_t GetTextureCount();
+
+    // Error images: the process-wide hook answers the image shown in place of
+    // a texture whose image cannot be used, for an error code with the top bit
+    // set (0x80000002 format mismatch, 0x80000004 no device format,
+    // 0x80000005 no image, 0x80000006 bad size). The game installs a hook that
+    // reports the failure before answering a placeholder.
+    using ErrorImageHook = std::function<PrPointer<PrPixelData>(PrTexture* texture, uint32_t code)>;
+    static void SetErrorImageHook(ErrorImageHook hook);
+    static void SetTextureFailureCallback(ErrorImageHook hook) { SetErrorImageHook(std::move(hook)); }
+    // Null for a code without the top bit; otherwise the hook's answer, the
+    // hook being PrPixelData::MakeErrorImage until another is installed.
+    static PrPointer<PrPixelData> GetErrorImage(PrTexture* texture, uint32_t code);
+    static PrPointer<PrPixelData> GetReplacementPixelData(PrTexture* texture, uint32_t code) {
+        return GetErrorImage(texture, code);
+    }
 
 protected:
     PrTexture();
@@ -91,6 +109,10 @@ public:
     uint32_t GetWidth() const override;
     uint32_t GetHeight() const override;
 
+    // Process-wide: hand every loaded texture to the renderer once its file
+    // is linked (on by default).
+    static void SetPrecacheOnLoad(bool on) { ms_bPrecacheOnLoad = on; }
+    static bool GetPrecacheOnLoad() { return ms_bPrecacheOnLoad; }
     // Process-wide: drop the image of a static texture once the renderer holds it.
     static void SetReleaseAfterUpload(bool on) { ms_bReleaseAfterUpload = on; }
     static bool GetReleaseAfterUpload() { return ms_bReleaseAfterUpload; }
@@ -106,11 +128,15 @@ public:
     static PrObject* CreateObject();
 
 protected:
+    // Copies what every source texture carries into a clone.
+    void CopySourceMembers(PrSourceTexture* clone, PrCloneContext& context);
+
     std::string m_kFileName;
     std::string m_kPlatformFileName;
     PrPointer<PrPixelData> m_spPixelData;
     bool m_bStatic = true;
     bool m_bLoadDirect = false;
     bool m_bHasImageLink = false;
+    static inline bool ms_bPrecacheOnLoad = true;
     static inline bool ms_bReleaseAfterUpload = false;
 };

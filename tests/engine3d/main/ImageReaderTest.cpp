@@ -221,6 +221,45 @@ TEST(ImageReaders, DdsLayouts) {
     }
 }
 
+TEST(ImageReaders, HeadersAnswerTheFileFormat) {
+    // A 5-6-5 surface: the header answers 5-6-5 and its levels, the image is RGB.
+    PrDDSReader dds;
+    Bytes b = Dds(4, 4, 3, 0x40, 0, 16, 0xF800, 0x7E0, 0x1F, 0, 0x401008);
+    for (int i = 0; i < (16 + 4 + 1) * 2; ++i) b.U8(0xFF);
+    const std::string file = Str(b);
+    PrMemStream header(file.data(), static_cast<uint32_t>(file.size()));
+    uint32_t w = 0, h = 0, levels = 0;
+    PrImageFormat format;
+    ASSERT_TRUE(dds.ReadHeader(header, w, h, format, levels));
+    EXPECT_EQ(format, PrImageFormat::PD_RGB565);
+    EXPECT_EQ(w, 4u);
+    EXPECT_EQ(h, 4u);
+    EXPECT_EQ(levels, 3u);
+    PrPointer<PrPixelData> image = ReadWith(dds, file);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetPixelFormat(), PrImageFormat::PD_RGB24);
+    EXPECT_EQ(image->GetPixels(2)[1], 0xFF);  // 6-bit green 0x3F widened by repetition
+
+    // A reuse object is filled only when size, format and level count match.
+    PrPointer<PrPixelData> same = new PrPixelData(4, 4, PrImageFormat::PD_RGB24, 3);
+    PrPointer<PrPixelData> fewer = new PrPixelData(4, 4, PrImageFormat::PD_RGB24, 1);
+    PrMemStream again(file.data(), static_cast<uint32_t>(file.size()));
+    EXPECT_EQ(dds.ReadFile(again, same), same);
+    PrMemStream third(file.data(), static_cast<uint32_t>(file.size()));
+    EXPECT_NE(dds.ReadFile(third, fewer), fewer);
+
+    // The other readers answer the format of the image they produce, one level.
+    PrBMPReader bmp;
+    Bytes bitmap = Bmp(2, 3, 4, 0, 0, 16);
+    const std::string bitmapFile = Str(bitmap);
+    PrMemStream bitmapStream(bitmapFile.data(), static_cast<uint32_t>(bitmapFile.size()));
+    ASSERT_TRUE(bmp.ReadHeader(bitmapStream, w, h, format, levels));
+    EXPECT_EQ(format, PrImageFormat::PD_PAL8);
+    EXPECT_EQ(w, 2u);
+    EXPECT_EQ(h, 3u);
+    EXPECT_EQ(levels, 1u);
+}
+
 TEST(ImageReaders, DdsRefusals) {
     PrDDSReader reader;
     auto padded = [](Bytes b) { for (int i = 0; i < 64; ++i) b.U8(0); return b; };
