@@ -4,17 +4,6 @@
 #include <vector>
 
 // ---------------------------------------------------------------------------
-// Channel tables
-
-PrChannelTable::PrChannelTable(const PrImageFormat& format) {
-    for (int i = 0; i < 4; ++i) {
-        const uint32_t width = (format.GetKey(0) >> (8 + 6 * i)) & 0x3F;
-        m_akChannels[i].m_uiMask = format.GetMask(i);
-        m_akChannels[i].m_ucRightShift = static_cast<uint8_t>((format.GetKey(1) >> (8 * i)) & 0xFF);
-        m_akChannels[i].m_ucScaleShift = static_cast<uint8_t>(width >= 8 ? 0 : 8 - width);
-    }
-}
-
 namespace {
 
 using Fmt = PrImageFormat;
@@ -50,9 +39,9 @@ uint32_t Entry(const PrPalette* palette, uint32_t index) {
 
 // 24-bit destinations in byte order: 0 = R, G, B; 1 = B, G, R; -1 = none.
 int ByteOrder24(const PrChannelTable& t) {
-    if (t.m_akChannels[1].m_uiMask != 0xFF00) return -1;
-    if (t.m_akChannels[0].m_uiMask == 0xFF) return 0;
-    if (t.m_akChannels[0].m_uiMask == 0xFF0000) return 1;
+    if (t.GetMask(1) != 0xFF00) return -1;
+    if (t.GetMask(0) == 0xFF) return 0;
+    if (t.GetMask(0) == 0xFF0000) return 1;
     return -1;
 }
 
@@ -124,7 +113,7 @@ void BytesTo24(uint32_t w, uint32_t h, uint8_t* d, const PrPalette*, const PrCha
 template <int SrcBytes, int DstBytes>
 void Unpacked(uint32_t w, uint32_t h, uint8_t* d, const PrPalette*, const PrChannelTable&, const uint8_t* s,
               const PrChannelTable& sc) {
-    const bool alpha = sc.m_akChannels[3].m_uiMask != 0;
+    const bool alpha = sc.GetMask(3) != 0;
     for (uint64_t i = 0, n = Count(w, h); i < n; ++i, s += SrcBytes, d += DstBytes) {
         const uint32_t p = Read(s, SrcBytes);
         d[0] = sc.Unpack(0, p);
@@ -139,8 +128,8 @@ void Unpacked(uint32_t w, uint32_t h, uint8_t* d, const PrPalette*, const PrChan
 template <int DstBytes>
 void Other24(uint32_t w, uint32_t h, uint8_t* d, const PrPalette* palette, const PrChannelTable& dc, const uint8_t* s,
              const PrChannelTable& sc) {
-    const uint32_t red = sc.m_akChannels[0].m_uiMask;
-    if (sc.m_akChannels[1].m_uiMask != 0xFF00 || (DstBytes == 3 && red != 0xFF && red != 0xFF0000)) {
+    const uint32_t red = sc.GetMask(0);
+    if (sc.GetMask(1) != 0xFF00 || (DstBytes == 3 && red != 0xFF && red != 0xFF0000)) {
         Unpacked<3, DstBytes>(w, h, d, palette, dc, s, sc);
         return;
     }
@@ -159,7 +148,7 @@ template <bool Luma, int DstBytes>
 void Bump(uint32_t w, uint32_t h, uint8_t* d, const PrPalette*, const PrChannelTable& dc, const uint8_t* s,
           const PrChannelTable&) {
     constexpr int srcBytes = Luma ? 4 : 2;
-    const uint32_t ones = dc.m_akChannels[3].m_uiMask;
+    const uint32_t ones = dc.GetMask(3);
     for (uint64_t i = 0, n = Count(w, h); i < n; ++i, s += srcBytes, d += DstBytes)
         Write(d, dc.Pack(0, s[0]) | dc.Pack(1, s[1]) | (Luma ? dc.Pack(3, s[2]) : ones), DstBytes);
 }

@@ -20,33 +20,6 @@
 
 #include "engine3d/main/PrPixelData.h"
 
-// For each channel (red, green, blue, alpha; for bump formats du, dv, unused,
-// luminance): the mask, the right shift and the scale shift (8 minus the
-// channel's width, 0 for channels wider than 8 bits).
-struct PrChannelTable {
-    struct Channel {
-        uint32_t m_uiMask = 0;
-        uint8_t m_ucRightShift = 0;
-        uint8_t m_ucScaleShift = 8;
-    };
-
-    PrChannelTable() = default;
-    explicit PrChannelTable(const PrImageFormat& format);
-
-    uint32_t Pack(int channel, uint32_t value) const {
-        const Channel& c = m_akChannels[channel];
-        return ((value >> c.m_ucScaleShift) << c.m_ucRightShift) & c.m_uiMask;
-    }
-    uint8_t Unpack(int channel, uint32_t pixel) const {
-        const Channel& c = m_akChannels[channel];
-        return static_cast<uint8_t>(((pixel & c.m_uiMask) >> c.m_ucRightShift) << c.m_ucScaleShift);
-    }
-    // 255 packed into the alpha channel.
-    uint32_t OpaqueAlpha() const { return Pack(3, 255); }
-
-    Channel m_akChannels[4];
-};
-
 // Writes one level: destination width and height, destination level,
 // source palette (or null), destination channels, source level, source
 // channels. The source level holds the bytes of its format for that size (a

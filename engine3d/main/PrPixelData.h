@@ -82,6 +82,8 @@ public:
     // ((pixel & mask) >> shift) << (8 - width); channels wider than 8 bits
     // keep their top 8 bits.
     uint8_t Unpack(int channel, uint32_t pixel) const;
+    // 255 packed into the alpha channel (nothing when it has no mask).
+    uint32_t OpaqueAlpha() const { return Pack(3, 255); }
 
 private:
     uint32_t m_auiMask[4];

@@ -265,7 +265,9 @@ bool PrShaderAttributeDesc::ReadFromFile(PrBinaryStream& stream) {
 // ---------------------------------------------------------------------------
 
 void PrShaderDesc::SetImplementationRequirements(uint32_t i, PrShaderRequirementDesc* requirements) {
+    // Held here so that a description refused for its index is released.
+    PrPointer<PrShaderRequirementDesc> held = requirements;
     if (i >= MAX_IMPLEMENTATIONS) return;
     if (i >= m_kImplementations.size()) m_kImplementations.resize(static_cast<size_t>(i) + 1);
-    m_kImplementations[i] = requirements;
+    m_kImplementations[i] = std::move(held);
 }

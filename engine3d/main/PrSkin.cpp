@@ -346,7 +346,9 @@ std::vector<InfluenceList> PrSkinPartition::BuildInfluenceLists(uint16_t vertexC
 void PrSkinPartition::FillTriangleBoneTable(InfluenceList& table, uint16_t a, uint16_t b, uint16_t c,
                                             const std::vector<InfluenceList>& lists) {
     for (uint16_t corner : {a, b, c}) {
-        for (const auto& [bone, weight] : lists[corner]) {
+        for (const auto& influence : lists[corner]) {
+            const auto bone = influence.first;
+            const auto weight = influence.second;
             auto it = std::find_if(table.begin(), table.end(), [bone](const auto& e) { return e.first == bone; });
             if (it == table.end())
                 table.emplace_back(bone, weight);
