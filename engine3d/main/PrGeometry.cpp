@@ -332,6 +332,7 @@ void PrGeometry::RenderImmediate(PrRenderer* renderer) {
     renderer->SetCurrentStates(m_spPropertyState, GetEffectState());
     for (PrTimeController* c = GetControllers(); c; c = c->GetNext()) c->BeforeDisplay();
     renderer->SetActivePlaneMask(m_uiPlaneMask);
+    DrawPrimitive(renderer);
 }
 
 void PrGeometry::ApplyTransform(const PrMatrix3& rotation, const PrPoint3& translation, bool onLeft) {

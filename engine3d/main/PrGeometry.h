@@ -165,7 +165,8 @@ public:
     virtual PrGeometryData* SetConsistency(bool hardwareSkinning);
     void CalculateNormals();
     // Draws now: sets the renderer's current states, runs the controllers'
-    // before-display hooks and hands the plane mask on; the kinds then draw.
+    // before-display hooks, hands the plane mask on and has the kind draw its
+    // primitive. Nothing without a renderer.
     virtual void RenderImmediate(PrRenderer* renderer);
 
     void ApplyTransform(const PrMatrix3& rotation, const PrPoint3& translation, bool onLeft) override;
@@ -189,6 +190,8 @@ protected:
     PrGeometry();
     explicit PrGeometry(PrGeometryData* data);
     void CopyMembers(PrGeometry* clone, PrCloneContext& context);
+    // The renderer's draw operation for the kind's primitive.
+    virtual void DrawPrimitive(PrRenderer* renderer) { (void)renderer; }
     // A new T from the streaming constructor sharing this geometry's data.
     template <class T>
     PrObject* CloneAs(PrCloneContext& context) {

@@ -63,11 +63,6 @@ void PrParticlesData::RemoveParticle(uint16_t i) {
     m_usActive = last;
 }
 
-PrObject* PrParticlesData::CreateClone(PrCloneContext& context) {
-    context.SetClone(this, this);
-    return this;
-}
-
 void PrParticlesData::LoadBinary(PrStream& stream) {
     PrGeometryData::LoadBinary(stream);
     const uint32_t v = stream.GetFileVersion();
@@ -235,11 +230,7 @@ void PrParticleMeshesData::ListDebugStrings(PrDebugStrings& strings) const {
 
 PrObject* PrParticles::CreateObject() { return new PrParticles; }
 
-void PrParticles::RenderImmediate(PrRenderer* renderer) {
-    if (!renderer) return;
-    PrGeometry::RenderImmediate(renderer);
-    renderer->DrawParticles(this);
-}
+void PrParticles::DrawPrimitive(PrRenderer* renderer) { renderer->DrawParticles(this); }
 
 void PrParticles::PushEffectState(PrDynamicEffectState* state) { PushLightsOnly(state); }
 

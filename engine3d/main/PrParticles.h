@@ -36,7 +36,6 @@ public:
     // Moves the last live particle into slot i and shortens the live range.
     virtual void RemoveParticle(uint16_t i);
 
-    PrObject* CreateClone(PrCloneContext& context) override;
     void LoadBinary(PrStream& stream) override;
     void StoreBinary(PrStream& stream) override;
     bool MatchesObject(const PrObject* other) const override;
@@ -94,12 +93,14 @@ public:
     const PrRTTI* GetModelDataRTTI() const override { return &PrParticlesData::ms_RTTI; }
     // Particle data is rewritten every frame: always volatile.
     PrGeometryData* SetConsistency(bool hardwareSkinning) override;
-    void RenderImmediate(PrRenderer* renderer) override;
     // Particles take the lights of a state, not its texture effects.
     void PushEffectState(PrDynamicEffectState* state) override;
     PrObject* CreateClone(PrCloneContext& context) override;
     void ListDebugStrings(PrDebugStrings& strings) const override;
     static PrObject* CreateObject();
+
+protected:
+    void DrawPrimitive(PrRenderer* renderer) override;
 };
 
 class PrParticleMeshes : public PrParticles {

@@ -420,11 +420,7 @@ PrTriShape::PrTriShape(uint16_t vertices, PrPoint3* positions, PrPoint3* normals
     : PrTriBasedGeom(new PrTriShapeData(vertices, positions, normals, colors, textures, textureSets, nbt, triangles,
                                         triList)) {}
 
-void PrTriShape::RenderImmediate(PrRenderer* renderer) {
-    if (!renderer) return;
-    PrGeometry::RenderImmediate(renderer);
-    renderer->DrawShape(this);
-}
+void PrTriShape::DrawPrimitive(PrRenderer* renderer) { renderer->DrawShape(this); }
 
 bool PrTriShape::ReleaseSkinnedVertexData() {
     return m_spSkinInstance && m_spSkinInstance->GetSkinPartition();
@@ -439,11 +435,7 @@ void PrTriShape::ListDebugStrings(PrDebugStrings& strings) const {
 
 PrObject* PrTriStrips::CreateObject() { return new PrTriStrips; }
 
-void PrTriStrips::RenderImmediate(PrRenderer* renderer) {
-    if (!renderer) return;
-    PrGeometry::RenderImmediate(renderer);
-    renderer->DrawStrips(this);
-}
+void PrTriStrips::DrawPrimitive(PrRenderer* renderer) { renderer->DrawStrips(this); }
 
 PrObject* PrTriStrips::CreateClone(PrCloneContext& context) { return CloneAs<PrTriStrips>(context); }
 
@@ -458,11 +450,7 @@ PrLines::PrLines(uint16_t vertices, PrPoint3* positions, PrColorA* colors, PrPoi
                  uint16_t nbt, uint8_t* flags)
     : PrGeometry(new PrLinesData(vertices, positions, colors, textures, textureSets, nbt, flags)) {}
 
-void PrLines::RenderImmediate(PrRenderer* renderer) {
-    if (!renderer) return;
-    PrGeometry::RenderImmediate(renderer);
-    renderer->DrawLines(this);
-}
+void PrLines::DrawPrimitive(PrRenderer* renderer) { renderer->DrawLines(this); }
 
 void PrLines::PushEffectState(PrDynamicEffectState* state) { PushLightsOnly(state); }
 

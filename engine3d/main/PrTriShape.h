@@ -199,7 +199,6 @@ public:
 
     PrTriShapeData* GetShapeData() const { return static_cast<PrTriShapeData*>(GetModelData()); }
     const PrRTTI* GetModelDataRTTI() const override { return &PrTriShapeData::ms_RTTI; }
-    void RenderImmediate(PrRenderer* renderer) override;
     // With a skin partition the renderer builds each partition's buffers from
     // the model data when it draws them; the CPU arrays stay (picking,
     // collision, software skinning and saving need them). False without a
@@ -208,6 +207,9 @@ public:
     PrObject* CreateClone(PrCloneContext& context) override;
     void ListDebugStrings(PrDebugStrings& strings) const override;
     static PrObject* CreateObject();
+
+protected:
+    void DrawPrimitive(PrRenderer* renderer) override;
 };
 
 class PrTriStrips : public PrTriBasedGeom {
@@ -218,10 +220,12 @@ public:
 
     PrTriStripsData* GetStripsData() const { return static_cast<PrTriStripsData*>(GetModelData()); }
     const PrRTTI* GetModelDataRTTI() const override { return &PrTriStripsData::ms_RTTI; }
-    void RenderImmediate(PrRenderer* renderer) override;
     PrObject* CreateClone(PrCloneContext& context) override;
     void ListDebugStrings(PrDebugStrings& strings) const override;
     static PrObject* CreateObject();
+
+protected:
+    void DrawPrimitive(PrRenderer* renderer) override;
 };
 
 class PrLines : public PrGeometry {
@@ -234,10 +238,12 @@ public:
 
     PrLinesData* GetLinesData() const { return static_cast<PrLinesData*>(GetModelData()); }
     const PrRTTI* GetModelDataRTTI() const override { return &PrLinesData::ms_RTTI; }
-    void RenderImmediate(PrRenderer* renderer) override;
     // Lines take the lights of a state, not its texture effects.
     void PushEffectState(PrDynamicEffectState* state) override;
     PrObject* CreateClone(PrCloneContext& context) override;
     void ListDebugStrings(PrDebugStrings& strings) const override;
     static PrObject* CreateObject();
+
+protected:
+    void DrawPrimitive(PrRenderer* renderer) override;
 };

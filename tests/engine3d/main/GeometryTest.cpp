@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <cmath>
@@ -593,4 +594,50 @@ TEST(Particles, RemovalAndShrunkArraysStayInRange) {
     EXPECT_FALSE(rigid);
     EXPECT_TRUE(particles->GetFlags() & PrAVObject::SELECTIVE_XFORMS_MASK);
     EXPECT_FALSE(meshes->GetContainerNode()->GetFlags() & PrAVObject::SELECTIVE_RIGID_MASK);
+}
+
+namespace {
+
+// The lines of an object's debug strings from the heading of first on; an
+// expected line ending in '*' matches any line starting with what precedes it.
+void ExpectDebugLines(const PrObject* object, const char* first, const std::vector<std::string>& expected) {
+    PrDebugStrings strings;
+    object->ListDebugStrings(strings);
+    auto at = std::find(strings.begin(), strings.end(), std::string("--- ") + first + " ---");
+    ASSERT_NE(at, strings.end()) << first;
+    ASSERT_EQ(static_cast<size_t>(strings.end() - at), expected.size()) << first;
+    for (const std::string& line : expected) {
+        if (line.back() == '*') EXPECT_EQ(at->substr(0, line.size() - 1), line.substr(0, line.size() - 1));
+        else EXPECT_EQ(*at, line);
+        ++at;
+    }
+}
+
+} // namespace
+
+TEST(GeometryDebugStrings, EveryClassAddsItsHeadingAndFields) {
+    PrPointer<PrTriShapeDynamicData> dynamic = new PrTriShapeDynamicData(
+        3, Points(3), nullptr, nullptr, nullptr, 2, 0x1000, 1, Array<uint16_t>({0, 1, 2}), 3, 1);
+    dynamic->SetKeepFlags(5);
+    ExpectDebugLines(dynamic, "PrGeometryData",
+                     {"--- PrGeometryData ---", "m_usVertices = 3", "m_pkVertex = *", "m_pkNormal = *",
+                      "NormalBinormalTangent = 4096", "m_kBound*", "m_pkColor = *", "Num Texture Sets = 2",
+                      "m_pkTexture = *", "m_usDirtyFlags = 0", "m_ucKeepFlags = 5", "m_ucCompressFlags = 0",
+                      "--- PrTriBasedGeomData ---", "m_usTriangles = 1", "--- PrTriShapeData ---",
+                      "m_uiTriListLength = 3", "m_pusTriList = *", "--- PrTriShapeDynamicData ---",
+                      "m_usActiveVertices = 3", "m_usActiveTriangles = 1"});
+    PrPointer<PrTriStrips> strips = MakeStrips("S");
+    ExpectDebugLines(strips->GetModelData(), "PrTriStripsData",
+                     {"--- PrTriStripsData ---", "m_usStrips = 2", "m_pusStripLengths = *", "m_pusStripLists = *"});
+    ExpectDebugLines(strips, "PrGeometry",
+                     {"--- PrGeometry ---", "Priority = 255", "--- PrTriBasedGeom ---", "--- PrTriStrips ---"});
+    PrPointer<PrLines> lines = MakeLines("L");
+    ExpectDebugLines(lines->GetModelData(), "PrLinesData", {"--- PrLinesData ---", "m_pkFlags = *"});
+    ExpectDebugLines(lines, "PrGeometry", {"--- PrGeometry ---", "Priority = 255", "--- PrLines ---"});
+    PrPointer<PrParticleMeshes> meshes = new PrParticleMeshes(new PrParticleMeshesData);
+    ExpectDebugLines(meshes->GetModelData(), "PrParticlesData",
+                     {"--- PrParticlesData ---", "m_pfRadii = *", "m_usActive = 0", "m_pfSizes = *",
+                      "--- PrParticleMeshesData ---"});
+    ExpectDebugLines(meshes, "PrGeometry",
+                     {"--- PrGeometry ---", "Priority = 255", "--- PrParticles ---", "--- PrParticleMeshes ---"});
 }
