@@ -170,6 +170,12 @@ TEST(GeometryRecords, SavingWritesOnlyWhatTheDataHolds) {
     EXPECT_EQ(again->GetTriList(), nullptr);
     EXPECT_TRUE(again->MatchesObject(data));
 
+    // Data built with no vertices, or without positions, keeps a zero bound.
+    PrPointer<PrGeometryData> none = new PrTriShapeData(0, Points(1), nullptr, nullptr, nullptr, 0, 0, 0, nullptr);
+    PrPointer<PrGeometryData> unplaced = new PrTriShapeData(3, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, nullptr);
+    EXPECT_EQ(none->GetBound(), PrBound());
+    EXPECT_EQ(unplaced->GetBound(), PrBound());
+
     // Update classes and the default priority.
     EXPECT_EQ(PrGeometryData::MUTABLE, 0x0000);
     EXPECT_EQ(PrGeometryData::STATIC, 0x4000);
@@ -594,6 +600,20 @@ TEST(Particles, RemovalAndShrunkArraysStayInRange) {
     EXPECT_FALSE(rigid);
     EXPECT_TRUE(particles->GetFlags() & PrAVObject::SELECTIVE_XFORMS_MASK);
     EXPECT_FALSE(meshes->GetContainerNode()->GetFlags() & PrAVObject::SELECTIVE_RIGID_MASK);
+
+    // The container takes the world rotation and translation, and the world
+    // scale only when it is not negative.
+    for (float scale : {3.0f, -2.0f}) {
+        PrTransform local;
+        local.MakeIdentity();
+        local.m_Translate = PrPoint3(1, 2, 3);
+        local.m_fScale = scale;
+        particles->SetLocalTransform(local);
+        particles->Update(0.5f);
+        const PrNode* container = meshes->GetContainerNode();
+        EXPECT_EQ(container->GetTranslate(), PrPoint3(1, 2, 3));
+        EXPECT_EQ(container->GetScale(), 3.0f) << scale;
+    }
 }
 
 namespace {
