@@ -175,10 +175,12 @@ PrTriShapeDynamicData::PrTriShapeDynamicData(uint16_t vertices, PrPoint3* positi
                                              PrColorA* colors, PrPoint2* textures, uint16_t textureSets,
                                              uint16_t nbt, uint16_t triangles, uint16_t* triList,
                                              uint16_t activeVertices, uint16_t activeTriangles)
-    : PrTriShapeData(activeVertices, positions, normals, colors, textures, textureSets, nbt, triangles, triList),
+    : PrTriShapeData(std::min(activeVertices, vertices), positions, normals, colors, textures, textureSets, nbt,
+                     triangles, triList),
       m_usActiveVertices(activeVertices),
       m_usActiveTriangles(activeTriangles) {
-    // The bound covers the active vertices; the data holds all of them.
+    // The bound covers the active vertices (never more than there are); the
+    // data holds all of them.
     m_usVertices = vertices;
 }
 

@@ -377,6 +377,15 @@ TEST(Normals, FacesGroupsStripsAndShrunkDynamicData) {
     strips->CalculateNormals();
     for (uint16_t i = 0; i < 5; ++i) EXPECT_NEAR(strips->GetModelData()->GetNormals()[i].z, 1.0f, 1e-3) << i;
 
+    // The bound of dynamic data covers its active vertices, never more than it has.
+    PrPointer<PrTriShapeDynamicData> partly = new PrTriShapeDynamicData(
+        3, Array<PrPoint3>({{0, 0, 0}, {2, 0, 0}, {10, 0, 0}}), nullptr, nullptr, nullptr, 0, 0, 0, nullptr, 2, 0);
+    EXPECT_EQ(partly->GetBound(), (PrBound{{1, 0, 0}, 1}));
+    PrPointer<PrTriShapeDynamicData> over = new PrTriShapeDynamicData(
+        2, Array<PrPoint3>({{0, 0, 0}, {2, 0, 0}}), nullptr, nullptr, nullptr, 0, 0, 0, nullptr, 9, 0);
+    EXPECT_EQ(over->GetBound(), (PrBound{{1, 0, 0}, 1}));
+    EXPECT_EQ(over->GetActiveVertexCount(), 2);
+
     // Dynamic data whose arrays shrank below its active counts works on what is
     // there and still saves a file that loads.
     PrPointer<PrTriShapeDynamicData> dynamic = new PrTriShapeDynamicData(
