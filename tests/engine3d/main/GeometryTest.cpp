@@ -151,6 +151,39 @@ TEST(GeometryRecords, EveryVersionPutsTheFieldsWhereItsFilesHaveThem) {
     }
 }
 
+TEST(GeometryRecords, ShaderAndPriorityBytesByVersion) {
+    // A shape linking its data: the has-shader byte from 5.0.0.21, the priority
+    // byte from 10.0.1.8 and only with a non-zero user version.
+    struct Case {
+        uint32_t version, userVersion;
+        bool shader, priority;
+    };
+    for (const Case& c : {Case{V(5, 0, 0, 20), 1, false, false}, Case{V(5, 0, 0, 21), 1, true, false},
+                          Case{V(10, 0, 1, 7), 1, true, false}, Case{V(10, 0, 1, 8), 0, true, false},
+                          Case{V(10, 0, 1, 8), 1, true, true}}) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.version << " user " << c.userVersion);
+        Bytes b;
+        b.Header(c.version, 2, c.userVersion).U16(2).Str("PrTriShape").Str("PrTriShapeData").U16(0).U16(1).U32(0);
+        b.U32(0).NET("Q").AV().U32(1).U32(0xFFFFFFFFu);
+        if (c.shader) b.U8(1).Str("Glow").U32(2);
+        if (c.priority) b.U8(9);
+        DataRecord(b, c.version, 0);
+        b.U16(0).U32(0).U16(0);
+        b.U32(1).U32(0);
+        PrStream stream;
+        PrPointer<PrTriShape> shape = LoadOne<PrTriShape>(b.Get(), stream);
+        ASSERT_NE(shape, nullptr) << stream.GetErrorMessage();
+        ASSERT_NE(shape->GetModelData(), nullptr);
+        EXPECT_EQ(shape->GetModelData()->GetVertexCount(), 2);
+        ASSERT_EQ(shape->GetShader() != nullptr, c.shader);
+        if (c.shader) {
+            EXPECT_EQ(shape->GetShader()->GetName(), "Glow");
+            EXPECT_EQ(shape->GetShader()->GetImplementation(), 2u);
+        }
+        EXPECT_EQ(shape->GetPriority(), c.priority ? 9 : 255);
+    }
+}
+
 TEST(GeometryRecords, SavingWritesOnlyWhatTheDataHolds) {
     // Texture sets without a texture array, six normals for two vertices
     // (tangent bit), and run-time change bits in the dirty word.
