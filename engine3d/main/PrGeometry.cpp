@@ -28,14 +28,6 @@ uint16_t NextDataID() {
     return g_usNextID++;
 }
 
-enum : uint32_t { CARVED_VERTEX = 1, CARVED_NORMAL = 2, CARVED_COLOR = 4, CARVED_TEXTURE = 8 };
-
-template <class T>
-bool SameArray(const T* a, const T* b, uint64_t count) {
-    if (!a || !b) return !a && !b;
-    return std::equal(a, a + count, b);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -64,22 +56,38 @@ void PrGeometryData::ReleaseArrays() {
     m_pkTexture.reset();
 }
 
+template <class T>
+void PrGeometryData::ReplaceArray(std::unique_ptr<T[]>& holder, T* array, uint32_t carvedBit) {
+    if (holder.get() == array) return;
+    if ((m_uiCarved & carvedBit) && m_spGroup) m_spGroup->ReleaseCarve();
+    m_uiCarved &= ~carvedBit;
+    holder.reset(array);
+}
+template void PrGeometryData::ReplaceArray(std::unique_ptr<uint16_t[]>&, uint16_t*, uint32_t);
+
+template <class T>
+bool PrGeometryData::ReadArray(PrStream& stream, std::unique_ptr<T[]>& holder, uint64_t count, uint32_t carvedBit) {
+    if (!stream.CheckBytes(count, sizeof(T)) || !CarveFromGroup(stream, sizeof(T) * count)) return false;
+    if (m_spGroup) m_uiCarved |= carvedBit;
+    holder.reset(new T[count]);
+    return stream.ReadArray(holder.get(), count);
+}
+template bool PrGeometryData::ReadArray(PrStream&, std::unique_ptr<uint16_t[]>&, uint64_t, uint32_t);
+
 void PrGeometryData::ReplaceData(uint16_t vertices, PrPoint3* positions, PrPoint3* normals, PrColorA* colors,
                                  PrPoint2* textures, uint16_t textureSets, uint16_t normalBinormalTangent) {
-    auto replace = [this](auto& holder, auto* array, uint32_t bit) {
-        if (holder.get() == array) return;
-        if ((m_uiCarved & bit) && m_spGroup) m_spGroup->ReleaseCarve();
-        m_uiCarved &= ~bit;
-        holder.reset(array);
-    };
-    replace(m_pkVertex, positions, CARVED_VERTEX);
-    replace(m_pkNormal, normals, CARVED_NORMAL);
-    replace(m_pkColor, colors, CARVED_COLOR);
-    replace(m_pkTexture, textures, CARVED_TEXTURE);
+    ReplaceArray(m_pkVertex, positions, CARVED_VERTEX);
+    ReplaceArray(m_pkNormal, normals, CARVED_NORMAL);
+    ReplaceArray(m_pkColor, colors, CARVED_COLOR);
+    ReplaceArray(m_pkTexture, textures, CARVED_TEXTURE);
     m_usVertices = vertices;
     m_usDataFlags = static_cast<uint16_t>((m_usDataFlags & 0x0FC0) | (textureSets & TEXTURE_SET_MASK) |
                                           (normalBinormalTangent & NBT_MASK));
     if (vertices && positions) m_kBound.ComputeFromPoints(vertices, positions);
+}
+
+void PrGeometryData::ReleaseVertexArrays() {
+    ReplaceData(0, nullptr, nullptr, nullptr, nullptr, GetTextureSets(), GetNormalBinormalTangent());
 }
 
 void PrGeometryData::CreateNormals(bool clear) {
@@ -181,48 +189,30 @@ void PrGeometryData::LoadBinary(PrStream& stream) {
     const uint32_t n = m_usVertices;
     bool has = false;
     readHas(has);
-    if (has) {
-        if (!stream.CheckBytes(n, 12) || !CarveFromGroup(stream, 12ull * n)) return;
-        if (m_spGroup) m_uiCarved |= CARVED_VERTEX;
-        m_pkVertex.reset(new PrPoint3[n]);
-        stream.ReadArray(m_pkVertex.get(), n);
-    }
+    if (has && !ReadArray(stream, m_pkVertex, n, CARVED_VERTEX)) return;
     if (v >= PR_VERSION(10, 0, 0, 2)) stream.ReadValue(m_usDataFlags);
     readHas(has);
-    if (has) {
-        const uint32_t count = GetNormalCount();
-        if (!stream.CheckBytes(count, 12) || !CarveFromGroup(stream, 12ull * count)) return;
-        if (m_spGroup) m_uiCarved |= CARVED_NORMAL;
-        m_pkNormal.reset(new PrPoint3[count]);
-        stream.ReadArray(m_pkNormal.get(), count);
-    }
+    if (has && !ReadArray(stream, m_pkNormal, GetNormalCount(), CARVED_NORMAL)) return;
     stream.ReadPoint3(m_kBound.m_kCenter);
     stream.ReadValue(m_kBound.m_fRadius);
     readHas(has);
-    if (has) {
-        if (!stream.CheckBytes(n, 16) || !CarveFromGroup(stream, 16ull * n)) return;
-        if (m_spGroup) m_uiCarved |= CARVED_COLOR;
-        m_pkColor.reset(new PrColorA[n]);
-        stream.ReadArray(m_pkColor.get(), n);
-    }
+    if (has && !ReadArray(stream, m_pkColor, n, CARVED_COLOR)) return;
     if (v < PR_VERSION(5, 0, 0, 10)) {
         uint16_t sets = 0;
         stream.ReadValue(sets);
         m_usDataFlags = static_cast<uint16_t>((m_usDataFlags & ~TEXTURE_SET_MASK) | (sets & TEXTURE_SET_MASK));
     } else if (v < PR_VERSION(10, 0, 0, 2)) {
         stream.ReadValue(m_usDataFlags);
+        // These files give the flags after the normals, which were read as one
+        // per vertex: the array holds no binormals or tangents.
+        if (m_pkNormal) m_usDataFlags &= static_cast<uint16_t>(~NBT_MASK);
     }
     if (v < PR_VERSION(4, 1, 0, 0)) {
         uint32_t dropped = 0;
         stream.ReadValue(dropped);
     }
-    if (GetTextureSets()) {
-        const uint64_t count = static_cast<uint64_t>(n) * GetTextureSets();
-        if (!stream.CheckBytes(count, 8) || !CarveFromGroup(stream, 8 * count)) return;
-        if (m_spGroup) m_uiCarved |= CARVED_TEXTURE;
-        m_pkTexture.reset(new PrPoint2[count]);
-        stream.ReadArray(m_pkTexture.get(), count);
-    }
+    if (GetTextureSets() && !ReadArray(stream, m_pkTexture, static_cast<uint64_t>(n) * GetTextureSets(), CARVED_TEXTURE))
+        return;
     if (v >= PR_VERSION(5, 0, 0, 10)) stream.ReadValue(m_usDirtyFlags);
 }
 
@@ -328,11 +318,21 @@ void PrGeometry::CalculateNormals() {
     if (m_spModelData) m_spModelData->CalculateNormals();
 }
 
+void PrGeometry::PushLightsOnly(PrDynamicEffectState* state) {
+    if (state && state->HasTextureEffects()) {
+        auto* lights = new PrDynamicEffectState;
+        for (PrDynamicEffect* light : state->GetLights()) lights->AddEffect(light);
+        state = lights;
+    }
+    PrGeometry::PushEffectState(state);
+}
+
 void PrGeometry::RenderImmediate(PrRenderer* renderer) {
     if (!renderer) return;
     renderer->SetCurrentStates(m_spPropertyState, GetEffectState());
     for (PrTimeController* c = GetControllers(); c; c = c->GetNext()) c->BeforeDisplay();
     renderer->SetActivePlaneMask(m_uiPlaneMask);
+    DrawPrimitive(renderer);
 }
 
 void PrGeometry::ApplyTransform(const PrMatrix3& rotation, const PrPoint3& translation, bool onLeft) {
@@ -340,6 +340,8 @@ void PrGeometry::ApplyTransform(const PrMatrix3& rotation, const PrPoint3& trans
     PrMatrix3 m = rotation;
     PrPoint3 u = translation;
     if (onLeft) {
+        // A zero scale cannot carry the change into the vertices' space.
+        if (m_kLocal.m_fScale == 0.0f) return;
         const PrMatrix3& l = m_kLocal.m_Rotate;
         const PrPoint3& t = m_kLocal.m_Translate;
         m = l.TransposeTimes(rotation * l);

@@ -4,6 +4,7 @@
 // bound), the property and effect states pushed down to it, an optional skin
 // instance and an optional shader. Cloning a geometry shares its data.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -57,13 +58,20 @@ public:
     uint8_t GetCompressFlags() const { return m_ucCompressFlags; }
     void SetCompressFlags(uint8_t flags) { m_ucCompressFlags = flags; }
 
-    // Replaces the arrays (old ones are freed) and recomputes the bound.
+    // Replaces the arrays and recomputes the bound when positions are given.
+    // An array that is not handed back unchanged is freed (or its share of the
+    // object group released).
     void ReplaceData(uint16_t vertices, PrPoint3* positions, PrPoint3* normals, PrColorA* colors, PrPoint2* textures,
                      uint16_t textureSets, uint16_t normalBinormalTangent);
     void CreateNormals(bool clear);
     virtual void SetActiveVertexCount(uint16_t count) { (void)count; }
     virtual uint16_t GetActiveVertexCount() const { return m_usVertices; }
     virtual void CalculateNormals() {}
+    // Frees the position, normal, colour and texture arrays and leaves the data
+    // with no vertices (kinds whose arrays change at run time keep them). Only
+    // for callers that know nothing needs the arrays on the CPU any more:
+    // picking, collision, software skinning and saving all read them.
+    virtual void ReleaseVertexArrays();
 
     // Vertex indices sorted by the attributes of the mask (bit 0 position, 1
     // normal, 2 colour, 3 texture coordinates), and the inverse permutation.
@@ -88,7 +96,26 @@ protected:
     bool CarveFromGroup(PrStream& stream, uint64_t bytes);
     // Every index below the vertex count; false fails the load.
     bool CheckIndices(PrStream& stream, const uint16_t* indices, uint64_t count) const;
+    // Reads count elements into a new array, taken from the object group when
+    // the data has one (carvedBit records that); false fails the load.
+    template <class T>
+    bool ReadArray(PrStream& stream, std::unique_ptr<T[]>& holder, uint64_t count, uint32_t carvedBit);
+    // Puts array in holder unless it is already there, releasing the old one.
+    template <class T>
+    void ReplaceArray(std::unique_ptr<T[]>& holder, T* array, uint32_t carvedBit);
+    // Both null, or both present with equal first count elements.
+    template <class T>
+    static bool SameArray(const T* a, const T* b, uint64_t count) {
+        if (!a || !b) return !a && !b;
+        return std::equal(a, a + count, b);
+    }
     void ReleaseArrays();
+
+    // Bits of m_uiCarved: which arrays came from the object group.
+    enum : uint32_t {
+        CARVED_VERTEX = 0x01, CARVED_NORMAL = 0x02, CARVED_COLOR = 0x04, CARVED_TEXTURE = 0x08,
+        CARVED_STRIP_LENGTHS = 0x10, CARVED_STRIP_LISTS = 0x20,
+    };
 
     PrPointer<PrObjectGroup> m_spGroup;
     uint32_t m_uiCarved = 0;
@@ -133,11 +160,13 @@ public:
     bool GetNoSort() const { return m_ucNoSort != 0; }
     void SetNoSort(bool on) { m_ucNoSort = on ? 1 : 0; }
 
-    // Sets the data's update class from the controllers and skinning.
-    PrGeometryData* SetConsistency(bool hardwareSkinning);
+    // Sets the data's update class from the controllers and skinning and
+    // returns the data.
+    virtual PrGeometryData* SetConsistency(bool hardwareSkinning);
     void CalculateNormals();
     // Draws now: sets the renderer's current states, runs the controllers'
-    // before-display hooks and hands the plane mask on; the kinds then draw.
+    // before-display hooks, hands the plane mask on and has the kind draw its
+    // primitive. Nothing without a renderer.
     virtual void RenderImmediate(PrRenderer* renderer);
 
     void ApplyTransform(const PrMatrix3& rotation, const PrPoint3& translation, bool onLeft) override;
@@ -161,6 +190,18 @@ protected:
     PrGeometry();
     explicit PrGeometry(PrGeometryData* data);
     void CopyMembers(PrGeometry* clone, PrCloneContext& context);
+    // The renderer's draw operation for the kind's primitive.
+    virtual void DrawPrimitive(PrRenderer* renderer) { (void)renderer; }
+    // A new T from the streaming constructor sharing this geometry's data.
+    template <class T>
+    PrObject* CloneAs(PrCloneContext& context) {
+        T* clone = new T;
+        CopyMembers(clone, context);
+        return clone;
+    }
+    // Stores only the lights of a state that carries texture effects (kinds
+    // drawn without texture effects); other states are stored as they are.
+    void PushLightsOnly(PrDynamicEffectState* state);
 
     PrPointer<PrPropertyState> m_spPropertyState;
     PrPointer<PrRefObject> m_spEffectState;

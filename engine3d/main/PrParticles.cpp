@@ -15,12 +15,6 @@ PrImplementRTTI(PrParticleMeshes, PrParticles);
 
 namespace {
 
-template <class T>
-bool SameArray(const T* a, const T* b, uint32_t count) {
-    if (!a || !b) return !a && !b;
-    return std::equal(a, a + count, b);
-}
-
 std::unique_ptr<float[]> Filled(uint32_t count, float value) {
     std::unique_ptr<float[]> a(new float[count]);
     std::fill(a.get(), a.get() + count, value);
@@ -55,8 +49,9 @@ PrParticlesData::PrParticlesData(uint16_t vertices, PrPoint3* positions, PrPoint
 }
 
 void PrParticlesData::RemoveParticle(uint16_t i) {
-    if (!m_usActive || i >= m_usActive) return;
-    const uint16_t last = static_cast<uint16_t>(m_usActive - 1);
+    const uint16_t live = GetActiveVertexCount();
+    if (i >= live) return;
+    const uint16_t last = static_cast<uint16_t>(live - 1);
     if (i != last) {
         if (m_pkVertex) m_pkVertex[i] = m_pkVertex[last];
         if (m_pkColor) m_pkColor[i] = m_pkColor[last];
@@ -65,12 +60,7 @@ void PrParticlesData::RemoveParticle(uint16_t i) {
         if (m_pfSizes) m_pfSizes[i] = m_pfSizes[last];
         if (m_pkRotations) m_pkRotations[i] = m_pkRotations[last];
     }
-    --m_usActive;
-}
-
-PrObject* PrParticlesData::CreateClone(PrCloneContext& context) {
-    context.SetClone(this, this);
-    return this;
+    m_usActive = last;
 }
 
 void PrParticlesData::LoadBinary(PrStream& stream) {
@@ -99,21 +89,19 @@ void PrParticlesData::LoadBinary(PrStream& stream) {
         stream.ReadBool32(hasSizes);
     m_pfSizes = Filled(n, 1.0f);
     if (hasSizes && (!stream.CheckBytes(n, 4) || !stream.ReadArray(m_pfSizes.get(), n))) return;
-    bool readRotations = false, hasRotations = false;
+    bool hasRotations = false;
     if (m_bRotationsStreamed) {
-        readRotations = true;
         if (v >= PR_VERSION(4, 1, 0, 0))
             stream.ReadBool(hasRotations);
         else
             stream.ReadBool32(hasRotations);
     } else if (v >= PR_VERSION(5, 0, 0, 8)) {
-        readRotations = true;
         stream.ReadBool(hasRotations);
     }
-    if (readRotations) {
-        m_pkRotations = Identities(n);
-        if (hasRotations && (!stream.CheckBytes(n, 16) || !stream.ReadArray(m_pkRotations.get(), n))) return;
-    }
+    // Records without rotations (old ones, or marked absent) read as identities.
+    m_pkRotations = Identities(n);
+    if (hasRotations && (!stream.CheckBytes(n, 16) || !stream.ReadArray(m_pkRotations.get(), n)))
+        return;
     if (v < PR_VERSION(10, 0, 1, 16)) SetConsistency(VOLATILE);
     if (!stream.HasFailed() && m_usActive > m_usVertices)
         stream.SetLoadError(PrStream::ERR_BAD_VALUE, "More live particles than particles.");
@@ -124,7 +112,7 @@ void PrParticlesData::StoreBinary(PrStream& stream) {
     const uint32_t n = m_usVertices;
     stream.WriteBool(m_pfRadii != nullptr);
     if (m_pfRadii) stream.Write(m_pfRadii.get(), 4 * n);
-    stream.WriteValue(m_usActive);
+    stream.WriteValue(GetActiveVertexCount());
     stream.WriteBool(m_pfSizes != nullptr);
     if (m_pfSizes) stream.Write(m_pfSizes.get(), 4 * n);
     stream.WriteBool(m_pkRotations != nullptr);
@@ -140,7 +128,7 @@ bool PrParticlesData::MatchesObject(const PrObject* other) const {
     if (!PrGeometryData::MatchesObject(other)) return false;
     const auto* o = CastTo<PrParticlesData>(other);
     const uint32_t n = m_usVertices;
-    return o && m_usActive == o->m_usActive && SameArray(m_pfRadii.get(), o->m_pfRadii.get(), n) &&
+    return o && GetActiveVertexCount() == o->GetActiveVertexCount() && SameArray(m_pfRadii.get(), o->m_pfRadii.get(), n) &&
            SameArray(m_pfSizes.get(), o->m_pfSizes.get(), n) &&
            SameArray(m_pkRotations.get(), o->m_pkRotations.get(), n);
 }
@@ -168,7 +156,7 @@ void PrParticleMeshesData::SetContainerNode(PrNode* node) { m_spContainer = node
 void PrParticleMeshesData::PlaceMeshes() {
     PrNode* container = GetContainerNode();
     if (!container) return;
-    for (uint16_t i = 0; i < m_usActive; ++i) {
+    for (uint16_t i = 0; i < GetActiveVertexCount(); ++i) {
         PrAVObject* child = container->GetAt(i);
         if (!child) continue;
         if (m_pkVertex) child->SetTranslate(m_pkVertex[i]);
@@ -184,13 +172,14 @@ void PrParticleMeshesData::PlaceMeshes() {
 
 void PrParticleMeshesData::SetActiveVertexCount(uint16_t count) {
     if (PrNode* container = GetContainerNode())
-        for (uint32_t i = count; i < m_usActive; ++i) container->DetachChildAt(i);
+        for (uint32_t i = count; i < GetActiveVertexCount(); ++i) container->DetachChildAt(i);
     PrParticlesData::SetActiveVertexCount(count);
 }
 
 void PrParticleMeshesData::RemoveParticle(uint16_t i) {
-    if (!m_usActive || i >= m_usActive) return;
-    const uint16_t last = static_cast<uint16_t>(m_usActive - 1);
+    const uint16_t live = GetActiveVertexCount();
+    if (i >= live) return;
+    const uint16_t last = static_cast<uint16_t>(live - 1);
     if (PrNode* container = GetContainerNode()) {
         if (i == last) {
             container->DetachChildAt(i);
@@ -241,27 +230,17 @@ void PrParticleMeshesData::ListDebugStrings(PrDebugStrings& strings) const {
 
 PrObject* PrParticles::CreateObject() { return new PrParticles; }
 
-void PrParticles::RenderImmediate(PrRenderer* renderer) {
-    if (!renderer) return;
-    PrGeometry::RenderImmediate(renderer);
-    renderer->DrawParticles(this);
+void PrParticles::DrawPrimitive(PrRenderer* renderer) { renderer->DrawParticles(this); }
+
+void PrParticles::PushEffectState(PrDynamicEffectState* state) { PushLightsOnly(state); }
+
+PrGeometryData* PrParticles::SetConsistency(bool hardwareSkinning) {
+    (void)hardwareSkinning;
+    if (m_spModelData) m_spModelData->SetConsistency(PrGeometryData::VOLATILE);
+    return m_spModelData;
 }
 
-// Particles take the lights of a state, not its texture effects.
-void PrParticles::PushEffectState(PrDynamicEffectState* state) {
-    if (state && state->HasTextureEffects()) {
-        auto* lights = new PrDynamicEffectState;
-        for (PrDynamicEffect* light : state->GetLights()) lights->AddEffect(light);
-        state = lights;
-    }
-    PrGeometry::PushEffectState(state);
-}
-
-PrObject* PrParticles::CreateClone(PrCloneContext& context) {
-    auto* clone = new PrParticles;
-    CopyMembers(clone, context);
-    return clone;
-}
+PrObject* PrParticles::CreateClone(PrCloneContext& context) { return CloneAs<PrParticles>(context); }
 
 void PrParticles::ListDebugStrings(PrDebugStrings& strings) const {
     PrGeometry::ListDebugStrings(strings);
@@ -305,6 +284,18 @@ void PrParticleMeshes::UpdateWorldData() {
     }
 }
 
+void PrParticleMeshes::SetSelectiveUpdateFlags(bool& selectiveUpdate, bool selectiveUpdateTransforms, bool& rigid) {
+    (void)selectiveUpdateTransforms;
+    PrParticles::SetSelectiveUpdateFlags(selectiveUpdate, true, rigid);
+    if (PrParticleMeshesData* data = GetMeshesData()) {
+        if (PrNode* container = data->GetContainerNode()) {
+            container->SetSelectiveUpdateFlags(selectiveUpdate, true, rigid);
+            container->SetFlags(static_cast<uint16_t>(container->GetFlags() & ~SELECTIVE_RIGID_MASK));
+        }
+    }
+    rigid = false;
+}
+
 void PrParticleMeshes::PushPropertyState(PrPropertyState* state) {
     PrParticles::PushPropertyState(state);
     if (PrParticleMeshesData* data = GetMeshesData())
@@ -328,11 +319,7 @@ void PrParticleMeshes::PurgeRendererData(PrRenderer* renderer) {
         if (PrNode* container = data->GetContainerNode()) container->PurgeRendererData(renderer);
 }
 
-PrObject* PrParticleMeshes::CreateClone(PrCloneContext& context) {
-    auto* clone = new PrParticleMeshes;
-    CopyMembers(clone, context);
-    return clone;
-}
+PrObject* PrParticleMeshes::CreateClone(PrCloneContext& context) { return CloneAs<PrParticleMeshes>(context); }
 
 void PrParticleMeshes::ListDebugStrings(PrDebugStrings& strings) const {
     PrParticles::ListDebugStrings(strings);

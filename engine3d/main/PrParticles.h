@@ -4,6 +4,7 @@
 // PrParticleMeshesData (each particle drawn as a mesh kept under a container
 // node). The particle system that moves them lives in another library.
 
+#include <algorithm>
 #include <memory>
 
 #include "engine3d/main/PrGeometry.h"
@@ -29,11 +30,12 @@ public:
     void SetRotationsStreamed(bool on) { m_bRotationsStreamed = on; }
 
     void SetActiveVertexCount(uint16_t count) override { m_usActive = std::min(count, m_usVertices); }
-    uint16_t GetActiveVertexCount() const override { return m_usActive; }
+    // Never above the vertex count, even after the arrays were replaced by
+    // shorter ones.
+    uint16_t GetActiveVertexCount() const override { return std::min(m_usActive, m_usVertices); }
     // Moves the last live particle into slot i and shortens the live range.
     virtual void RemoveParticle(uint16_t i);
 
-    PrObject* CreateClone(PrCloneContext& context) override;
     void LoadBinary(PrStream& stream) override;
     void StoreBinary(PrStream& stream) override;
     bool MatchesObject(const PrObject* other) const override;
@@ -89,11 +91,16 @@ public:
     explicit PrParticles(PrParticlesData* data) : PrGeometry(data) {}
     PrParticlesData* GetParticlesData() const { return static_cast<PrParticlesData*>(GetModelData()); }
     const PrRTTI* GetModelDataRTTI() const override { return &PrParticlesData::ms_RTTI; }
-    void RenderImmediate(PrRenderer* renderer) override;
+    // Particle data is rewritten every frame: always volatile.
+    PrGeometryData* SetConsistency(bool hardwareSkinning) override;
+    // Particles take the lights of a state, not its texture effects.
     void PushEffectState(PrDynamicEffectState* state) override;
     PrObject* CreateClone(PrCloneContext& context) override;
     void ListDebugStrings(PrDebugStrings& strings) const override;
     static PrObject* CreateObject();
+
+protected:
+    void DrawPrimitive(PrRenderer* renderer) override;
 };
 
 class PrParticleMeshes : public PrParticles {
@@ -108,6 +115,9 @@ public:
     void UpdateSelected(float time) override;
     void UpdateRigid(float time) override;
     void UpdateWorldData() override;
+    // Transforms always update; the container's subtree is flagged below this
+    // object and is never rigid.
+    void SetSelectiveUpdateFlags(bool& selectiveUpdate, bool selectiveUpdateTransforms, bool& rigid) override;
     void PushPropertyState(PrPropertyState* state) override;
     void PushEffectState(PrDynamicEffectState* state) override;
     void OnVisible(PrCamera* camera) override;

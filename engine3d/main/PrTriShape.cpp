@@ -2,6 +2,7 @@
 
 #include "engine3d/main/PrDynamicEffect.h"
 #include "engine3d/main/PrRenderer.h"
+#include "engine3d/main/PrSkin.h"
 #include "engine3d/main/PrStream.h"
 
 PrImplementRTTI(PrTriBasedGeomData, PrGeometryData);
@@ -13,16 +14,6 @@ PrImplementRTTI(PrTriBasedGeom, PrGeometry);
 PrImplementRTTI(PrTriShape, PrTriBasedGeom);
 PrImplementRTTI(PrTriStrips, PrTriBasedGeom);
 PrImplementRTTI(PrLines, PrGeometry);
-
-namespace {
-enum : uint32_t { CARVED_STRIP_LENGTHS = 0x10, CARVED_STRIP_LISTS = 0x20 };
-
-template <class T>
-bool SameArray(const T* a, const T* b, uint64_t count) {
-    if (!a || !b) return !a && !b;
-    return std::equal(a, a + count, b);
-}
-} // namespace
 
 // ---------------------------------------------------------------------------
 // Triangle-based data
@@ -49,13 +40,19 @@ void PrTriBasedGeomData::ListDebugStrings(PrDebugStrings& strings) const {
     strings.push_back(PrDebugFormat("%s = %hu", "m_usTriangles", m_usTriangles));
 }
 
-void PrTriBasedGeomData::AddFaceNormal(uint16_t a, uint16_t b, uint16_t c, PrPoint3* normals) const {
+PrPoint3 PrTriBasedGeomData::AddFaceNormal(uint16_t a, uint16_t b, uint16_t c, PrPoint3* normals) const {
     const PrPoint3* v = GetVertices();
     PrPoint3 n = (v[b] - v[a]).Cross(v[c] - v[b]);
     n.Unitize();
     normals[a] += n;
     normals[b] += n;
     normals[c] += n;
+    return n;
+}
+
+void PrTriBasedGeomData::FinishNormals(uint32_t count) {
+    PrNormalizeArray(std::min<uint32_t>(count, m_usVertices), GetNormals());
+    MarkAsChanged(NORMAL_MASK);
 }
 
 // ---------------------------------------------------------------------------
@@ -76,13 +73,26 @@ void PrTriShapeData::ReplaceTriangles(uint16_t triangles, uint16_t* triList) {
     m_uiTriListLength = 3u * triangles;
 }
 
+uint16_t PrTriShapeData::GetListedTriangles() const {
+    if (!m_pusTriList) return 0;
+    return static_cast<uint16_t>(std::min<uint32_t>(m_usTriangles, m_uiTriListLength / 3));
+}
+
 bool PrTriShapeData::GetTriangle(uint16_t i, uint16_t& a, uint16_t& b, uint16_t& c) const {
-    const uint64_t first = 3ull * i;
-    if (i >= m_usTriangles || !m_pusTriList || first + 3 > m_uiTriListLength) return false;
+    const uint32_t first = 3u * i;
+    if (i >= GetListedTriangles()) return false;
     a = m_pusTriList[first];
     b = m_pusTriList[first + 1];
     c = m_pusTriList[first + 2];
     return a < m_usVertices && b < m_usVertices && c < m_usVertices;
+}
+
+void PrTriShapeData::GetIndexLayout(uint16_t& strips, const uint16_t*& lengths, const uint16_t*& indices,
+                                    uint32_t& indexCount) const {
+    strips = 0;
+    lengths = nullptr;
+    indices = m_pusTriList.get();
+    indexCount = 3u * std::min(GetActiveTriangleCount(), GetListedTriangles());
 }
 
 void PrTriShapeData::CalculateNormals() {
@@ -93,20 +103,14 @@ void PrTriShapeData::CalculateNormals() {
     for (uint16_t t = 0; t < GetActiveTriangleCount(); ++t) {
         uint16_t a, b, c;
         if (!GetTriangle(t, a, b, c)) continue;
-        const PrPoint3* v = GetVertices();
-        PrPoint3 n = (v[b] - v[a]).Cross(v[c] - v[b]);
-        n.Unitize();
-        normals[a] += n;
-        normals[b] += n;
-        normals[c] += n;
+        const PrPoint3 n = AddFaceNormal(a, b, c, normals);
         if (groups) {
             for (uint16_t corner : {a, b, c})
                 for (uint16_t other : m_kSharedNormals[corner])
                     if (other < m_usVertices) normals[other] += n;
         }
     }
-    PrNormalizeArray(GetActiveVertexCount(), normals);
-    MarkAsChanged(NORMAL_MASK);
+    FinishNormals(GetActiveVertexCount());
 }
 
 void PrTriShapeData::LoadBinary(PrStream& stream) {
@@ -114,7 +118,7 @@ void PrTriShapeData::LoadBinary(PrStream& stream) {
     stream.ReadValue(m_uiTriListLength);
     bool hasList = true;
     if (stream.GetFileVersion() >= PR_VERSION(10, 0, 1, 17)) stream.ReadBool(hasList);
-    if (hasList) {
+    if (hasList && m_uiTriListLength) {
         if (!stream.CheckBytes(m_uiTriListLength, 2)) return;
         m_pusTriList.reset(new uint16_t[m_uiTriListLength]);
         if (!stream.ReadArray(m_pusTriList.get(), m_uiTriListLength)) return;
@@ -171,10 +175,12 @@ PrTriShapeDynamicData::PrTriShapeDynamicData(uint16_t vertices, PrPoint3* positi
                                              PrColorA* colors, PrPoint2* textures, uint16_t textureSets,
                                              uint16_t nbt, uint16_t triangles, uint16_t* triList,
                                              uint16_t activeVertices, uint16_t activeTriangles)
-    : PrTriShapeData(activeVertices, positions, normals, colors, textures, textureSets, nbt, triangles, triList),
+    : PrTriShapeData(std::min(activeVertices, vertices), positions, normals, colors, textures, textureSets, nbt,
+                     triangles, triList),
       m_usActiveVertices(activeVertices),
       m_usActiveTriangles(activeTriangles) {
-    // The bound covers the active vertices; the data holds all of them.
+    // The bound covers the active vertices (never more than there are); the
+    // data holds all of them.
     m_usVertices = vertices;
 }
 
@@ -188,14 +194,15 @@ void PrTriShapeDynamicData::LoadBinary(PrStream& stream) {
 
 void PrTriShapeDynamicData::StoreBinary(PrStream& stream) {
     PrTriShapeData::StoreBinary(stream);
-    stream.WriteValue(m_usActiveVertices);
-    stream.WriteValue(m_usActiveTriangles);
+    stream.WriteValue(GetActiveVertexCount());
+    stream.WriteValue(GetActiveTriangleCount());
 }
 
 bool PrTriShapeDynamicData::MatchesObject(const PrObject* other) const {
     if (!PrTriShapeData::MatchesObject(other)) return false;
     const auto* o = CastTo<PrTriShapeDynamicData>(other);
-    return o && m_usActiveVertices == o->m_usActiveVertices && m_usActiveTriangles == o->m_usActiveTriangles;
+    return o && GetActiveVertexCount() == o->GetActiveVertexCount() &&
+           GetActiveTriangleCount() == o->GetActiveTriangleCount();
 }
 
 void PrTriShapeDynamicData::ListDebugStrings(PrDebugStrings& strings) const {
@@ -218,19 +225,25 @@ PrTriStripsData::PrTriStripsData(uint16_t vertices, PrPoint3* positions, PrPoint
       m_pusStripLengths(stripLengths),
       m_pusStripLists(stripLists) {}
 
-void PrTriStripsData::ReplaceStripArrays(uint16_t strips, uint16_t* stripLengths, uint16_t* stripLists) {
-    if (m_pusStripLengths.get() != stripLengths) {
-        if ((m_uiCarved & CARVED_STRIP_LENGTHS) && m_spGroup) m_spGroup->ReleaseCarve();
-        m_uiCarved &= ~CARVED_STRIP_LENGTHS;
-        m_pusStripLengths.reset(stripLengths);
-    }
-    if (m_pusStripLists.get() != stripLists) {
-        if ((m_uiCarved & CARVED_STRIP_LISTS) && m_spGroup) m_spGroup->ReleaseCarve();
-        m_uiCarved &= ~CARVED_STRIP_LISTS;
-        m_pusStripLists.reset(stripLists);
-    }
+void PrTriStripsData::ReplaceStrips(uint16_t strips, uint16_t* stripLengths, uint16_t* stripLists) {
+    ReplaceArray(m_pusStripLengths, stripLengths, CARVED_STRIP_LENGTHS);
+    ReplaceArray(m_pusStripLists, stripLists, CARVED_STRIP_LISTS);
     m_usStrips = strips;
     m_usMemoTriangle = 0xFFFF;
+}
+
+void PrTriStripsData::ReleaseVertexArrays() {
+    PrTriBasedGeomData::ReleaseVertexArrays();
+    ReplaceStrips(0, nullptr, nullptr);
+}
+
+void PrTriStripsData::GetIndexLayout(uint16_t& strips, const uint16_t*& lengths, const uint16_t*& indices,
+                                     uint32_t& indexCount) const {
+    const bool complete = m_pusStripLengths && m_pusStripLists;
+    strips = complete ? m_usStrips : 0;
+    lengths = m_pusStripLengths.get();
+    indices = m_pusStripLists.get();
+    indexCount = complete ? GetStripLengthSum() : 0;
 }
 
 bool PrTriStripsData::GetTriangle(uint16_t i, uint16_t& a, uint16_t& b, uint16_t& c) const {
@@ -285,8 +298,7 @@ void PrTriStripsData::CalculateNormals() {
         }
         start += length;
     }
-    PrNormalizeArray(m_usVertices, normals);
-    MarkAsChanged(NORMAL_MASK);
+    FinishNormals(m_usVertices);
 }
 
 uint32_t PrTriStripsData::GetGroupBlockSize() const {
@@ -297,10 +309,7 @@ void PrTriStripsData::LoadBinary(PrStream& stream) {
     PrTriBasedGeomData::LoadBinary(stream);
     stream.ReadValue(m_usStrips);
     if (!m_usStrips) return;
-    if (!stream.CheckBytes(m_usStrips, 2) || !CarveFromGroup(stream, 2ull * m_usStrips)) return;
-    if (m_spGroup) m_uiCarved |= CARVED_STRIP_LENGTHS;
-    m_pusStripLengths.reset(new uint16_t[m_usStrips]);
-    if (!stream.ReadArray(m_pusStripLengths.get(), m_usStrips)) return;
+    if (!ReadArray(stream, m_pusStripLengths, m_usStrips, CARVED_STRIP_LENGTHS)) return;
     bool hasPoints = true;
     if (stream.GetFileVersion() >= PR_VERSION(10, 0, 1, 17)) stream.ReadBool(hasPoints);
     if (!hasPoints) return;
@@ -314,10 +323,8 @@ void PrTriStripsData::LoadBinary(PrStream& stream) {
         stream.SetLoadError(PrStream::ERR_BAD_VALUE, "Strip lengths do not match the strip indices.");
         return;
     }
-    if (!stream.CheckBytes(count, 2) || !CarveFromGroup(stream, 2ull * count)) return;
-    if (m_spGroup) m_uiCarved |= CARVED_STRIP_LISTS;
-    m_pusStripLists.reset(new uint16_t[count]);
-    if (stream.ReadArray(m_pusStripLists.get(), count)) CheckIndices(stream, m_pusStripLists.get(), count);
+    if (ReadArray(stream, m_pusStripLists, count, CARVED_STRIP_LISTS))
+        CheckIndices(stream, m_pusStripLists.get(), count);
 }
 
 void PrTriStripsData::StoreBinary(PrStream& stream) {
@@ -415,17 +422,13 @@ PrTriShape::PrTriShape(uint16_t vertices, PrPoint3* positions, PrPoint3* normals
     : PrTriBasedGeom(new PrTriShapeData(vertices, positions, normals, colors, textures, textureSets, nbt, triangles,
                                         triList)) {}
 
-void PrTriShape::RenderImmediate(PrRenderer* renderer) {
-    if (!renderer) return;
-    PrGeometry::RenderImmediate(renderer);
-    renderer->DrawShape(this);
+void PrTriShape::DrawPrimitive(PrRenderer* renderer) { renderer->DrawShape(this); }
+
+bool PrTriShape::ReleaseSkinnedVertexData() {
+    return m_spSkinInstance && m_spSkinInstance->GetSkinPartition();
 }
 
-PrObject* PrTriShape::CreateClone(PrCloneContext& context) {
-    auto* clone = new PrTriShape;
-    CopyMembers(clone, context);
-    return clone;
-}
+PrObject* PrTriShape::CreateClone(PrCloneContext& context) { return CloneAs<PrTriShape>(context); }
 
 void PrTriShape::ListDebugStrings(PrDebugStrings& strings) const {
     PrTriBasedGeom::ListDebugStrings(strings);
@@ -434,17 +437,9 @@ void PrTriShape::ListDebugStrings(PrDebugStrings& strings) const {
 
 PrObject* PrTriStrips::CreateObject() { return new PrTriStrips; }
 
-void PrTriStrips::RenderImmediate(PrRenderer* renderer) {
-    if (!renderer) return;
-    PrGeometry::RenderImmediate(renderer);
-    renderer->DrawStrips(this);
-}
+void PrTriStrips::DrawPrimitive(PrRenderer* renderer) { renderer->DrawStrips(this); }
 
-PrObject* PrTriStrips::CreateClone(PrCloneContext& context) {
-    auto* clone = new PrTriStrips;
-    CopyMembers(clone, context);
-    return clone;
-}
+PrObject* PrTriStrips::CreateClone(PrCloneContext& context) { return CloneAs<PrTriStrips>(context); }
 
 void PrTriStrips::ListDebugStrings(PrDebugStrings& strings) const {
     PrTriBasedGeom::ListDebugStrings(strings);
@@ -457,26 +452,11 @@ PrLines::PrLines(uint16_t vertices, PrPoint3* positions, PrColorA* colors, PrPoi
                  uint16_t nbt, uint8_t* flags)
     : PrGeometry(new PrLinesData(vertices, positions, colors, textures, textureSets, nbt, flags)) {}
 
-void PrLines::RenderImmediate(PrRenderer* renderer) {
-    if (!renderer) return;
-    PrGeometry::RenderImmediate(renderer);
-    renderer->DrawLines(this);
-}
+void PrLines::DrawPrimitive(PrRenderer* renderer) { renderer->DrawLines(this); }
 
-void PrLines::PushEffectState(PrDynamicEffectState* state) {
-    if (state && state->HasTextureEffects()) {
-        auto* lights = new PrDynamicEffectState;
-        for (PrDynamicEffect* light : state->GetLights()) lights->AddEffect(light);
-        state = lights;
-    }
-    PrGeometry::PushEffectState(state);
-}
+void PrLines::PushEffectState(PrDynamicEffectState* state) { PushLightsOnly(state); }
 
-PrObject* PrLines::CreateClone(PrCloneContext& context) {
-    auto* clone = new PrLines;
-    CopyMembers(clone, context);
-    return clone;
-}
+PrObject* PrLines::CreateClone(PrCloneContext& context) { return CloneAs<PrLines>(context); }
 
 void PrLines::ListDebugStrings(PrDebugStrings& strings) const {
     PrGeometry::ListDebugStrings(strings);
