@@ -220,6 +220,14 @@ public:
     std::vector<PrDynamicEffect*> GetAllEffects() const;
 
 private:
+    // Where an effect goes: a sorted list or a single slot (neither for an
+    // unknown texture mode).
+    struct Place {
+        std::vector<PrDynamicEffect*>* m_pkList;
+        PrDynamicEffect** m_ppkSlot;
+    };
+    Place PlaceOf(const PrDynamicEffect* effect);
+
     bool m_bTextureEffects = false;
     std::vector<PrDynamicEffect*> m_kLights;
     std::vector<PrDynamicEffect*> m_kProjLights;

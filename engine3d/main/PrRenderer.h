@@ -20,6 +20,8 @@ class PrMaterialProperty;
 class PrParticles;
 class PrPixelData;
 class PrPropertyState;
+class PrScreenPolygon;
+class PrScreenTexture;
 class PrSourceTexture;
 class PrTexture;
 class PrTriShape;
@@ -62,6 +64,9 @@ public:
     virtual void DrawStrips(PrTriStrips* strips) = 0;
     virtual void DrawParticles(PrParticles* particles) = 0;
     virtual void DrawLines(PrLines* lines) = 0;
+    // Overlays a camera draws after its scene; nothing by default.
+    virtual void DrawScreenPolygon(PrScreenPolygon* polygon) { (void)polygon; }
+    virtual void DrawScreenTexture(PrScreenTexture* texture) { (void)texture; }
 
     // Release of what the renderer built for engine objects going away.
     virtual void PurgeGeometryData(PrGeometryData* data) = 0;
