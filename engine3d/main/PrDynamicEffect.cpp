@@ -353,6 +353,11 @@ void PrTextureEffect::LoadBinary(PrStream& stream) {
     stream.ReadValue(m_eClamp);
     stream.ReadValue(m_eTextureMode);
     stream.ReadValue(m_eCoordMode);
+    // The modes choose where an effect state keeps the effect and how its
+    // projection is built: unknown ones are refused.
+    if (!stream.HasFailed() && (m_eTextureMode < PROJECTED_LIGHT || m_eTextureMode > FOG_MAP ||
+                                m_eCoordMode < WORLD_PARALLEL || m_eCoordMode > DIFFUSE_CUBE_MAP))
+        stream.SetLoadError(PrStream::ERR_BAD_VALUE, "PrTextureEffect: unknown texture or coordinate mode.");
     stream.ReadLinkID();
     stream.ReadBool(m_bPlaneEnable);
     stream.ReadPoint3(m_kModelPlane.m_kNormal);
