@@ -18,9 +18,15 @@ PrImplementRTTI(PrTextureEffect, PrDynamicEffect);
 PrDynamicEffect::PrDynamicEffect() : m_uiIndex(ms_uiNextIndex.fetch_add(1)) {}
 
 PrDynamicEffect::~PrDynamicEffect() {
-    if (PrRenderer* renderer = PrRenderer::GetRenderer()) renderer->PurgeEffect(this);
+    PurgeFromRenderer();
     RemoveAllLitNodes();
     m_kUnaffectedNodes.clear();
+}
+
+void PrDynamicEffect::PurgeFromRenderer() {
+    if (m_bPurged) return;
+    m_bPurged = true;
+    if (PrRenderer* renderer = PrRenderer::GetRenderer()) renderer->PurgeEffect(this);
 }
 
 void PrDynamicEffect::AddLitNode(PrNode* node) {
@@ -298,7 +304,7 @@ void PrSpotLight::ListDebugStrings(PrDebugStrings& strings) const {
 PrObject* PrTextureEffect::CreateObject() { return new PrTextureEffect; }
 
 PrTextureEffect::PrTextureEffect() = default;
-PrTextureEffect::~PrTextureEffect() = default;
+PrTextureEffect::~PrTextureEffect() { PurgeFromRenderer(); }
 
 PrTexture* PrTextureEffect::GetEffectTexture() const { return static_cast<PrTexture*>(m_spTexture.Get()); }
 void PrTextureEffect::SetEffectTexture(PrTexture* texture) { m_spTexture = texture; }

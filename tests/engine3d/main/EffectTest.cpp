@@ -332,3 +332,39 @@ TEST(EffectRecords, OldAndBadRecords) {
         EXPECT_FALSE(Load(stream, std::vector<char>(good.begin(), good.begin() + static_cast<long>(length))));
     }
 }
+
+namespace {
+
+// Asks each effect it drops for its type and, for texture effects, its texture.
+class PurgeRenderer : public PrRecordingRenderer {
+public:
+    void PurgeEffect(PrDynamicEffect* effect) override {
+        PrRecordingRenderer::PurgeEffect(effect);
+        m_kTypes.push_back(effect->GetEffectType());
+        if (auto* texture = PrObject::CastTo<PrTextureEffect>(effect)) m_bHadTexture = texture->GetEffectTexture() != nullptr;
+    }
+    std::vector<int> m_kTypes;
+    bool m_bHadTexture = false;
+};
+
+} // namespace
+
+TEST(Lights, DestructionTellsTheRendererOnceWhileWhole) {
+    PrPointer<PurgeRenderer> renderer = new PurgeRenderer;
+    {
+        PrPointer<PrNode> node = new PrNode;
+        std::vector<PrPointer<PrDynamicEffect>> effects = {new PrAmbientLight, new PrDirectionalLight,
+                                                           new PrPointLight, new PrSpotLight};
+        auto* texture = new PrTextureEffect;
+        texture->SetEffectTexture(PrSourceTexture::CreateFromFile("fx.pmf"));
+        effects.push_back(texture);
+        for (PrDynamicEffect* e : effects) node->AddEffect(e);
+        effects.clear();
+        // Every effect reported its own type, once; the texture effect still had its texture.
+        EXPECT_EQ(renderer->m_kTypes, (std::vector<int>{0, 1, 2, 3, 4}));
+        EXPECT_TRUE(renderer->m_bHadTexture);
+        // The node no longer lists them.
+        EXPECT_TRUE(node->GetEffectList().empty());
+    }
+    renderer = nullptr;
+}
