@@ -448,7 +448,8 @@ PrObject* PrScreenSpaceCamera::CreateClone(PrCloneContext& context) {
 
 void PrScreenSpaceCamera::FixUpClone(PrCloneContext& context) {
     PrCamera::FixUpClone(context);
-    if (m_spScene) m_spScene->FixUpClone(context);
+    // The overlay scene is fixed up here unless a parent of its own does it.
+    if (m_spScene && !m_spScene->GetParent()) m_spScene->FixUpClone(context);
 }
 
 void PrScreenSpaceCamera::ListDebugStrings(PrDebugStrings& strings) const {
