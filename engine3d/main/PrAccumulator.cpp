@@ -1,7 +1,7 @@
 #include "engine3d/main/PrAccumulator.h"
 
 #include <algorithm>
-#include <numeric>
+#include <limits>
 
 #include "engine3d/main/PrCamera.h"
 #include "engine3d/main/PrGeometry.h"
@@ -39,35 +39,59 @@ float PrBackToFrontAccumulator::Depth(const PrGeometry* geometry) const {
     return m_pkCamera ? m_pkCamera->GetWorldDirection().Dot(geometry->GetWorldBound().m_kCenter) : 0.0f;
 }
 
+namespace {
+
+// Sorts items and keys together by ascending key: quicksort with the median
+// of the first, middle and last key as pivot and Hoare's partition. The
+// smaller part is sorted by recursion, the larger one by the loop.
+void SortByKey(PrGeometry** items, float* keys, int64_t lo, int64_t hi) {
+    while (lo < hi) {
+        const int64_t mid = lo + (hi - lo) / 2;
+        const float a = keys[lo], b = keys[mid], c = keys[hi];
+        const float pivot = std::max(std::min(a, b), std::min(std::max(a, b), c));
+        int64_t i = lo - 1, j = hi + 1;
+        for (;;) {
+            do ++i; while (keys[i] < pivot);
+            do --j; while (keys[j] > pivot);
+            if (i >= j) break;
+            std::swap(keys[i], keys[j]);
+            std::swap(items[i], items[j]);
+        }
+        if (j - lo < hi - j) {
+            SortByKey(items, keys, lo, j);
+            lo = j + 1;
+        } else {
+            SortByKey(items, keys, j + 1, hi);
+            hi = j;
+        }
+    }
+}
+
+} // namespace
+
 void PrBackToFrontAccumulator::SortCollected() {
     const size_t n = m_kItems.size();
+    m_uiSortedCount = static_cast<uint32_t>(n);
     if (!n) return;
-    m_kDepths.resize(n);
-    for (size_t i = 0; i < n; ++i) m_kDepths[i] = Depth(m_kItems[i]);
-    std::vector<size_t> order(n);
-    std::iota(order.begin(), order.end(), size_t(0));
-    // Ascending depth; a NaN depth sorts as the nearest.
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const float da = m_kDepths[a], db = m_kDepths[b];
-        if (da != da) return db == db;
-        return db == db && da < db;
-    });
-    std::vector<PrGeometry*> items(n);
-    std::vector<float> depths(n);
-    for (size_t i = 0; i < n; ++i) {
-        items[i] = m_kItems[order[i]];
-        depths[i] = m_kDepths[order[i]];
+    if (m_kSorted.size() < n) {
+        m_kSorted.assign(n, nullptr);
+        m_kDepths.assign(n, 0.0f);
     }
-    m_kItems.swap(items);
-    m_kDepths.swap(depths);
+    for (size_t i = 0; i < n; ++i) {
+        m_kSorted[i] = m_kItems[i];
+        const float depth = Depth(m_kItems[i]);
+        // A NaN depth counts as the nearest.
+        m_kDepths[i] = depth != depth ? -std::numeric_limits<float>::infinity() : depth;
+    }
+    SortByKey(m_kSorted.data(), m_kDepths.data(), 0, static_cast<int64_t>(n) - 1);
 }
 
 void PrBackToFrontAccumulator::DrawCollected() {
     PrRenderer* renderer = m_pkCamera ? m_pkCamera->GetRenderer() : nullptr;
-    std::vector<PrGeometry*> items;
-    items.swap(m_kItems);
+    const uint32_t count = m_uiSortedCount;
+    m_kItems.clear();
     if (renderer)
-        for (auto it = items.rbegin(); it != items.rend(); ++it) (*it)->RenderImmediate(renderer);
+        for (uint32_t i = count; i-- > 0;) m_kSorted[i]->RenderImmediate(renderer);
 }
 
 PrObject* PrBackToFrontAccumulator::CreateClone(PrCloneContext& context) {
@@ -110,6 +134,15 @@ PrObject* PrAlphaAccumulator::CreateClone(PrCloneContext& context) {
 PrObject* PrSortAdjustNode::CreateObject() { return new PrSortAdjustNode; }
 
 void PrSortAdjustNode::OnVisible(PrCamera* camera) {
+    // Culled by a culling process: the geometry this subtree adds is marked
+    // "no sorting" when sorting is off here, and unmarked otherwise.
+    if (PrCullingProcess* process = camera ? camera->GetCullingProcess() : nullptr) {
+        const size_t first = process->GetCollected().size();
+        PrNode::OnVisible(camera);
+        const auto& collected = process->GetCollected();
+        for (size_t i = first; i < collected.size(); ++i) collected[i]->SetNoSort(m_uiSortingMode == SORTING_OFF);
+        return;
+    }
     PrRenderer* renderer = camera ? camera->GetRenderer() : nullptr;
     if (!renderer || m_uiSortingMode == SORTING_INHERIT) {
         PrNode::OnVisible(camera);

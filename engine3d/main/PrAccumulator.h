@@ -39,6 +39,12 @@ public:
     bool Collect(PrGeometry* geometry) override;
     void SortCollected() override;
     uint32_t GetCollectedCount() const { return static_cast<uint32_t>(m_kItems.size()); }
+    // The last sort's result, nearest first (valid until the next sort).
+    uint32_t GetSortedCount() const { return m_uiSortedCount; }
+    PrGeometry* GetSortedAt(uint32_t i) const { return i < m_uiSortedCount ? m_kSorted[i] : nullptr; }
+    float GetSortedDepthAt(uint32_t i) const { return i < m_uiSortedCount ? m_kDepths[i] : 0.0f; }
+    // Capacity of the work arrays.
+    uint32_t GetSortCapacity() const { return static_cast<uint32_t>(m_kSorted.size()); }
 
     PrObject* CreateClone(PrCloneContext& context) override;
     bool MatchesObject(const PrObject* other) const override;
@@ -48,8 +54,12 @@ protected:
     // Depth of an item along the view direction.
     virtual float Depth(const PrGeometry* geometry) const;
 
-    // Collected geometry, no references held (the scene keeps it alive for the frame).
+    // Collected geometry in collection order, no references held (the scene
+    // keeps it alive for the frame).
     std::vector<PrGeometry*> m_kItems;
+    // Work arrays of the sort, kept between frames; they only grow.
+    uint32_t m_uiSortedCount = 0;
+    std::vector<PrGeometry*> m_kSorted;
     std::vector<float> m_kDepths;
 };
 

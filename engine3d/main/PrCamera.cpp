@@ -6,10 +6,12 @@
 #include <cmath>
 
 #include "engine3d/main/PrNode.h"
+#include "engine3d/main/PrProperty.h"
 #include "engine3d/main/PrRenderer.h"
 #include "engine3d/main/PrStream.h"
 
 PrImplementRTTI(PrCamera, PrAVObject);
+PrImplementRTTI(PrScreenSpaceCamera, PrCamera);
 
 PrObject* PrCamera::CreateObject() { return new PrCamera; }
 
@@ -34,14 +36,27 @@ void PrCamera::SetViewFrustum(const PrFrustum& frustum) {
 
 void PrCamera::UpdateWorldData() {
     PrAVObject::UpdateWorldData();
-    m_kWorldDir = m_kWorld.m_Rotate.GetColumn(0);
-    m_kWorldUp = m_kWorld.m_Rotate.GetColumn(1);
-    m_kWorldRight = m_kWorld.m_Rotate.GetColumn(2);
+    UpdateAxes();
     UpdatePlanes();
     UpdateWorldToClip();
 }
 
+void PrCamera::UpdateAxes() {
+    m_kWorldDir = m_kWorld.m_Rotate.GetColumn(0);
+    m_kWorldUp = m_kWorld.m_Rotate.GetColumn(1);
+    m_kWorldRight = m_kWorld.m_Rotate.GetColumn(2);
+}
+
 void PrCamera::UpdateWorldBound() { m_kWorldBound.m_kCenter = m_kWorld.m_Translate; }
+
+void PrCamera::PurgeRendererData(PrRenderer* renderer) {
+    PrAVObject::PurgeRendererData(renderer);
+    if (!renderer) return;
+    for (uint32_t i = 0; i < m_kScreenPolygons.GetSize(); ++i)
+        if (PrObject* polygon = m_kScreenPolygons.GetAt(i)) renderer->RemoveScreenPolygon(polygon);
+    for (uint32_t i = 0; i < m_kScreenTextures.GetSize(); ++i)
+        if (PrObject* texture = m_kScreenTextures.GetAt(i)) renderer->RemoveScreenTexture(texture);
+}
 
 void PrCamera::UpdatePlanes() {
     const PrPoint3& p = m_kWorld.m_Translate;
@@ -73,6 +88,8 @@ void PrCamera::UpdateWorldToClip() {
     // A frustum of zero width, height or depth maps everything to 0.
     auto inverse = [](float span) { return span != 0.0f ? 1.0f / span : 0.0f; };
     const float a = inverse(f.m_fRight - f.m_fLeft), b = inverse(f.m_fTop - f.m_fBottom), c = inverse(f.m_fFar - f.m_fNear);
+    m_fInvHalfWidth = 2 * a;
+    m_fInvHalfHeight = 2 * b;
     const float sx = -r.Dot(p), sy = -u.Dot(p), sz = -d.Dot(p);
     float* m = m_afWorldToClip;
     auto row = [m](int i, const PrPoint3& v, float w) {
@@ -150,22 +167,75 @@ bool PrCamera::LookAtWorldPoint(const PrPoint3& target, const PrPoint3& up) {
     return true;
 }
 
-bool PrCamera::Click() {
+PrRenderer* PrCamera::BeginClick() {
     PrRenderer* renderer = GetRenderer();
-    if (!renderer) return false;
+    if (!renderer) return nullptr;
     const float frustum[6] = {m_kViewFrustum.m_fLeft, m_kViewFrustum.m_fRight, m_kViewFrustum.m_fTop,
                               m_kViewFrustum.m_fBottom, m_kViewFrustum.m_fNear, m_kViewFrustum.m_fFar};
     const float port[4] = {m_kPort.m_fLeft, m_kPort.m_fRight, m_kPort.m_fTop, m_kPort.m_fBottom};
     renderer->SetCamera(m_kWorld.m_Translate, m_kWorldDir, m_kWorldUp, m_kWorldRight, frustum,
                         m_kViewFrustum.m_bOrtho, port);
     renderer->StartScene();
-    // The renderer's sorter collects during the cull and draws sorted after it.
-    PrPointer<PrAccumulator> sorter = renderer->GetSorter();
-    const bool collecting = sorter && sorter->BeginCollect(this);
-    if (m_spScene && m_spScene->GetWorldBound().m_fRadius != 0.0f) m_spScene->Cull(this);
-    if (collecting) sorter->EndCollect();
+    return renderer;
+}
+
+bool PrCamera::FinishClick(PrRenderer* renderer) {
+    DrawScreenPolygons();
+    DrawScreenTextures();
     renderer->FinishScene();
     return true;
+}
+
+bool PrCamera::Click() {
+    PrRenderer* renderer = BeginClick();
+    if (!renderer) return false;
+    if (m_spScene && m_spScene->GetWorldBound().m_fRadius != 0.0f) {
+        // The renderer's sorter collects during the cull and draws sorted after
+        // it. A sorter that is busy with another camera is left out for this
+        // frame (geometry then draws at once) and given back afterwards.
+        PrPointer<PrAccumulator> saved = renderer->GetSorter();
+        PrAccumulator* sorter = saved;
+        if (sorter && !sorter->BeginCollect(this)) {
+            renderer->SetSorter(nullptr);
+            sorter = nullptr;
+        }
+        m_spScene->Cull(this);
+        if (sorter) sorter->EndCollect();
+        renderer->SetSorter(saved);
+    }
+    return FinishClick(renderer);
+}
+
+void PrCamera::DrawScreenPolygons() {
+    PrRenderer* renderer = GetRenderer();
+    if (!renderer || !m_kScreenPolygons.GetSize()) return;
+    PrPropertyState* savedProperties = renderer->GetCurrentPropertyState();
+    PrDynamicEffectState* savedEffects = renderer->GetCurrentEffectState();
+    for (uint32_t i = 0; i < m_kScreenPolygons.GetSize(); ++i) {
+        auto* polygon = PrObject::CastTo<PrScreenPolygon>(m_kScreenPolygons.GetAt(i).Get());
+        if (!polygon) continue;
+        // The polygon draws with its own properties (defaults for empty slots) and no effects.
+        PrPointer<PrPropertyState> state = new PrPropertyState;
+        for (int type = 0; type < PrProperty::MAX_TYPES; ++type)
+            if (PrProperty* property = polygon->GetProperty(type)) state->SetProperty(property);
+        renderer->SetCurrentStates(state, nullptr);
+        renderer->DrawScreenPolygon(polygon);
+    }
+    renderer->SetCurrentStates(savedProperties, savedEffects);
+}
+
+void PrCamera::DrawScreenTextures() {
+    PrRenderer* renderer = GetRenderer();
+    if (!renderer) return;
+    for (uint32_t i = 0; i < m_kScreenTextures.GetSize(); ++i)
+        if (auto* texture = PrObject::CastTo<PrScreenTexture>(m_kScreenTextures.GetAt(i).Get()))
+            renderer->DrawScreenTexture(texture);
+}
+
+void PrCamera::MarkScreenPolygonsChanged() {
+    for (uint32_t i = 0; i < m_kScreenPolygons.GetSize(); ++i)
+        if (auto* polygon = PrObject::CastTo<PrScreenPolygon>(m_kScreenPolygons.GetAt(i).Get()))
+            polygon->SetChangeFlags(static_cast<uint16_t>(polygon->GetChangeFlags() | PrScreenPolygon::CHANGED_POSITIONS));
 }
 
 // ---------------------------------------------------------------------------
@@ -301,4 +371,158 @@ void PrCamera::ListDebugStrings(PrDebugStrings& strings) const {
     strings.push_back(PrDebugPoint("m_kWorldDir", m_kWorldDir));
     strings.push_back(PrDebugPoint("m_kWorldUp", m_kWorldUp));
     strings.push_back(PrDebugPoint("m_kWorldRight", m_kWorldRight));
+}
+
+// ---------------------------------------------------------------------------
+// Screen-space camera
+
+PrObject* PrScreenSpaceCamera::CreateObject() { return new PrScreenSpaceCamera; }
+
+PrScreenSpaceCamera::PrScreenSpaceCamera() {
+    auto* root = new PrNode;
+    m_spScene = root;
+    auto* zbuffer = new PrZBufferProperty;
+    zbuffer->SetZBufferTest(false);
+    zbuffer->SetZBufferWrite(false);
+    root->AttachProperty(zbuffer);
+    root->SetTranslate(PrPoint3(0.0f, 0.0f, 1.0f));
+    root->UpdatePropertiesDownward();
+    root->UpdateEffects();
+    m_kViewFrustum.m_bOrtho = true;
+    UpdateWorldData();
+    m_kWorldBound.m_kCenter = m_kWorld.m_Translate;
+    m_spAccumulator = new PrBackToFrontAccumulator;
+}
+
+PrScreenSpaceCamera::~PrScreenSpaceCamera() = default;
+
+PrAccumulator* PrScreenSpaceCamera::GetAccumulator() const {
+    return static_cast<PrAccumulator*>(m_spAccumulator.Get());
+}
+
+void PrScreenSpaceCamera::UpdateAxes() {
+    m_kWorldRight = m_kWorld.m_Rotate.GetColumn(0);
+    m_kWorldUp = -m_kWorld.m_Rotate.GetColumn(1);
+    m_kWorldDir = m_kWorld.m_Rotate.GetColumn(2);
+}
+
+bool PrScreenSpaceCamera::SetupPixelSpace() {
+    PrRenderer* renderer = GetRenderer();
+    if (!renderer) renderer = PrRenderer::GetRenderer();
+    if (!renderer) return false;
+    const float w = static_cast<float>(renderer->GetTargetWidth());
+    const float h = static_cast<float>(renderer->GetTargetHeight());
+    const PrFrustum frustum{0.5f, w + 0.5f, h - 0.5f, -0.5f, 1.0f, GetGlobalFarDistance(), true};
+    if (m_spScene) m_spScene->SetTranslate(PrPoint3(0.0f, -h, frustum.m_fNear));
+    SetViewFrustum(frustum);
+    return true;
+}
+
+bool PrScreenSpaceCamera::Click() {
+    PrRenderer* renderer = BeginClick();
+    if (!renderer) return false;
+    // The overlay scene is sorted by the camera's own accumulator; one that is
+    // already collecting lets the scene draw unsorted.
+    PrPointer<PrAccumulator> saved = renderer->GetSorter();
+    PrAccumulator* sorter = GetAccumulator();
+    if (sorter && !sorter->BeginCollect(this)) sorter = nullptr;
+    renderer->SetSorter(sorter);
+    if (m_spScene && m_spScene->GetWorldBound().m_fRadius != 0.0f) m_spScene->Cull(this);
+    // Finished in every case, so that the next frame can start it again.
+    if (sorter) sorter->EndCollect();
+    renderer->SetSorter(saved);
+    return FinishClick(renderer);
+}
+
+void PrScreenSpaceCamera::PurgeRendererData(PrRenderer* renderer) {
+    PrCamera::PurgeRendererData(renderer);
+    if (renderer && m_spScene) m_spScene->PurgeRendererData(renderer);
+}
+
+PrObject* PrScreenSpaceCamera::CreateClone(PrCloneContext& context) {
+    auto* clone = new PrScreenSpaceCamera;
+    CopyMembers(clone, context);
+    if (m_spScene) clone->m_spScene = PrObject::CastTo<PrAVObject>(m_spScene->FindOrCreateClone(context));
+    return clone;
+}
+
+void PrScreenSpaceCamera::FixUpClone(PrCloneContext& context) {
+    PrCamera::FixUpClone(context);
+    // The overlay scene is fixed up here unless a parent of its own does it.
+    if (m_spScene && !m_spScene->GetParent()) m_spScene->FixUpClone(context);
+}
+
+void PrScreenSpaceCamera::ListDebugStrings(PrDebugStrings& strings) const {
+    PrCamera::ListDebugStrings(strings);
+    strings.push_back(PrDebugHeader("PrScreenSpaceCamera"));
+}
+
+// ---------------------------------------------------------------------------
+// Culling process
+
+PrCullingProcess::~PrCullingProcess() = default;
+
+void PrCullingProcess::ComputeWorldPlanes(const PrCamera& camera) {
+    const PrFrustum& f = m_kViewVolume;
+    const PrPoint3& p = camera.GetWorldTranslate();
+    const PrPoint3 &d = camera.GetWorldDirection(), &u = camera.GetWorldUpVector(), &r = camera.GetWorldRightVector();
+    auto through = [](const PrPoint3& normal, const PrPoint3& point) { return PrPlane(normal, normal.Dot(point)); };
+    m_akWorldPlanes[PrCamera::NEAR_PLANE] = through(d, p + d * f.m_fNear);
+    m_akWorldPlanes[PrCamera::FAR_PLANE] = through(-d, p + d * f.m_fFar);
+    if (f.m_bOrtho) {
+        m_akWorldPlanes[PrCamera::LEFT_PLANE] = through(r, p + r * f.m_fLeft);
+        m_akWorldPlanes[PrCamera::RIGHT_PLANE] = through(-r, p + r * f.m_fRight);
+        m_akWorldPlanes[PrCamera::TOP_PLANE] = through(-u, p + u * f.m_fTop);
+        m_akWorldPlanes[PrCamera::BOTTOM_PLANE] = through(u, p + u * f.m_fBottom);
+    } else {
+        auto side = [&](const PrPoint3& normal, float extent) {
+            return through(normal * (1.0f / std::sqrt(1.0f + extent * extent)), p);
+        };
+        m_akWorldPlanes[PrCamera::LEFT_PLANE] = side(r - d * f.m_fLeft, f.m_fLeft);
+        m_akWorldPlanes[PrCamera::RIGHT_PLANE] = side(d * f.m_fRight - r, f.m_fRight);
+        m_akWorldPlanes[PrCamera::TOP_PLANE] = side(d * f.m_fTop - u, f.m_fTop);
+        m_akWorldPlanes[PrCamera::BOTTOM_PLANE] = side(u - d * f.m_fBottom, f.m_fBottom);
+    }
+    m_uiPlaneMask = PrCamera::ALL_PLANES;
+}
+
+void PrCullingProcess::Process(PrCamera* camera, PrAVObject* scene, VisibleSet* visibleSet) {
+    // One traversal at a time: a call from inside a running one does nothing.
+    if (!camera || !scene || m_pkViewer) return;
+    m_pkViewer = camera;
+    m_kViewVolume = camera->GetViewFrustum();
+    ComputeWorldPlanes(*camera);
+    VisibleSet* saved = m_pkVisibleSet;
+    if (visibleSet) m_pkVisibleSet = visibleSet;
+    m_kCollected.clear();
+    if (m_pkVisibleSet && !scene->GetAppCulled()) CullObject(scene);
+    m_pkVisibleSet = saved;
+    m_pkViewer = nullptr;
+}
+
+void PrCullingProcess::CullObject(PrAVObject* object) {
+    PrCamera* camera = m_pkViewer;
+    if (!camera || !object) return;
+    // The camera's culling pass runs with this process's planes and mask, and
+    // visible geometry reports to this process instead of drawing.
+    PrPlane savedPlanes[PrCamera::MAX_PLANES];
+    std::copy(std::begin(camera->m_akPlanes), std::end(camera->m_akPlanes), savedPlanes);
+    std::copy(std::begin(m_akWorldPlanes), std::end(m_akWorldPlanes), camera->m_akPlanes);
+    const uint32_t savedMask = camera->m_uiPlaneMask;
+    PrCullingProcess* savedProcess = camera->m_pkCullingProcess;
+    camera->m_uiPlaneMask = m_uiPlaneMask;
+    camera->m_pkCullingProcess = this;
+    object->Cull(camera);
+    camera->m_pkCullingProcess = savedProcess;
+    camera->m_uiPlaneMask = savedMask;
+    std::copy(std::begin(savedPlanes), std::end(savedPlanes), camera->m_akPlanes);
+}
+
+void PrCullingProcess::AppendToVisibleSet(PrGeometry* geometry) {
+    if (!geometry) return;
+    m_kCollected.push_back(geometry);
+    if (m_bUseAppendHook)
+        AppendVisible(geometry);
+    else if (m_pkVisibleSet)
+        m_pkVisibleSet->push_back(geometry);
 }

@@ -18,9 +18,15 @@ PrImplementRTTI(PrTextureEffect, PrDynamicEffect);
 PrDynamicEffect::PrDynamicEffect() : m_uiIndex(ms_uiNextIndex.fetch_add(1)) {}
 
 PrDynamicEffect::~PrDynamicEffect() {
-    if (PrRenderer* renderer = PrRenderer::GetRenderer()) renderer->PurgeEffect(this);
+    PurgeFromRenderer();
     RemoveAllLitNodes();
     m_kUnaffectedNodes.clear();
+}
+
+void PrDynamicEffect::PurgeFromRenderer() {
+    if (m_bPurged) return;
+    m_bPurged = true;
+    if (PrRenderer* renderer = PrRenderer::GetRenderer()) renderer->PurgeEffect(this);
 }
 
 void PrDynamicEffect::AddLitNode(PrNode* node) {
@@ -102,27 +108,27 @@ void PrDynamicEffect::StoreBinary(PrStream& stream) {
     for (PrNode* node : m_kUnaffectedNodes) stream.WriteLinkReference(node);
 }
 
+// Node lists compare by length and by where their empty entries are; the
+// nodes themselves are not compared.
+static bool SameNullPattern(const std::list<PrNode*>& a, const std::list<PrNode*>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const PrNode* x, const PrNode* y) { return (x == nullptr) == (y == nullptr); });
+}
+
 bool PrDynamicEffect::MatchesObject(const PrObject* other) const {
     if (!PrAVObject::MatchesObject(other)) return false;
     const auto* o = CastTo<PrDynamicEffect>(other);
-    if (!o || m_kLitNodes.size() != o->m_kLitNodes.size() ||
-        m_kUnaffectedNodes.size() != o->m_kUnaffectedNodes.size())
-        return false;
-    for (auto a = m_kLitNodes.begin(), b = o->m_kLitNodes.begin(); a != m_kLitNodes.end(); ++a, ++b)
-        if ((*a == nullptr) != (*b == nullptr)) return false;
-    for (auto a = m_kUnaffectedNodes.begin(), b = o->m_kUnaffectedNodes.begin(); a != m_kUnaffectedNodes.end(); ++a, ++b)
-        if ((*a == nullptr) != (*b == nullptr)) return false;
-    return true;
+    return o && SameNullPattern(m_kLitNodes, o->m_kLitNodes) &&
+           SameNullPattern(m_kUnaffectedNodes, o->m_kUnaffectedNodes);
 }
 
 void PrDynamicEffect::ListDebugStrings(PrDebugStrings& strings) const {
     PrAVObject::ListDebugStrings(strings);
     strings.push_back(PrDebugHeader("PrDynamicEffect"));
-    int i = 0;
-    for (const PrNode* node : m_kLitNodes)
-        strings.push_back(PrDebugFormat("affected node[%d] = %p", i++, static_cast<const void*>(node)));
-    for (const PrNode* node : m_kUnaffectedNodes)
-        strings.push_back(PrDebugFormat("unaffected node[%d] = %p", i++, static_cast<const void*>(node)));
+    int i = 0;  // one numbering across both lists
+    for (auto [label, list] : {std::pair{"affected node[%d] = %p", &m_kLitNodes},
+                               std::pair{"unaffected node[%d] = %p", &m_kUnaffectedNodes}})
+        for (const PrNode* node : *list) strings.push_back(PrDebugFormat(label, i++, static_cast<const void*>(node)));
 }
 
 // ---------------------------------------------------------------------------
@@ -265,20 +271,15 @@ void PrSpotLight::UpdateWorldData() {
     IncRevision();
 }
 
+// A spot light's record is the point light's followed by angle and exponent.
 void PrSpotLight::LoadBinary(PrStream& stream) {
-    PrLight::LoadBinary(stream);
-    stream.ReadValue(m_fAtten0);
-    stream.ReadValue(m_fAtten1);
-    stream.ReadValue(m_fAtten2);
+    PrPointLight::LoadBinary(stream);
     stream.ReadValue(m_fSpotAngle);
     stream.ReadValue(m_fSpotExponent);
 }
 
 void PrSpotLight::StoreBinary(PrStream& stream) {
-    PrLight::StoreBinary(stream);
-    stream.WriteValue(m_fAtten0);
-    stream.WriteValue(m_fAtten1);
-    stream.WriteValue(m_fAtten2);
+    PrPointLight::StoreBinary(stream);
     stream.WriteValue(m_fSpotAngle);
     stream.WriteValue(m_fSpotExponent);
 }
@@ -303,7 +304,7 @@ void PrSpotLight::ListDebugStrings(PrDebugStrings& strings) const {
 PrObject* PrTextureEffect::CreateObject() { return new PrTextureEffect; }
 
 PrTextureEffect::PrTextureEffect() = default;
-PrTextureEffect::~PrTextureEffect() = default;
+PrTextureEffect::~PrTextureEffect() { PurgeFromRenderer(); }
 
 PrTexture* PrTextureEffect::GetEffectTexture() const { return static_cast<PrTexture*>(m_spTexture.Get()); }
 void PrTextureEffect::SetEffectTexture(PrTexture* texture) { m_spTexture = texture; }
@@ -321,7 +322,8 @@ void PrTextureEffect::UpdateWorldData() {
         m_kWorldProjTrans = PrPoint3::ZERO;
         m_kWorldProjMat = m_kModelProjMat * w.Transpose();
     } else {
-        m_kWorldProjMat = (m_kModelProjMat * w.Transpose()) * (1.0f / s);
+        // A zero world scale leaves the projection unscaled instead of dividing by zero.
+        m_kWorldProjMat = (m_kModelProjMat * w.Transpose()) * (s != 0.0f ? 1.0f / s : 1.0f);
         m_kWorldProjTrans = m_kModelProjTrans - m_kWorldProjMat * p;
     }
     IncRevision();
@@ -357,6 +359,11 @@ void PrTextureEffect::LoadBinary(PrStream& stream) {
     stream.ReadValue(m_eClamp);
     stream.ReadValue(m_eTextureMode);
     stream.ReadValue(m_eCoordMode);
+    // The modes choose where an effect state keeps the effect and how its
+    // projection is built: unknown ones are refused.
+    if (!stream.HasFailed() && (m_eTextureMode < PROJECTED_LIGHT || m_eTextureMode > FOG_MAP ||
+                                m_eCoordMode < WORLD_PARALLEL || m_eCoordMode > DIFFUSE_CUBE_MAP))
+        stream.SetLoadError(PrStream::ERR_BAD_VALUE, "PrTextureEffect: unknown texture or coordinate mode.");
     stream.ReadLinkID();
     stream.ReadBool(m_bPlaneEnable);
     stream.ReadPoint3(m_kModelPlane.m_kNormal);
@@ -442,50 +449,45 @@ PrDynamicEffectState::PrDynamicEffectState(const PrDynamicEffectState& other)
       m_pkEnvMap(other.m_pkEnvMap),
       m_pkFogMap(other.m_pkFogMap) {}
 
-static void SortedInsert(std::vector<PrDynamicEffect*>& list, PrDynamicEffect* effect) {
-    auto pos = std::lower_bound(list.begin(), list.end(), effect->GetIndex(),
-                                [](const PrDynamicEffect* e, uint32_t index) { return e->GetIndex() < index; });
-    if (pos != list.end() && (*pos)->GetIndex() == effect->GetIndex()) return;
-    list.insert(pos, effect);
-}
-
-static void SortedErase(std::vector<PrDynamicEffect*>& list, const PrDynamicEffect* effect) {
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if ((*it)->GetIndex() == effect->GetIndex()) {
-            list.erase(it);
-            return;
-        }
+PrDynamicEffectState::Place PrDynamicEffectState::PlaceOf(const PrDynamicEffect* effect) {
+    if (effect->GetEffectType() != PrDynamicEffect::TEXTURE_EFFECT) return {&m_kLights, nullptr};
+    switch (static_cast<const PrTextureEffect*>(effect)->m_eTextureMode) {
+    case PrTextureEffect::PROJECTED_LIGHT: return {&m_kProjLights, nullptr};
+    case PrTextureEffect::PROJECTED_SHADOW: return {&m_kProjShadows, nullptr};
+    case PrTextureEffect::ENVIRONMENT_MAP: return {nullptr, &m_pkEnvMap};
+    case PrTextureEffect::FOG_MAP: return {nullptr, &m_pkFogMap};
+    default: return {nullptr, nullptr};  // an unknown mode has no place
     }
 }
 
 void PrDynamicEffectState::AddEffect(PrDynamicEffect* effect) {
     if (!effect) return;
-    if (effect->GetEffectType() != PrDynamicEffect::TEXTURE_EFFECT) {
-        SortedInsert(m_kLights, effect);
+    const Place place = PlaceOf(effect);
+    if (place.m_pkList) {
+        // Sorted by effect index; an index already present is not added again.
+        auto& list = *place.m_pkList;
+        auto pos = std::lower_bound(list.begin(), list.end(), effect->GetIndex(),
+                                    [](const PrDynamicEffect* e, uint32_t index) { return e->GetIndex() < index; });
+        if (pos != list.end() && (*pos)->GetIndex() == effect->GetIndex()) return;
+        list.insert(pos, effect);
+    } else if (place.m_ppkSlot) {
+        *place.m_ppkSlot = effect;
+    } else {
         return;
     }
-    switch (static_cast<PrTextureEffect*>(effect)->m_eTextureMode) {
-    case PrTextureEffect::PROJECTED_LIGHT: SortedInsert(m_kProjLights, effect); break;
-    case PrTextureEffect::PROJECTED_SHADOW: SortedInsert(m_kProjShadows, effect); break;
-    case PrTextureEffect::ENVIRONMENT_MAP: m_pkEnvMap = effect; break;
-    case PrTextureEffect::FOG_MAP: m_pkFogMap = effect; break;
-    default: return;
-    }
-    m_bTextureEffects = true;
+    if (effect->GetEffectType() == PrDynamicEffect::TEXTURE_EFFECT) m_bTextureEffects = true;
 }
 
 void PrDynamicEffectState::RemoveEffect(PrDynamicEffect* effect) {
     if (!effect) return;
-    if (effect->GetEffectType() != PrDynamicEffect::TEXTURE_EFFECT) {
-        SortedErase(m_kLights, effect);
-        return;
-    }
-    switch (static_cast<PrTextureEffect*>(effect)->m_eTextureMode) {
-    case PrTextureEffect::PROJECTED_LIGHT: SortedErase(m_kProjLights, effect); break;
-    case PrTextureEffect::PROJECTED_SHADOW: SortedErase(m_kProjShadows, effect); break;
-    case PrTextureEffect::ENVIRONMENT_MAP: if (m_pkEnvMap == effect) m_pkEnvMap = nullptr; break;
-    case PrTextureEffect::FOG_MAP: if (m_pkFogMap == effect) m_pkFogMap = nullptr; break;
-    default: break;
+    const Place place = PlaceOf(effect);
+    if (place.m_pkList) {
+        auto& list = *place.m_pkList;
+        auto it = std::find_if(list.begin(), list.end(),
+                               [effect](const PrDynamicEffect* e) { return e->GetIndex() == effect->GetIndex(); });
+        if (it != list.end()) list.erase(it);
+    } else if (place.m_ppkSlot && *place.m_ppkSlot == effect) {
+        *place.m_ppkSlot = nullptr;
     }
     m_bTextureEffects = !m_kProjLights.empty() || !m_kProjShadows.empty() || m_pkEnvMap || m_pkFogMap;
 }

@@ -48,8 +48,13 @@ public:
 protected:
     friend class PrNode;
     void CopyMembers(PrDynamicEffect* clone, PrCloneContext& context);
+    // Tells the current renderer, once, to drop what it built for the effect.
+    // Called first by the destructor of each concrete class, while the effect
+    // is still whole (its type answers and a texture effect holds its texture).
+    void PurgeFromRenderer();
 
     bool m_bOn = true;
+    bool m_bPurged = false;
     uint32_t m_uiIndex;
     uint32_t m_uiUserWord = 0;
     uint32_t m_uiRevision = 1;
@@ -87,6 +92,7 @@ protected:
 class PrAmbientLight : public PrLight {
     PrDeclareRTTI(PrAmbientLight)
 public:
+    ~PrAmbientLight() override { PurgeFromRenderer(); }
     int GetEffectType() const override { return AMBIENT_LIGHT; }
     PrObject* CreateClone(PrCloneContext& context) override;
     void ListDebugStrings(PrDebugStrings& strings) const override;
@@ -96,6 +102,7 @@ public:
 class PrDirectionalLight : public PrLight {
     PrDeclareRTTI(PrDirectionalLight)
 public:
+    ~PrDirectionalLight() override { PurgeFromRenderer(); }
     int GetEffectType() const override { return DIR_LIGHT; }
     const PrPoint3& GetWorldDirection() const { return m_kWorldDir; }
     void UpdateWorldData() override;
@@ -110,6 +117,7 @@ private:
 class PrPointLight : public PrLight {
     PrDeclareRTTI(PrPointLight)
 public:
+    ~PrPointLight() override { PurgeFromRenderer(); }
     int GetEffectType() const override { return POINT_LIGHT; }
     float GetConstantAttenuation() const { return m_fAtten0; }
     void SetConstantAttenuation(float a) { m_fAtten0 = a; }
@@ -135,6 +143,7 @@ protected:
 class PrSpotLight : public PrPointLight {
     PrDeclareRTTI(PrSpotLight)
 public:
+    ~PrSpotLight() override { PurgeFromRenderer(); }
     int GetEffectType() const override { return SPOT_LIGHT; }
     const PrPoint3& GetWorldDirection() const { return m_kWorldDir; }
     float GetSpotAngle() const { return m_fSpotAngle; }
@@ -220,6 +229,14 @@ public:
     std::vector<PrDynamicEffect*> GetAllEffects() const;
 
 private:
+    // Where an effect goes: a sorted list or a single slot (neither for an
+    // unknown texture mode).
+    struct Place {
+        std::vector<PrDynamicEffect*>* m_pkList;
+        PrDynamicEffect** m_ppkSlot;
+    };
+    Place PlaceOf(const PrDynamicEffect* effect);
+
     bool m_bTextureEffects = false;
     std::vector<PrDynamicEffect*> m_kLights;
     std::vector<PrDynamicEffect*> m_kProjLights;

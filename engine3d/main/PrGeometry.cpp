@@ -385,6 +385,11 @@ void PrGeometry::UpdateWorldBound() {
 
 void PrGeometry::OnVisible(PrCamera* camera) {
     m_uiPlaneMask = camera->GetActivePlaneMask();
+    // Culled by a culling process: collected instead of drawn.
+    if (PrCullingProcess* process = camera->GetCullingProcess()) {
+        process->AppendToVisibleSet(this);
+        return;
+    }
     PrRenderer* renderer = camera->GetRenderer();
     // The renderer's sorter may take the geometry to draw it later, sorted.
     if (renderer)

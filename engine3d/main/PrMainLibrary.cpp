@@ -78,6 +78,7 @@ const Registration kClasses[] = {
     {"PrScreenGeometryData", &PrScreenGeometryData::CreateObject},
     {"PrScreenLODData", &PrScreenLODData::CreateObject},
     {"PrScreenPolygon", &PrScreenPolygon::CreateObject},
+    {"PrScreenSpaceCamera", &PrScreenSpaceCamera::CreateObject},
     {"PrScreenTexture", &PrScreenTexture::CreateObject},
     {"PrShadeProperty", &PrShadeProperty::CreateObject},
     {"PrSkinData", &PrSkinData::CreateObject},

@@ -21,6 +21,8 @@ class PrMaterialProperty;
 class PrParticles;
 class PrPixelData;
 class PrPropertyState;
+class PrScreenPolygon;
+class PrScreenTexture;
 class PrSourceTexture;
 class PrTexture;
 class PrTriShape;
@@ -67,9 +69,9 @@ public:
     virtual void DrawStrips(PrTriStrips* strips) = 0;
     virtual void DrawParticles(PrParticles* particles) = 0;
     virtual void DrawLines(PrLines* lines) = 0;
-    // Screen-space objects; the base draws nothing.
-    virtual void DrawScreenPolygon(PrObject* polygon) { (void)polygon; }
-    virtual void DrawScreenTexture(PrObject* screenTexture) { (void)screenTexture; }
+    // Overlays a camera draws after its scene; nothing by default.
+    virtual void DrawScreenPolygon(PrScreenPolygon* polygon) { (void)polygon; }
+    virtual void DrawScreenTexture(PrScreenTexture* texture) { (void)texture; }
     // Passes a camera's world location, axes, frustum and port to SetCamera;
     // nothing for a null camera.
     void SetCamera(const PrCamera* camera);

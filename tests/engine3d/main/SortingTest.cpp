@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+
 #include "EngineTestUtil.h"
 #include "engine3d/main/PrAccumulator.h"
 #include "engine3d/main/PrCamera.h"
@@ -160,4 +163,108 @@ TEST(Sorting, SortAdjustNodeRoundTripsAndRefusesBadRecords) {
         PrStream stream;
         EXPECT_FALSE(Load(stream, std::vector<char>(good.begin(), good.begin() + static_cast<long>(length))));
     }
+}
+
+namespace {
+
+// Geometry with a world bound centred at depth x along a default camera's view.
+std::vector<PrPointer<PrTriShape>> AtDepths(const std::vector<float>& depths) {
+    std::vector<PrPointer<PrTriShape>> items;
+    for (size_t i = 0; i < depths.size(); ++i) {
+        PrPointer<PrTriShape> quad = MakeQuad(std::to_string(i));
+        quad->SetWorldBound(PrBound{PrPoint3(depths[i], 0, 0), 0.5f});
+        items.push_back(quad);
+    }
+    return items;
+}
+
+} // namespace
+
+TEST(Sorting, QuicksortOrdersEveryPattern) {
+    const float nan = std::nanf("");
+    std::vector<std::vector<float>> patterns = {
+        {},
+        {4},
+        {2, 1},
+        {1, 2, 3, 4, 5, 6, 7, 8, 9},
+        {9, 8, 7, 6, 5, 4, 3, 2, 1},
+        {3, 3, 3, 3, 3, 3},
+        {1, 5, 1, 5, 1, 5, 1, 5, 3},
+        {2, nan, 1, nan, 3},
+        {-1, 0, -1e30f, 1e30f, 0, -0.0f},
+    };
+    // A longer pseudo-random one with many ties.
+    std::vector<float> mixed;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 500; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        mixed.push_back(static_cast<float>((seed >> 16) % 37) - 18.0f);
+    }
+    patterns.push_back(mixed);
+
+    PrPointer<PrCamera> camera = new PrCamera;
+    for (const auto& depths : patterns) {
+        PrPointer<PrBackToFrontAccumulator> sorter = new PrBackToFrontAccumulator;
+        const auto items = AtDepths(depths);
+        ASSERT_TRUE(sorter->BeginCollect(camera));
+        for (const auto& item : items) EXPECT_TRUE(sorter->Collect(item));
+        sorter->SortCollected();
+        ASSERT_EQ(sorter->GetSortedCount(), depths.size());
+        std::multiset<PrGeometry*> seen;
+        for (uint32_t i = 0; i < sorter->GetSortedCount(); ++i) {
+            seen.insert(sorter->GetSortedAt(i));
+            // Each key belongs to its item (a NaN depth sorts as the nearest).
+            const float depth = sorter->GetSortedAt(i)->GetWorldBound().m_kCenter.x;
+            if (depth == depth) {
+                EXPECT_EQ(sorter->GetSortedDepthAt(i), depth);
+            }
+            if (i) {
+                EXPECT_LE(sorter->GetSortedDepthAt(i - 1), sorter->GetSortedDepthAt(i)) << "index " << i;
+            }
+        }
+        EXPECT_EQ(seen, std::multiset<PrGeometry*>(items.begin(), items.end()));
+        sorter->EndCollect();  // no renderer: nothing drawn, list emptied
+        EXPECT_EQ(sorter->GetCollectedCount(), 0u);
+    }
+}
+
+TEST(Sorting, WorkArraysGrowOnlyAndIdleFinishKeepsItems) {
+    PrPointer<PrCamera> camera = new PrCamera;
+    PrPointer<PrBackToFrontAccumulator> sorter = new PrBackToFrontAccumulator;
+    for (auto [count, capacity] : {std::pair{10u, 10u}, std::pair{3u, 10u}, std::pair{0u, 10u}, std::pair{20u, 20u}}) {
+        const auto items = AtDepths(std::vector<float>(count, 1.0f));
+        ASSERT_TRUE(sorter->BeginCollect(camera));
+        for (const auto& item : items) sorter->Collect(item);
+        sorter->EndCollect();
+        EXPECT_EQ(sorter->GetSortCapacity(), capacity) << count;
+    }
+
+    // Finishing without a running collection draws nothing and keeps what was given.
+    const auto items = AtDepths({1, 2});
+    for (const auto& item : items) sorter->Collect(item);
+    sorter->EndCollect();
+    EXPECT_EQ(sorter->GetCollectedCount(), 2u);
+    ASSERT_TRUE(sorter->BeginCollect(camera));
+    sorter->EndCollect();
+    EXPECT_EQ(sorter->GetCollectedCount(), 0u);
+
+    // A clone is a new, empty accumulator of the same kind.
+    sorter->Collect(items[0]);
+    PrPointer<PrObject> copy = sorter->CreateDeepCopy();
+    auto* clone = PrObject::CastTo<PrBackToFrontAccumulator>(copy.Get());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->GetCollectedCount(), 0u);
+    EXPECT_TRUE(clone->MatchesObject(sorter));
+}
+
+TEST(Sorting, ClusterAccumulatorsLoadAsAlphaAccumulators) {
+    Bytes b;
+    b.Header(PrStream::CURRENT_VERSION, 1).U16(1).Str("PrClusterAccumulator").U16(0).U32(0);
+    b.U32(1).U32(0);
+    PrStream stream;
+    ASSERT_TRUE(Load(stream, b.Get())) << stream.GetErrorMessage();
+    auto* sorter = PrObject::CastTo<PrAlphaAccumulator>(stream.GetTopObjectAt(0));
+    ASSERT_NE(sorter, nullptr);
+    EXPECT_TRUE(sorter->GetObserveNoSortHint());
+    EXPECT_FALSE(sorter->GetSortByClosestPoint());
 }
