@@ -197,3 +197,37 @@ class PrVertWeightsExtraData : public PrExtraData {
     PrVertWeightsExtraData() = default;
     bool IsStreamable() const override { return false; }
 };
+
+// Renderer bookkeeping attached to a geometry by the Direct3D renderer under
+// the name "__PRISM_SCMData": two lists of (word, word) entries of fixed
+// capacity. It is neither saved nor copied by a clone (the clone's owner
+// shares it), and it has no create function.
+class PrSCMExtraData : public PrExtraData {
+    PrDeclareRTTI(PrSCMExtraData)
+public:
+    static constexpr const char* DEFAULT_NAME = "__PRISM_SCMData";
+    struct Entry {
+        uint32_t m_uiFirst = 0;
+        uint32_t m_uiSecond = 0;
+    };
+
+    PrSCMExtraData(const std::string& name, uint32_t capacity0, uint32_t capacity1);
+
+    bool IsStreamable() const override { return false; }
+    bool IsCloneable() const override { return false; }
+    void ListDebugStrings(PrDebugStrings& strings) const override { PrExtraData::ListDebugStrings(strings); }
+
+    // list is 0 or 1. Adding to a full list (or another list number) is refused.
+    bool AddEntry(uint32_t list, uint32_t first, uint32_t second);
+    uint32_t GetCount(uint32_t list) const { return list < 2 ? static_cast<uint32_t>(m_akLists[list].size()) : 0; }
+    uint32_t GetCapacity(uint32_t list) const { return list < 2 ? m_auiCapacity[list] : 0; }
+    // The entry, or a zero entry for an index at or past the count.
+    Entry GetEntry(uint32_t list, uint32_t index) const;
+    void RemoveAllEntries(uint32_t list) {
+        if (list < 2) m_akLists[list].clear();
+    }
+
+private:
+    uint32_t m_auiCapacity[2];
+    std::vector<Entry> m_akLists[2];
+};
