@@ -105,6 +105,14 @@ bool PrStream::WaitIfPaused(bool canCancel) {
 
 void PrStream::SetTexturePalette(PrTexturePalette* palette) { m_spTexturePalette = palette; }
 
+PrTexture* PrStream::FindTexture(const std::string& name, const PrTexture* exclude) const {
+    return m_spTexturePalette ? m_spTexturePalette->FindTexture(name, exclude) : nullptr;
+}
+
+void PrStream::AddTexture(const std::string& name, PrTexture* texture) {
+    if (m_spTexturePalette) m_spTexturePalette->AddTexture(name, texture);
+}
+
 void PrStream::SetSearchPath(std::unique_ptr<PrSearchPath> path) {
     if (path) m_pkSearchPath = std::move(path);
 }

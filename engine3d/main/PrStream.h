@@ -27,6 +27,7 @@
 #include "engine3d/main/PrBinaryStream.h"
 #include "engine3d/main/PrObject.h"
 
+class PrTexture;
 class PrTexturePalette;
 
 // Version of a.b.c.d, one byte per number, most significant first.
@@ -172,6 +173,11 @@ public:
 
     PrTexturePalette* GetTexturePalette() const { return m_spTexturePalette; }
     void SetTexturePalette(PrTexturePalette* palette);
+    // The palette's texture of the file name (leaving out one texture); null
+    // without a palette.
+    PrTexture* FindTexture(const std::string& name, const PrTexture* exclude = nullptr) const;
+    // Stores the texture under the file name in the palette (if any).
+    void AddTexture(const std::string& name, PrTexture* texture);
     PrSearchPath* GetSearchPath() const { return m_pkSearchPath.get(); }
     void SetSearchPath(std::unique_ptr<PrSearchPath> path);
     const std::string& GetFileName() const { return m_strFileName; }

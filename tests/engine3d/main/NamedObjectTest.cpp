@@ -263,3 +263,27 @@ TEST(NamedObjects, DebugLines) {
                               NameCase{"b", "a", 1}, NameCase{"a", "a", 0}, NameCase{"\xC3", "z", 1}})
         EXPECT_EQ(PrCompareNames(c.a, c.b), c.expected) << (c.a ? c.a : "null") << " " << (c.b ? c.b : "null");
 }
+
+TEST(NamedObjects, StartAnimationsReachesPropertiesAndChildren) {
+    PrPointer<PrNode> root = new PrNode;
+    auto* child = new PrNode;
+    root->AttachChild(child);
+    auto* property = new PrAlphaProperty;
+    child->AttachProperty(property);
+    std::vector<PrTestController*> controllers;
+    for (PrObjectNET* target : std::initializer_list<PrObjectNET*>{root, child, property}) {
+        auto* c = new PrTestController;
+        c->SetAnimType(PrTimeController::APP_INIT);
+        c->SetTarget(target);
+        c->Stop();
+        controllers.push_back(c);
+    }
+    PrTimeController::StartAnimations(root, 5.0f);
+    for (PrTestController* c : controllers) {
+        EXPECT_TRUE(c->GetActive());
+        c->SetBeginKeyTime(0);
+        c->SetEndKeyTime(10);
+        EXPECT_FLOAT_EQ(c->ComputeScaledTime(7.0f), 0.0f);  // counts from the start
+        EXPECT_FLOAT_EQ(c->ComputeScaledTime(8.0f), 1.0f);
+    }
+}

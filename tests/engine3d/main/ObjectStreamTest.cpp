@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "EngineTestUtil.h"
+#include "engine3d/main/PrTexturePalette.h"
 
 using namespace EngineTest;
 
@@ -259,4 +260,63 @@ TEST(StreamHeader, HeaderIsThirtySixBytesThenVersionsAndCount) {
     expected.U16(0).U32(0).U32(0);  // no classes, no groups, no top-level objects
     EXPECT_EQ(bytes, expected.Get());
     EXPECT_EQ(std::string(PrStream::HEADER_TEXT).size(), 36u);
+}
+
+TEST(StreamHeader, ErrorTexts) {
+    Bytes good;
+    good.Header(0x0A020000, 0).U16(0).U32(0).U32(0);
+    auto patched = [&good](size_t at, uint32_t value) {
+        std::vector<char> bytes = good.Get();
+        std::memcpy(bytes.data() + at, &value, 4);
+        return bytes;
+    };
+    std::vector<char> notPmf = good.Get();
+    notPmf[11] = 'f';  // "file Format" lacks "File Format"
+    const std::pair<std::vector<char>, const char*> cases[] = {
+        {notPmf, "Not a PMF file"},
+        {patched(36, 0x0303000A), "PMF version is too old."},
+        {patched(36, 0x0A020001), "Unknown PMF version."},
+        {patched(40, 2), "Unknown PMF user defined version."},
+        {std::vector<char>(good.Get().begin(), good.Get().end() - 2), "Unexpected end of file."},
+    };
+    for (const auto& [bytes, text] : cases) {
+        PrStream stream;
+        EXPECT_FALSE(Load(stream, bytes)) << text;
+        EXPECT_EQ(stream.GetErrorMessage(), text);
+    }
+    // The oldest and newest versions are accepted.
+    for (uint32_t version : {0x0303000Bu, 0x0A020000u}) {
+        Bytes b;
+        b.Header(version, 0);
+        if (version >= PrMakeVersion(5, 0, 0, 1)) b.U16(0).U32(0);
+        b.U32(0);
+        PrStream stream;
+        EXPECT_TRUE(Load(stream, b.Get())) << std::hex << version << ": " << stream.GetErrorMessage();
+    }
+}
+
+TEST(StreamPrimitives, StringLengthBelowOneIsNoString) {
+    for (int32_t length : {0, -1, -100}) {
+        Bytes b;
+        b.Header(0x0A020000, 1).U16(1).Str("PrStringExtraData").U16(0).U32(0);
+        b.Str("e").I32(length);  // no bytes follow
+        b.U32(1).U32(0);
+        PrStream stream;
+        ASSERT_TRUE(Load(stream, b.Get())) << length << ": " << stream.GetErrorMessage();
+        auto* loaded = PrObject::CastTo<PrStringExtraData>(stream.GetTopObjectAt(0));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_TRUE(loaded->GetValue().empty());
+        EXPECT_EQ(loaded->GetName(), "e");
+    }
+}
+
+TEST(StreamPrimitives, TexturePaletteForwarding) {
+    PrPointer<PrSourceTexture> texture = new PrSourceTexture;
+    PrStream stream;
+    EXPECT_EQ(stream.FindTexture("grass.dds"), nullptr);
+    stream.AddTexture("grass.dds", texture);
+    EXPECT_EQ(stream.FindTexture("grass.dds"), texture.Get());
+    stream.SetTexturePalette(nullptr);
+    EXPECT_EQ(stream.FindTexture("grass.dds"), nullptr);
+    stream.AddTexture("grass.dds", texture);  // no palette: nothing to store in
 }
