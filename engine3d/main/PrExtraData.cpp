@@ -35,14 +35,6 @@ void StoreCounted(PrStream& stream, const std::vector<T>& values) {
     stream.Write(values.data(), static_cast<uint32_t>(count * sizeof(T)));
 }
 
-// False, and no change, for an index at or past the count.
-template <class T>
-bool SetCounted(std::vector<T>& values, uint32_t index, T value) {
-    if (index >= values.size()) return false;
-    values[index] = value;
-    return true;
-}
-
 // "m_uiSize", then one line per value in the given format (index, value).
 template <class T>
 void ListCounted(PrDebugStrings& strings, const std::vector<T>& values, const char* format) {
@@ -248,8 +240,6 @@ PR_EXTRA_CLONE_BEGIN(PrFloatsExtraData)
 clone->m_kValues = m_kValues;
 PR_EXTRA_CLONE_END
 
-bool PrFloatsExtraData::SetValue(uint32_t index, float value) { return SetCounted(m_kValues, index, value); }
-
 void PrFloatsExtraData::LoadBinary(PrStream& stream) {
     PrExtraData::LoadBinary(stream);
     LoadCounted(stream, m_kValues);
@@ -303,8 +293,6 @@ PR_EXTRA_CREATE(PrIntegersExtraData)
 PR_EXTRA_CLONE_BEGIN(PrIntegersExtraData)
 clone->m_kValues = m_kValues;
 PR_EXTRA_CLONE_END
-
-bool PrIntegersExtraData::SetValue(uint32_t index, int32_t value) { return SetCounted(m_kValues, index, value); }
 
 void PrIntegersExtraData::LoadBinary(PrStream& stream) {
     PrExtraData::LoadBinary(stream);
