@@ -421,11 +421,12 @@ int PrLogFileOpen(const char* name, int mode, bool flush, bool commit) {
     while (slot < PR_MAX_LOG_FILES && table.m_apkSlots[static_cast<size_t>(slot)]) ++slot;
     if (slot == PR_MAX_LOG_FILES) return -1;
     auto* log = new PrLogFile;
+    // The banner names at most 255 characters of the name; the file opened is the whole name.
     log->m_strName = name ? std::string(name).substr(0, 255) : std::string();
     log->m_bFlush = flush;
     log->m_bCommit = commit;
     const char* how = mode == 0 ? "a+" : mode == 1 ? "w" : nullptr;
-    if (how && !log->m_strName.empty()) log->m_pFile = std::fopen(log->m_strName.c_str(), how);
+    if (how && name && *name) log->m_pFile = std::fopen(name, how);
     WriteBanner(*log, "Opened");
     FlushLog(*log);
     table.m_apkSlots[static_cast<size_t>(slot)] = log;
