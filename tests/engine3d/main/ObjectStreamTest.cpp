@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "EngineTestUtil.h"
+#include "engine3d/main/PrMainLibrary.h"
 #include "engine3d/main/PrTexturePalette.h"
 
 using namespace EngineTest;
@@ -319,4 +320,60 @@ TEST(StreamPrimitives, TexturePaletteForwarding) {
     stream.SetTexturePalette(nullptr);
     EXPECT_EQ(stream.FindTexture("grass.dds"), nullptr);
     stream.AddTexture("grass.dds", texture);  // no palette: nothing to store in
+}
+
+TEST(LibraryStartUp, OldNamesCreateCurrentClasses) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"PrNode", "PrNode"},
+        {"PrCollisionSwitch", "PrNode"},
+        {"PrClusterAccumulator", "PrAlphaAccumulator"},
+        {"PrAutoNormalParticles", "PrParticles"},
+        {"PrAutoNormalParticlesData", "PrParticlesData"},
+        {"PrRotatingParticles", "PrParticles"},
+        {"PrVertWeightsExtraData", "PrVertWeightsExtraData"},
+        {"PrZBufferProperty", "PrZBufferProperty"},
+    };
+    for (const auto& [name, created] : cases) {
+        PrStream::CreateFunction create = PrStream::FindCreateFunction(name);
+        ASSERT_NE(create, nullptr) << name;
+        PrPointer<PrObject> object = create();
+        EXPECT_STREQ(object->GetClassName(), created) << name;
+        EXPECT_EQ(object->GetRefCount(), 1u) << name;  // born unreferenced
+    }
+    // The renderer bookkeeping and abstract bases have no create function.
+    for (const char* name : {"PrSCMExtraData", "PrObject", "PrObjectNET", "PrTimeController"})
+        EXPECT_EQ(PrStream::FindCreateFunction(name), nullptr) << name;
+}
+
+namespace {
+std::vector<std::string> g_kLibraryCalls;
+void TestLibraryInit() {
+    // Runs after the core: its classes are registered.
+    g_kLibraryCalls.push_back(PrStream::FindCreateFunction("PrNode") ? "init after core" : "init before core");
+}
+void TestLibraryShutDown() {
+    g_kLibraryCalls.push_back(PrStream::FindCreateFunction("PrNode") ? "shutdown before core" : "shutdown after core");
+}
+} // namespace
+
+TEST(LibraryStartUp, LibrariesRunAroundTheCoreAndShutDownEmptiesTheRegistries) {
+    const int count = PrAddLibrary(&TestLibraryInit, &TestLibraryShutDown);
+    EXPECT_EQ(PrAddLibrary(&TestLibraryInit, &TestLibraryShutDown), count);  // a pair is added once
+    auto postLoad = [](PrStream&, PrObject*) {};
+    PrStream::AddPostLoadFunction(postLoad);
+
+    PrLibrariesShutDown();
+    EXPECT_EQ(PrStream::FindCreateFunction("PrNode"), nullptr);
+    EXPECT_EQ(PrStream::FindCreateFunction("PrTestController"), nullptr);
+    // The post-load functions went with the registries: the first slot is free.
+    EXPECT_EQ(PrStream::AddPostLoadFunction(postLoad), 0);
+    PrStream::RemovePostLoadFunction(postLoad);
+
+    PrLibrariesStartUp();
+    PrStream::RegisterCreateFunction("PrTestController", &PrTestController::CreateObject);
+    EXPECT_EQ(g_kLibraryCalls, (std::vector<std::string>{"shutdown before core", "init after core"}));
+    EXPECT_NE(PrStream::FindCreateFunction("PrNode"), nullptr);
+    PrPointer<PrNode> node = new PrNode;
+    PrStream stream;
+    EXPECT_TRUE(Load(stream, Save({node})));
 }
