@@ -173,7 +173,8 @@ public:
 
     PrTexturePalette* GetTexturePalette() const { return m_spTexturePalette; }
     void SetTexturePalette(PrTexturePalette* palette);
-    // The palette's texture of the file name (leaving out one texture); null
+    // The palette's texture of the file name (its own table first; with its
+    // search of all loaded textures on, any of those but `exclude`); null
     // without a palette.
     PrTexture* FindTexture(const std::string& name, const PrTexture* exclude = nullptr) const;
     // Stores the texture under the file name in the palette (if any).
@@ -211,9 +212,9 @@ public:
     static void SetMinimumUserVersion(uint32_t version) { ms_uiMinUserVersion = version; }
     static uint32_t GetMinimumUserVersion() { return ms_uiMinUserVersion; }
 
-    // Class registry (process-wide).
-    // Creates the registries when they do not exist yet (start-up); DestroyRegistries
-    // empties them (shut-down).
+    // Class registry and post-load functions (process-wide). CreateRegistries
+    // (core start-up) makes them when they do not exist yet; DestroyRegistries
+    // (core shut-down) empties both.
     static void CreateRegistries();
     static void DestroyRegistries();
     static void RegisterCreateFunction(const char* name, CreateFunction func);
