@@ -1,10 +1,14 @@
 #include "engine3d/main/PrBinaryStream.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <sys/stat.h>
+#include <unistd.h>
 
 uint32_t PrBinaryStream::ReadTextLine(char* buffer, uint32_t size) {
     if (!buffer || size < 2) {
@@ -302,4 +306,180 @@ float PrSecondsSinceStart() {
 float PrRandomUnitFloat() {
     // Divided by the library's own maximum, so the value never exceeds 1.
     return static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX);
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+
+namespace {
+int DefaultMessageBox(const char* text, const char* caption, unsigned int flags) {
+    (void)flags;
+    std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
+    return 0;
+}
+PrMessageBoxFunc g_pfnMessageBox = &DefaultMessageBox;
+} // namespace
+
+void PrSetMessageBoxFunc(PrMessageBoxFunc func) { g_pfnMessageBox = func ? func : &DefaultMessageBox; }
+
+int PrShowMessageBox(const char* text, const char* caption, unsigned int flags) {
+    return g_pfnMessageBox(text, caption, flags);
+}
+
+// ---------------------------------------------------------------------------
+// Bounded text
+
+char* PrStringCopyN(char* dest, size_t size, const char* src, size_t count) {
+    if (!dest || !size) return dest;
+    size_t n = 0;
+    if (src)
+        while (n < count && n + 1 < size && src[n]) ++n;
+    if (n) std::memmove(dest, src, n);
+    dest[n] = '\0';
+    return dest;
+}
+
+char* PrStringCopy(char* dest, size_t size, const char* src) { return PrStringCopyN(dest, size, src, SIZE_MAX); }
+
+char* PrStringConcat(char* dest, size_t size, const char* src) {
+    if (!dest || !size) return dest;
+    const size_t used = strnlen(dest, size);
+    if (used >= size) {
+        // Not terminated inside its buffer: cut it at the last byte.
+        dest[size - 1] = '\0';
+        return dest;
+    }
+    PrStringCopy(dest + used, size - used, src);
+    return dest;
+}
+
+char* PrStringTokenize(char* text, const char* delimiters, char** context) {
+    if (!delimiters || !context) return nullptr;
+    return strtok_r(text, delimiters, context);
+}
+
+int PrFormatString(char* buffer, size_t size, const char* format, ...) {
+    if (!buffer || !size) return 1;
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buffer, size, format ? format : "", args);
+    va_end(args);
+    buffer[size - 1] = '\0';
+    if (n < 0) {
+        buffer[0] = '\0';
+        return -1;
+    }
+    return static_cast<size_t>(n) < size ? n : -1;
+}
+
+// ---------------------------------------------------------------------------
+// Log files
+
+namespace {
+
+struct PrLogFile {
+    std::string m_strName;
+    std::FILE* m_pFile = nullptr;
+    bool m_bFlush = false;
+    bool m_bCommit = false;
+};
+
+struct LogTable {
+    std::array<PrLogFile*, PR_MAX_LOG_FILES> m_apkSlots{};
+    int m_iCount = 0;
+};
+
+LogTable& Logs() {
+    static LogTable table;
+    return table;
+}
+
+void WriteBanner(PrLogFile& log, const char* what) {
+    if (!log.m_pFile) return;
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    std::fprintf(log.m_pFile, "/******************************************************\n");
+    std::fprintf(log.m_pFile, "* %s - Log File %s\n", log.m_strName.c_str(), what);
+    std::fprintf(log.m_pFile, "*     %02d/%02d/%04d - %2d:%02d:%02d\n", utc.tm_mon + 1, utc.tm_mday, utc.tm_year + 1900,
+                 utc.tm_hour, utc.tm_min, utc.tm_sec);
+    std::fprintf(log.m_pFile, "******************************************************/\n");
+}
+
+void FlushLog(PrLogFile& log) {
+    if (!log.m_pFile) return;
+    std::fflush(log.m_pFile);
+    if (log.m_bCommit) ::fsync(::fileno(log.m_pFile));
+}
+
+} // namespace
+
+int PrLogFileOpen(const char* name, int mode, bool flush, bool commit) {
+    LogTable& table = Logs();
+    if (table.m_iCount >= PR_MAX_LOG_FILES) return -1;
+    int slot = 0;
+    while (slot < PR_MAX_LOG_FILES && table.m_apkSlots[static_cast<size_t>(slot)]) ++slot;
+    if (slot == PR_MAX_LOG_FILES) return -1;
+    auto* log = new PrLogFile;
+    // The banner names at most 255 characters of the name; the file opened is the whole name.
+    log->m_strName = name ? std::string(name).substr(0, 255) : std::string();
+    log->m_bFlush = flush;
+    log->m_bCommit = commit;
+    const char* how = mode == 0 ? "a+" : mode == 1 ? "w" : nullptr;
+    if (how && name && *name) log->m_pFile = std::fopen(name, how);
+    WriteBanner(*log, "Opened");
+    FlushLog(*log);
+    table.m_apkSlots[static_cast<size_t>(slot)] = log;
+    ++table.m_iCount;
+    return slot;
+}
+
+void PrLogFileWrite(int slot, const char* text) {
+    if (slot < 0 || slot >= PR_MAX_LOG_FILES || !text) return;
+    PrLogFile* log = Logs().m_apkSlots[static_cast<size_t>(slot)];
+    if (!log || !log->m_pFile) return;
+    std::fputs(text, log->m_pFile);
+    if (log->m_bFlush) FlushLog(*log);
+}
+
+void PrLogFileClose(int slot) {
+    if (slot < 0 || slot >= PR_MAX_LOG_FILES) return;
+    LogTable& table = Logs();
+    PrLogFile*& log = table.m_apkSlots[static_cast<size_t>(slot)];
+    if (!log) return;
+    if (log->m_pFile) {
+        WriteBanner(*log, "Closed");
+        FlushLog(*log);
+        std::fclose(log->m_pFile);
+    }
+    delete log;
+    log = nullptr;
+    --table.m_iCount;
+}
+
+void PrLogFileCloseAll() {
+    for (int slot = 0; slot < PR_MAX_LOG_FILES; ++slot) PrLogFileClose(slot);
+    Logs().m_iCount = 0;
+}
+
+int PrLogFileCount() { return Logs().m_iCount; }
+
+namespace {
+PrLogBehavior g_kPlainLogBehavior;
+PrLogBehavior* g_pkLogBehavior = &g_kPlainLogBehavior;
+} // namespace
+
+PrLogBehavior* PrLogBehavior::GetCurrent() { return g_pkLogBehavior; }
+void PrLogBehavior::SetCurrent(PrLogBehavior* behavior) { g_pkLogBehavior = behavior ? behavior : &g_kPlainLogBehavior; }
+
+void PrMemoryLogBehavior::Apply() { PrLogFileOpen("PrMemory.log", 1, true, false); }
+PrMemoryLogBehavior& PrMemoryLogBehavior::Instance() {
+    static PrMemoryLogBehavior instance;
+    return instance;
+}
+
+void PrProfileLogBehavior::Apply() { PrLogFileOpen("PrProfile.log", 1, true, false); }
+PrProfileLogBehavior& PrProfileLogBehavior::Instance() {
+    static PrProfileLogBehavior instance;
+    return instance;
 }

@@ -135,6 +135,60 @@ void PrSetFileAccessFunc(PrFileAccessFunc func);   // null restores the default
 std::unique_ptr<PrBinaryStream> PrCreateFile(const char* name, uint32_t mode, uint32_t bufferSize);
 bool PrFileAccess(const char* name, uint32_t mode);
 
+// Message hook: (text, caption, flags) -> answer. The default writes
+// "caption: text" to the error output and answers 0.
+using PrMessageBoxFunc = int (*)(const char* text, const char* caption, unsigned int flags);
+void PrSetMessageBoxFunc(PrMessageBoxFunc func);  // null restores the default
+int PrShowMessageBox(const char* text, const char* caption, unsigned int flags);
+
+// Bounded text services. Each always terminates the destination (when its
+// size is not 0); a text that does not fit is cut at size - 1 characters.
+char* PrStringCopy(char* dest, size_t size, const char* src);
+char* PrStringCopyN(char* dest, size_t size, const char* src, size_t count);
+char* PrStringConcat(char* dest, size_t size, const char* src);
+// Re-entrant tokeniser: the first call passes the text, later calls null.
+char* PrStringTokenize(char* text, const char* delimiters, char** context);
+// Formats into the buffer; returns the characters stored, or -1 when the text
+// was cut to fit. A size of 0 writes nothing and returns 1.
+int PrFormatString(char* buffer, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+// Log files: at most 16 open at once, in a process-wide table of slots.
+// Opening writes a four-line banner with the name and the UTC time; closing
+// writes the same banner saying "Closed".
+constexpr int PR_MAX_LOG_FILES = 16;
+// mode 0 appends, mode 1 truncates, any other mode opens nothing (the slot is
+// still taken and writes go nowhere). flush: flush after every write; commit:
+// also push every flushed write to the disk. Returns the slot, or -1 when all
+// 16 slots are taken.
+int PrLogFileOpen(const char* name, int mode, bool flush, bool commit);
+void PrLogFileWrite(int slot, const char* text);
+void PrLogFileClose(int slot);
+// Closes every open log file (writing its closing banner); count 0.
+void PrLogFileCloseAll();
+int PrLogFileCount();
+
+// What the engine logs at start-up. The current behaviour's Apply runs once,
+// when the engine libraries first start; the plain one opens no log file.
+class PrLogBehavior {
+public:
+    virtual ~PrLogBehavior() = default;
+    virtual void Apply() {}
+    static PrLogBehavior* GetCurrent();
+    static void SetCurrent(PrLogBehavior* behavior);  // null restores the plain one
+};
+// Opens "PrMemory.log" (mode 1, flush on, commit off) for the memory reports.
+class PrMemoryLogBehavior : public PrLogBehavior {
+public:
+    void Apply() override;
+    static PrMemoryLogBehavior& Instance();
+};
+// Opens "PrProfile.log" the same way for the profiling reports.
+class PrProfileLogBehavior : public PrLogBehavior {
+public:
+    void Apply() override;
+    static PrProfileLogBehavior& Instance();
+};
+
 // Seconds since the first call (steady clock).
 float PrSecondsSinceStart();
 // A value from 0 to 1.

@@ -46,20 +46,22 @@ public:
     }
 
     uint32_t SetAtGrow(uint32_t index, T item) {
-        if (index >= m_kItems.size()) SetSize(index + m_uiGrowBy);
+        if (index >= m_kItems.size()) Reallocate(index + m_uiGrowBy);
         SetAt(index, std::move(item));
         return index;
     }
 
-    uint32_t Add(T item) {
+    // Stores at the used size, first growing by the growth step when full;
+    // returns the index.
+    uint32_t Append(T item) {
         const uint32_t index = m_uiUsed;
-        if (m_uiUsed >= m_kItems.size()) SetSize(m_uiUsed + m_uiGrowBy);
+        if (m_uiUsed >= m_kItems.size()) Reallocate(m_uiUsed + m_uiGrowBy);
         SetAt(index, std::move(item));
         return index;
     }
 
     // Fills the lowest empty slot, or appends; -1 for a null item.
-    int AddFirstEmpty(T item) {
+    int FillFirstHole(T item) {
         if (item == nullptr) return -1;
         for (uint32_t i = 0; i < m_uiUsed; ++i) {
             if (m_kItems[i] == nullptr) {
@@ -68,12 +70,12 @@ public:
                 return static_cast<int>(i);
             }
         }
-        return static_cast<int>(Add(std::move(item)));
+        return static_cast<int>(Append(std::move(item)));
     }
 
     // Empties a slot and returns what it held; the used size shrinks only when
     // the last used slot is removed.
-    T RemoveAt(uint32_t index) {
+    T ClearAt(uint32_t index) {
         if (index >= m_uiUsed) return T();
         T old = std::move(m_kItems[index]);
         m_kItems[index] = T();
@@ -82,25 +84,30 @@ public:
         return old;
     }
 
-    void RemoveAll() {
-        for (uint32_t i = 0; i < m_uiUsed; ++i) m_kItems[i] = T();
-        m_uiUsed = 0;
-        m_uiFilled = 0;
+    void RemoveAll() { RemoveAllFrom(0); }
+
+    // Empties the slots from the index on; the used size drops to the index.
+    void RemoveAllFrom(uint32_t index) {
+        for (uint32_t i = index; i < m_uiUsed; ++i) {
+            if (m_kItems[i] != nullptr) --m_uiFilled;
+            m_kItems[i] = T();
+        }
+        if (index < m_uiUsed) m_uiUsed = index;
     }
 
     // Reallocates to n slots; slots from n up are dropped.
-    void SetSize(uint32_t n) {
+    void Reallocate(uint32_t n) {
         if (n == m_kItems.size()) return;
-        if (n < m_uiUsed) {
-            for (uint32_t i = n; i < m_uiUsed; ++i) {
-                if (m_kItems[i] != nullptr) --m_uiFilled;
-                m_kItems[i] = T();
-            }
-            m_uiUsed = n;
-        }
+        RemoveAllFrom(n);
         m_kItems.resize(n);
         m_kItems.shrink_to_fit();
     }
+
+    // Older names of the operations above.
+    uint32_t Add(T item) { return Append(std::move(item)); }
+    int AddFirstEmpty(T item) { return FillFirstHole(std::move(item)); }
+    T RemoveAt(uint32_t index) { return ClearAt(index); }
+    void SetSize(uint32_t n) { Reallocate(n); }
 
 private:
     std::vector<T> m_kItems;
@@ -121,6 +128,8 @@ inline uint32_t PrStringHash(const char* text) {
 // a bucket, the most recently inserted key first.
 template <class V>
 class PrTStringPointerMap {
+    using Chain = std::forward_list<std::pair<std::string, V>>;
+
 public:
     explicit PrTStringPointerMap(uint32_t buckets = 37) : m_kBuckets(buckets ? buckets : 1) {}
 
@@ -168,6 +177,30 @@ public:
         m_uiCount = 0;
     }
 
+    // Iteration: a position names one entry; GetNext hands out its key and
+    // value and moves to the next entry of the same chain, or to the head of
+    // the next non-empty bucket, or to the end (a false position).
+    class Position {
+    public:
+        explicit operator bool() const { return m_bValid; }
+
+    private:
+        friend class PrTStringPointerMap;
+        uint32_t m_uiBucket = 0;
+        typename Chain::const_iterator m_kIt{};
+        bool m_bValid = false;
+    };
+
+    Position FirstPosition() const { return HeadFrom(0); }
+
+    void GetNext(Position& pos, std::string& key, V& value) const {
+        if (!pos) return;
+        key = pos.m_kIt->first;
+        value = pos.m_kIt->second;
+        if (++pos.m_kIt != m_kBuckets[pos.m_uiBucket].end()) return;
+        pos = HeadFrom(BucketOf(key) + 1);
+    }
+
     // Calls fn(key, value) in iteration order.
     template <class F>
     void ForEach(F&& fn) const {
@@ -176,6 +209,19 @@ public:
     }
 
 private:
-    std::vector<std::forward_list<std::pair<std::string, V>>> m_kBuckets;
+    Position HeadFrom(uint32_t bucket) const {
+        Position pos;
+        for (; bucket < m_kBuckets.size(); ++bucket) {
+            if (!m_kBuckets[bucket].empty()) {
+                pos.m_uiBucket = bucket;
+                pos.m_kIt = m_kBuckets[bucket].begin();
+                pos.m_bValid = true;
+                break;
+            }
+        }
+        return pos;
+    }
+
+    std::vector<Chain> m_kBuckets;
     uint32_t m_uiCount = 0;
 };

@@ -15,6 +15,35 @@ PrImplementRTTI(PrStringsExtraData, PrExtraData);
 PrImplementRTTI(PrSwitchStringExtraData, PrStringsExtraData);
 PrImplementRTTI(PrVectorExtraData, PrExtraData);
 PrImplementRTTI(PrVertWeightsExtraData, PrExtraData);
+PrImplementRTTI(PrSCMExtraData, PrExtraData);
+
+namespace {
+
+// The array kinds: a u32 count, then the values in one block.
+template <class T>
+void LoadCounted(PrStream& stream, std::vector<T>& values) {
+    uint32_t count = 0;
+    if (!stream.ReadValue(count) || !stream.CheckBytes(count, sizeof(T))) return;
+    values.resize(count);
+    stream.ReadArray(values.data(), count);
+}
+
+template <class T>
+void StoreCounted(PrStream& stream, const std::vector<T>& values) {
+    const auto count = static_cast<uint32_t>(values.size());
+    stream.WriteValue(count);
+    stream.Write(values.data(), static_cast<uint32_t>(count * sizeof(T)));
+}
+
+// "m_uiSize", then one line per value in the given format (index, value).
+template <class T>
+void ListCounted(PrDebugStrings& strings, const std::vector<T>& values, const char* format) {
+    strings.push_back(PrDebugFormat("%s = %u", "m_uiSize", static_cast<unsigned>(values.size())));
+    for (size_t i = 0; i < values.size(); ++i)
+        strings.push_back(PrDebugFormat(format, static_cast<unsigned>(i), values[i]));
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Base
@@ -99,16 +128,12 @@ PR_EXTRA_CLONE_END
 
 void PrBinaryExtraData::LoadBinary(PrStream& stream) {
     PrExtraData::LoadBinary(stream);
-    uint32_t size = 0;
-    if (!stream.ReadValue(size) || !stream.CheckBytes(size, 1)) return;
-    m_kData.resize(size);
-    stream.Read(m_kData.data(), size);
+    LoadCounted(stream, m_kData);
 }
 
 void PrBinaryExtraData::StoreBinary(PrStream& stream) {
     PrExtraData::StoreBinary(stream);
-    stream.WriteValue(GetSize());
-    stream.Write(m_kData.data(), GetSize());
+    StoreCounted(stream, m_kData);
 }
 
 bool PrBinaryExtraData::MatchesObject(const PrObject* other) const {
@@ -215,24 +240,14 @@ PR_EXTRA_CLONE_BEGIN(PrFloatsExtraData)
 clone->m_kValues = m_kValues;
 PR_EXTRA_CLONE_END
 
-bool PrFloatsExtraData::SetValue(uint32_t index, float value) {
-    if (index >= m_kValues.size()) return false;
-    m_kValues[index] = value;
-    return true;
-}
-
 void PrFloatsExtraData::LoadBinary(PrStream& stream) {
     PrExtraData::LoadBinary(stream);
-    uint32_t count = 0;
-    if (!stream.ReadValue(count) || !stream.CheckBytes(count, 4)) return;
-    m_kValues.resize(count);
-    stream.ReadArray(m_kValues.data(), count);
+    LoadCounted(stream, m_kValues);
 }
 
 void PrFloatsExtraData::StoreBinary(PrStream& stream) {
     PrExtraData::StoreBinary(stream);
-    stream.WriteValue(GetSize());
-    stream.Write(m_kValues.data(), GetSize() * 4);
+    StoreCounted(stream, m_kValues);
 }
 
 bool PrFloatsExtraData::MatchesObject(const PrObject* other) const {
@@ -243,9 +258,7 @@ bool PrFloatsExtraData::MatchesObject(const PrObject* other) const {
 void PrFloatsExtraData::ListDebugStrings(PrDebugStrings& strings) const {
     PrExtraData::ListDebugStrings(strings);
     strings.push_back(PrDebugHeader("PrFloatsExtraData"));
-    strings.push_back(PrDebugFormat("%s = %u", "m_uiSize", GetSize()));
-    for (size_t i = 0; i < m_kValues.size(); ++i)
-        strings.push_back(PrDebugFormat("m_pfValue[%u] = %g", static_cast<unsigned>(i), m_kValues[i]));
+    ListCounted(strings, m_kValues, "m_pfValue[%u] = %g");
 }
 
 // Integer
@@ -281,24 +294,14 @@ PR_EXTRA_CLONE_BEGIN(PrIntegersExtraData)
 clone->m_kValues = m_kValues;
 PR_EXTRA_CLONE_END
 
-bool PrIntegersExtraData::SetValue(uint32_t index, int32_t value) {
-    if (index >= m_kValues.size()) return false;
-    m_kValues[index] = value;
-    return true;
-}
-
 void PrIntegersExtraData::LoadBinary(PrStream& stream) {
     PrExtraData::LoadBinary(stream);
-    uint32_t count = 0;
-    if (!stream.ReadValue(count) || !stream.CheckBytes(count, 4)) return;
-    m_kValues.resize(count);
-    stream.ReadArray(m_kValues.data(), count);
+    LoadCounted(stream, m_kValues);
 }
 
 void PrIntegersExtraData::StoreBinary(PrStream& stream) {
     PrExtraData::StoreBinary(stream);
-    stream.WriteValue(GetSize());
-    stream.Write(m_kValues.data(), GetSize() * 4);
+    StoreCounted(stream, m_kValues);
 }
 
 bool PrIntegersExtraData::MatchesObject(const PrObject* other) const {
@@ -309,9 +312,7 @@ bool PrIntegersExtraData::MatchesObject(const PrObject* other) const {
 void PrIntegersExtraData::ListDebugStrings(PrDebugStrings& strings) const {
     PrExtraData::ListDebugStrings(strings);
     strings.push_back(PrDebugHeader("PrIntegersExtraData"));
-    strings.push_back(PrDebugFormat("%s = %u", "m_uiSize", GetSize()));
-    for (size_t i = 0; i < m_kValues.size(); ++i)
-        strings.push_back(PrDebugFormat("m_piValue[%u] = %d", static_cast<unsigned>(i), m_kValues[i]));
+    ListCounted(strings, m_kValues, "m_piValue[%u] = %d");
 }
 
 // String
@@ -463,10 +464,8 @@ PR_EXTRA_CLONE_END
 void PrVertWeightsExtraData::LoadBinary(PrStream& stream) {
     if (stream.GetFileVersion() >= PR_VERSION(5, 0, 0, 16)) return;
     PrExtraData::LoadBinary(stream);
-    uint32_t count = 0;
-    if (!stream.ReadValue(count) || !stream.CheckBytes(count, 4)) return;
-    std::vector<uint32_t> dropped(count);
-    stream.ReadArray(dropped.data(), count);
+    std::vector<uint32_t> dropped;
+    LoadCounted(stream, dropped);
 }
 
 void PrVertWeightsExtraData::StoreBinary(PrStream& stream) { (void)stream; }
@@ -476,4 +475,20 @@ bool PrVertWeightsExtraData::MatchesObject(const PrObject* other) const { return
 void PrVertWeightsExtraData::ListDebugStrings(PrDebugStrings& strings) const {
     PrExtraData::ListDebugStrings(strings);
     strings.push_back(PrDebugHeader("PrVertWeightsExtraData"));
+}
+
+// Renderer bookkeeping
+PrSCMExtraData::PrSCMExtraData(const std::string& name, uint32_t capacity0, uint32_t capacity1)
+    : PrExtraData(name), m_auiCapacity{capacity0, capacity1} {
+}
+
+bool PrSCMExtraData::AddEntry(uint32_t list, uint32_t first, uint32_t second) {
+    if (list >= 2 || m_akLists[list].size() >= m_auiCapacity[list]) return false;
+    m_akLists[list].push_back({first, second});
+    return true;
+}
+
+PrSCMExtraData::Entry PrSCMExtraData::GetEntry(uint32_t list, uint32_t index) const {
+    if (list >= 2 || index >= m_akLists[list].size()) return {};
+    return m_akLists[list][index];
 }

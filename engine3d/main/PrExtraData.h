@@ -103,20 +103,34 @@ private:
     float m_fValue = 0.0f;
 };
 
-class PrFloatsExtraData : public PrExtraData {
-    PR_EXTRA_DATA_COMMON(PrFloatsExtraData)
-    PrFloatsExtraData() = default;
-    explicit PrFloatsExtraData(std::vector<float> values) : m_kValues(std::move(values)) {}
-    void SetArray(std::vector<float> values) { m_kValues = std::move(values); }
-    const std::vector<float>& GetArray() const { return m_kValues; }
+// Values and accessors of the array kinds.
+template <class T>
+class PrTValuesExtraData : public PrExtraData {
+public:
+    // Copies the values; an empty array leaves the item empty.
+    void SetArray(std::vector<T> values) { m_kValues = std::move(values); }
+    const std::vector<T>& GetArray() const { return m_kValues; }
     uint32_t GetSize() const { return static_cast<uint32_t>(m_kValues.size()); }
     // False, and no change, for an index at or past the count.
-    bool SetValue(uint32_t index, float value);
+    bool SetValue(uint32_t index, T value) {
+        if (index >= m_kValues.size()) return false;
+        m_kValues[index] = value;
+        return true;
+    }
     // 0 for an index at or past the count.
-    float GetValue(uint32_t index) const { return index < m_kValues.size() ? m_kValues[index] : 0.0f; }
+    T GetValue(uint32_t index) const { return index < m_kValues.size() ? m_kValues[index] : T(); }
 
-private:
-    std::vector<float> m_kValues;
+protected:
+    PrTValuesExtraData() = default;
+    explicit PrTValuesExtraData(std::vector<T> values) : m_kValues(std::move(values)) {}
+
+    std::vector<T> m_kValues;
+};
+
+class PrFloatsExtraData : public PrTValuesExtraData<float> {
+    PR_EXTRA_DATA_COMMON(PrFloatsExtraData)
+    PrFloatsExtraData() = default;
+    explicit PrFloatsExtraData(std::vector<float> values) : PrTValuesExtraData(std::move(values)) {}
 };
 
 class PrIntegerExtraData : public PrExtraData {
@@ -130,18 +144,10 @@ private:
     int32_t m_iValue = 0;
 };
 
-class PrIntegersExtraData : public PrExtraData {
+class PrIntegersExtraData : public PrTValuesExtraData<int32_t> {
     PR_EXTRA_DATA_COMMON(PrIntegersExtraData)
     PrIntegersExtraData() = default;
-    explicit PrIntegersExtraData(std::vector<int32_t> values) : m_kValues(std::move(values)) {}
-    void SetArray(std::vector<int32_t> values) { m_kValues = std::move(values); }
-    const std::vector<int32_t>& GetArray() const { return m_kValues; }
-    uint32_t GetSize() const { return static_cast<uint32_t>(m_kValues.size()); }
-    bool SetValue(uint32_t index, int32_t value);
-    int32_t GetValue(uint32_t index) const { return index < m_kValues.size() ? m_kValues[index] : 0; }
-
-private:
-    std::vector<int32_t> m_kValues;
+    explicit PrIntegersExtraData(std::vector<int32_t> values) : PrTValuesExtraData(std::move(values)) {}
 };
 
 class PrStringExtraData : public PrExtraData {
@@ -196,4 +202,38 @@ class PrVertWeightsExtraData : public PrExtraData {
     PR_EXTRA_DATA_COMMON(PrVertWeightsExtraData)
     PrVertWeightsExtraData() = default;
     bool IsStreamable() const override { return false; }
+};
+
+// Renderer bookkeeping attached to a geometry by the Direct3D renderer under
+// the name "__PRISM_SCMData": two lists of (word, word) entries of fixed
+// capacity. It is neither saved nor copied by a clone (the clone's owner
+// shares it), and it has no create function.
+class PrSCMExtraData : public PrExtraData {
+    PrDeclareRTTI(PrSCMExtraData)
+public:
+    static constexpr const char* DEFAULT_NAME = "__PRISM_SCMData";
+    struct Entry {
+        uint32_t m_uiFirst = 0;
+        uint32_t m_uiSecond = 0;
+    };
+
+    PrSCMExtraData(const std::string& name, uint32_t capacity0, uint32_t capacity1);
+
+    bool IsStreamable() const override { return false; }
+    bool IsCloneable() const override { return false; }
+    void ListDebugStrings(PrDebugStrings& strings) const override { PrExtraData::ListDebugStrings(strings); }
+
+    // list is 0 or 1. Adding to a full list (or another list number) is refused.
+    bool AddEntry(uint32_t list, uint32_t first, uint32_t second);
+    uint32_t GetCount(uint32_t list) const { return list < 2 ? static_cast<uint32_t>(m_akLists[list].size()) : 0; }
+    uint32_t GetCapacity(uint32_t list) const { return list < 2 ? m_auiCapacity[list] : 0; }
+    // The entry, or a zero entry for an index at or past the count.
+    Entry GetEntry(uint32_t list, uint32_t index) const;
+    void RemoveAllEntries(uint32_t list) {
+        if (list < 2) m_akLists[list].clear();
+    }
+
+private:
+    uint32_t m_auiCapacity[2];
+    std::vector<Entry> m_akLists[2];
 };

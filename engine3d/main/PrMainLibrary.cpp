@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine3d/main/PrAccumulator.h"
+#include "engine3d/main/PrBinaryStream.h"
 #include "engine3d/main/PrBltSource.h"
 #include "engine3d/main/PrCamera.h"
 #include "engine3d/main/PrCubeMap.h"
@@ -26,6 +27,9 @@
 namespace {
 
 bool g_bMainStarted = false;
+// Set by the first PrLibrariesStartUp (which runs the log behaviour), cleared
+// by the shut-down that closes the log files.
+bool g_bStaticDataReady = false;
 std::vector<std::pair<PrLibraryFunction, PrLibraryFunction>> g_kLibraries;
 
 struct Registration {
@@ -46,8 +50,8 @@ const Registration kClasses[] = {
     {"PrBltSource", &PrBltSource::CreateObject},
     {"PrBSPNode", &PrBSPNode::CreateObject},
     {"PrCamera", &PrCamera::CreateObject},
-    {"PrCollisionSwitch", &PrNode::CreateObject},
     {"PrClusterAccumulator", &PrAlphaAccumulator::CreateObject},
+    {"PrCollisionSwitch", &PrNode::CreateObject},
     {"PrColorExtraData", &PrColorExtraData::CreateObject},
     {"PrDefaultAVObjectPalette", &PrDefaultAVObjectPalette::CreateObject},
     {"PrDirectionalLight", &PrDirectionalLight::CreateObject},
@@ -126,8 +130,9 @@ void PrMainLibraryStartUp() {
     PrProperty::SetDefault(PrProperty::WIREFRAME, new PrWireframeProperty);
     PrProperty::SetDefault(PrProperty::ZBUFFER, new PrZBufferProperty);
     PrImageConverter::SetCurrent(new PrImageConverter);
-    PrScreenGeometryData::CreateElementPool(8);
+    PrStream::CreateRegistries();
     for (const Registration& r : kClasses) PrStream::RegisterCreateFunction(r.m_pcName, r.m_pfnCreate);
+    PrScreenGeometryData::CreateElementPool(8);
 }
 
 void PrMainLibraryShutDown() {
@@ -136,6 +141,7 @@ void PrMainLibraryShutDown() {
     for (const Registration& r : kClasses) PrStream::UnregisterCreateFunction(r.m_pcName);
     for (int type = 0; type < PrProperty::MAX_TYPES; ++type) PrProperty::SetDefault(type, nullptr);
     PrImageConverter::SetCurrent(nullptr);
+    PrStream::DestroyRegistries();
     PrScreenGeometryData::DestroyElementPool();
 }
 
@@ -148,13 +154,22 @@ int PrAddLibrary(PrLibraryFunction init, PrLibraryFunction shutdown) {
 }
 
 void PrLibrariesStartUp() {
+    if (!g_bStaticDataReady) {
+        g_bStaticDataReady = true;
+        PrLogBehavior::GetCurrent()->Apply();
+    }
     PrMainLibraryStartUp();
     for (const auto& e : g_kLibraries)
         if (e.first) e.first();
 }
 
+// The other libraries shut down in the order they were added, then the core.
 void PrLibrariesShutDown() {
     for (const auto& e : g_kLibraries)
         if (e.second) e.second();
     PrMainLibraryShutDown();
+    if (g_bStaticDataReady) {
+        g_bStaticDataReady = false;
+        PrLogFileCloseAll();
+    }
 }

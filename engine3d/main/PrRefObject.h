@@ -68,6 +68,9 @@ public:
     }
     PrPointer& operator=(std::nullptr_t) { return *this = static_cast<T*>(nullptr); }
 
+    // Holds p instead: nothing happens when p is the held object; otherwise the
+    // old object is released and a reference is taken on p.
+    void Assign(T* p) { *this = p; }
     // Drops the held reference (deleting the object when it was the last).
     void Release() { *this = nullptr; }
 

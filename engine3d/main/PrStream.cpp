@@ -1,11 +1,13 @@
 #include "engine3d/main/PrStream.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <unordered_map>
 
 #include "engine3d/main/PrCamera.h"
+#include "engine3d/main/PrContainers.h"
 #include "engine3d/main/PrExtraData.h"
 #include "engine3d/main/PrNode.h"
 #include "engine3d/main/PrParticles.h"
@@ -15,8 +17,9 @@
 
 namespace {
 
-std::unordered_map<std::string, PrStream::CreateFunction>& Registry() {
-    static std::unordered_map<std::string, PrStream::CreateFunction> registry;
+// Class name to create function; names compared byte-wise, case matters.
+PrTStringPointerMap<PrStream::CreateFunction>& Registry() {
+    static PrTStringPointerMap<PrStream::CreateFunction> registry(59);
     return registry;
 }
 
@@ -40,7 +43,75 @@ PrStream::~PrStream() {
     RemoveAllTopObjects();
 }
 
+std::recursive_mutex& PrStream::ObjectArrayLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+uint32_t PrStream::ParseVersionString(const char* text) {
+    if (!text) return 0;
+    char buffer[16] = {};
+    std::strncpy(buffer, text, sizeof(buffer) - 1);
+    uint32_t version = 0;
+    const char* part = buffer;
+    for (int k = 0; k < 4 && part; ++k) {
+        version |= static_cast<uint32_t>(std::atoi(part)) << (24 - 8 * k);
+        part = std::strchr(part, '.');
+        if (part) ++part;
+    }
+    return version;
+}
+
+// ---------------------------------------------------------------------------
+// Load steering
+
+void PrStream::SetLoadState(uint32_t state) {
+    {
+        std::lock_guard<std::mutex> guard(m_kStateLock);
+        m_uiLoadState = state;
+    }
+    m_kStateChanged.notify_all();
+}
+
+uint32_t PrStream::GetLoadState() const {
+    std::lock_guard<std::mutex> guard(m_kStateLock);
+    return m_uiLoadState;
+}
+
+void PrStream::Resume() {
+    {
+        std::lock_guard<std::mutex> guard(m_kStateLock);
+        if (m_uiLoadState == LOAD_PAUSE || m_uiLoadState == LOAD_PAUSED) m_uiLoadState = LOAD_RUNNING;
+    }
+    m_kStateChanged.notify_all();
+}
+
+bool PrStream::CheckLoadState(LoadPhase phase, uint32_t index, uint32_t count, bool canCancel) {
+    if (m_pkProgress) m_pkProgress->OnProgress(*this, phase, index, count);
+    return WaitIfPaused(canCancel);
+}
+
+bool PrStream::WaitIfPaused(bool canCancel) {
+    std::unique_lock<std::mutex> guard(m_kStateLock);
+    if (canCancel && m_uiLoadState == LOAD_CANCEL) return false;
+    if (m_uiLoadState == LOAD_PAUSE) {
+        m_uiLoadState = LOAD_PAUSED;
+        m_kStateChanged.notify_all();
+        m_kStateChanged.wait(guard, [this] { return m_uiLoadState != LOAD_PAUSED; });
+        if (canCancel && m_uiLoadState == LOAD_CANCEL) return false;
+    }
+    return true;
+}
+
 void PrStream::SetTexturePalette(PrTexturePalette* palette) { m_spTexturePalette = palette; }
+
+PrTexture* PrStream::FindTexture(const std::string& name, const PrTexture* exclude) const {
+    return m_spTexturePalette ? m_spTexturePalette->FindTexture(name, exclude) : nullptr;
+}
+
+void PrStream::AddTexture(const std::string& name, PrTexture* texture) {
+    if (m_spTexturePalette) m_spTexturePalette->AddTexture(name, texture);
+}
 
 void PrStream::SetSearchPath(std::unique_ptr<PrSearchPath> path) {
     if (path) m_pkSearchPath = std::move(path);
@@ -131,7 +202,10 @@ PrObject* PrStream::GetTopObjectAt(uint32_t index) const {
     return index < m_kTopObjects.size() ? m_kTopObjects[index].Get() : nullptr;
 }
 
-void PrStream::RemoveAllTopObjects() { m_kTopObjects.clear(); }
+void PrStream::RemoveAllTopObjects() {
+    std::lock_guard<std::recursive_mutex> guard(ObjectArrayLock());
+    m_kTopObjects.clear();
+}
 
 // ---------------------------------------------------------------------------
 // Links
@@ -302,18 +376,28 @@ const char* PrStream::GetCurrentClassName() const {
 // ---------------------------------------------------------------------------
 // Registries
 
+void PrStream::CreateRegistries() {
+    Registry();
+    PostLoadFunctions();
+}
+
+void PrStream::DestroyRegistries() {
+    Registry().RemoveAll();
+    PostLoadFunctions().clear();
+}
+
 void PrStream::RegisterCreateFunction(const char* name, CreateFunction func) {
-    if (name && func) Registry()[name] = func;
+    if (name && func) Registry().SetAt(name, func);
 }
 
 void PrStream::UnregisterCreateFunction(const char* name) {
-    if (name) Registry().erase(name);
+    if (name) Registry().Erase(name);
 }
 
 PrStream::CreateFunction PrStream::FindCreateFunction(const char* name) {
-    if (!name) return nullptr;
-    auto it = Registry().find(name);
-    return it == Registry().end() ? nullptr : it->second;
+    CreateFunction func = nullptr;
+    if (name) Registry().GetAt(name, func);
+    return func;
 }
 
 int PrStream::AddPostLoadFunction(PostLoadFunction func) {
@@ -359,6 +443,10 @@ bool PrStream::ReadHeader() {
     }
     if (m_uiFileVersion >= PR_VERSION(10, 0, 1, 8)) {
         if (!ReadValue(m_uiUserVersion)) return false;
+        if (m_uiUserVersion < ms_uiMinUserVersion) {
+            SetLoadError(ERR_TOO_OLD, "PMF user defined version is too old.");
+            return false;
+        }
         if (m_uiUserVersion > CURRENT_USER_VERSION) {
             SetLoadError(ERR_UNKNOWN_VERSION, "Unknown PMF user defined version.");
             return false;
@@ -384,15 +472,8 @@ bool PrStream::ReadClassTable() {
     if (!ReadValue(classCount) || !CheckBytes(classCount, 4)) return false;
     std::vector<CreateFunction> functions(classCount);
     for (uint16_t c = 0; c < classCount; ++c) {
-        uint32_t length = 0;
-        if (!ReadValue(length)) return false;
-        if (length > kMaxClassName) {
-            SetLoadError(ERR_BAD_VALUE, "Class name too long.");
-            return false;
-        }
-        std::string name(length, '\0');
-        if (!Read(name.data(), length)) return false;
-        name.resize(std::strlen(name.c_str()));
+        std::string name;
+        if (!ReadClassName(name)) return false;
         functions[c] = FindCreateFunction(name.c_str());
         if (!functions[c]) {
             SetLoadError(ERR_NO_CREATE_FUNC, name + ": cannot find create function.");
@@ -417,16 +498,24 @@ bool PrStream::ReadClassTable() {
     return true;
 }
 
-bool PrStream::ReadInlineObject() {
+// A class name: u32 length and the bytes, at most 255 of them; a name is cut
+// at an embedded zero byte.
+bool PrStream::ReadClassName(std::string& name) {
     uint32_t length = 0;
     if (!ReadValue(length)) return false;
     if (length > kMaxClassName) {
         SetLoadError(ERR_BAD_VALUE, "Class name too long.");
         return false;
     }
-    std::string name(length, '\0');
+    name.assign(length, '\0');
     if (!Read(name.data(), length)) return false;
     name.resize(std::strlen(name.c_str()));
+    return true;
+}
+
+bool PrStream::ReadInlineObject() {
+    std::string name;
+    if (!ReadClassName(name)) return false;
     CreateFunction function = FindCreateFunction(name.c_str());
     PrObject* object = function ? function() : nullptr;
     if (!object) {
@@ -586,6 +675,7 @@ void PrStream::UpgradeOldFlags() {
 }
 
 void PrStream::ReleaseLoadedObjects() {
+    std::lock_guard<std::recursive_mutex> guard(ObjectArrayLock());
     m_bLoading = false;
     m_kObjects.clear();
     m_kLoaded.clear();
@@ -597,6 +687,11 @@ void PrStream::ReleaseLoadedObjects() {
 }
 
 bool PrStream::ReadObjects() {
+    // Whatever way the load ends, the next one starts running.
+    struct StateReset {
+        PrStream* m_pkStream;
+        ~StateReset() { m_pkStream->SetLoadState(LOAD_RUNNING); }
+    } stateReset{this};
     m_bFailed = false;
     ReleaseLoadedObjects();
     m_uiObjectCount = 0;
@@ -615,17 +710,18 @@ bool PrStream::ReadObjects() {
             if (auto* meshes = PrObject::CastTo<PrParticleMeshesData>(object.Get())) meshes->SetContainerNode(nullptr);
         }
         ReleaseLoadedObjects();
-        m_kTopObjects.clear();
+        RemoveAllTopObjects();
         return false;
     };
     if (!ReadHeader()) return fail();
-    m_kTopObjects.clear();
+    RemoveAllTopObjects();
     const uint32_t version = m_uiFileVersion;
     if (version >= PR_VERSION(5, 0, 0, 1) && !ReadClassTable()) return fail();
     if (version >= PR_VERSION(5, 0, 0, 6) && !ReadObjectGroups()) return fail();
     if (version < PR_VERSION(5, 0, 0, 6)) m_kGroups.assign(1, nullptr);
 
     for (m_uiLoadIndex = 0; m_uiLoadIndex < m_uiObjectCount; ++m_uiLoadIndex) {
+        if (!CheckLoadState(PHASE_READ, m_uiLoadIndex, m_uiObjectCount, true)) return fail();
         if (version >= PR_VERSION(5, 0, 0, 1)) {
             m_kLoaded[m_uiLoadIndex]->LoadBinary(*this);
             if (m_bFailed) return fail();
@@ -636,13 +732,16 @@ bool PrStream::ReadObjects() {
     m_uiLoadIndex = 0;
     if (!ReadTopObjects()) return fail();
 
-    for (m_uiLoadIndex = 0; m_uiLoadIndex < m_kLoaded.size(); ++m_uiLoadIndex) {
+    const auto count = static_cast<uint32_t>(m_kLoaded.size());
+    for (m_uiLoadIndex = 0; m_uiLoadIndex < count; ++m_uiLoadIndex) {
+        CheckLoadState(PHASE_LINK, m_uiLoadIndex, count, false);
         m_kLoaded[m_uiLoadIndex]->LinkObject(*this);
         if (m_bFailed) return fail();
     }
     m_uiLoadIndex = 0;
     if (!ValidateLoadedGraph()) return fail();
-    for (m_uiLoadIndex = 0; m_uiLoadIndex < m_kLoaded.size(); ++m_uiLoadIndex) {
+    for (m_uiLoadIndex = 0; m_uiLoadIndex < count; ++m_uiLoadIndex) {
+        CheckLoadState(PHASE_AFTER_LINK, m_uiLoadIndex, count, false);
         // A record that was replaced by another object is only kept until the end of the load.
         if (m_kLoaded[m_uiLoadIndex].Get() != m_kObjects[m_uiLoadIndex].Get()) continue;
         m_kLoaded[m_uiLoadIndex]->AfterLink(*this);
@@ -650,12 +749,21 @@ bool PrStream::ReadObjects() {
     }
     m_uiLoadIndex = 0;
 
+    // A cancel asked for during the link passes takes effect here.
+    if (!WaitIfPaused(true)) return fail();
     const auto functions = PostLoadFunctions();
-    for (const auto& top : m_kTopObjects) {
-        if (!top) continue;
-        for (PostLoadFunction f : functions)
-            if (f) f(*this, top);
+    bool anyFunction = false;
+    for (PostLoadFunction f : functions) anyFunction = anyFunction || f;
+    if (anyFunction) {
+        for (uint32_t i = 0; i < GetTopObjectCount(); ++i) {
+            if (m_pkProgress) m_pkProgress->OnProgress(*this, PHASE_POST_LOAD, i, GetTopObjectCount());
+            PrObject* top = m_kTopObjects[i];
+            if (!top) continue;
+            for (PostLoadFunction f : functions)
+                if (f) f(*this, top);
+        }
     }
+    if (GetLoadState() == LOAD_CANCEL) return fail();
     if (version <= PR_VERSION(4, 1, 0, 11)) UpgradeOldFlags();
     ReleaseLoadedObjects();
     return true;

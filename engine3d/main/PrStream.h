@@ -16,8 +16,10 @@
 // linked object against what the record expects. A malformed or truncated file
 // fails the load with an error code; it never reads or writes out of bounds.
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "engine3d/main/PrBinaryStream.h"
 #include "engine3d/main/PrObject.h"
 
+class PrTexture;
 class PrTexturePalette;
 
 // Version of a.b.c.d, one byte per number, most significant first.
@@ -59,6 +62,23 @@ public:
 
     using CreateFunction = PrObject* (*)();
     using PostLoadFunction = void (*)(PrStream&, PrObject*);
+
+    // Steering of a load from another thread (see SetLoadState).
+    enum LoadState : uint32_t {
+        LOAD_RUNNING = 0,
+        LOAD_CANCEL = 2,  // give up at the next object of the first pass, or at the end
+        LOAD_PAUSE = 3,   // the loader marks itself paused and waits
+        LOAD_PAUSED = 4,
+    };
+    enum LoadPhase : uint32_t { PHASE_READ = 1, PHASE_LINK = 2, PHASE_AFTER_LINK = 3, PHASE_POST_LOAD = 4 };
+
+    // Told once before each object of each pass of a load (and before each
+    // top-level object handed to the post-load functions).
+    class ProgressCallback {
+    public:
+        virtual ~ProgressCallback() = default;
+        virtual void OnProgress(PrStream& stream, LoadPhase phase, uint32_t index, uint32_t count) = 0;
+    };
 
     PrStream();
     virtual ~PrStream();
@@ -153,6 +173,12 @@ public:
 
     PrTexturePalette* GetTexturePalette() const { return m_spTexturePalette; }
     void SetTexturePalette(PrTexturePalette* palette);
+    // The palette's texture of the file name (its own table first; with its
+    // search of all loaded textures on, any of those but `exclude`); null
+    // without a palette.
+    PrTexture* FindTexture(const std::string& name, const PrTexture* exclude = nullptr) const;
+    // Stores the texture under the file name in the palette (if any).
+    void AddTexture(const std::string& name, PrTexture* texture);
     PrSearchPath* GetSearchPath() const { return m_pkSearchPath.get(); }
     void SetSearchPath(std::unique_ptr<PrSearchPath> path);
     const std::string& GetFileName() const { return m_strFileName; }
@@ -167,7 +193,30 @@ public:
     // Number of objects of the file being read.
     uint32_t GetObjectCount() const { return m_uiObjectCount; }
 
-    // Class registry (process-wide).
+    // Load steering. Any thread may request LOAD_CANCEL or LOAD_PAUSE; a
+    // paused loader waits until Resume (or a cancel request). Every load ends
+    // with the state back at LOAD_RUNNING.
+    void SetLoadState(uint32_t state);
+    uint32_t GetLoadState() const;
+    void Resume();
+    void SetProgressCallback(ProgressCallback* callback) { m_pkProgress = callback; }
+
+    // The process-wide lock taken around every release of a stream's objects
+    // (releasing the last reference runs destructors that touch shared lists).
+    static std::recursive_mutex& ObjectArrayLock();
+
+    // "a.b.c.d" to the packed version: at most four numbers, each read like
+    // atoi; missing numbers count as 0; only the first 15 characters count.
+    static uint32_t ParseVersionString(const char* text);
+    // Files whose user version is below this are refused (0 by default).
+    static void SetMinimumUserVersion(uint32_t version) { ms_uiMinUserVersion = version; }
+    static uint32_t GetMinimumUserVersion() { return ms_uiMinUserVersion; }
+
+    // Class registry and post-load functions (process-wide). CreateRegistries
+    // (core start-up) makes them when they do not exist yet; DestroyRegistries
+    // (core shut-down) empties both.
+    static void CreateRegistries();
+    static void DestroyRegistries();
     static void RegisterCreateFunction(const char* name, CreateFunction func);
     static void UnregisterCreateFunction(const char* name);
     static CreateFunction FindCreateFunction(const char* name);
@@ -189,6 +238,11 @@ protected:
     bool ReadObjectGroups();
     void WriteObjectGroups();
     void ReleaseLoadedObjects();
+    // Progress, then the pause and (when asked) cancel checks; false when the
+    // load is to give up (a cancel).
+    bool CheckLoadState(LoadPhase phase, uint32_t index, uint32_t count, bool canCancel);
+    bool WaitIfPaused(bool canCancel);
+    bool ReadClassName(std::string& name);
     void UpgradeOldFlags();
     // Every loaded object sits in a tree no deeper than the objects, and no
     // controller or extra-data chain loops.
@@ -222,6 +276,11 @@ protected:
     bool m_bFailed = false;
     uint32_t m_uiErrorCode = ERR_NONE;
     std::string m_strErrorMessage;
+    ProgressCallback* m_pkProgress = nullptr;
+    mutable std::mutex m_kStateLock;
+    std::condition_variable m_kStateChanged;
+    uint32_t m_uiLoadState = LOAD_RUNNING;
+    static inline uint32_t ms_uiMinUserVersion = 0;
 };
 
 // Stream-field helpers for the version gates of the records.
