@@ -1,0 +1,206 @@
+// Scene objects and nodes: deep trees in model files, tearing down deep trees,
+// the collision-object link, the BSP plane under extra transforms and the
+// object palette's comparison.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "EngineTestUtil.h"
+#include "engine3d/main/PrCamera.h"
+#include "engine3d/main/PrObjectPalette.h"
+#include "engine3d/main/PrSwitchNode.h"
+
+using namespace EngineTest;
+
+namespace {
+
+// A current-format file holding one chain of nodes, each the only child of the
+// one before. With bottomUp the deepest node is the first record and the root
+// the last, so the links join the chain from the bottom.
+std::vector<char> ChainFile(uint32_t count, bool bottomUp) {
+    Bytes b;
+    b.Header(PrMakeVersion(10, 2, 0, 0), count).U16(1).Str("PrNode");
+    for (uint32_t i = 0; i < count; ++i) b.U16(0);
+    b.U32(0);  // object groups
+    for (uint32_t i = 0; i < count; ++i) {
+        b.NET("n").AV();
+        // Top-down: record i holds record i + 1; bottom-up: record i holds i - 1.
+        const bool leaf = bottomUp ? i == 0 : i + 1 == count;
+        if (leaf)
+            b.U32(0);
+        else
+            b.U32(1).U32(bottomUp ? i - 1 : i + 1);
+        b.U32(0);  // effects
+    }
+    return b.U32(1).U32(bottomUp ? count - 1 : 0).Get();
+}
+
+uint32_t ChainDepth(const PrNode* root) {
+    uint32_t depth = 0;
+    for (const PrNode* n = root; n->GetArrayCount(); n = static_cast<const PrNode*>(n->GetAt(0))) ++depth;
+    return depth;
+}
+
+} // namespace
+
+TEST(SceneDepth, LoadingRefusesTreesDeeperThanTheLimit) {
+    const uint32_t limit = PrNode::MAX_TREE_DEPTH;
+    for (bool bottomUp : {false, true}) {
+        SCOPED_TRACE(bottomUp ? "bottom-up" : "top-down");
+        {
+            // The deepest node exactly at the limit loads, and the passes run over it.
+            PrStream stream;
+            ASSERT_TRUE(Load(stream, ChainFile(limit + 1, bottomUp))) << stream.GetErrorMessage();
+            auto* root = PrObject::CastTo<PrNode>(stream.GetTopObjectAt(0));
+            ASSERT_NE(root, nullptr);
+            EXPECT_EQ(ChainDepth(root), limit);
+            root->Update(0);
+            root->UpdatePropertiesDownward();
+        }
+        const uint32_t before = PrRefObject::GetTotalObjectCount();
+        {
+            // One level more is refused with the out-of-range code, and everything
+            // the load made is released.
+            PrStream stream;
+            EXPECT_FALSE(Load(stream, ChainFile(limit + 2, bottomUp)));
+            EXPECT_EQ(stream.GetErrorCode(), PrStream::ERR_BAD_VALUE);
+            EXPECT_EQ(stream.GetTopObjectCount(), 0u);
+        }
+        EXPECT_EQ(PrRefObject::GetTotalObjectCount(), before);
+    }
+}
+
+TEST(SceneDepth, DeepTreesAreTornDownWithoutDeepRecursion) {
+    // Far deeper than a stack could hold one destructor per level.
+    const uint32_t before = PrRefObject::GetTotalObjectCount();
+    PrPointer<PrNode> root = new PrNode;
+    for (int i = 0; i < 200000; ++i) {
+        auto* parent = new PrNode;
+        parent->AttachChild(root);
+        root = parent;
+    }
+    // A node in the middle of a chain that is still held survives its parent.
+    PrPointer<PrNode> kept = new PrNode;
+    kept->AttachChild(MakeQuad("leaf"));
+    root->AttachChild(kept);
+    root = nullptr;
+    EXPECT_EQ(kept->GetParent(), nullptr);
+    EXPECT_EQ(kept->GetChildCount(), 1u);
+    kept = nullptr;
+    EXPECT_EQ(PrRefObject::GetTotalObjectCount(), before);
+}
+
+TEST(SceneObjects, CollisionObjectAndSceneObjectPointAtEachOther) {
+    for (bool sceneSideFirst : {true, false}) {
+        PrPointer<PrNode> object = new PrNode;
+        PrPointer<PrCollisionObject> collision = new PrCollisionObject;
+        if (sceneSideFirst)
+            object->SetCollisionObject(collision);
+        else
+            collision->SetSceneObject(object);
+        EXPECT_EQ(object->GetCollisionObject(), collision);
+        EXPECT_EQ(collision->GetSceneObject(), object);
+        EXPECT_EQ(collision->GetRefCount(), 2u);  // ours and the scene object's
+    }
+    // Construction with a scene object binds both ways too.
+    PrPointer<PrNode> object = new PrNode;
+    auto* collision = new PrCollisionObject(object);
+    EXPECT_EQ(object->GetCollisionObject(), collision);
+    // A replaced collision object no longer names the scene object; one that
+    // outlives its scene object forgets it.
+    PrPointer<PrCollisionObject> old = collision;
+    object->SetCollisionObject(new PrCollisionObject);
+    EXPECT_EQ(old->GetSceneObject(), nullptr);
+    PrPointer<PrCollisionObject> survivor = object->GetCollisionObject();
+    object = nullptr;
+    EXPECT_EQ(survivor->GetSceneObject(), nullptr);
+    // Equality asks only whether both have a scene object.
+    EXPECT_TRUE(old->MatchesObject(survivor));
+    PrPointer<PrNode> other = new PrNode;
+    other->SetCollisionObject(old);
+    EXPECT_FALSE(old->MatchesObject(survivor));
+}
+
+TEST(SceneObjects, PropertyOrderSurvivesAFileAndCopies) {
+    PrPointer<PrNode> node = new PrNode;
+    PrProperty* p1 = new PrAlphaProperty;
+    PrProperty* p2 = new PrZBufferProperty;
+    PrProperty* p3 = new PrFogProperty;
+    for (PrProperty* p : {p3, p2, p1}) node->AttachProperty(p);  // list: p1, p2, p3
+    PrStream stream;
+    ASSERT_TRUE(Load(stream, Save({node}))) << stream.GetErrorMessage();
+    auto* loaded = PrObject::CastTo<PrNode>(stream.GetTopObjectAt(0));
+    ASSERT_NE(loaded, nullptr);
+    std::vector<std::string> classes;
+    for (const auto& p : loaded->GetProperties()) classes.push_back(p->GetClassName());
+    EXPECT_EQ(classes, (std::vector<std::string>{"PrAlphaProperty", "PrZBufferProperty", "PrFogProperty"}));
+    EXPECT_TRUE(loaded->MatchesObject(node));
+    // A root's world transform is its local one.
+    node->SetTranslate(PrPoint3(1, 2, 3));
+    node->SetScale(3);
+    node->UpdateWorldData();
+    EXPECT_EQ(node->GetWorldTransform(), node->GetLocalTransform());
+}
+
+TEST(SceneObjects, BSPPlaneFollowsExtraTransformsAndOrdersByTheViewWhenOnIt) {
+    PrPointer<PrBSPNode> bsp = new PrBSPNode;
+    bsp->SetModelPlane(PrPlane(PrPoint3(1, 0, 0), 2.0f));  // x = 2
+    // Turning the children a quarter about z (x goes to y) and moving them by
+    // (0, 0, 5) turns the plane with them: x = 2 becomes y = 2.
+    PrMatrix3 turn;
+    turn.MakeZRotation(-std::numbers::pi_v<float> / 2);
+    ASSERT_NEAR((turn * PrPoint3(1, 0, 0)).y, 1.0f, 1e-6);
+    bsp->ApplyTransform(turn, PrPoint3(0, 0, 5), false);
+    const PrPlane& plane = bsp->GetModelPlane();
+    EXPECT_NEAR(plane.m_kNormal.y, 1.0f, 1e-6);
+    EXPECT_NEAR(plane.m_kNormal.x, 0.0f, 1e-6);
+    EXPECT_NEAR(plane.m_fConstant, 2.0f, 1e-6);
+
+    // A camera on the plane y = 2: its direction, taken as a point, picks the
+    // side. The default view direction (1, 0, 0) lies on the negative side of
+    // y = 2 (so child 1 comes first) though its dot with the normal is 0.
+    struct Order : PrRecordingRenderer {
+        std::vector<std::string> m_kDrawn;
+        void DrawShape(PrTriShape* shape) override { m_kDrawn.push_back(shape->GetName()); }
+    };
+    PrPointer<Order> order = new Order;
+    {
+        auto* positive = MakeQuad("positive");
+        auto* negative = MakeQuad("negative");
+        bsp->ReplaceChildAt(0, positive);
+        bsp->ReplaceChildAt(1, negative);
+        positive->SetTranslate(PrPoint3(5, 2, 0));
+        negative->SetTranslate(PrPoint3(6, 2, 0));
+        bsp->Update(0);
+        bsp->UpdatePropertiesDownward();
+        PrPointer<PrCamera> camera = new PrCamera;
+        camera->SetTranslate(PrPoint3(0, 2, 0));
+        camera->Update(0);
+        PrFrustum frustum;
+        frustum.m_fFar = 100;
+        frustum.m_fLeft = frustum.m_fBottom = -2;
+        frustum.m_fRight = frustum.m_fTop = 2;
+        camera->SetViewFrustum(frustum);
+        camera->SetRenderer(order);
+        camera->SetScene(bsp);
+        ASSERT_TRUE(camera->Click());
+        EXPECT_EQ(order->m_kDrawn, (std::vector<std::string>{"negative", "positive"}));
+    }
+}
+
+TEST(SceneObjects, PaletteEqualityLooksNamesUp) {
+    PrPointer<PrNode> root = new PrNode;
+    root->AttachChild(MakeQuad("a"));
+    root->AttachChild(MakeQuad("b"));
+    PrPointer<PrDefaultAVObjectPalette> mine = new PrDefaultAVObjectPalette(root);
+    PrPointer<PrDefaultAVObjectPalette> theirs = new PrDefaultAVObjectPalette(root);
+    mine->FindObject("a");
+    theirs->FindObject("b");
+    // Same count; "a" is not in the other's map but its scene finds it.
+    EXPECT_TRUE(mine->MatchesObject(theirs));
+    PrPointer<PrDefaultAVObjectPalette> rootless = new PrDefaultAVObjectPalette;
+    rootless->PutObject("b", root->GetAt(1));
+    EXPECT_FALSE(mine->MatchesObject(rootless));
+    EXPECT_EQ(theirs->GetCount(), 1u);  // comparing caches nothing
+}
