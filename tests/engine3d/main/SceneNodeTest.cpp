@@ -170,6 +170,7 @@ TEST(SceneObjects, BSPPlaneFollowsExtraTransformsAndOrdersByTheViewWhenOnIt) {
         auto* negative = MakeQuad("negative");
         bsp->ReplaceChildAt(0, positive);
         bsp->ReplaceChildAt(1, negative);
+        bsp->SetModelPlane(PrPlane(PrPoint3(0, 1, 0), 2.0f));
         positive->SetTranslate(PrPoint3(5, 2, 0));
         negative->SetTranslate(PrPoint3(6, 2, 0));
         bsp->Update(0);
