@@ -13,6 +13,27 @@
 
 using namespace EngineTest;
 
+// Stands in for the collision library's data class in old files: records
+// what the scene object's reader hands it and reads a one-float legacy bound.
+class PrTestCollisionData : public PrCollisionObject {
+    PrDeclareRTTI(PrTestCollisionData)
+public:
+    void LoadOldCollisionData(PrAVObject* object, uint32_t mode, bool hasBound, PrStream& stream) override {
+        m_pkGivenObject = object;
+        m_uiMode = mode;
+        m_bHasBound = hasBound;
+        stream.ReadValue(m_fLegacyRadius);
+    }
+    void ConvertOldVersion(uint32_t version, uint32_t) override { m_uiVersion = version; }
+    static PrObject* CreateObject() { return new PrTestCollisionData; }
+
+    PrAVObject* m_pkGivenObject = nullptr;
+    uint32_t m_uiMode = 0, m_uiVersion = 0;
+    bool m_bHasBound = false;
+    float m_fLegacyRadius = 0.0f;
+};
+PrImplementRTTI(PrTestCollisionData, PrCollisionObject);
+
 namespace {
 
 // A current-format file holding one chain of nodes, each the only child of the
@@ -122,6 +143,51 @@ TEST(SceneObjects, CollisionObjectAndSceneObjectPointAtEachOther) {
     EXPECT_FALSE(old->MatchesObject(survivor));
 }
 
+TEST(SceneObjects, OldRecordsMakeCollisionDataOnlyWhenNeeded) {
+    PrStream::RegisterCreateFunction("PrCollisionData", &PrTestCollisionData::CreateObject);
+    struct Case {
+        uint16_t flags;
+        bool hasBound;
+        float velocity;
+        bool collision;
+        uint32_t mode;
+        uint16_t converted;
+    };
+    // Bits 1-3 of an old word are the collision mode; the bits above move down
+    // to bit 1, and only bits 0-5 stay with the object.
+    const Case cases[] = {
+        {0x0005, false, 0.0f, false, 2, 0x01},
+        {0x0125, false, 0.0f, false, 2, 0x25},
+        {0x0007, false, 0.0f, true, 3, 0x01},
+        {0x0004, true, 0.0f, true, 2, 0x00},
+        {0x0004, false, 0.5f, true, 2, 0x00},
+    };
+    for (const Case& c : cases) {
+        Bytes b;
+        b.Header(PrMakeVersion(5, 0, 0, 1), 1).U16(1).Str("PrNode").U16(0);
+        b.Str("old").U32(0xFFFFFFFFu).U32(0xFFFFFFFFu);  // name, one extra-data link, controller
+        b.U16(c.flags).F32(0).F32(0).F32(0).Identity().F32(1.0f);
+        b.F32(c.velocity).F32(0).F32(0).U32(0).U8(c.hasBound ? 1 : 0);
+        if (c.collision) b.F32(2.5f);  // the legacy bound the collision data reads
+        b.U32(0).U32(0).U32(1).U32(0);
+        PrStream stream;
+        ASSERT_TRUE(Load(stream, b.Get())) << stream.GetErrorMessage() << " flags " << c.flags;
+        auto* node = PrObject::CastTo<PrNode>(stream.GetTopObjectAt(0));
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->GetFlags(), c.converted) << c.flags;
+        auto* data = PrObject::CastTo<PrTestCollisionData>(node->GetCollisionObject());
+        ASSERT_EQ(data != nullptr, c.collision) << c.flags;
+        if (!data) continue;
+        EXPECT_EQ(data->GetSceneObject(), node);
+        EXPECT_EQ(data->m_pkGivenObject, node);
+        EXPECT_EQ(data->m_uiMode, c.mode);
+        EXPECT_EQ(data->m_bHasBound, c.hasBound);
+        EXPECT_FLOAT_EQ(data->m_fLegacyRadius, 2.5f);
+        EXPECT_EQ(data->m_uiVersion, PrMakeVersion(5, 0, 0, 1));
+    }
+    PrStream::UnregisterCreateFunction("PrCollisionData");
+}
+
 TEST(SceneObjects, PropertyOrderSurvivesAFileAndCopies) {
     PrPointer<PrNode> node = new PrNode;
     PrProperty* p1 = new PrAlphaProperty;
@@ -136,6 +202,7 @@ TEST(SceneObjects, PropertyOrderSurvivesAFileAndCopies) {
     for (const auto& p : loaded->GetProperties()) classes.push_back(p->GetClassName());
     EXPECT_EQ(classes, (std::vector<std::string>{"PrAlphaProperty", "PrZBufferProperty", "PrFogProperty"}));
     EXPECT_TRUE(loaded->MatchesObject(node));
+    EXPECT_EQ(PrPointer<PrNode>(new PrNode)->GetFlags(), 0x0010);
     // A root's world transform is its local one.
     node->SetTranslate(PrPoint3(1, 2, 3));
     node->SetScale(3);
