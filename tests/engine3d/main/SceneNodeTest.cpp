@@ -10,6 +10,7 @@
 #include "engine3d/main/PrCamera.h"
 #include "engine3d/main/PrObjectPalette.h"
 #include "engine3d/main/PrSwitchNode.h"
+#include "engine3d/main/PrTexturePalette.h"
 
 using namespace EngineTest;
 
@@ -271,4 +272,27 @@ TEST(SceneObjects, PaletteEqualityLooksNamesUp) {
     rootless->PutObject("b", root->GetAt(1));
     EXPECT_FALSE(mine->MatchesObject(rootless));
     EXPECT_EQ(theirs->GetCount(), 1u);  // comparing caches nothing
+}
+
+TEST(Palettes, TexturePaletteSharesByNameAndSearchesLiveTextures) {
+    PrPointer<PrSourceTexture> grass = PrSourceTexture::CreateFromFile("Grass.pmf");
+    PrPointer<PrSourceTexture> other = PrSourceTexture::CreateFromFile("grass.PMF");
+    ASSERT_NE(grass, nullptr);
+    ASSERT_NE(other, nullptr);
+    PrPointer<PrDefaultTexturePalette> palette = new PrDefaultTexturePalette(false);
+    palette->AddTexture("Grass.pmf", grass);
+    EXPECT_EQ(palette->FindTexture("Grass.pmf", nullptr), grass);
+    // Without search-all only given names are found; the map itself is case-sensitive.
+    EXPECT_EQ(palette->FindTexture("GRASS.PMF", nullptr), nullptr);
+    palette->SetSearchAll(true);
+    PrTexture* found = palette->FindTexture("GRASS.PMF", nullptr);
+    EXPECT_TRUE(found == grass.Get() || found == other.Get());
+    // The texture being loaded is left out; a hit is not remembered.
+    EXPECT_EQ(palette->FindTexture("GRASS.PMF", found), found == grass.Get() ? other.Get() : grass.Get());
+    EXPECT_EQ(palette->GetCount(), 1u);
+    // A texture given under a name in use replaces (and releases) the old one.
+    const uint32_t references = grass->GetRefCount();
+    palette->AddTexture("Grass.pmf", other);
+    EXPECT_EQ(grass->GetRefCount(), references - 1);
+    EXPECT_EQ(palette->FindTexture("Grass.pmf", nullptr), other);
 }
