@@ -326,6 +326,12 @@ void PrQuaternion::FromRotation(const PrMatrix3& m) {
     z = q[2];
 }
 
+PrQuaternion PrMatrix3::ToQuaternion() const {
+    PrQuaternion q;
+    q.FromRotation(*this);
+    return q;
+}
+
 void PrQuaternion::ToRotation(PrMatrix3& m) const {
     const float tx = 2 * x, ty = 2 * y, tz = 2 * z;
     const float twx = tx * w, twy = ty * w, twz = tz * w;

@@ -37,6 +37,8 @@ struct PrPoint3 {
 };
 inline PrPoint3 operator*(float s, const PrPoint3& p) { return p * s; }
 
+struct PrQuaternion;
+
 struct PrColor {
     float r = 0.0f, g = 0.0f, b = 0.0f;
     bool operator==(const PrColor&) const = default;
@@ -76,6 +78,15 @@ public:
     PrMatrix3 operator-(const PrMatrix3& o) const;
     PrMatrix3 operator*(float s) const;
     PrMatrix3 Transpose() const;
+    // Named forms of the operators.
+    PrMatrix3 Multiply(const PrMatrix3& o) const { return *this * o; }
+    PrPoint3 MultiplyPoint(const PrPoint3& v) const { return *this * v; }
+    PrMatrix3 Add(const PrMatrix3& o) const { return *this + o; }
+    PrMatrix3 Subtract(const PrMatrix3& o) const { return *this - o; }
+    PrMatrix3 Scale(float s) const { return *this * s; }
+    PrMatrix3 ScaleBy(float s) const { return *this * s; }
+    // The rotation as a quaternion (w first).
+    PrQuaternion ToQuaternion() const;
     // Transpose of this times o.
     PrMatrix3 TransposeTimes(const PrMatrix3& o) const;
     PrPoint3 TransposeTimesPoint(const PrPoint3& v) const;
@@ -108,6 +119,14 @@ struct PrQuaternion {
     // Hamilton product.
     PrQuaternion operator*(const PrQuaternion& q) const;
     PrQuaternion Conjugate() const { return {w, -x, -y, -z}; }
+    // Named forms of the operators.
+    PrQuaternion Add(const PrQuaternion& q) const { return *this + q; }
+    PrQuaternion Subtract(const PrQuaternion& q) const { return *this - q; }
+    PrQuaternion Scale(float s) const { return *this * s; }
+    PrQuaternion Multiply(const PrQuaternion& q) const { return *this * q; }
+    PrQuaternion Negate() const { return {-w, -x, -y, -z}; }
+    bool Equals(const PrQuaternion& q) const { return *this == q; }
+    void Set(float fw, float fx, float fy, float fz) { *this = {fw, fx, fy, fz}; }
     PrQuaternion UnitInverse() const { return Conjugate(); }
     float Dot(const PrQuaternion& q) const { return w * q.w + x * q.x + y * q.y + z * q.z; }
 

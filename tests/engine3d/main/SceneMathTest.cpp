@@ -104,9 +104,12 @@ TEST(SceneMath, QuaternionOperations) {
     for (float t : {0.0f, 0.5f, 1.0f}) EXPECT_NEAR(PrQuaternion::FastSlerpCorrection(t, 0.3f), t, 1e-6);
 
     // From a rotation matrix: the identity and a half turn about x.
-    PrQuaternion fromIdentity;
-    fromIdentity.FromRotation(PrMatrix3());
-    EXPECT_EQ(fromIdentity, PrQuaternion(1, 0, 0, 0));
+    EXPECT_EQ(PrMatrix3().ToQuaternion(), PrQuaternion(1, 0, 0, 0));
+    PrMatrix3 halfTurn;
+    halfTurn.MakeXRotation(std::numbers::pi_v<float>);
+    const PrQuaternion fromHalfTurn = halfTurn.ToQuaternion();
+    EXPECT_NEAR(fromHalfTurn.w, 0.0f, 1e-6);
+    EXPECT_NEAR(fromHalfTurn.x, 1.0f, 1e-6);
     PrQuaternion log = PrQuaternion(1, 0, 0, 0).Log();
     EXPECT_EQ(log, PrQuaternion(0, 0, 0, 0));
 }
