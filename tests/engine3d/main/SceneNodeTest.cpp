@@ -296,3 +296,74 @@ TEST(Palettes, TexturePaletteSharesByNameAndSearchesLiveTextures) {
     EXPECT_EQ(grass->GetRefCount(), references - 1);
     EXPECT_EQ(palette->FindTexture("Grass.pmf", nullptr), other);
 }
+
+namespace {
+
+// A leaf with a fixed world bound that records the plane mask it is drawn with.
+class MaskProbe : public PrAVObject {
+public:
+    MaskProbe(const PrBound& bound, std::vector<uint32_t>& seen) : m_pkSeen(&seen) { m_kWorldBound = bound; }
+    void OnVisible(PrCamera* camera) override { m_pkSeen->push_back(camera->GetActivePlaneMask()); }
+
+private:
+    std::vector<uint32_t>* m_pkSeen;
+};
+
+} // namespace
+
+TEST(SceneGraph, CullingDropsPlanesForWhatLiesInsideAndRestoresTheMask) {
+    std::vector<uint32_t> seen;
+    PrPointer<PrNode> root = new PrNode;
+    auto* group = new PrNode;
+    group->AttachChild(new MaskProbe(PrBound{{10, 0, 0}, 1}, seen));     // inside every plane
+    root->AttachChild(group);
+    root->AttachChild(new MaskProbe(PrBound{{1, 0, 0}, 0.5f}, seen));    // across the near plane
+    root->AttachChild(new MaskProbe(PrBound{{-10, 0, 0}, 1}, seen));     // behind the camera
+    auto* hidden = new MaskProbe(PrBound{{10, 0, 0}, 1}, seen);
+    hidden->SetAppCulled(true);
+    root->AttachChild(hidden);
+    root->Update(0);
+    PrPointer<PrCamera> camera = new PrCamera;
+    PrFrustum frustum;
+    frustum.m_fLeft = frustum.m_fBottom = -1;
+    frustum.m_fRight = frustum.m_fTop = 1;
+    frustum.m_fFar = 100;
+    camera->SetViewFrustum(frustum);
+    camera->Update(0);
+    camera->SetActivePlaneMask(0x3F);
+    root->Cull(camera);
+    // The group's subtree is drawn without tests; its sibling still tests the
+    // near plane (the mask saved before the group), and the mask is restored.
+    EXPECT_EQ(seen, (std::vector<uint32_t>{0u, 1u << PrCamera::NEAR_PLANE}));
+    EXPECT_EQ(camera->GetActivePlaneMask(), 0x3Fu);
+
+    // A node whose children have no bound has none, and draws nothing.
+    seen.clear();
+    PrPointer<PrNode> empty = new PrNode;
+    auto* unbounded = new MaskProbe(PrBound{}, seen);
+    empty->AttachChild(unbounded);
+    empty->Update(0);
+    empty->SetWorldBound(PrBound{{10, 0, 0}, 0});
+    empty->Cull(camera);
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST(SceneGraph, SelectedUpdateKeepsTheBoundsOfChildrenItSkips) {
+    PrPointer<PrNode> node = new PrNode;
+    auto* still = MakeQuad("still");
+    auto* moving = MakeQuad("moving");
+    still->SetTranslate(PrPoint3(-10, 0, 0));
+    node->AttachChild(still);
+    node->AttachChild(moving);
+    node->Update(0);
+    bool selected = false, rigid = true;
+    node->SetSelectiveUpdateFlags(selected, true, rigid);  // an animated ancestor: every object moves
+    still->SetFlags(static_cast<uint16_t>(still->GetFlags() & ~PrAVObject::SELECTIVE_UPDATE_MASK));
+    still->SetTranslate(PrPoint3(-50, 0, 0));
+    moving->SetTranslate(PrPoint3(10, 0, 0));
+    node->UpdateSelected(1);
+    // The skipped child keeps its old bound, which still counts in the node's.
+    EXPECT_NEAR(still->GetWorldBound().m_kCenter.x, -9.5f, 1e-5);
+    EXPECT_NEAR(moving->GetWorldBound().m_kCenter.x, 10.5f, 1e-5);
+    EXPECT_NEAR(node->GetWorldBound().m_kCenter.x, 0.5f, 1e-5);
+}
