@@ -367,3 +367,30 @@ TEST(SceneGraph, SelectedUpdateKeepsTheBoundsOfChildrenItSkips) {
     EXPECT_NEAR(moving->GetWorldBound().m_kCenter.x, 10.5f, 1e-5);
     EXPECT_NEAR(node->GetWorldBound().m_kCenter.x, 0.5f, 1e-5);
 }
+
+TEST(SceneGraph, EffectOrderSurvivesSavingAndLoading) {
+    PrPointer<PrNode> node = new PrNode;
+    auto* a = new PrPointLight;
+    auto* b = new PrAmbientLight;
+    a->SetName("A");
+    b->SetName("B");
+    node->AttachChild(a);
+    node->AttachChild(b);
+    node->AddEffect(a);
+    node->AddEffect(b);  // at the head: B, A
+    const std::vector<char> first = Save({node});
+    PrStream stream;
+    ASSERT_TRUE(Load(stream, first)) << stream.GetErrorMessage();
+    auto* loaded = PrObject::CastTo<PrNode>(stream.GetTopObjectAt(0));
+    ASSERT_NE(loaded, nullptr);
+    std::vector<std::string> names;
+    for (const PrDynamicEffect* e : loaded->GetEffectList()) names.push_back(e->GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"B", "A"}));
+    EXPECT_EQ(Save({loaded}), first);
+    // A deep copy keeps the order too, with the copied effects.
+    PrPointer<PrObject> copy = node->CreateDeepCopy();
+    auto* copied = static_cast<PrNode*>(copy.Get());
+    const std::list<PrDynamicEffect*> expected = {static_cast<PrDynamicEffect*>(copied->GetAt(1)),
+                                                  static_cast<PrDynamicEffect*>(copied->GetAt(0))};
+    EXPECT_EQ(copied->GetEffectList(), expected);
+}
