@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <cmath>
 
 #include "EngineTestUtil.h"
@@ -94,10 +96,10 @@ TEST(SceneDepth, LoadingRefusesTreesDeeperThanTheLimit) {
 }
 
 TEST(SceneDepth, DeepTreesAreTornDownWithoutDeepRecursion) {
-    // Far deeper than a stack could hold one destructor per level.
+    // Far deeper than a small stack could hold one destructor per level.
     const uint32_t before = PrRefObject::GetTotalObjectCount();
     PrPointer<PrNode> root = new PrNode;
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 100000; ++i) {
         auto* parent = new PrNode;
         parent->AttachChild(root);
         root = parent;
@@ -106,7 +108,19 @@ TEST(SceneDepth, DeepTreesAreTornDownWithoutDeepRecursion) {
     PrPointer<PrNode> kept = new PrNode;
     kept->AttachChild(MakeQuad("leaf"));
     root->AttachChild(kept);
-    root = nullptr;
+    // Released on a thread with a small stack.
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    pthread_t thread;
+    auto release = [](void* held) -> void* {
+        *static_cast<PrPointer<PrNode>*>(held) = nullptr;
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, release, &root), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    EXPECT_EQ(root, nullptr);
     EXPECT_EQ(kept->GetParent(), nullptr);
     EXPECT_EQ(kept->GetChildCount(), 1u);
     kept = nullptr;
