@@ -38,6 +38,11 @@ bool PrCollisionObject::RegisterStreamables(PrStream& stream) {
     return true;
 }
 
+void PrCollisionObject::FixUpClone(PrCloneContext& context) {
+    PrObject::FixUpClone(context);
+    if (m_pkSceneObject && !context.IsProcessed(m_pkSceneObject)) m_pkSceneObject->FixUpClone(context);
+}
+
 bool PrCollisionObject::MatchesObject(const PrObject* other) const {
     if (!PrObject::MatchesObject(other)) return false;
     const auto* o = CastTo<PrCollisionObject>(other);

@@ -47,6 +47,8 @@ public:
     void StoreBinary(PrStream& stream) override;
     // Both with or both without a scene object.
     bool MatchesObject(const PrObject* other) const override;
+    // Finishes the scene object's clone too (unless that is already done).
+    void FixUpClone(PrCloneContext& context) override;
     void ListDebugStrings(PrDebugStrings& strings) const override;
 
 protected:

@@ -29,6 +29,11 @@ public:
     }
     void ConvertOldVersion(uint32_t version, uint32_t) override { m_uiVersion = version; }
     static PrObject* CreateObject() { return new PrTestCollisionData; }
+    PrObject* CreateClone(PrCloneContext& context) override {
+        auto* clone = new PrTestCollisionData;
+        CopyMembers(clone, context);
+        return clone;
+    }
 
     PrAVObject* m_pkGivenObject = nullptr;
     uint32_t m_uiMode = 0, m_uiVersion = 0;
@@ -156,6 +161,17 @@ TEST(SceneObjects, CollisionObjectAndSceneObjectPointAtEachOther) {
     PrPointer<PrNode> other = new PrNode;
     other->SetCollisionObject(old);
     EXPECT_FALSE(old->MatchesObject(survivor));
+
+    // A deep copy gets its own collision object, pointing at the copy.
+    PrPointer<PrNode> original = new PrNode;
+    original->SetCollisionObject(new PrTestCollisionData);
+    PrPointer<PrObject> copy = original->CreateDeepCopy();
+    auto* copied = static_cast<PrNode*>(copy.Get());
+    ASSERT_NE(copied->GetCollisionObject(), nullptr);
+    EXPECT_NE(copied->GetCollisionObject(), original->GetCollisionObject());
+    EXPECT_EQ(copied->GetCollisionObject()->GetSceneObject(), copied);
+    EXPECT_EQ(original->GetCollisionObject()->GetSceneObject(), original);
+    EXPECT_TRUE(copied->MatchesObject(original));
 }
 
 TEST(SceneObjects, OldRecordsMakeCollisionDataOnlyWhenNeeded) {
