@@ -1,6 +1,7 @@
 #include "engine3d/main/PrAVObject.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine3d/main/PrCamera.h"
 #include "engine3d/main/PrNode.h"
@@ -14,6 +15,13 @@ PrImplementRTTI(PrAVObject, PrObjectNET);
 // ---------------------------------------------------------------------------
 // Collision object base record
 
+PrCollisionObject::PrCollisionObject(PrAVObject* object) { PrCollisionObject::SetSceneObject(object); }
+
+void PrCollisionObject::SetSceneObject(PrAVObject* object) {
+    m_pkSceneObject = object;
+    if (object && object->GetCollisionObject() != this) object->SetCollisionObject(this);
+}
+
 void PrCollisionObject::LoadBinary(PrStream& stream) {
     PrObject::LoadBinary(stream);
     stream.ReadLinkID();
@@ -24,7 +32,22 @@ void PrCollisionObject::LinkObject(PrStream& stream) {
     m_pkSceneObject = stream.GetNextLinkAs<PrAVObject>();
 }
 
-bool PrCollisionObject::RegisterStreamables(PrStream& stream) { return PrObject::RegisterStreamables(stream); }
+bool PrCollisionObject::RegisterStreamables(PrStream& stream) {
+    if (!PrObject::RegisterStreamables(stream)) return false;
+    if (m_pkSceneObject) m_pkSceneObject->RegisterStreamables(stream);
+    return true;
+}
+
+void PrCollisionObject::FixUpClone(PrCloneContext& context) {
+    PrObject::FixUpClone(context);
+    if (m_pkSceneObject && !context.IsProcessed(m_pkSceneObject)) m_pkSceneObject->FixUpClone(context);
+}
+
+bool PrCollisionObject::MatchesObject(const PrObject* other) const {
+    if (!PrObject::MatchesObject(other)) return false;
+    const auto* o = CastTo<PrCollisionObject>(other);
+    return o && (m_pkSceneObject != nullptr) == (o->m_pkSceneObject != nullptr);
+}
 
 void PrCollisionObject::StoreBinary(PrStream& stream) {
     PrObject::StoreBinary(stream);
@@ -84,7 +107,12 @@ PrProperty* PrAVObject::GetPropertyOfType(int type) const {
 }
 
 void PrAVObject::SetCollisionObject(PrCollisionObject* object) {
-    m_spCollisionObject = object;
+    if (object != m_spCollisionObject.Get()) {
+        PrPointer<PrCollisionObject> old = m_spCollisionObject;
+        m_spCollisionObject = object;
+        // The object let go no longer points here.
+        if (old && old->GetSceneObject() == this) old->SetSceneObject(nullptr);
+    }
     if (object && object->GetSceneObject() != this) object->SetSceneObject(this);
 }
 
@@ -166,9 +194,14 @@ void PrAVObject::UpdateSelectedAndNotifyParent(float time) {
     if (m_pkParent) m_pkParent->PropagateBoundUp();
 }
 
+// Built from the root down without recursion: a new default state at the root,
+// each object on the way applying its own properties to it.
 PrPointer<PrPropertyState> PrAVObject::BuildPropertyState() {
-    PrPointer<PrPropertyState> state = m_pkParent ? m_pkParent->BuildPropertyState() : PrPointer<PrPropertyState>(new PrPropertyState);
-    for (const auto& p : m_kProperties) state->SetProperty(p);
+    std::vector<const PrAVObject*> path;
+    for (const PrAVObject* object = this; object; object = object->GetParent()) path.push_back(object);
+    PrPointer<PrPropertyState> state = new PrPropertyState;
+    for (auto it = path.rbegin(); it != path.rend(); ++it)
+        for (const auto& p : (*it)->m_kProperties) state->SetProperty(p);
     return state;
 }
 

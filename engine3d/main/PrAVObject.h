@@ -21,8 +21,15 @@ class PrCamera;
 class PrCollisionObject : public PrObject {
     PrDeclareRTTI(PrCollisionObject)
 public:
+    // With a scene object, the object is made to hold this collision object.
+    explicit PrCollisionObject(PrAVObject* object = nullptr);
+    // A copy starts without a scene object.
+    PrCollisionObject(const PrCollisionObject& other) : PrObject(other) {}
+
     PrAVObject* GetSceneObject() const { return m_pkSceneObject; }
-    virtual void SetSceneObject(PrAVObject* object) { m_pkSceneObject = object; }
+    // Stores the object and, when it does not hold this collision object yet,
+    // makes it hold it (the two links always agree).
+    virtual void SetSceneObject(PrAVObject* object);
     // Adapts old data to the version of the file it came from.
     virtual void ConvertOldVersion(uint32_t version, uint32_t unused) { (void)version; (void)unused; }
     // Old records carried collision fields inside the scene object.
@@ -38,6 +45,10 @@ public:
     void LinkObject(PrStream& stream) override;
     bool RegisterStreamables(PrStream& stream) override;
     void StoreBinary(PrStream& stream) override;
+    // Both with or both without a scene object.
+    bool MatchesObject(const PrObject* other) const override;
+    // Finishes the scene object's clone too (unless that is already done).
+    void FixUpClone(PrCloneContext& context) override;
     void ListDebugStrings(PrDebugStrings& strings) const override;
 
 protected:
@@ -94,6 +105,7 @@ public:
     const std::list<PrPointer<PrProperty>>& GetProperties() const { return m_kProperties; }
 
     PrCollisionObject* GetCollisionObject() const { return m_spCollisionObject; }
+    // Holds the object and, when it names another scene object, gives it this one.
     void SetCollisionObject(PrCollisionObject* object);
 
     // Update passes.

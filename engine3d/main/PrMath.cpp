@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <numbers>
 
 const PrPoint3 PrPoint3::ZERO{0.0f, 0.0f, 0.0f};
@@ -65,6 +66,20 @@ void PrNormalizeArray(uint32_t count, PrPoint3* points) {
     for (uint32_t i = 0; i < count; ++i) PrFastNormalize(points[i]);
 }
 
+void PrNormalizeArray(void* points, uint16_t count, uint32_t stride) {
+    auto* bytes = static_cast<unsigned char*>(points);
+    for (uint32_t i = 0; i < count; ++i) {
+        PrPoint3 p;
+        std::memcpy(&p, bytes + i * stride, sizeof(p));
+        PrFastNormalize(p);
+        std::memcpy(bytes + i * stride, &p, sizeof(p));
+    }
+}
+
+void PrAddScaled(PrPoint3* dst, float s, const PrPoint3* src, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) dst[i] += src[i] * s;
+}
+
 PrMatrix3::PrMatrix3(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21,
                      float m22) {
     m[0][0] = m00; m[0][1] = m01; m[0][2] = m02;
@@ -110,6 +125,90 @@ void PrMatrix3::FromEulerAnglesXYZ(float ax, float ay, float az) {
     ry.MakeYRotation(ay);
     rz.MakeZRotation(az);
     *this = rx * ry * rz;
+}
+
+void PrMatrix3::FromColumns(const PrPoint3& c0, const PrPoint3& c1, const PrPoint3& c2) {
+    SetColumn(0, c0);
+    SetColumn(1, c1);
+    SetColumn(2, c2);
+}
+
+bool PrMatrix3::EigenSolveSymmetric(float values[3], PrPoint3 vectors[3]) const {
+    // Householder reduction to tridiagonal form: diagonal d, off-diagonal e,
+    // the reduction kept in r.
+    float d[3], e[3] = {0.0f, 0.0f, 0.0f};
+    PrMatrix3 r;
+    bool reflection = false;
+    d[0] = m[0][0];
+    if (std::fabs(m[0][2]) >= 1e-8f) {
+        const float length = std::sqrt(m[0][1] * m[0][1] + m[0][2] * m[0][2]);
+        const float u0 = m[0][1] / length, u1 = m[0][2] / length;
+        const float q = 2.0f * u0 * m[1][2] + u1 * (m[2][2] - m[1][1]);
+        d[1] = m[1][1] + u1 * q;
+        d[2] = m[2][2] - u1 * q;
+        e[0] = length;
+        e[1] = m[1][2] - u0 * q;
+        r = PrMatrix3(1, 0, 0, 0, u0, u1, 0, u1, -u0);
+        reflection = true;
+    } else {
+        d[1] = m[1][1];
+        d[2] = m[2][2];
+        e[0] = m[0][1];
+        e[1] = m[1][2];
+    }
+    // QL iteration with implicit shifts, every rotation accumulated into r.
+    constexpr int MAX_ROUNDS = 32;
+    for (int i0 = 0; i0 < 3; ++i0) {
+        int round = 0;
+        for (; round < MAX_ROUNDS; ++round) {
+            int i2 = i0;
+            for (; i2 <= 1; ++i2) {
+                const float sum = std::fabs(d[i2]) + std::fabs(d[i2 + 1]);
+                if (std::fabs(e[i2]) + sum == sum) break;
+            }
+            if (i2 == i0) break;
+            float g0 = (d[i0 + 1] - d[i0]) / (2.0f * e[i0]);
+            float g1 = std::sqrt(g0 * g0 + 1.0f);
+            g0 = d[i2] - d[i0] + e[i0] / (g0 + (g0 < 0.0f ? -g1 : g1));
+            float sine = 1.0f, cosine = 1.0f, shift = 0.0f;
+            for (int i3 = i2 - 1; i3 >= i0; --i3) {
+                const float g2 = sine * e[i3], g3 = cosine * e[i3];
+                if (std::fabs(g2) >= std::fabs(g0)) {
+                    cosine = g0 / g2;
+                    g1 = std::sqrt(cosine * cosine + 1.0f);
+                    e[i3 + 1] = g2 * g1;
+                    sine = 1.0f / g1;
+                    cosine *= sine;
+                } else {
+                    sine = g2 / g0;
+                    g1 = std::sqrt(sine * sine + 1.0f);
+                    e[i3 + 1] = g0 * g1;
+                    cosine = 1.0f / g1;
+                    sine *= cosine;
+                }
+                g0 = d[i3 + 1] - shift;
+                g1 = (d[i3] - g0) * sine + 2.0f * g3 * cosine;
+                shift = sine * g1;
+                d[i3 + 1] = g0 + shift;
+                g0 = cosine * g1 - g3;
+                for (int row = 0; row < 3; ++row) {
+                    const float v = r.m[row][i3 + 1];
+                    r.m[row][i3 + 1] = sine * r.m[row][i3] + cosine * v;
+                    r.m[row][i3] = cosine * r.m[row][i3] - sine * v;
+                }
+            }
+            d[i0] -= shift;
+            e[i0] = g0;
+            e[i2] = 0.0f;
+        }
+        if (round == MAX_ROUNDS) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        values[i] = d[i];
+        vectors[i] = r.GetColumn(i);
+    }
+    if (reflection) vectors[2] = -vectors[2];
+    return true;
 }
 
 PrMatrix3 PrMatrix3::operator*(const PrMatrix3& o) const {
@@ -225,6 +324,12 @@ void PrQuaternion::FromRotation(const PrMatrix3& m) {
     x = q[0];
     y = q[1];
     z = q[2];
+}
+
+PrQuaternion PrMatrix3::ToQuaternion() const {
+    PrQuaternion q;
+    q.FromRotation(*this);
+    return q;
 }
 
 void PrQuaternion::ToRotation(PrMatrix3& m) const {

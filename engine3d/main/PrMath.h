@@ -37,6 +37,8 @@ struct PrPoint3 {
 };
 inline PrPoint3 operator*(float s, const PrPoint3& p) { return p * s; }
 
+struct PrQuaternion;
+
 struct PrColor {
     float r = 0.0f, g = 0.0f, b = 0.0f;
     bool operator==(const PrColor&) const = default;
@@ -64,6 +66,8 @@ public:
     // Rotation about the unit axis (x, y, z).
     void MakeRotation(float angle, float x, float y, float z);
     void FromEulerAnglesXYZ(float ax, float ay, float az);
+    // Column j of the matrix is cj.
+    void FromColumns(const PrPoint3& c0, const PrPoint3& c1, const PrPoint3& c2);
     void SetColumn(int c, const PrPoint3& v) { m[0][c] = v.x; m[1][c] = v.y; m[2][c] = v.z; }
     PrPoint3 GetColumn(int c) const { return {m[0][c], m[1][c], m[2][c]}; }
     PrPoint3 GetRow(int r) const { return {m[r][0], m[r][1], m[r][2]}; }
@@ -74,6 +78,15 @@ public:
     PrMatrix3 operator-(const PrMatrix3& o) const;
     PrMatrix3 operator*(float s) const;
     PrMatrix3 Transpose() const;
+    // Named forms of the operators.
+    PrMatrix3 Multiply(const PrMatrix3& o) const { return *this * o; }
+    PrPoint3 MultiplyPoint(const PrPoint3& v) const { return *this * v; }
+    PrMatrix3 Add(const PrMatrix3& o) const { return *this + o; }
+    PrMatrix3 Subtract(const PrMatrix3& o) const { return *this - o; }
+    PrMatrix3 Scale(float s) const { return *this * s; }
+    PrMatrix3 ScaleBy(float s) const { return *this * s; }
+    // The rotation as a quaternion (w first).
+    PrQuaternion ToQuaternion() const;
     // Transpose of this times o.
     PrMatrix3 TransposeTimes(const PrMatrix3& o) const;
     PrPoint3 TransposeTimesPoint(const PrPoint3& v) const;
@@ -82,9 +95,16 @@ public:
     bool Inverse(PrMatrix3& out) const;
     // Every element of magnitude <= 1e-8 that is not 0 becomes 0.
     void SnapToZero();
+    // Eigen decomposition of a symmetric matrix (one Householder reduction to
+    // tridiagonal form, then QL with implicit shifts, at most 32 rounds): the
+    // eigenvalues (not sorted) and their unit eigenvectors, a right-handed set.
+    // False when the iteration does not converge.
+    bool EigenSolveSymmetric(float values[3], PrPoint3 vectors[3]) const;
 
     float m[3][3];
 };
+// v as a row vector times the matrix (the transpose times v).
+inline PrPoint3 operator*(const PrPoint3& v, const PrMatrix3& m) { return m.TransposeTimesPoint(v); }
 
 struct PrQuaternion {
     float w = 1.0f, x = 0.0f, y = 0.0f, z = 0.0f;
@@ -99,6 +119,14 @@ struct PrQuaternion {
     // Hamilton product.
     PrQuaternion operator*(const PrQuaternion& q) const;
     PrQuaternion Conjugate() const { return {w, -x, -y, -z}; }
+    // Named forms of the operators.
+    PrQuaternion Add(const PrQuaternion& q) const { return *this + q; }
+    PrQuaternion Subtract(const PrQuaternion& q) const { return *this - q; }
+    PrQuaternion Scale(float s) const { return *this * s; }
+    PrQuaternion Multiply(const PrQuaternion& q) const { return *this * q; }
+    PrQuaternion Negate() const { return {-w, -x, -y, -z}; }
+    bool Equals(const PrQuaternion& q) const { return *this == q; }
+    void Set(float fw, float fx, float fy, float fz) { *this = {fw, fx, fy, fz}; }
     PrQuaternion UnitInverse() const { return Conjugate(); }
     float Dot(const PrQuaternion& q) const { return w * q.w + x * q.x + y * q.y + z * q.z; }
 
@@ -113,11 +141,16 @@ struct PrQuaternion {
     void SnapToZero();
 
     static float FastSlerpCorrection(float t, float cosAngle);
+    // Fast approximate interpolation (p and q taken as they are, not flipped to
+    // the same side); FastSlerp is the same operation.
     static PrQuaternion Slerp(float t, const PrQuaternion& p, const PrQuaternion& q);
+    static PrQuaternion FastSlerp(float t, const PrQuaternion& p, const PrQuaternion& q) { return Slerp(t, p, q); }
     static PrQuaternion Intermediate(const PrQuaternion& prev, const PrQuaternion& cur, const PrQuaternion& next);
     static PrQuaternion Squad(float t, const PrQuaternion& p, const PrQuaternion& a, const PrQuaternion& b,
                               const PrQuaternion& q);
 };
+
+inline PrQuaternion operator*(float s, const PrQuaternion& q) { return q * s; }
 
 // Rotation, translation and uniform scale; T(p) = t + s (R p).
 struct PrTransform {
@@ -169,3 +202,7 @@ void PrRotateVectors(uint32_t count, const PrPoint3* src, PrPoint3* dst, const P
 // Fast normalisation through the square-root table; zero vectors stay zero.
 void PrFastNormalize(PrPoint3& p);
 void PrNormalizeArray(uint32_t count, PrPoint3* points);
+// The same over points stride bytes apart.
+void PrNormalizeArray(void* points, uint16_t count, uint32_t stride);
+// dst[i] += s * src[i].
+void PrAddScaled(PrPoint3* dst, float s, const PrPoint3* src, uint32_t count);

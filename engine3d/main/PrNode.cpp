@@ -1,6 +1,8 @@
 #include "engine3d/main/PrNode.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine3d/main/PrRenderer.h"
 #include "engine3d/main/PrStream.h"
@@ -11,11 +13,34 @@ PrObject* PrNode::CreateObject() { return new PrNode(0); }
 
 PrNode::PrNode(uint32_t initialCapacity) : m_kChildren(initialCapacity, 1) {}
 
+namespace {
+
+// Children let go by a node being destroyed wait here and are released by the
+// outermost node destructor on the stack, one after the other: a deep tree is
+// torn down in a loop instead of one nested destructor per level.
+thread_local std::vector<PrPointer<PrAVObject>>* t_pkReleasing = nullptr;
+
+} // namespace
+
 PrNode::~PrNode() {
     RemoveAllEffects();
-    for (uint32_t i = 0; i < m_kChildren.GetSize(); ++i)
-        if (PrAVObject* child = m_kChildren.GetAt(i)) child->SetParent(nullptr);
+    std::vector<PrPointer<PrAVObject>> releasing;
+    const bool outermost = !t_pkReleasing;
+    if (outermost) t_pkReleasing = &releasing;
+    for (uint32_t i = 0; i < m_kChildren.GetSize(); ++i) {
+        PrPointer<PrAVObject> child = m_kChildren.GetAt(i);
+        if (!child) continue;
+        child->SetParent(nullptr);
+        t_pkReleasing->push_back(std::move(child));
+    }
     m_kChildren.RemoveAll();
+    if (!outermost) return;
+    while (!releasing.empty()) {
+        PrPointer<PrAVObject> child = std::move(releasing.back());
+        releasing.pop_back();
+        child = nullptr;  // may queue the child's own children
+    }
+    t_pkReleasing = nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -126,27 +151,33 @@ PrDynamicEffectState* PrNode::CombineEffects(PrDynamicEffectState* parentState, 
 }
 
 PrPointer<PrDynamicEffectState> PrNode::BuildEffectState() {
-    PrPointer<PrDynamicEffectState> parentState = m_pkParent ? m_pkParent->BuildEffectState() : nullptr;
-    return CombineEffects(parentState, false);
+    std::vector<PrNode*> path;
+    for (PrNode* node = this; node; node = node->GetParent()) path.push_back(node);
+    PrPointer<PrDynamicEffectState> state;
+    for (auto it = path.rbegin(); it != path.rend(); ++it) state = (*it)->CombineEffects(state, false);
+    return state;
 }
 
 // ---------------------------------------------------------------------------
 // Passes
 
-void PrNode::MergeChildBounds() {
-    m_kWorldBound.m_fRadius = 0.0f;
+bool PrNode::MergeChildBounds(PrBound& bound) const {
+    bound.m_fRadius = 0.0f;
     bool first = true;
     for (uint32_t i = 0; i < m_kChildren.GetSize(); ++i) {
         PrAVObject* child = m_kChildren.GetAt(i);
         if (!child || child->GetWorldBound().m_fRadius == 0.0f) continue;
         if (first) {
-            m_kWorldBound = child->GetWorldBound();
+            bound = child->GetWorldBound();
             first = false;
         } else {
-            m_kWorldBound.Merge(child->GetWorldBound());
+            bound.Merge(child->GetWorldBound());
         }
     }
+    return !first;
 }
+
+void PrNode::MergeChildBounds() { MergeChildBounds(m_kWorldBound); }
 
 void PrNode::UpdateControllers(float time) {
     UpdateObjectControllers(time, true);
@@ -164,18 +195,19 @@ void PrNode::Update(float time, bool updateControllers) {
     if (std::isnan(m_kWorldBound.m_fRadius)) m_kWorldBound = PrBound();
 }
 
+void PrNode::UpdateChildSelectively(PrAVObject* child, float time) {
+    if (!child || !(child->GetFlags() & SELECTIVE_UPDATE_MASK)) return;
+    if (child->GetFlags() & SELECTIVE_RIGID_MASK)
+        child->UpdateRigid(time);
+    else
+        child->UpdateSelected(time);
+}
+
 void PrNode::UpdateSelected(float time) {
     UpdateObjectControllers(time, (m_usFlags & SELECTIVE_PROP_CONTROLLER_MASK) != 0);
     if (m_usFlags & SELECTIVE_XFORMS_MASK) UpdateWorldData();
     m_kWorldBound.m_fRadius = 0.0f;
-    for (uint32_t i = 0; i < m_kChildren.GetSize(); ++i) {
-        PrAVObject* child = m_kChildren.GetAt(i);
-        if (!child || !(child->GetFlags() & SELECTIVE_UPDATE_MASK)) continue;
-        if (child->GetFlags() & SELECTIVE_RIGID_MASK)
-            child->UpdateRigid(time);
-        else
-            child->UpdateSelected(time);
-    }
+    for (uint32_t i = 0; i < m_kChildren.GetSize(); ++i) UpdateChildSelectively(m_kChildren.GetAt(i), time);
     MergeChildBounds();
 }
 
@@ -235,16 +267,25 @@ void PrNode::PushEffectState(PrDynamicEffectState* state) {
         if (PrAVObject* child = m_kChildren.GetAt(i)) child->PushEffectState(combined);
 }
 
-void PrNode::ApplyTransform(const PrMatrix3& rotation, const PrPoint3& translation, bool onLeft) {
+void PrNode::ChildExtraTransform(const PrMatrix3& rotation, const PrPoint3& translation, bool onLeft,
+                                 PrMatrix3& childRotation, PrPoint3& childTranslation) const {
     if (!onLeft) {
-        for (uint32_t i = 0; i < m_kChildren.GetSize(); ++i)
-            if (PrAVObject* child = m_kChildren.GetAt(i)) child->ApplyTransform(rotation, translation, true);
+        childRotation = rotation;
+        childTranslation = translation;
         return;
     }
+    // The node keeps its own transform (R, t, s); its children get the same
+    // change expressed in the node's frame.
     const PrMatrix3& r = m_kLocal.m_Rotate;
     const PrPoint3& t = m_kLocal.m_Translate;
-    const PrMatrix3 m = r.TransposeTimes(rotation * r);
-    const PrPoint3 u = r.TransposeTimesPoint(rotation * t + translation - t) / m_kLocal.m_fScale;
+    childRotation = r.TransposeTimes(rotation * r);
+    childTranslation = r.TransposeTimesPoint(rotation * t + translation - t) / m_kLocal.m_fScale;
+}
+
+void PrNode::ApplyTransform(const PrMatrix3& rotation, const PrPoint3& translation, bool onLeft) {
+    PrMatrix3 m;
+    PrPoint3 u;
+    ChildExtraTransform(rotation, translation, onLeft, m, u);
     for (uint32_t i = 0; i < m_kChildren.GetSize(); ++i)
         if (PrAVObject* child = m_kChildren.GetAt(i)) child->ApplyTransform(m, u, true);
 }
@@ -325,11 +366,20 @@ void PrNode::LinkObject(PrStream& stream) {
         PrAVObject* child = stream.GetNextLinkAs<PrAVObject>();
         if (!child) {
             m_kChildren.SetAt(i, nullptr);
-        } else if (IsSelfOrAncestor(child)) {
-            stream.SetLoadError(PrStream::ERR_BAD_LINK, "PrNode: a child is the node itself or its ancestor.");
-        } else {
-            ReplaceChildAt(i, child);
+            continue;
         }
+        // The walk up stops past the depth limit, so a long chain of links
+        // costs no more than the limit per child.
+        uint32_t depth = 0;
+        bool loop = false;
+        for (const PrAVObject* p = this; p && depth <= MAX_TREE_DEPTH; p = p->GetParent(), ++depth)
+            loop = loop || p == child;
+        if (depth > MAX_TREE_DEPTH)
+            stream.SetLoadError(PrStream::ERR_BAD_VALUE, "PrNode: the node tree is too deep.");
+        else if (loop)
+            stream.SetLoadError(PrStream::ERR_BAD_LINK, "PrNode: a child is the node itself or its ancestor.");
+        else
+            ReplaceChildAt(i, child);
     }
     const bool atHead = stream.GetFileVersion() > PR_VERSION(4, 1, 0, 7);
     const uint32_t effects = stream.GetNextCount();
@@ -341,6 +391,27 @@ void PrNode::LinkObject(PrStream& stream) {
         else
             m_kEffects.push_back(effect);
         effect->AddLitNode(this);
+    }
+}
+
+// A root checks the depth of its whole tree once every link is made (links may
+// have joined deep subtrees from the bottom up), walking it without recursion.
+void PrNode::AfterLink(PrStream& stream) {
+    PrAVObject::AfterLink(stream);
+    if (m_pkParent) return;
+    std::vector<std::pair<const PrNode*, uint32_t>> pending{{this, 0}};
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        for (uint32_t i = 0; i < node->GetArrayCount(); ++i) {
+            const PrAVObject* child = node->GetAt(i);
+            if (!child) continue;
+            if (depth + 1 > MAX_TREE_DEPTH) {
+                stream.SetLoadError(PrStream::ERR_BAD_VALUE, "PrNode: the node tree is too deep.");
+                return;
+            }
+            if (const auto* inner = CastTo<PrNode>(child)) pending.emplace_back(inner, depth + 1);
+        }
     }
 }
 

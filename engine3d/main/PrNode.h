@@ -13,6 +13,10 @@
 class PrNode : public PrAVObject {
     PrDeclareRTTI(PrNode)
 public:
+    // Deepest node tree a model file may hold: an object more levels than this
+    // below its root makes the load fail (the scene passes recurse once per level).
+    static constexpr uint32_t MAX_TREE_DEPTH = 1024;
+
     explicit PrNode(uint32_t initialCapacity = 0);
     ~PrNode() override;
 
@@ -42,6 +46,10 @@ public:
     PrPointer<PrDynamicEffectState> BuildEffectState();
 
     const PrBound& GetModelBound() const { return m_kModelBound; }
+    // The merge of the children's current world bounds: radius 0 first, the
+    // first bound with a radius copied, the others merged in child order. False
+    // (the radius left 0) when no child has a bound.
+    bool MergeChildBounds(PrBound& bound) const;
 
     // Scene-object passes.
     void UpdateControllers(float time) override;
@@ -66,11 +74,19 @@ public:
     bool MatchesObject(const PrObject* other) const override;
     void ListDebugStrings(PrDebugStrings& strings) const override;
     void FixUpClone(PrCloneContext& context) override;
+    void AfterLink(PrStream& stream) override;
 
     static PrObject* CreateObject();
 
 protected:
     friend class PrDynamicEffect;
+    // The rotation and translation the children receive when the node passes an
+    // extra transform on (the change expressed in the node's own frame when onLeft).
+    void ChildExtraTransform(const PrMatrix3& rotation, const PrPoint3& translation, bool onLeft,
+                             PrMatrix3& childRotation, PrPoint3& childTranslation) const;
+    // The selective update of one child: nothing unless it takes part (bit 1),
+    // its rigid update when its subtree is rigid (bit 4), else its selected update.
+    static void UpdateChildSelectively(PrAVObject* child, float time);
     void CopyInto(PrNode* clone, PrCloneContext& context);
     // Merges the children's current world bounds into the node's.
     void MergeChildBounds();

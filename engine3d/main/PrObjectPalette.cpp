@@ -88,10 +88,13 @@ bool PrDefaultAVObjectPalette::MatchesObject(const PrObject* other) const {
     if (!PrAVObjectPalette::MatchesObject(other)) return false;
     const auto* o = CastTo<PrDefaultAVObjectPalette>(other);
     if (!o || m_kObjects.GetCount() != o->m_kObjects.GetCount()) return false;
+    // Each name must resolve in the other palette (its map, else its scene,
+    // without remembering the answer) to a matching object.
     bool same = true;
     m_kObjects.ForEach([&](const std::string& name, const PrPointer<PrAVObject>& object) {
         PrPointer<PrAVObject> theirs;
-        if (!o->m_kObjects.GetAt(name, theirs) || !object->MatchesObject(theirs)) same = false;
+        if (!o->m_kObjects.GetAt(name, theirs) && o->m_spRoot) theirs = o->m_spRoot->GetObjectByName(name);
+        if (!theirs || !object->MatchesObject(theirs)) same = false;
     });
     return same;
 }

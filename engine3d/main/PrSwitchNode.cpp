@@ -1,5 +1,6 @@
 #include "engine3d/main/PrSwitchNode.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine3d/main/PrCamera.h"
@@ -31,106 +32,114 @@ uint16_t HighByteOfOldFlags(PrStream& stream, bool billboard) {
 
 PrObject* PrSwitchNode::CreateObject() { return new PrSwitchNode; }
 
-void PrSwitchNode::ResetStamps() {
-    m_kChildStamps.resize(GetArrayCount(), 0);
-    m_uiStamp = 1;
+// The node's stamp only grows: a child that is new at a position gets stamp 0,
+// which no update pass gives, so it is brought up to date before it is shown.
+uint32_t& PrSwitchNode::StampAt(uint32_t index) {
+    if (m_kChildStamps.size() < GetArrayCount()) m_kChildStamps.resize(GetArrayCount(), 0);
+    if (index >= m_kChildStamps.size()) m_kChildStamps.resize(index + 1, 0);
+    return m_kChildStamps[index];
 }
 
 void PrSwitchNode::AttachChild(PrAVObject* child, bool firstEmpty) {
     PrNode::AttachChild(child, firstEmpty);
-    ResetStamps();
+    for (uint32_t i = 0; child && i < GetArrayCount(); ++i)
+        if (GetAt(i) == child) StampAt(i) = 0;
 }
 
 PrPointer<PrAVObject> PrSwitchNode::DetachChildAt(uint32_t index) {
     PrPointer<PrAVObject> child = PrNode::DetachChildAt(index);
-    if (index < m_kChildStamps.size()) m_kChildStamps[index] = 0;
+    if (child) StampAt(index) = 0;
     if (m_iIndex >= 0 && !GetActiveChild()) m_iIndex = -1;
-    ResetStamps();
     return child;
 }
 
 PrPointer<PrAVObject> PrSwitchNode::ReplaceChildAt(uint32_t index, PrAVObject* child) {
     PrPointer<PrAVObject> old = PrNode::ReplaceChildAt(index, child);
-    ResetStamps();
-    if (index < m_kChildStamps.size()) m_kChildStamps[index] = 0;
+    StampAt(index) = 0;
     return old;
 }
 
-void PrSwitchNode::UpdateStaleChildren() {
-    m_kChildStamps.resize(GetArrayCount(), 0);
-    for (uint32_t i = 0; i < GetArrayCount(); ++i) {
-        PrAVObject* child = GetAt(i);
-        if (child && m_kChildStamps[i] != m_uiStamp) {
-            child->Update(m_fSavedTime, m_bSavedUpdateControllers);
-            m_kChildStamps[i] = m_uiStamp;
-        }
-    }
+void PrSwitchNode::CatchUp(uint32_t index) {
+    PrAVObject* child = GetAt(index);
+    uint32_t& stamp = StampAt(index);
+    if (!child || stamp == m_uiStamp) return;
+    stamp = m_uiStamp;
+    child->Update(m_fSavedTime, m_bSavedUpdateControllers);
+}
+
+void PrSwitchNode::CatchUpChildren() {
+    if (!GetUpdateOnlyActiveChild()) return;
+    for (uint32_t i = 0; i < GetArrayCount(); ++i) CatchUp(i);
+}
+
+void PrSwitchNode::UpdateActiveChild(float time, UpdatePass pass) {
+    ++m_uiStamp;
+    if (pass != UpdatePass::FULL)
+        UpdateObjectControllers(time, (m_usFlags & SELECTIVE_PROP_CONTROLLER_MASK) != 0);
+    else if (m_bSavedUpdateControllers)
+        UpdateObjectControllers(time, true);
+    UpdateWorldData();
+    PrAVObject* child = GetActiveChild();
+    // Without an active child the bound stays as it was.
+    if (!child) return;
+    if (pass == UpdatePass::FULL)
+        child->Update(time, m_bSavedUpdateControllers);
+    else if (pass == UpdatePass::SELECTED)
+        UpdateChildSelectively(child, time);
+    else if (child->GetFlags() & SELECTIVE_UPDATE_MASK)
+        child->UpdateRigid(time);
+    StampAt(static_cast<uint32_t>(m_iIndex)) = m_uiStamp;
+    m_kWorldBound = child->GetWorldBound();
 }
 
 void PrSwitchNode::Update(float time, bool updateControllers) {
-    if (!GetUpdateOnlyActiveChild()) {
-        PrNode::Update(time, updateControllers);
-        return;
-    }
     m_fSavedTime = time;
     m_bSavedUpdateControllers = updateControllers;
-    ++m_uiStamp;
-    if (updateControllers) UpdateObjectControllers(time, true);
-    UpdateWorldData();
-    if (PrAVObject* child = GetActiveChild()) {
-        child->Update(time, updateControllers);
-        m_kChildStamps.resize(GetArrayCount(), 0);
-        m_kChildStamps[static_cast<uint32_t>(m_iIndex)] = m_uiStamp;
-    }
-    UpdateWorldBound();
+    if (GetUpdateOnlyActiveChild())
+        UpdateActiveChild(time, UpdatePass::FULL);
+    else
+        PrNode::Update(time, updateControllers);
 }
 
 void PrSwitchNode::UpdateSelected(float time) {
-    if (!GetUpdateOnlyActiveChild()) {
-        PrNode::UpdateSelected(time);
-        return;
-    }
     m_fSavedTime = time;
-    ++m_uiStamp;
-    UpdateObjectControllers(time, (m_usFlags & SELECTIVE_PROP_CONTROLLER_MASK) != 0);
-    if (m_usFlags & SELECTIVE_XFORMS_MASK) UpdateWorldData();
-    if (PrAVObject* child = GetActiveChild()) {
-        if (child->GetFlags() & SELECTIVE_UPDATE_MASK) {
-            if (child->GetFlags() & SELECTIVE_RIGID_MASK)
-                child->UpdateRigid(time);
-            else
-                child->UpdateSelected(time);
-        }
-        m_kChildStamps.resize(GetArrayCount(), 0);
-        m_kChildStamps[static_cast<uint32_t>(m_iIndex)] = m_uiStamp;
-    }
-    UpdateWorldBound();
+    if (GetUpdateOnlyActiveChild())
+        UpdateActiveChild(time, UpdatePass::SELECTED);
+    else
+        PrNode::UpdateSelected(time);
 }
 
 void PrSwitchNode::UpdateRigid(float time) {
-    if (!GetUpdateOnlyActiveChild()) {
+    m_fSavedTime = time;
+    if (GetUpdateOnlyActiveChild())
+        UpdateActiveChild(time, UpdatePass::RIGID);
+    else
         PrNode::UpdateRigid(time);
+}
+
+void PrSwitchNode::UpdateControllers(float time) {
+    if (!GetUpdateOnlyActiveChild()) {
+        PrNode::UpdateControllers(time);
         return;
     }
-    m_fSavedTime = time;
-    ++m_uiStamp;
-    UpdateObjectControllers(time, (m_usFlags & SELECTIVE_PROP_CONTROLLER_MASK) != 0);
-    if (m_usFlags & SELECTIVE_XFORMS_MASK) UpdateWorldData();
-    if (PrAVObject* child = GetActiveChild()) {
-        if (child->GetFlags() & SELECTIVE_UPDATE_MASK) child->UpdateRigid(time);
-        m_kChildStamps.resize(GetArrayCount(), 0);
-        m_kChildStamps[static_cast<uint32_t>(m_iIndex)] = m_uiStamp;
-    }
-    UpdateWorldBound();
+    PrAVObject* child = GetActiveChild();
+    if (!child) return;
+    UpdateObjectControllers(time, true);
+    child->UpdateControllers(time);
+}
+
+void PrSwitchNode::UpdateModelBound() {
+    CatchUpChildren();
+    PrNode::UpdateModelBound();
 }
 
 void PrSwitchNode::PushPropertyState(PrPropertyState* state) {
-    if (GetUpdateOnlyActiveChild()) UpdateStaleChildren();
+    CatchUpChildren();
     PrNode::PushPropertyState(state);
 }
 
 void PrSwitchNode::PushEffectState(PrDynamicEffectState* state) {
-    if (GetUpdateOnlyActiveChild()) UpdateStaleChildren();
+    CatchUpChildren();
     PrNode::PushEffectState(state);
 }
 
@@ -148,14 +157,7 @@ void PrSwitchNode::UpdateWorldBound() {
 void PrSwitchNode::OnVisible(PrCamera* camera) {
     PrAVObject* child = GetActiveChild();
     if (!child) return;
-    if (GetUpdateOnlyActiveChild()) {
-        m_kChildStamps.resize(GetArrayCount(), 0);
-        uint32_t& stamp = m_kChildStamps[static_cast<uint32_t>(m_iIndex)];
-        if (stamp != m_uiStamp) {
-            child->Update(m_fSavedTime, m_bSavedUpdateControllers);
-            stamp = m_uiStamp;
-        }
-    }
+    if (GetUpdateOnlyActiveChild()) CatchUp(static_cast<uint32_t>(m_iIndex));
     child->Cull(camera);
 }
 
@@ -163,7 +165,6 @@ void PrSwitchNode::CopySwitch(PrSwitchNode* clone, PrCloneContext& context) {
     CopyInto(clone, context);
     clone->m_usSwitchFlags = m_usSwitchFlags;
     clone->m_iIndex = m_iIndex;
-    clone->ResetStamps();
 }
 
 PrObject* PrSwitchNode::CreateClone(PrCloneContext& context) {
@@ -208,7 +209,7 @@ void PrRangeLODData::SetRanges(const std::vector<std::pair<float, float>>& range
     for (const auto& [nearDistance, farDistance] : ranges) m_kRanges.push_back({nearDistance, farDistance, nearDistance, farDistance});
 }
 
-void PrRangeLODData::UpdateWorldData(const PrAVObject* node) {
+void PrRangeLODData::UpdateWorldData(PrAVObject* node) {
     m_kWorldCenter = node->GetWorldTransform() * m_kCenter;
     for (Range& r : m_kRanges) {
         r.m_fWorldNear = r.m_fNear * node->GetWorldScale();
@@ -224,6 +225,24 @@ int PrRangeLODData::SelectLevel(const PrCamera* camera, const PrAVObject*) const
     return -1;
 }
 
+int PrRangeLODData::LevelToIndex(int level) const {
+    if (m_kRanges.empty()) return -1;
+    level = std::clamp(level, 0, static_cast<int>(m_kRanges.size()) - 1);
+    float previous = -3.4028235e38f;
+    int picked = -1;
+    for (int pass = 0; pass <= level; ++pass) {
+        int best = -1;
+        for (size_t i = 0; i < m_kRanges.size(); ++i) {
+            const float nearDistance = m_kRanges[i].m_fNear;
+            if (nearDistance > previous && (best < 0 || nearDistance <= m_kRanges[best].m_fNear)) best = static_cast<int>(i);
+        }
+        if (best < 0) break;
+        picked = best;
+        previous = m_kRanges[best].m_fNear;
+    }
+    return picked;
+}
+
 PrObject* PrRangeLODData::CreateObject() { return new PrRangeLODData; }
 
 PrObject* PrRangeLODData::CreateClone(PrCloneContext& context) {
@@ -232,8 +251,7 @@ PrObject* PrRangeLODData::CreateClone(PrCloneContext& context) {
     return clone;
 }
 
-void PrRangeLODData::LoadBinary(PrStream& stream) {
-    PrLODData::LoadBinary(stream);
+void PrRangeLODData::ReadRule(PrStream& stream) {
     stream.ReadPoint3(m_kCenter);
     uint32_t count = 0;
     if (!stream.ReadValue(count) || !stream.CheckBytes(count, 8)) return;
@@ -244,6 +262,11 @@ void PrRangeLODData::LoadBinary(PrStream& stream) {
         r.m_fWorldNear = r.m_fNear;
         r.m_fWorldFar = r.m_fFar;
     }
+}
+
+void PrRangeLODData::LoadBinary(PrStream& stream) {
+    PrLODData::LoadBinary(stream);
+    ReadRule(stream);
 }
 
 void PrRangeLODData::StoreBinary(PrStream& stream) {
@@ -259,7 +282,8 @@ void PrRangeLODData::StoreBinary(PrStream& stream) {
 bool PrRangeLODData::MatchesObject(const PrObject* other) const {
     if (!PrLODData::MatchesObject(other)) return false;
     const auto* o = CastTo<PrRangeLODData>(other);
-    if (!o || !(m_kCenter == o->m_kCenter) || m_kRanges.size() != o->m_kRanges.size()) return false;
+    // The centre is not compared.
+    if (!o || m_kRanges.size() != o->m_kRanges.size()) return false;
     for (size_t i = 0; i < m_kRanges.size(); ++i)
         if (m_kRanges[i].m_fNear != o->m_kRanges[i].m_fNear || m_kRanges[i].m_fFar != o->m_kRanges[i].m_fFar)
             return false;
@@ -275,11 +299,35 @@ void PrRangeLODData::ListDebugStrings(PrDebugStrings& strings) const {
         strings.push_back(PrDebugFormat("range[%d] = %g   %g", static_cast<int>(i), m_kRanges[i].m_fNear, m_kRanges[i].m_fFar));
 }
 
-void PrScreenLODData::UpdateWorldData(const PrAVObject* node) {
-    if (m_kBound.m_fRadius != 0.0f)
+void PrScreenLODData::UpdateWorldData(PrAVObject* node) {
+    if (m_kBound.m_fRadius != 0.0f) {
         m_kWorldBound.Update(m_kBound, node->GetWorldTransform());
-    else
+        return;
+    }
+    auto* parent = CastTo<PrNode>(node);
+    if (!parent) {
         m_kWorldBound = node->GetWorldBound();
+        return;
+    }
+    // Taken from every child, so the measured size does not follow the level
+    // shown; kept in the node's space once the children have a bound.
+    if (auto* switchNode = CastTo<PrSwitchNode>(node)) switchNode->CatchUpChildren();
+    if (!parent->MergeChildBounds(m_kWorldBound)) return;
+    PrTransform inverse;
+    node->GetWorldTransform().Invert(inverse);
+    m_kBound.Update(m_kWorldBound, inverse);
+}
+
+PrLODData* PrScreenLODData::Duplicate() const {
+    auto* copy = new PrScreenLODData;
+    copy->m_kBound = m_kBound;
+    copy->m_kProportions = m_kProportions;
+    return copy;
+}
+
+int PrScreenLODData::LevelToIndex(int level) const {
+    if (level < 0) return 0;
+    return std::min(level, static_cast<int>(m_kProportions.size()));
 }
 
 int PrScreenLODData::SelectLevel(const PrCamera* camera, const PrAVObject*) const {
@@ -329,7 +377,7 @@ void PrScreenLODData::StoreBinary(PrStream& stream) {
 bool PrScreenLODData::MatchesObject(const PrObject* other) const {
     if (!PrLODData::MatchesObject(other)) return false;
     const auto* o = CastTo<PrScreenLODData>(other);
-    return o && m_kBound == o->m_kBound && m_kProportions == o->m_kProportions;
+    return o && m_kBound == o->m_kBound && m_kWorldBound == o->m_kWorldBound && m_kProportions == o->m_kProportions;
 }
 
 void PrScreenLODData::ListDebugStrings(PrDebugStrings& strings) const {
@@ -378,16 +426,7 @@ void PrLODNode::LoadBinary(PrStream& stream) {
     // Older files hold a range LOD inline.
     auto* ranges = new PrRangeLODData;
     m_spLODData = ranges;
-    stream.ReadPoint3(ranges->m_kCenter);
-    uint32_t count = 0;
-    if (!stream.ReadValue(count) || !stream.CheckBytes(count, 8)) return;
-    ranges->m_kRanges.assign(count, {});
-    for (auto& r : ranges->m_kRanges) {
-        stream.ReadValue(r.m_fNear);
-        stream.ReadValue(r.m_fFar);
-        r.m_fWorldNear = r.m_fNear;
-        r.m_fWorldFar = r.m_fFar;
-    }
+    ranges->ReadRule(stream);
 }
 
 void PrLODNode::LinkObject(PrStream& stream) {
@@ -439,10 +478,24 @@ void PrBSPNode::UpdateWorldData() {
 
 void PrBSPNode::OnVisible(PrCamera* camera) {
     float side = m_kWorldPlane.Distance(camera->GetWorldTranslate());
-    if (side == 0.0f) side = m_kWorldPlane.m_kNormal.Dot(camera->GetWorldDirection());
+    // On the plane: the view direction, taken as a point, decides.
+    if (side == 0.0f) side = m_kWorldPlane.Distance(camera->GetWorldDirection());
     const uint32_t first = side < 0.0f ? 1 : 0;
     for (uint32_t i : {first, 1 - first})
         if (PrAVObject* child = GetAt(i)) child->Cull(camera);
+}
+
+void PrBSPNode::ApplyTransform(const PrMatrix3& rotation, const PrPoint3& translation, bool onLeft) {
+    // The plane moves with the children: with X and t what they receive, the
+    // normal becomes n X^-1 (n as a row) and the constant grows by n' . t.
+    PrMatrix3 x, inverse;
+    PrPoint3 t;
+    ChildExtraTransform(rotation, translation, onLeft, x, t);
+    if (x.Inverse(inverse)) {
+        m_kModelPlane.m_kNormal = inverse.TransposeTimesPoint(m_kModelPlane.m_kNormal);
+        m_kModelPlane.m_fConstant += m_kModelPlane.m_kNormal.Dot(t);
+    }
+    PrNode::ApplyTransform(rotation, translation, onLeft);
 }
 
 PrObject* PrBSPNode::CreateClone(PrCloneContext& context) {
@@ -487,6 +540,12 @@ void PrBillboardNode::GrowBoundToOrigin() {
     const float d = (m_kWorldBound.m_kCenter - m_kWorld.m_Translate).Length();
     m_kWorldBound.m_fRadius += d;
     m_kWorldBound.m_kCenter = m_kWorld.m_Translate;
+}
+
+void PrBillboardNode::UpdateWorldBound() {
+    if (!GetChildCount()) return;
+    PrNode::UpdateWorldBound();
+    GrowBoundToOrigin();
 }
 
 void PrBillboardNode::Update(float time, bool updateControllers) {

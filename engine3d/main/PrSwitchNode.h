@@ -28,6 +28,12 @@ public:
     PrPointer<PrAVObject> DetachChildAt(uint32_t index) override;
     PrPointer<PrAVObject> ReplaceChildAt(uint32_t index, PrAVObject* child) override;
 
+    // With "update only active", brings every child that missed update passes
+    // up to date with the time and controller flag of the latest full update.
+    void CatchUpChildren();
+
+    void UpdateControllers(float time) override;
+    void UpdateModelBound() override;
     void Update(float time, bool updateControllers = true) override;
     void UpdateSelected(float time) override;
     void UpdateRigid(float time) override;
@@ -44,10 +50,15 @@ public:
     static PrObject* CreateObject();
 
 protected:
+    enum class UpdatePass { FULL, SELECTED, RIGID };
+
     void CopySwitch(PrSwitchNode* clone, PrCloneContext& context);
-    // Brings children that missed updates up to date.
-    void UpdateStaleChildren();
-    void ResetStamps();
+    // The stamp of the child position (the stamp list grows as needed).
+    uint32_t& StampAt(uint32_t index);
+    // Updates the child at the position when it missed update passes.
+    void CatchUp(uint32_t index);
+    // One update pass in "update only active" mode.
+    void UpdateActiveChild(float time, UpdatePass pass);
 
     uint16_t m_usSwitchFlags = 1;
     int32_t m_iIndex = -1;
@@ -62,9 +73,13 @@ class PrCamera;
 class PrLODData : public PrObject {
     PrDeclareRTTI(PrLODData)
 public:
+    // The child index for the camera, -1 for none.
     virtual int SelectLevel(const PrCamera* camera, const PrAVObject* node) const = 0;
-    virtual void UpdateWorldData(const PrAVObject* node) = 0;
+    // Refreshes the world-space data after the node's world transform changed.
+    virtual void UpdateWorldData(PrAVObject* node) = 0;
     virtual PrLODData* Duplicate() const = 0;
+    // The child index of a level of detail counted from the finest.
+    virtual int LevelToIndex(int level) const = 0;
 };
 
 class PrRangeLODData : public PrLODData {
@@ -80,8 +95,11 @@ public:
     const std::vector<Range>& GetRanges() const { return m_kRanges; }
 
     int SelectLevel(const PrCamera* camera, const PrAVObject* node) const override;
-    void UpdateWorldData(const PrAVObject* node) override;
+    void UpdateWorldData(PrAVObject* node) override;
     PrLODData* Duplicate() const override { return new PrRangeLODData(*this); }
+    // Levels are counted by ascending near distance (of equal ones the last in
+    // the array); the level is clamped to the range count.
+    int LevelToIndex(int level) const override;
 
     PrObject* CreateClone(PrCloneContext& context) override;
     void LoadBinary(PrStream& stream) override;
@@ -92,6 +110,9 @@ public:
 
 private:
     friend class PrLODNode;
+    // The centre, the range count and the near and far of each range.
+    void ReadRule(PrStream& stream);
+
     PrPoint3 m_kCenter;
     PrPoint3 m_kWorldCenter;
     std::vector<Range> m_kRanges;
@@ -107,8 +128,12 @@ public:
     const std::vector<float>& GetProportions() const { return m_kProportions; }
 
     int SelectLevel(const PrCamera* camera, const PrAVObject* node) const override;
-    void UpdateWorldData(const PrAVObject* node) override;
-    PrLODData* Duplicate() const override { return new PrScreenLODData(*this); }
+    // With a zero bound, the bound is taken once from the node's children.
+    void UpdateWorldData(PrAVObject* node) override;
+    // The bound and the proportions (not the world bound).
+    PrLODData* Duplicate() const override;
+    int LevelToIndex(int level) const override;
+    const PrBound& GetWorldBound() const { return m_kWorldBound; }
 
     PrObject* CreateClone(PrCloneContext& context) override;
     void LoadBinary(PrStream& stream) override;
@@ -161,6 +186,7 @@ public:
 
     void UpdateWorldData() override;
     void OnVisible(PrCamera* camera) override;
+    void ApplyTransform(const PrMatrix3& rotation, const PrPoint3& translation, bool onLeft) override;
 
     PrObject* CreateClone(PrCloneContext& context) override;
     void LoadBinary(PrStream& stream) override;
@@ -188,6 +214,9 @@ public:
     void Update(float time, bool updateControllers = true) override;
     void UpdateSelected(float time) override;
     void UpdateRigid(float time) override;
+    // With children: their merged bound, grown to hold the subtree in every
+    // orientation about the node's origin. Without children the bound is kept.
+    void UpdateWorldBound() override;
     void OnVisible(PrCamera* camera) override;
     // The local rotation facing the camera, in the parent's frame.
     PrMatrix3 ComputeFacing(const PrCamera* camera) const;
