@@ -130,6 +130,7 @@ void PrMainLibraryStartUp() {
     PrProperty::SetDefault(PrProperty::WIREFRAME, new PrWireframeProperty);
     PrProperty::SetDefault(PrProperty::ZBUFFER, new PrZBufferProperty);
     PrImageConverter::SetCurrent(new PrImageConverter);
+    PrPixelData::SetPlaceholderDescriptor(PrImageFormat::PD_RGBA32);
     PrStream::CreateRegistries();
     for (const Registration& r : kClasses) PrStream::RegisterCreateFunction(r.m_pcName, r.m_pfnCreate);
     PrScreenGeometryData::CreateElementPool(8);
@@ -141,6 +142,8 @@ void PrMainLibraryShutDown() {
     for (const Registration& r : kClasses) PrStream::UnregisterCreateFunction(r.m_pcName);
     for (int type = 0; type < PrProperty::MAX_TYPES; ++type) PrProperty::SetDefault(type, nullptr);
     PrImageConverter::SetCurrent(nullptr);
+    // Drops the cached placeholder images with the rest of the core's objects.
+    PrPixelData::SetPlaceholderDescriptor(PrPixelData::GetPlaceholderDescriptor());
     PrStream::DestroyRegistries();
     PrScreenGeometryData::DestroyElementPool();
 }
