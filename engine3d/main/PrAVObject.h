@@ -147,12 +147,7 @@ public:
     // a copy (or, without copying, the parent's state) with the properties applied.
     PrPropertyState* CombineProperties(PrPropertyState* parentState, bool copy);
 
-    void LoadBinary(PrStream& stream) override;
-    void LinkObject(PrStream& stream) override;
-    bool RegisterStreamables(PrStream& stream) override;
-    void StoreBinary(PrStream& stream) override;
-    bool MatchesObject(const PrObject* other) const override;
-    void ListDebugStrings(PrDebugStrings& strings) const override;
+    PrDeclareStreamable(PrAVObject)
     void FixUpClone(PrCloneContext& context) override;
 
 protected:

@@ -96,12 +96,7 @@ public:
     void OnVisible(PrCamera* camera) override;
 
     PrObject* CreateClone(PrCloneContext& context) override;
-    void LoadBinary(PrStream& stream) override;
-    void LinkObject(PrStream& stream) override;
-    bool RegisterStreamables(PrStream& stream) override;
-    void StoreBinary(PrStream& stream) override;
-    bool MatchesObject(const PrObject* other) const override;
-    void ListDebugStrings(PrDebugStrings& strings) const override;
+    PrDeclareStreamable(PrSortAdjustNode)
     static PrObject* CreateObject();
 
 private:

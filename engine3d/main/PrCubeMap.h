@@ -32,12 +32,7 @@ public:
     bool CreateRendererData() override;
 
     PrObject* CreateClone(PrCloneContext& context) override;
-    void LoadBinary(PrStream& stream) override;
-    void LinkObject(PrStream& stream) override;
-    bool RegisterStreamables(PrStream& stream) override;
-    void StoreBinary(PrStream& stream) override;
-    bool MatchesObject(const PrObject* other) const override;
-    void ListDebugStrings(PrDebugStrings& strings) const override;
+    PrDeclareStreamable(PrSourceCubeMap)
     static PrObject* CreateObject();
 
 private:

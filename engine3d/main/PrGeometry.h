@@ -177,12 +177,7 @@ public:
     void PurgeRendererData(PrRenderer* renderer) override;
     void OnVisible(PrCamera* camera) override;
 
-    void LoadBinary(PrStream& stream) override;
-    void LinkObject(PrStream& stream) override;
-    bool RegisterStreamables(PrStream& stream) override;
-    void StoreBinary(PrStream& stream) override;
-    bool MatchesObject(const PrObject* other) const override;
-    void ListDebugStrings(PrDebugStrings& strings) const override;
+    PrDeclareStreamable(PrGeometry)
     void FixUpClone(PrCloneContext& context) override;
     void AfterLink(PrStream& stream) override;
 

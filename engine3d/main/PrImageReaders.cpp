@@ -19,11 +19,6 @@ std::string Lower(std::string s) {
     return s;
 }
 
-bool ExtensionIn(const std::string& ext, std::initializer_list<const char*> accepted) {
-    const std::string e = Lower(ext);
-    return std::any_of(accepted.begin(), accepted.end(), [&](const char* a) { return e == a; });
-}
-
 void Refuse(const char* reader, const char* why) { SDK_WARNINGF("%s image: %s", reader, why); }
 
 // Reads values from a byte stream and remembers the first short read.
@@ -118,6 +113,11 @@ uint8_t Channel(uint32_t pixel, uint32_t mask) {
 // ---------------------------------------------------------------------------
 // Shared frame
 
+bool PrFileImageReader::CanReadFile(const std::string& ext) const {
+    const std::string e = Lower(ext);
+    return std::any_of(m_kExtensions.begin(), m_kExtensions.end(), [&](const char* a) { return e == a; });
+}
+
 PrPointer<PrPixelData> PrFileImageReader::ReadFile(PrBinaryStream& stream, PrPixelData* reuse) {
     std::lock_guard<std::recursive_mutex> lock(m_kLock);
     if (!ParseHeader(stream)) return nullptr;
@@ -137,8 +137,6 @@ bool PrFileImageReader::ReadHeader(PrBinaryStream& stream, uint32_t& width, uint
 
 // ---------------------------------------------------------------------------
 // BMP
-
-bool PrBMPReader::CanReadFile(const std::string& ext) const { return ExtensionIn(ext, {".bmp"}); }
 
 bool PrBMPReader::ParseHeader(PrBinaryStream& stream) {
     Input in(stream);
@@ -239,8 +237,6 @@ PrPointer<PrPixelData> PrBMPReader::ReadPixels(PrBinaryStream& stream, PrPixelDa
 
 // ---------------------------------------------------------------------------
 // TGA
-
-bool PrTGAReader::CanReadFile(const std::string& ext) const { return ExtensionIn(ext, {".tga", ".targa"}); }
 
 bool PrTGAReader::ParseHeader(PrBinaryStream& stream) {
     Input in(stream);
@@ -475,8 +471,6 @@ PrPointer<PrPixelData> PrTGAReader::ReadPixels(PrBinaryStream& stream, PrPixelDa
 // ---------------------------------------------------------------------------
 // DDS
 
-bool PrDDSReader::CanReadFile(const std::string& ext) const { return ExtensionIn(ext, {".dds"}); }
-
 bool PrDDSReader::ParseHeader(PrBinaryStream& stream) {
     Input in(stream);
     const uint32_t magic = in.U32();
@@ -620,10 +614,6 @@ PrPointer<PrPixelData> PrDDSReader::ReadPixels(PrBinaryStream& stream, PrPixelDa
 
 // ---------------------------------------------------------------------------
 // SGI
-
-bool PrSGIReader::CanReadFile(const std::string& ext) const {
-    return ExtensionIn(ext, {".sgi", ".rgb", ".rgba", ".int", ".inta"});
-}
 
 bool PrSGIReader::ParseHeader(PrBinaryStream& stream) {
     Input in(stream);

@@ -8,6 +8,7 @@
 // with a warning and a null (or false) answer, never read out of bounds.
 
 #include <cstdint>
+#include <initializer_list>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -22,12 +23,17 @@
 // reads the header first, so its stream must be at the start of the file.
 class PrFileImageReader : public PrImageReader {
 public:
+    // True for the extensions (compared without case) the reader was made with.
+    bool CanReadFile(const std::string& ext) const override;
     PrPointer<PrPixelData> ReadFile(PrBinaryStream& stream, PrPixelData* reuse) override;
     // Answers the file's size, its format and the level count of the image it holds.
     bool ReadHeader(PrBinaryStream& stream, uint32_t& width, uint32_t& height, PrImageFormat& format,
                     uint32_t& levels) override;
 
 protected:
+    // The extensions are lower case, with their dot.
+    explicit PrFileImageReader(std::initializer_list<const char*> extensions) : m_kExtensions(extensions) {}
+
     // Reads and checks the header into the per-file state; false refuses the file.
     virtual bool ParseHeader(PrBinaryStream& stream) = 0;
     // Reads the pixels that follow a good header.
@@ -38,13 +44,16 @@ protected:
     std::recursive_mutex m_kLock;
     uint32_t m_uiWidth = 0, m_uiHeight = 0, m_uiLevels = 1;
     PrImageFormat m_kFormat;  // the format of the image a read produces
+
+private:
+    std::vector<const char*> m_kExtensions;
 };
 
 // Windows bitmaps: 4- and 8-bit palettised (read as 8-bit palette), 24- and
 // 32-bit uncompressed.
 class PrBMPReader : public PrFileImageReader {
 public:
-    bool CanReadFile(const std::string& ext) const override;
+    PrBMPReader() : PrFileImageReader({".bmp"}) {}
 
 protected:
     bool ParseHeader(PrBinaryStream& stream) override;
@@ -61,7 +70,7 @@ private:
 // run-length encoded.
 class PrTGAReader : public PrFileImageReader {
 public:
-    bool CanReadFile(const std::string& ext) const override;
+    PrTGAReader() : PrFileImageReader({".tga", ".targa"}) {}
 
 protected:
     bool ParseHeader(PrBinaryStream& stream) override;
@@ -86,8 +95,7 @@ private:
 // image read is DXT, PD_RGB24 or PD_RGBA32.
 class PrDDSReader : public PrFileImageReader {
 public:
-    PrDDSReader() { m_kFormat = PrImageFormat::PD_DXT1; }
-    bool CanReadFile(const std::string& ext) const override;
+    PrDDSReader() : PrFileImageReader({".dds"}) { m_kFormat = PrImageFormat::PD_DXT1; }
 
 protected:
     bool ParseHeader(PrBinaryStream& stream) override;
@@ -104,7 +112,7 @@ private:
 // run-length encoded (values are big-endian).
 class PrSGIReader : public PrFileImageReader {
 public:
-    bool CanReadFile(const std::string& ext) const override;
+    PrSGIReader() : PrFileImageReader({".sgi", ".rgb", ".rgba", ".int", ".inta"}) {}
 
 protected:
     bool ParseHeader(PrBinaryStream& stream) override;

@@ -139,6 +139,20 @@ protected:
     void CopyMembers(PrObject* clone, PrCloneContext& context) const;
 };
 
+// In the public section of a class that saves links to other objects:
+// declares its overrides of LoadBinary, LinkObject, RegisterStreamables,
+// StoreBinary, MatchesObject and ListDebugStrings. The cloning hooks
+// (CreateClone, FixUpClone), AfterLink and the static CreateObject are
+// declared beside it where the class has them; a class that overrides only
+// some of the six declares them one by one.
+#define PrDeclareStreamable(cls)                                        \
+    void LoadBinary(PrStream& stream) override;                         \
+    void LinkObject(PrStream& stream) override;                         \
+    bool RegisterStreamables(PrStream& stream) override;                \
+    void StoreBinary(PrStream& stream) override;                        \
+    bool MatchesObject(const PrObject* other) const override;           \
+    void ListDebugStrings(PrDebugStrings& strings) const override;
+
 // Debug-string helpers: each returns one line.
 std::string PrDebugFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string PrDebugHeader(const char* className);

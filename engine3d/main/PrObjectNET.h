@@ -43,12 +43,7 @@ public:
     bool HasController(const PrTimeController* controller) const;
     PrTimeController* FindControllerOfRtti(const PrRTTI* rtti) const;
 
-    void LoadBinary(PrStream& stream) override;
-    void LinkObject(PrStream& stream) override;
-    bool RegisterStreamables(PrStream& stream) override;
-    void StoreBinary(PrStream& stream) override;
-    bool MatchesObject(const PrObject* other) const override;
-    void ListDebugStrings(PrDebugStrings& strings) const override;
+    PrDeclareStreamable(PrObjectNET)
     void FixUpClone(PrCloneContext& context) override;
     void AfterLink(PrStream& stream) override;
 

@@ -71,12 +71,7 @@ public:
     void SetActiveVertexCount(uint16_t count) override;
     void RemoveParticle(uint16_t i) override;
 
-    void LoadBinary(PrStream& stream) override;
-    void LinkObject(PrStream& stream) override;
-    bool RegisterStreamables(PrStream& stream) override;
-    void StoreBinary(PrStream& stream) override;
-    bool MatchesObject(const PrObject* other) const override;
-    void ListDebugStrings(PrDebugStrings& strings) const override;
+    PrDeclareStreamable(PrParticleMeshesData)
     static PrObject* CreateObject();
 
 private:

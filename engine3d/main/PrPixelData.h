@@ -185,12 +185,7 @@ public:
     static PrImageFormat GetPlaceholderDescriptor();
 
     PrObject* CreateClone(PrCloneContext& context) override;
-    void LoadBinary(PrStream& stream) override;
-    void LinkObject(PrStream& stream) override;
-    bool RegisterStreamables(PrStream& stream) override;
-    void StoreBinary(PrStream& stream) override;
-    bool MatchesObject(const PrObject* other) const override;
-    void ListDebugStrings(PrDebugStrings& strings) const override;
+    PrDeclareStreamable(PrPixelData)
     static PrObject* CreateObject();
 
 private:

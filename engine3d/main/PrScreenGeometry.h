@@ -38,12 +38,7 @@ public:
     void SetChangeFlags(uint16_t flags) { m_usChangeFlags = flags; }
 
     PrObject* CreateClone(PrCloneContext& context) override;
-    void LoadBinary(PrStream& stream) override;
-    void LinkObject(PrStream& stream) override;
-    bool RegisterStreamables(PrStream& stream) override;
-    void StoreBinary(PrStream& stream) override;
-    bool MatchesObject(const PrObject* other) const override;
-    void ListDebugStrings(PrDebugStrings& strings) const override;
+    PrDeclareStreamable(PrScreenPolygon)
     static PrObject* CreateObject();
 
 private:
@@ -85,12 +80,7 @@ public:
     void SetChangeFlags(uint16_t flags) { m_usChangeFlags = flags; }
 
     PrObject* CreateClone(PrCloneContext& context) override;
-    void LoadBinary(PrStream& stream) override;
-    void LinkObject(PrStream& stream) override;
-    bool RegisterStreamables(PrStream& stream) override;
-    void StoreBinary(PrStream& stream) override;
-    bool MatchesObject(const PrObject* other) const override;
-    void ListDebugStrings(PrDebugStrings& strings) const override;
+    PrDeclareStreamable(PrScreenTexture)
     static PrObject* CreateObject();
 
 private:

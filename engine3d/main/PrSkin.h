@@ -47,12 +47,7 @@ public:
     PrSkinPartition* GetOldPartition() const;
     void TakeOldPartition(PrPointer<PrSkinPartition>& out);
 
-    void LoadBinary(PrStream& stream) override;
-    void LinkObject(PrStream& stream) override;
-    bool RegisterStreamables(PrStream& stream) override;
-    void StoreBinary(PrStream& stream) override;
-    bool MatchesObject(const PrObject* other) const override;
-    void ListDebugStrings(PrDebugStrings& strings) const override;
+    PrDeclareStreamable(PrSkinData)
     static PrObject* CreateObject();
 
 private:
@@ -183,13 +178,8 @@ public:
                 PrPoint3* dstNormals, PrPoint3* dstBinormals, PrPoint3* dstTangents, uint32_t stride) const;
 
     PrObject* CreateClone(PrCloneContext& context) override;
-    void LoadBinary(PrStream& stream) override;
-    void LinkObject(PrStream& stream) override;
+    PrDeclareStreamable(PrSkinInstance)
     void AfterLink(PrStream& stream) override;
-    bool RegisterStreamables(PrStream& stream) override;
-    void StoreBinary(PrStream& stream) override;
-    bool MatchesObject(const PrObject* other) const override;
-    void ListDebugStrings(PrDebugStrings& strings) const override;
     static PrObject* CreateObject();
 
 private:

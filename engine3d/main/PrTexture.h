@@ -118,12 +118,7 @@ public:
     static bool GetReleaseAfterUpload() { return ms_bReleaseAfterUpload; }
 
     PrObject* CreateClone(PrCloneContext& context) override;
-    void LoadBinary(PrStream& stream) override;
-    void LinkObject(PrStream& stream) override;
-    bool RegisterStreamables(PrStream& stream) override;
-    void StoreBinary(PrStream& stream) override;
-    bool MatchesObject(const PrObject* other) const override;
-    void ListDebugStrings(PrDebugStrings& strings) const override;
+    PrDeclareStreamable(PrSourceTexture)
     void AfterLink(PrStream& stream) override;
     static PrObject* CreateObject();
 

@@ -139,12 +139,7 @@ public:
     // Copies the object members, apply mode, decal count and extra-maps flag,
     // and new maps (same kinds, shared textures, copied transforms).
     void CopyMembers(PrTexturingProperty* clone, PrCloneContext& context);
-    void LoadBinary(PrStream& stream) override;
-    void LinkObject(PrStream& stream) override;
-    bool RegisterStreamables(PrStream& stream) override;
-    void StoreBinary(PrStream& stream) override;
-    bool MatchesObject(const PrObject* other) const override;
-    void ListDebugStrings(PrDebugStrings& strings) const override;
+    PrDeclareStreamable(PrTexturingProperty)
     static PrObject* CreateObject();
 
 private:

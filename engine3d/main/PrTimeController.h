@@ -83,12 +83,7 @@ public:
     // Starts every controller of the object, of its properties, and below a node.
     static void StartAnimations(PrObjectNET* object, float time);
 
-    void LoadBinary(PrStream& stream) override;
-    void LinkObject(PrStream& stream) override;
-    bool RegisterStreamables(PrStream& stream) override;
-    void StoreBinary(PrStream& stream) override;
-    bool MatchesObject(const PrObject* other) const override;
-    void ListDebugStrings(PrDebugStrings& strings) const override;
+    PrDeclareStreamable(PrTimeController)
     void FixUpClone(PrCloneContext& context) override;
 
 protected:
