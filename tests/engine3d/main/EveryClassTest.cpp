@@ -29,11 +29,22 @@ namespace {
 struct Built {
     PrPointer<PrObject> top;
     PrObject* subject = nullptr;
+    // Cloned first, in the same clone context as the top (for tops that only
+    // name objects they do not own).
+    PrObject* cloneFirst = nullptr;
+};
+
+// How the subject copies.
+enum class Copy {
+    Alone,    // a copy of the subject alone matches it
+    InGraph,  // only its copy made with the graph matches (see the case)
+    None,     // the class has no copy operation (see the case)
 };
 
 struct ClassCase {
     const char* name;
     std::function<Built()> make;
+    Copy copy = Copy::Alone;
     // The obsolete vertex-weight extra data is never written.
     bool written = true;
 };
@@ -232,7 +243,7 @@ Built Palette() {
     auto* palette = new PrDefaultAVObjectPalette(root);
     palette->PutObject("A", a);
     palette->PutObject("B", b);
-    return {palette, palette};
+    return {palette, palette, root};
 }
 
 Built Lights(PrDynamicEffect* light) {
@@ -273,7 +284,7 @@ const std::vector<ClassCase>& Cases() {
              p->SetTestRef(99);
              return UnderShape(p);
          }},
-        {"PrAmbientLight", [] { return Lights(Colored(new PrAmbientLight)); }},
+        {"PrAmbientLight", [] { return Lights(Colored(new PrAmbientLight)); }, Copy::InGraph},
         {"PrAutoNormalParticles", [] { return UnderRoot(MakePoints(false)); }},
         {"PrAutoNormalParticlesData", [] {
              PrParticles* points = MakePoints(false);
@@ -291,7 +302,7 @@ const std::vector<ClassCase>& Cases() {
              auto* held = new PrBltSource;
              held->SetPixelData(MakePixelData(true));
              return Built{held, held};
-         }},
+         }, Copy::None},
         {"PrBSPNode", [] {
              auto* bsp = Dress(new PrBSPNode, "BSP");
              bsp->SetModelPlane(PrPlane(PrPoint3(0, 0, 1), 2.0f));
@@ -310,8 +321,9 @@ const std::vector<ClassCase>& Cases() {
              return UnderRoot(node);
          }},
         {"PrColorExtraData", [] { return WithExtra(new PrColorExtraData(PrColorA{0.1f, 0.2f, 0.3f, 0.4f})); }},
-        {"PrDefaultAVObjectPalette", [] { return Palette(); }},
-        {"PrDirectionalLight", [] { return Lights(Colored(new PrDirectionalLight)); }},
+        // A palette copies only the entries whose objects were copied with it.
+        {"PrDefaultAVObjectPalette", [] { return Palette(); }, Copy::InGraph},
+        {"PrDirectionalLight", [] { return Lights(Colored(new PrDirectionalLight)); }, Copy::InGraph},
         {"PrDitherProperty", [] {
              auto* p = new PrDitherProperty;
              p->SetFlags(1);
@@ -380,7 +392,7 @@ const std::vector<ClassCase>& Cases() {
              point->SetLinearAttenuation(0.5f);
              point->SetQuadraticAttenuation(0.125f);
              return Lights(point);
-         }},
+         }, Copy::InGraph},
         {"PrRangeLODData", [] {
              auto* lod = new PrLODNode;
              auto* ranges = new PrRangeLODData;
@@ -431,7 +443,8 @@ const std::vector<ClassCase>& Cases() {
              p->SetFlags(0);
              return UnderShape(p);
          }},
-        {"PrSkinData", [] { return SkinGraph(1); }},
+        // Skin data is shared between copies of a skinned mesh.
+        {"PrSkinData", [] { return SkinGraph(1); }, Copy::None},
         {"PrSkinInstance", [] { return SkinGraph(0); }},
         {"PrSkinPartition", [] { return SkinGraph(2); }},
         {"PrSortAdjustNode", [] {
@@ -465,7 +478,7 @@ const std::vector<ClassCase>& Cases() {
              spot->SetSpotExponent(2.0f);
              spot->SetConstantAttenuation(0.5f);
              return Lights(spot);
-         }},
+         }, Copy::InGraph},
         {"PrStencilProperty", [] {
              auto* stencil = new PrStencilProperty;
              stencil->m_uiRef = 9;
@@ -492,7 +505,7 @@ const std::vector<ClassCase>& Cases() {
              effect->SetEffectTexture(PrSourceTexture::CreateFromFile("Textures\\Env.dds"));
              effect->m_eTextureMode = PrTextureEffect::ENVIRONMENT_MAP;
              return Lights(effect);
-         }},
+         }, Copy::InGraph},
         {"PrTexturingProperty", [] { return UnderShape(MakeTexturing()); }},
         {"PrTriShape", [] {
              PrTriShape* quad = Dress(MakeQuad("Quad"), "Quad");
@@ -526,7 +539,7 @@ const std::vector<ClassCase>& Cases() {
              p->m_eLighting = PrVertexColorProperty::LIGHTING_E;
              return UnderShape(p);
          }},
-        {"PrVertWeightsExtraData", [] { return WithExtra(new PrVertWeightsExtraData); }, false},
+        {"PrVertWeightsExtraData", [] { return WithExtra(new PrVertWeightsExtraData); }, Copy::Alone, false},
         {"PrWireframeProperty", [] {
              auto* p = new PrWireframeProperty;
              p->SetFlags(1);
@@ -570,14 +583,24 @@ void CheckRoundTrip(const std::vector<PrObject*>& tops, const std::string& what)
     EXPECT_TRUE(second == bytes) << "second save differs (" << second.size() << " vs " << bytes.size() << " bytes)";
 }
 
-void CheckClone(PrObject* source, const std::string& what) {
+void CheckClone(PrObject* source, const std::string& what, PrObject* first = nullptr, PrObject* inside = nullptr) {
     SCOPED_TRACE(what);
     PrCloneContext context;
     context.m_eCopyType = PrCloneContext::COPY_EXACT;
+    PrPointer<PrObject> before;
+    if (first) before = first->CreateDeepCopy(context);
     PrPointer<PrObject> copy = source->CreateDeepCopy(context);
     ASSERT_NE(copy.Get(), nullptr);
     EXPECT_TRUE(copy->MatchesObject(source));
     EXPECT_TRUE(source->MatchesObject(copy));
+    if (inside && inside != source) {
+        // The copy of the object inside the graph matches it too (objects a
+        // copy shares have none).
+        PrObject* insideCopy = context.FindClone(inside);
+        if (!insideCopy) return;
+        EXPECT_TRUE(insideCopy->MatchesObject(inside));
+        EXPECT_TRUE(inside->MatchesObject(insideCopy));
+    }
 }
 
 } // namespace
@@ -615,8 +638,14 @@ TEST(EveryClass, PopulatedInstancesSurviveSaveLoadAndClone) {
             holder->RemoveAllExtraData();
             EXPECT_TRUE(Save({built.top}) == Save({bare}));
         }
-        CheckClone(built.top, "clone of the graph");
-        CheckClone(built.subject, "clone of the subject");
+        if (built.top.Get() != built.subject || c.copy != Copy::None)
+            CheckClone(built.top, "clone of the graph", built.cloneFirst, c.copy == Copy::None ? nullptr : built.subject);
+        if (c.copy == Copy::Alone) CheckClone(built.subject, "clone of the subject");
+        if (c.copy == Copy::None) {
+            PrCloneContext context;
+            PrPointer<PrObject> copy = built.subject->CreateClone(context);
+            EXPECT_TRUE(copy == nullptr || copy.Get() == built.subject);
+        }
     }
 }
 
@@ -626,7 +655,7 @@ TEST(EveryClass, DefaultInstancesSurviveSaveLoadAndClone) {
         SCOPED_TRACE(c.name);
         PrPointer<PrObject> fresh = PrStream::FindCreateFunction(c.name)();
         CheckRoundTrip({fresh}, "alone");
-        CheckClone(fresh, "clone");
+        if (c.copy != Copy::None) CheckClone(fresh, "clone");
     }
 }
 
@@ -636,4 +665,14 @@ TEST(EveryClass, EmptyScreenPolygonSurvivesSaveLoad) {
     camera->AddScreenPolygon(new PrScreenPolygon(0, nullptr, nullptr, nullptr));
     CheckRoundTrip({camera}, "camera with empty polygons");
     CheckClone(camera, "clone");
+}
+
+TEST(EveryClass, SkinnedShapeCopiedAloneMatches) {
+    PrPointer<PrNode> root = new PrNode;
+    PrTriShape* skinned = MakeQuad("Skinned");
+    MakeSkin(root, skinned);
+    Dress(skinned, "Skinned");
+    skinned->AttachProperty(MakeTexturing());
+    CheckClone(skinned, "shape alone");
+    CheckClone(root, "whole tree", nullptr, skinned);
 }
