@@ -326,7 +326,7 @@ const std::vector<ClassCase>& Cases() {
         {"PrDirectionalLight", [] { return Lights(Colored(new PrDirectionalLight)); }, Copy::InGraph},
         {"PrDitherProperty", [] {
              auto* p = new PrDitherProperty;
-             p->SetFlags(1);
+             p->SetFlags(p->GetFlags() ^ 1);
              return UnderShape(p);
          }},
         {"PrExtraData", [] { return WithExtra(new PrExtraData); }},
@@ -440,7 +440,7 @@ const std::vector<ClassCase>& Cases() {
          }},
         {"PrShadeProperty", [] {
              auto* p = new PrShadeProperty;
-             p->SetFlags(0);
+             p->SetFlags(p->GetFlags() ^ 1);
              return UnderShape(p);
          }},
         // Skin data is shared between copies of a skinned mesh.
@@ -469,7 +469,7 @@ const std::vector<ClassCase>& Cases() {
          }},
         {"PrSpecularProperty", [] {
              auto* p = new PrSpecularProperty;
-             p->SetFlags(0);
+             p->SetFlags(p->GetFlags() ^ 1);
              return UnderShape(p);
          }},
         {"PrSpotLight", [] {
@@ -542,7 +542,7 @@ const std::vector<ClassCase>& Cases() {
         {"PrVertWeightsExtraData", [] { return WithExtra(new PrVertWeightsExtraData); }, Copy::Alone, false},
         {"PrWireframeProperty", [] {
              auto* p = new PrWireframeProperty;
-             p->SetFlags(1);
+             p->SetFlags(p->GetFlags() ^ 1);
              return UnderShape(p);
          }},
         {"PrZBufferProperty", [] {
@@ -553,6 +553,16 @@ const std::vector<ClassCase>& Cases() {
          }},
     };
     return cases;
+}
+
+// Classes whose equality sees no value of their own: the accumulators keep
+// their options in memory only (their records are the object record), a blit
+// source compares as a plain object, the renderer-specific property's data is
+// the renderer's, and vertex weights are never written.
+bool HoldsNoComparedValue(const std::string& name) {
+    static const std::set<std::string> names = {"PrAlphaAccumulator", "PrClusterAccumulator", "PrBltSource",
+                                                "PrRendererSpecificProperty", "PrVertWeightsExtraData"};
+    return names.count(name) != 0;
 }
 
 // Classes the tests themselves register.
@@ -583,7 +593,8 @@ void CheckRoundTrip(const std::vector<PrObject*>& tops, const std::string& what)
     EXPECT_TRUE(second == bytes) << "second save differs (" << second.size() << " vs " << bytes.size() << " bytes)";
 }
 
-void CheckClone(PrObject* source, const std::string& what, PrObject* first = nullptr, PrObject* inside = nullptr) {
+void CheckClone(PrObject* source, const std::string& what, PrObject* first = nullptr, PrObject* inside = nullptr,
+                bool sameBytes = true) {
     SCOPED_TRACE(what);
     PrCloneContext context;
     context.m_eCopyType = PrCloneContext::COPY_EXACT;
@@ -593,6 +604,10 @@ void CheckClone(PrObject* source, const std::string& what, PrObject* first = nul
     ASSERT_NE(copy.Get(), nullptr);
     EXPECT_TRUE(copy->MatchesObject(source));
     EXPECT_TRUE(source->MatchesObject(copy));
+    // What equality does not look at must be copied too: the copy saves to the same bytes.
+    if (sameBytes) {
+        EXPECT_TRUE(Save({copy}) == Save({source})) << "copy saves differently";
+    }
     if (inside && inside != source) {
         // The copy of the object inside the graph matches it too (objects a
         // copy shares have none).
@@ -626,6 +641,10 @@ TEST(EveryClass, PopulatedInstancesSurviveSaveLoadAndClone) {
         ASSERT_NE(built.subject, nullptr);
         // The case builds what the registered name creates.
         EXPECT_STREQ(built.subject->GetClassName(), fresh->GetClassName());
+        // The populated values are compared (else the checks below prove little).
+        if (!HoldsNoComparedValue(c.name)) {
+            EXPECT_FALSE(built.subject->MatchesObject(fresh)) << "populated instance matches a default one";
+        }
 
         if (c.written) {
             CheckRoundTrip({built.top}, "graph");
@@ -639,8 +658,9 @@ TEST(EveryClass, PopulatedInstancesSurviveSaveLoadAndClone) {
             EXPECT_TRUE(Save({built.top}) == Save({bare}));
         }
         if (built.top.Get() != built.subject || c.copy != Copy::None)
-            CheckClone(built.top, "clone of the graph", built.cloneFirst, c.copy == Copy::None ? nullptr : built.subject);
-        if (c.copy == Copy::Alone) CheckClone(built.subject, "clone of the subject");
+            CheckClone(built.top, "clone of the graph", built.cloneFirst, c.copy == Copy::None ? nullptr : built.subject,
+                       c.written);
+        if (c.copy == Copy::Alone) CheckClone(built.subject, "clone of the subject", nullptr, nullptr, c.written);
         if (c.copy == Copy::None) {
             PrCloneContext context;
             PrPointer<PrObject> copy = built.subject->CreateClone(context);
@@ -673,6 +693,17 @@ TEST(EveryClass, SkinnedShapeCopiedAloneMatches) {
     MakeSkin(root, skinned);
     Dress(skinned, "Skinned");
     skinned->AttachProperty(MakeTexturing());
-    CheckClone(skinned, "shape alone");
+    // The copy shares the skin instance (its bones were not copied), whose
+    // root parent still holds the source: saving the copy also writes the source.
+    CheckClone(skinned, "shape alone", nullptr, nullptr, false);
     CheckClone(root, "whole tree", nullptr, skinned);
+}
+
+TEST(EveryClass, SampleScenesSurviveSaveLoadAndClone) {
+    for (PrNode* (*make)() : {&MakeSampleScene, &MakeSmallScene}) {
+        PrPointer<PrNode> scene = make();
+        CheckRoundTrip({scene}, scene->GetName());
+        // A copied camera has no scene, so the copy is not compared byte for byte.
+        CheckClone(scene, scene->GetName(), nullptr, nullptr, false);
+    }
 }
