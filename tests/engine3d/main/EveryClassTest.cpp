@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <set>
 
@@ -57,13 +58,27 @@ Built UnderRoot(PrAVObject* object) {
     return {root, object};
 }
 
+// Non-default stream flags and bound for geometry data.
+template <class T>
+T* Flagged(T* geometry) {
+    PrGeometryData* data = geometry->GetModelData();
+    data->SetKeepFlags(3);
+    data->SetCompressFlags(2);
+    data->SetBound(PrBound{{0.5f, 0.25f, 0}, 3});
+    return geometry;
+}
+
 // Gives a scene object a name, a non-default transform, extra data, a
 // controller and a property.
 template <class T>
 T* Dress(T* object, const char* name) {
     object->SetName(name);
     object->SetTranslate(PrPoint3(1, -2, 3.5f));
+    PrMatrix3 rotation;
+    rotation.MakeZRotation(0.5f);
+    object->SetRotate(rotation);
     object->SetScale(2.0f);
+    object->SetAppCulled(true);
     object->AddExtraData("note", new PrStringExtraData("dressed"));
     auto* controller = new PrTestController;
     controller->SetFrequency(3.0f);
@@ -147,6 +162,7 @@ PrParticleMeshes* MakeMeshes() {
 
 PrTexturingProperty* MakeTexturing() {
     auto* texturing = new PrTexturingProperty;
+    texturing->SetApplyMode(1);
     texturing->SetBaseTexture(PrSourceTexture::CreateFromPixelData(MakePixelData(true)));
     auto* bump = new PrTexturingProperty::BumpMap;
     bump->SetTexture(PrSourceTexture::CreateFromFile("Textures\\Grass.dds"));
@@ -191,7 +207,10 @@ PrCamera* FillCamera(PrCamera* camera) {
     PrFrustum frustum;
     frustum.m_fLeft = -0.75f;
     frustum.m_fFar = 500.0f;
+    frustum.m_fTop = 0.6f;
+    frustum.m_fNear = 0.5f;
     camera->SetViewFrustum(frustum);
+    camera->SetViewPort(PrViewport{0.1f, 0.9f, 0.8f, 0.2f});
     camera->SetLODAdjust(0.5f);
     camera->AddScreenPolygon(MakePolygon());
     camera->AddScreenTexture(MakeScreenTexture());
@@ -263,7 +282,10 @@ Built Lights(PrDynamicEffect* light) {
 
 PrLight* Colored(PrLight* light) {
     light->SetDimmer(0.75f);
+    light->SetAmbientColor(PrColor{0.1f, 0.2f, 0.3f});
     light->SetDiffuseColor(PrColor{0.5f, 0.25f, 1.0f});
+    light->SetSpecularColor(PrColor{0.9f, 0.8f, 0.7f});
+    light->SetSwitch(false);
     return light;
 }
 
@@ -287,7 +309,7 @@ const std::vector<ClassCase>& Cases() {
         {"PrAmbientLight", [] { return Lights(Colored(new PrAmbientLight)); }, Copy::InGraph},
         {"PrAutoNormalParticles", [] { return UnderRoot(MakePoints(false)); }},
         {"PrAutoNormalParticlesData", [] {
-             PrParticles* points = MakePoints(false);
+             PrParticles* points = Flagged(MakePoints(false));
              return Built{UnderRoot(points).top, points->GetModelData()};
          }},
         {"PrBillboardNode", [] {
@@ -353,7 +375,7 @@ const std::vector<ClassCase>& Cases() {
          }},
         {"PrLines", [] { return UnderRoot(MakeFlaggedLines()); }},
         {"PrLinesData", [] {
-             PrLines* lines = MakeFlaggedLines();
+             PrLines* lines = Flagged(MakeFlaggedLines());
              return Built{UnderRoot(lines).top, lines->GetModelData()};
          }},
         {"PrMaterialProperty", [] {
@@ -380,7 +402,7 @@ const std::vector<ClassCase>& Cases() {
          }},
         {"PrParticles", [] { return UnderRoot(MakePoints(false)); }},
         {"PrParticlesData", [] {
-             PrParticles* points = MakePoints(false);
+             PrParticles* points = Flagged(MakePoints(false));
              return Built{UnderRoot(points).top, points->GetModelData()};
          }},
         {"PrPixelData", [] {
@@ -460,8 +482,13 @@ const std::vector<ClassCase>& Cases() {
              return Built{UnderShape(texturing).top, cube};
          }},
         {"PrSourceTexture", [] {
-             PrSourceTexture* texture = PrSourceTexture::CreateFromPixelData(MakePixelData(true));
+             PrSourceTexture::FormatPrefs prefs;
+             prefs.m_ePixelLayout = 3;
+             prefs.m_eMipMapped = 2;
+             prefs.m_eAlphaFmt = 1;
+             PrSourceTexture* texture = PrSourceTexture::CreateFromPixelData(MakePixelData(true), prefs);
              texture->SetStatic(false);
+             texture->SetLoadDirect(true);
              auto* effect = new PrTextureEffect;
              effect->SetEffectTexture(texture);
              effect->m_eTextureMode = PrTextureEffect::ENVIRONMENT_MAP;
@@ -492,6 +519,7 @@ const std::vector<ClassCase>& Cases() {
              sw->AttachChild(MakeQuad("Off"));
              sw->AttachChild(MakeQuad("On"));
              sw->SetIndex(1);
+             sw->SetUpdateOnlyActiveChild(false);
              return UnderRoot(sw);
          }},
         {"PrSwitchStringExtraData", [] {
@@ -502,8 +530,21 @@ const std::vector<ClassCase>& Cases() {
          }},
         {"PrTextureEffect", [] {
              auto* effect = new PrTextureEffect;
-             effect->SetEffectTexture(PrSourceTexture::CreateFromFile("Textures\\Env.dds"));
+             PrSourceTexture::FormatPrefs prefs;
+             prefs.m_ePixelLayout = 2;
+             prefs.m_eMipMapped = 1;
+             prefs.m_eAlphaFmt = 3;
+             effect->SetEffectTexture(PrSourceTexture::CreateFromFile("Textures\\Env.dds", prefs));
+             effect->m_kModelProjMat.MakeXRotation(0.25f);
+             effect->m_kModelProjTrans = PrPoint3(1, 2, 3);
+             effect->m_eFilter = 2;
+             effect->m_eClamp = 1;
              effect->m_eTextureMode = PrTextureEffect::ENVIRONMENT_MAP;
+             effect->m_eCoordMode = PrTextureEffect::SPHERE_MAP;
+             effect->m_bPlaneEnable = true;
+             effect->m_kModelPlane = PrPlane(PrPoint3(0, 1, 0), -3.0f);
+             effect->m_sL = 4;
+             effect->m_sK = -12;
              return Lights(effect);
          }, Copy::InGraph},
         {"PrTexturingProperty", [] { return UnderShape(MakeTexturing()); }},
@@ -515,16 +556,16 @@ const std::vector<ClassCase>& Cases() {
              return UnderRoot(quad);
          }},
         {"PrTriShapeData", [] {
-             PrTriShape* quad = MakeQuad("Quad");
+             PrTriShape* quad = Flagged(MakeQuad("Quad"));
              return Built{UnderRoot(quad).top, quad->GetModelData()};
          }},
         {"PrTriShapeDynamicData", [] {
-             PrTriShape* shape = MakeDynamic();
+             PrTriShape* shape = Flagged(MakeDynamic());
              return Built{UnderRoot(shape).top, shape->GetModelData()};
          }},
         {"PrTriStrips", [] { return UnderRoot(Dress(MakeStrips("Strips"), "Strips")); }},
         {"PrTriStripsData", [] {
-             PrTriStrips* strips = MakeStrips("Strips");
+             PrTriStrips* strips = Flagged(MakeStrips("Strips"));
              return Built{UnderRoot(strips).top, strips->GetModelData()};
          }},
         {"PrVectorExtraData", [] {
@@ -706,4 +747,36 @@ TEST(EveryClass, SampleScenesSurviveSaveLoadAndClone) {
         // A copied camera has no scene, so the copy is not compared byte for byte.
         CheckClone(scene, scene->GetName(), nullptr, nullptr, false);
     }
+}
+
+// Old class names load as the classes they create now: the class table of a
+// saved graph is given the old name and the graph must load to the same objects.
+TEST(EveryClass, OldClassNamesLoadAsCurrentClasses) {
+    auto lengthPrefixed = [](const std::string& text) {
+        std::string out(4, '\0');
+        const auto n = static_cast<uint32_t>(text.size());
+        std::memcpy(out.data(), &n, 4);
+        return out + text;
+    };
+    int aliases = 0;
+    for (const ClassCase& c : Cases()) {
+        if (!c.written) continue;
+        PrPointer<PrObject> fresh = PrStream::FindCreateFunction(c.name)();
+        const std::string current = fresh->GetClassName();
+        if (current == c.name) continue;
+        SCOPED_TRACE(c.name);
+        ++aliases;
+        Built built = c.make();
+        const std::vector<char> saved = Save({built.top});
+        std::string bytes(saved.begin(), saved.end());
+        const size_t at = bytes.find(lengthPrefixed(current));
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, 4 + current.size(), lengthPrefixed(c.name));
+        PrStream in;
+        ASSERT_TRUE(Load(in, std::vector<char>(bytes.begin(), bytes.end()))) << in.GetErrorMessage();
+        ASSERT_EQ(in.GetTopObjectCount(), 1u);
+        EXPECT_TRUE(in.GetTopObjectAt(0)->MatchesObject(built.top));
+        EXPECT_TRUE(Save({in.GetTopObjectAt(0)}) == saved);
+    }
+    EXPECT_GT(aliases, 0);
 }
