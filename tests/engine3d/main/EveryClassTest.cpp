@@ -170,10 +170,33 @@ PrTexturingProperty* MakeTexturing() {
     auto transform = std::make_unique<PrTexturingProperty::MapTransform>();
     transform->m_fRotate = 0.5f;
     bump->SetTransform(std::move(transform));
+    bump->m_fLumaOffset = 0.125f;
+    bump->m_fBumpMat01 = -0.25f;
     texturing->SetMap(PrTexturingProperty::BUMP_INDEX, bump);
+    // Every other slot, each with its own values; the dark slot stays empty.
+    PrTexture* shared = PrSourceTexture::CreateFromFile("Textures\\Shared.tga");
+    for (uint32_t slot : std::initializer_list<uint32_t>{PrTexturingProperty::DETAIL_INDEX, PrTexturingProperty::GLOSS_INDEX,
+                          PrTexturingProperty::GLOW_INDEX, PrTexturingProperty::DECAL_BASE,
+                          PrTexturingProperty::DECAL_BASE + 1}) {
+        auto* map = new PrTexturingProperty::Map;
+        map->SetTexture(shared);
+        map->m_eClamp = static_cast<int32_t>(slot % 4);
+        map->m_eFilter = static_cast<int32_t>(slot % 6);
+        map->m_uiTexCoord = slot;
+        map->m_sL = static_cast<int16_t>(slot);
+        map->m_sK = static_cast<int16_t>(-static_cast<int>(slot));
+        if (slot == PrTexturingProperty::GLOW_INDEX) {
+            auto glowTransform = std::make_unique<PrTexturingProperty::MapTransform>();
+            glowTransform->SetTranslate(0.25f, 0.5f);
+            glowTransform->SetScale(2.0f, 3.0f);
+            map->SetTransform(std::move(glowTransform));
+        }
+        texturing->SetMap(slot, map);
+    }
     auto* shaderMap = new PrTexturingProperty::ShaderMap(42);
     shaderMap->SetTexture(PrSourceTexture::CreateFromPixelData(MakePixelData(false)));
     texturing->SetShaderMap(1, shaderMap);
+    texturing->SetShaderMap(3, new PrTexturingProperty::ShaderMap(7));
     return texturing;
 }
 
@@ -779,4 +802,100 @@ TEST(EveryClass, OldClassNamesLoadAsCurrentClasses) {
         EXPECT_TRUE(Save({in.GetTopObjectAt(0)}) == saved);
     }
     EXPECT_GT(aliases, 0);
+}
+
+// Edge instances: empty lists, holes, missing optional parts.
+TEST(EveryClass, EdgeInstancesSurviveSaveLoadAndClone) {
+    struct Edge {
+        const char* what;
+        std::function<PrObject*()> make;
+        // A copied camera has no scene and a palette copied alone has no root,
+        // so those copies save differently.
+        bool copySavesTheSame = true;
+    };
+    const Edge edges[] = {
+        {"node with only holes", [] {
+             auto* node = new PrNode;
+             node->ReplaceChildAt(3, nullptr);
+             return node;
+         }},
+        {"shape without vertices", [] {
+             return new PrTriShape(new PrTriShapeData(0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, nullptr));
+         }},
+        {"strips without strips", [] {
+             return new PrTriStrips(
+                 new PrTriStripsData(2, Array<PrPoint3>({{0, 0, 0}, {1, 0, 0}}), nullptr, nullptr, nullptr, 0, 0, 0, 0,
+                                     nullptr, nullptr));
+         }},
+        {"lines without vertices", [] { return new PrLines(0, nullptr, nullptr, nullptr, 0, 0, nullptr); }},
+        {"level-of-detail node without data", [] {
+             auto* lod = new PrLODNode;
+             lod->AttachChild(MakeQuad("Only"));
+             lod->SetLODActive(false);
+             return lod;
+         }},
+        {"switch node showing nothing", [] {
+             auto* sw = new PrSwitchNode;
+             sw->AttachChild(MakeQuad("A"));
+             sw->SetIndex(-1);
+             return sw;
+         }},
+        {"skin without partition", [] {
+             auto* root = new PrNode;
+             PrSkinInstance* instance = MakeSkin(root, MakeQuad("Skinned"));
+             instance->SetSkinPartition(nullptr);
+             return root;
+         }},
+        {"4-bit image of odd size", [] {
+             auto* pixels = new PrPixelData(3, 5, PrImageFormat::PD_PAL4, 1);
+             for (uint32_t i = 0; i < pixels->GetTotalSizeInBytes(); ++i) pixels->GetPixels(0)[i] = static_cast<uint8_t>(i * 13);
+             pixels->SetPalette(new PrPalette(false, std::vector<uint32_t>(16, 0xFF102030u)));
+             return pixels;
+         }},
+        {"empty extra data values", [] {
+             auto* node = new PrNode;
+             node->AddExtraData("s", new PrStringExtraData(""));
+             node->AddExtraData("ss", new PrStringsExtraData(std::vector<std::string>{}));
+             node->AddExtraData("b", new PrBinaryExtraData(std::vector<uint8_t>{}));
+             node->AddExtraData("fs", new PrFloatsExtraData(std::vector<float>{}));
+             node->AddExtraData("is", new PrIntegersExtraData(std::vector<int32_t>{}));
+             node->AddExtraData("", new PrIntegerExtraData(1));
+             return node;
+         }},
+        {"particles none alive", [] {
+             PrParticles* points = MakePoints(true);
+             points->GetModelData()->SetActiveVertexCount(0);
+             return points;
+         }},
+        {"texturing with shader maps only", [] {
+             auto* texturing = new PrTexturingProperty;
+             texturing->SetShaderMap(2, new PrTexturingProperty::ShaderMap(5));
+             PrTriShape* quad = MakeQuad("Q");
+             quad->AttachProperty(texturing);
+             return quad;
+         }},
+        {"camera with a scene and empty screen lists", [] {
+             auto* root = new PrNode;
+             auto* camera = new PrCamera;
+             auto* scene = new PrNode;
+             scene->SetName("Scene");
+             root->AttachChild(scene);
+             root->AttachChild(camera);
+             camera->SetScene(scene);
+             return root;
+         }, false},
+        {"screen polygon without colours or textures", [] {
+             auto* camera = new PrCamera;
+             camera->AddScreenPolygon(new PrScreenPolygon(3, Array<PrPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), nullptr, nullptr));
+             camera->AddScreenTexture(new PrScreenTexture);
+             return camera;
+         }},
+        {"screen geometry without elements", [] { return new PrScreenGeometry(new PrScreenGeometryData); }},
+        {"palette without entries", [] { return new PrDefaultAVObjectPalette(new PrNode); }, false},
+    };
+    for (const Edge& e : edges) {
+        PrPointer<PrObject> top = e.make();
+        CheckRoundTrip({top}, e.what);
+        CheckClone(top, e.what, nullptr, nullptr, e.copySavesTheSame);
+    }
 }
