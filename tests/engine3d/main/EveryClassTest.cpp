@@ -634,7 +634,9 @@ bool RegisteredByTests(const std::string& name) { return name == "PrTestControll
 
 // Saves the tops, loads them back, and checks matching both ways and that the
 // loaded objects save to the same bytes.
-void CheckRoundTrip(const std::vector<PrObject*>& tops, const std::string& what) {
+// loadedTop (optional) receives the first loaded top object.
+void CheckRoundTrip(const std::vector<PrObject*>& tops, const std::string& what,
+                    PrPointer<PrObject>* loadedTop = nullptr) {
     SCOPED_TRACE(what);
     PrStream out;
     for (PrObject* o : tops) out.AddTopObject(o);
@@ -651,6 +653,7 @@ void CheckRoundTrip(const std::vector<PrObject*>& tops, const std::string& what)
         EXPECT_TRUE(loaded->MatchesObject(tops[i])) << "loaded top " << i;
         EXPECT_TRUE(tops[i]->MatchesObject(loaded)) << "top " << i;
         again.AddTopObject(loaded);
+        if (loadedTop && i == 0) *loadedTop = loaded;
     }
     std::vector<char> second;
     ASSERT_TRUE(again.SaveBuffer(second));
@@ -711,7 +714,11 @@ TEST(EveryClass, PopulatedInstancesSurviveSaveLoadAndClone) {
         }
 
         if (c.written) {
-            CheckRoundTrip({built.top}, "graph");
+            PrPointer<PrObject> loaded;
+            CheckRoundTrip({built.top}, "graph", &loaded);
+            // A loaded graph copies as well as a built one.
+            if (loaded && !built.cloneFirst && (built.top.Get() != built.subject || c.copy != Copy::None))
+                CheckClone(loaded, "clone of the loaded graph");
             if (built.subject != built.top.Get()) CheckRoundTrip({built.top, built.subject}, "graph and subject");
         } else {
             // Never written: the graph saves as if it did not hold the object.
