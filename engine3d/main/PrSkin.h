@@ -47,6 +47,8 @@ public:
     PrSkinPartition* GetOldPartition() const;
     void TakeOldPartition(PrPointer<PrSkinPartition>& out);
 
+    // Shared, not copied: a clone is the data itself.
+    PrObject* CreateClone(PrCloneContext& context) override;
     void LoadBinary(PrStream& stream) override;
     void LinkObject(PrStream& stream) override;
     bool RegisterStreamables(PrStream& stream) override;

@@ -39,7 +39,7 @@ struct Built {
 enum class Copy {
     Alone,    // a copy of the subject alone matches it
     InGraph,  // only its copy made with the graph matches (see the case)
-    None,     // the class has no copy operation (see the case)
+    Shared,   // a copy is the object itself (see the case)
 };
 
 struct ClassCase {
@@ -343,11 +343,12 @@ const std::vector<ClassCase>& Cases() {
          }},
         {"PrBinaryExtraData", [] { return WithExtra(new PrBinaryExtraData({1, 2, 3, 0, 255})); }},
         {"PrBooleanExtraData", [] { return WithExtra(new PrBooleanExtraData(true)); }},
+        // A blit source is an image resource, shared by copies.
         {"PrBltSource", [] {
              auto* held = new PrBltSource;
              held->SetPixelData(MakePixelData(true));
              return Built{held, held};
-         }, Copy::None},
+         }, Copy::Shared},
         {"PrBSPNode", [] {
              auto* bsp = Dress(new PrBSPNode, "BSP");
              bsp->SetModelPlane(PrPlane(PrPoint3(0, 0, 1), 2.0f));
@@ -489,7 +490,7 @@ const std::vector<ClassCase>& Cases() {
              return UnderShape(p);
          }},
         // Skin data is shared between copies of a skinned mesh.
-        {"PrSkinData", [] { return SkinGraph(1); }, Copy::None},
+        {"PrSkinData", [] { return SkinGraph(1); }, Copy::Shared},
         {"PrSkinInstance", [] { return SkinGraph(0); }},
         {"PrSkinPartition", [] { return SkinGraph(2); }},
         {"PrSortAdjustNode", [] {
@@ -717,7 +718,7 @@ TEST(EveryClass, PopulatedInstancesSurviveSaveLoadAndClone) {
             PrPointer<PrObject> loaded;
             CheckRoundTrip({built.top}, "graph", &loaded);
             // A loaded graph copies as well as a built one.
-            if (loaded && !built.cloneFirst && (built.top.Get() != built.subject || c.copy != Copy::None))
+            if (loaded && !built.cloneFirst)
                 CheckClone(loaded, "clone of the loaded graph");
             if (built.subject != built.top.Get()) CheckRoundTrip({built.top, built.subject}, "graph and subject");
         } else {
@@ -728,14 +729,13 @@ TEST(EveryClass, PopulatedInstancesSurviveSaveLoadAndClone) {
             holder->RemoveAllExtraData();
             EXPECT_TRUE(Save({built.top}) == Save({bare}));
         }
-        if (built.top.Get() != built.subject || c.copy != Copy::None)
-            CheckClone(built.top, "clone of the graph", built.cloneFirst, c.copy == Copy::None ? nullptr : built.subject,
-                       c.written);
+        CheckClone(built.top, "clone of the graph", built.cloneFirst, built.subject, c.written);
         if (c.copy == Copy::Alone) CheckClone(built.subject, "clone of the subject", nullptr, nullptr, c.written);
-        if (c.copy == Copy::None) {
+        if (c.copy == Copy::Shared) {
             PrCloneContext context;
-            PrPointer<PrObject> copy = built.subject->CreateClone(context);
-            EXPECT_TRUE(copy == nullptr || copy.Get() == built.subject);
+            PrPointer<PrObject> copy = built.subject->CreateDeepCopy(context);
+            EXPECT_EQ(copy.Get(), built.subject);
+            EXPECT_EQ(context.FindClone(built.subject), built.subject);
         }
     }
 }
@@ -746,7 +746,7 @@ TEST(EveryClass, DefaultInstancesSurviveSaveLoadAndClone) {
         SCOPED_TRACE(c.name);
         PrPointer<PrObject> fresh = PrStream::FindCreateFunction(c.name)();
         CheckRoundTrip({fresh}, "alone");
-        if (c.copy != Copy::None) CheckClone(fresh, "clone");
+        CheckClone(fresh, "clone");
     }
 }
 
