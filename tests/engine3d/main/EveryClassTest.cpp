@@ -1,8 +1,9 @@
 // Every class registered with the model-file stream survives a save and load
 // (the loaded object matches, and saving it again gives the same bytes) and a
-// deep copy (the copy matches). One table row per registered class name, with
-// a populated instance inside a small graph; the default instance of each
-// class goes through the same checks.
+// deep copy (the copy matches and saves the same bytes). One table row per
+// registered class name, with a populated instance inside a small graph; the
+// default instance of each class, a few edge instances, the sample scenes and
+// the old class names go through the same checks.
 
 #include <gtest/gtest.h>
 
