@@ -49,6 +49,12 @@ void PrBltSource::SetFileName(const std::string& name) {
     m_kPlatformFileName = name.empty() ? std::string() : PrImageConverter::MakePlatformFileName(name);
 }
 
+// A blit source is an image resource; copies of what uses it share it.
+PrObject* PrBltSource::CreateClone(PrCloneContext& context) {
+    context.SetClone(this, this);
+    return this;
+}
+
 void PrBltSource::LoadBinary(PrStream& stream) {
     PrObject::LoadBinary(stream);  // includes the object-group index of older files
     bool external = false;

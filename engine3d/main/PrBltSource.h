@@ -37,6 +37,8 @@ public:
     // Visits every blit source alive, oldest first.
     static void ForEach(const std::function<void(PrBltSource*)>& visit);
 
+    // Shared, not copied: a clone is the blit source itself.
+    PrObject* CreateClone(PrCloneContext& context) override;
     void LoadBinary(PrStream& stream) override;
     void LinkObject(PrStream& stream) override;
     bool RegisterStreamables(PrStream& stream) override;

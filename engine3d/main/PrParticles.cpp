@@ -15,13 +15,18 @@ PrImplementRTTI(PrParticleMeshes, PrParticles);
 
 namespace {
 
+// No particles give no arrays, so data without particles saves and loads the same.
 std::unique_ptr<float[]> Filled(uint32_t count, float value) {
+    if (count == 0) return nullptr;
     std::unique_ptr<float[]> a(new float[count]);
     std::fill(a.get(), a.get() + count, value);
     return a;
 }
 
-std::unique_ptr<PrQuaternion[]> Identities(uint32_t count) { return std::unique_ptr<PrQuaternion[]>(new PrQuaternion[count]); }
+std::unique_ptr<PrQuaternion[]> Identities(uint32_t count) {
+    if (count == 0) return nullptr;
+    return std::unique_ptr<PrQuaternion[]>(new PrQuaternion[count]);
+}
 
 } // namespace
 

@@ -408,10 +408,14 @@ bool PrPixelData::MatchesObject(const PrObject* other) const {
     if (!o || m_kFormat != o->m_kFormat) return false;
     if ((m_spPalette == nullptr) != (o->m_spPalette == nullptr)) return false;
     if (m_spPalette && !m_spPalette->MatchesObject(o->m_spPalette)) return false;
-    if (m_kWidths != o->m_kWidths || m_kHeights != o->m_kHeights || m_kOffsets != o->m_kOffsets ||
-        m_uiBytesPerPixel != o->m_uiBytesPerPixel)
+    if (m_kWidths != o->m_kWidths || m_kHeights != o->m_kHeights || m_uiBytesPerPixel != o->m_uiBytesPerPixel)
         return false;
+    // Offsets by level (an image without levels may hold no offset at all,
+    // or only the zero total a load gives it).
+    for (uint32_t i = 0; i < GetNumMipmapLevels(); ++i)
+        if (GetOffset(i) != o->GetOffset(i)) return false;
     const uint32_t total = GetTotalSizeInBytes();
+    if (total != o->GetTotalSizeInBytes()) return false;
     return total <= m_kPixels.size() && total <= o->m_kPixels.size() &&
            std::equal(m_kPixels.begin(), m_kPixels.begin() + total, o->m_kPixels.begin());
 }

@@ -98,8 +98,8 @@ void PrScreenPolygon::LoadBinary(PrStream& stream) {
     PrObject::LoadBinary(stream);
     if (!stream.ReadValue(m_usVertices)) return;
     const uint32_t n = m_usVertices;
-    m_pkVertex = ReadNewArray<PrPoint3>(stream, n);
-    if (!m_pkVertex) return;
+    // A polygon without vertices has no position array (none is written).
+    if (n && !(m_pkVertex = ReadNewArray<PrPoint3>(stream, n))) return;
     bool has = false;
     if (!ReadPresence(stream, has)) return;
     if (has && !(m_pkTexture = ReadNewArray<PrPoint2>(stream, n))) return;
@@ -141,7 +141,9 @@ bool PrScreenPolygon::MatchesObject(const PrObject* other) const {
     const auto* o = CastTo<PrScreenPolygon>(other);
     if (!o || m_usVertices != o->m_usVertices) return false;
     const uint32_t n = m_usVertices;
-    if (!SameArray(m_pkVertex.get(), o->m_pkVertex.get(), n) || !SameArray(m_pkTexture.get(), o->m_pkTexture.get(), n) ||
+    // Positions are always written, so only their values count.
+    if ((n && !SameArray(m_pkVertex.get(), o->m_pkVertex.get(), n)) ||
+        !SameArray(m_pkTexture.get(), o->m_pkTexture.get(), n) ||
         !SameArray(m_pkColor.get(), o->m_pkColor.get(), n))
         return false;
     for (int i = 0; i < PrProperty::MAX_TYPES; ++i) {

@@ -189,6 +189,12 @@ uint32_t PrSkinPartition::Partition::GetIndexCount() const {
     return sum;
 }
 
+// Skin data is the part of a skinned mesh that copies share.
+PrObject* PrSkinData::CreateClone(PrCloneContext& context) {
+    context.SetClone(this, this);
+    return this;
+}
+
 PrObject* PrSkinPartition::CreateClone(PrCloneContext& context) {
     auto* clone = new PrSkinPartition(*this);
     CopyMembers(clone, context);

@@ -47,6 +47,8 @@ public:
     PrSkinPartition* GetOldPartition() const;
     void TakeOldPartition(PrPointer<PrSkinPartition>& out);
 
+    // Shared, not copied: a clone is the data itself.
+    PrObject* CreateClone(PrCloneContext& context) override;
     PrDeclareStreamable(PrSkinData)
     static PrObject* CreateObject();
 

@@ -400,6 +400,13 @@ PrStream::CreateFunction PrStream::FindCreateFunction(const char* name) {
     return func;
 }
 
+std::vector<std::string> PrStream::GetRegisteredClassNames() {
+    std::vector<std::string> names;
+    Registry().ForEach([&names](const std::string& name, CreateFunction) { names.push_back(name); });
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 int PrStream::AddPostLoadFunction(PostLoadFunction func) {
     if (!func) return -1;
     auto& functions = PostLoadFunctions();

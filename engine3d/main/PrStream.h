@@ -220,6 +220,8 @@ public:
     static void RegisterCreateFunction(const char* name, CreateFunction func);
     static void UnregisterCreateFunction(const char* name);
     static CreateFunction FindCreateFunction(const char* name);
+    // The names of every registered class, sorted.
+    static std::vector<std::string> GetRegisteredClassNames();
     // Post-load functions (process-wide), run on every top-level object after a load.
     static int AddPostLoadFunction(PostLoadFunction func);
     static void RemovePostLoadFunction(PostLoadFunction func);
