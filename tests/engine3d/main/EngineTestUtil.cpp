@@ -70,6 +70,53 @@ PrPixelData* MakePixelData(bool withPalette) {
     return pixels;
 }
 
+PrParticleMeshesData* MakeSampleMeshData() {
+    auto* meshData = new PrParticleMeshesData;
+    meshData->ReplaceData(2, Array<PrPoint3>({{0, 0, 0}, {0, 5, 0}}), nullptr, nullptr, nullptr, 0, 0);
+    meshData->SetRadii(Array<float>({1, 1}));
+    meshData->SetSizes(Array<float>({0.5f, 2}));
+    meshData->SetRotations(Array<PrQuaternion>({{1, 0, 0, 0}, {1, 0, 0, 0}}));
+    meshData->SetActiveVertexCount(2);
+    meshData->GetContainerNode()->AttachChild(MakeQuad("Mesh0"));
+    meshData->GetContainerNode()->AttachChild(MakeQuad("Mesh1"));
+    return meshData;
+}
+
+PrSkinData* MakeSkinData(uint32_t boneCount, const std::vector<Influences>& lists, const PrPoint3* positions) {
+    std::vector<PrSkinData::BoneData> bones(boneCount);
+    for (auto& bone : bones) bone.m_kSkinToBone.MakeIdentity();
+    for (uint16_t v = 0; v < lists.size(); ++v)
+        for (auto [bone, weight] : lists[v]) bones[bone].m_kWeights.push_back({v, weight});
+    PrTransform identity;
+    identity.MakeIdentity();
+    return new PrSkinData(std::move(bones), identity, positions, static_cast<uint32_t>(lists.size()));
+}
+
+PrSkinInstance* AttachSampleSkin(PrNode* parent, PrTriShape* skinned, const PrPoint3& bone0Offset) {
+    auto* bone0 = new PrNode;
+    bone0->SetName("Bone0");
+    auto* bone1 = new PrNode;
+    bone1->SetName("Bone1");
+    parent->AttachChild(bone0);
+    bone0->AttachChild(bone1);
+    parent->AttachChild(skinned);
+    std::vector<PrSkinData::BoneData> bones(2);
+    bones[0].m_kSkinToBone.MakeIdentity();
+    bones[0].m_kSkinToBone.m_Translate = bone0Offset;
+    bones[1].m_kSkinToBone.MakeIdentity();
+    bones[0].m_kWeights = {{0, 1.0f}, {1, 0.5f}, {3, 1.0f}};
+    bones[1].m_kWeights = {{1, 0.5f}, {2, 1.0f}};
+    PrTransform identity;
+    identity.MakeIdentity();
+    auto* skinData = new PrSkinData(std::move(bones), identity, skinned->GetModelData()->GetVertices(), 4);
+    auto* instance = new PrSkinInstance(skinData, parent, {bone0, bone1});
+    auto* partition = new PrSkinPartition;
+    partition->MakePartitions(skinned->GetShapeData(), skinData, 4, 4, true);
+    instance->SetSkinPartition(partition);
+    skinned->SetSkinInstance(instance);
+    return instance;
+}
+
 PrNode* MakeSampleScene() {
     auto* root = new PrNode;
     root->SetName("Root");
@@ -226,38 +273,10 @@ PrNode* MakeSampleScene() {
                                                         Array<PrQuaternion>({{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}})));
     points->GetParticlesData()->SetActiveVertexCount(2);
     variants->AttachChild(points);
-    auto* meshData = new PrParticleMeshesData;
-    meshData->ReplaceData(2, Array<PrPoint3>({{0, 0, 0}, {0, 5, 0}}), nullptr, nullptr, nullptr, 0, 0);
-    meshData->SetRadii(Array<float>({1, 1}));
-    meshData->SetSizes(Array<float>({0.5f, 2}));
-    meshData->SetRotations(Array<PrQuaternion>({{1, 0, 0, 0}, {1, 0, 0, 0}}));
-    meshData->SetActiveVertexCount(2);
-    meshData->GetContainerNode()->AttachChild(MakeQuad("Mesh0"));
-    meshData->GetContainerNode()->AttachChild(MakeQuad("Mesh1"));
-    variants->AttachChild(new PrParticleMeshes(meshData));
+    variants->AttachChild(new PrParticleMeshes(MakeSampleMeshData()));
 
     // A skinned quad driven by two bones of the same scene.
-    auto* skinned = MakeQuad("Skinned");
-    auto* bone0 = new PrNode;
-    bone0->SetName("Bone0");
-    auto* bone1 = new PrNode;
-    bone1->SetName("Bone1");
-    variants->AttachChild(bone0);
-    bone0->AttachChild(bone1);
-    variants->AttachChild(skinned);
-    std::vector<PrSkinData::BoneData> bones(2);
-    bones[0].m_kSkinToBone.MakeIdentity();
-    bones[1].m_kSkinToBone.MakeIdentity();
-    bones[0].m_kWeights = {{0, 1.0f}, {1, 0.5f}, {3, 1.0f}};
-    bones[1].m_kWeights = {{1, 0.5f}, {2, 1.0f}};
-    PrTransform identity;
-    identity.MakeIdentity();
-    auto* skinData = new PrSkinData(std::move(bones), identity, skinned->GetModelData()->GetVertices(), 4);
-    auto* instance = new PrSkinInstance(skinData, variants, {bone0, bone1});
-    auto* partition = new PrSkinPartition;
-    partition->MakePartitions(skinned->GetShapeData(), skinData, 4, 4, true);
-    instance->SetSkinPartition(partition);
-    skinned->SetSkinInstance(instance);
+    AttachSampleSkin(variants, MakeQuad("Skinned"));
     return root;
 }
 

@@ -10,7 +10,9 @@
 #include "engine3d/main/PrDynamicEffect.h"
 #include "engine3d/main/PrExtraData.h"
 #include "engine3d/main/PrNode.h"
+#include "engine3d/main/PrParticles.h"
 #include "engine3d/main/PrRenderer.h"
+#include "engine3d/main/PrSkin.h"
 #include "engine3d/main/PrStream.h"
 #include "engine3d/main/PrTexture.h"
 #include "engine3d/main/PrTexturingProperty.h"
@@ -123,6 +125,15 @@ PrTriShape* MakeQuad(const std::string& name, bool withTextures = true);
 PrTriStrips* MakeStrips(const std::string& name);
 PrLines* MakeLines(const std::string& name);
 PrPixelData* MakePixelData(bool withPalette);
+// Two mesh particles, each a quad.
+PrParticleMeshesData* MakeSampleMeshData();
+// Per-vertex influence lists: (bone, weight) pairs.
+using Influences = std::vector<std::pair<uint16_t, float>>;
+// Skin data with identity bone transforms whose bones carry the lists.
+PrSkinData* MakeSkinData(uint32_t boneCount, const std::vector<Influences>& lists, const PrPoint3* positions);
+// Two bones ("Bone0" holding "Bone1") and the quad under parent, the quad
+// skinned by them with a partition of 4 bones and 4 weights.
+PrSkinInstance* AttachSampleSkin(PrNode* parent, PrTriShape* skinned, const PrPoint3& bone0Offset = PrPoint3(0, 0, 0));
 // A scene with every streamable class of the core, a child hole and effects.
 PrNode* MakeSampleScene();
 // A small model for the damage tests.

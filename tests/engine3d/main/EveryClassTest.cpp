@@ -103,30 +103,7 @@ Built WithExtra(PrExtraData* extra) {
     return {node, extra};
 }
 
-PrSkinInstance* MakeSkin(PrNode* root, PrTriShape* skinned) {
-    auto* bone0 = new PrNode;
-    bone0->SetName("Bone0");
-    auto* bone1 = new PrNode;
-    bone1->SetName("Bone1");
-    root->AttachChild(bone0);
-    bone0->AttachChild(bone1);
-    root->AttachChild(skinned);
-    std::vector<PrSkinData::BoneData> bones(2);
-    bones[0].m_kSkinToBone.MakeIdentity();
-    bones[0].m_kSkinToBone.m_Translate = PrPoint3(0, 1, 0);
-    bones[1].m_kSkinToBone.MakeIdentity();
-    bones[0].m_kWeights = {{0, 1.0f}, {1, 0.5f}, {3, 1.0f}};
-    bones[1].m_kWeights = {{1, 0.5f}, {2, 1.0f}};
-    PrTransform identity;
-    identity.MakeIdentity();
-    auto* skinData = new PrSkinData(std::move(bones), identity, skinned->GetModelData()->GetVertices(), 4);
-    auto* instance = new PrSkinInstance(skinData, root, {bone0, bone1});
-    auto* partition = new PrSkinPartition;
-    partition->MakePartitions(skinned->GetShapeData(), skinData, 4, 4, true);
-    instance->SetSkinPartition(partition);
-    skinned->SetSkinInstance(instance);
-    return instance;
-}
+PrSkinInstance* MakeSkin(PrNode* root, PrTriShape* skinned) { return AttachSampleSkin(root, skinned, PrPoint3(0, 1, 0)); }
 
 Built SkinGraph(int part) {
     auto* root = new PrNode;
@@ -149,17 +126,19 @@ PrParticles* MakePoints(bool rotating) {
     return Dress(new PrParticles(data), "Points");
 }
 
-PrParticleMeshes* MakeMeshes() {
-    auto* meshData = new PrParticleMeshesData;
-    meshData->ReplaceData(2, Array<PrPoint3>({{0, 0, 0}, {0, 5, 0}}), nullptr, nullptr, nullptr, 0, 0);
-    meshData->SetRadii(Array<float>({1, 1}));
-    meshData->SetSizes(Array<float>({0.5f, 2}));
-    meshData->SetRotations(Array<PrQuaternion>({{1, 0, 0, 0}, {1, 0, 0, 0}}));
-    meshData->SetActiveVertexCount(2);
-    meshData->GetContainerNode()->AttachChild(MakeQuad("Mesh0"));
-    meshData->GetContainerNode()->AttachChild(MakeQuad("Mesh1"));
-    return Dress(new PrParticleMeshes(meshData), "Meshes");
+// A LOD node with two ranges over a near and a far quad.
+PrLODNode* MakeRangeLOD(PrRangeLODData*& ranges) {
+    auto* lod = new PrLODNode;
+    ranges = new PrRangeLODData;
+    ranges->SetCenter(PrPoint3(0, 1, 0));
+    ranges->SetRanges({{0, 10}, {10, 50}});
+    lod->SetLODData(ranges);
+    lod->AttachChild(MakeQuad("Near"));
+    lod->AttachChild(MakeQuad("Far"));
+    return lod;
 }
+
+PrParticleMeshes* MakeMeshes() { return Dress(new PrParticleMeshes(MakeSampleMeshData()), "Meshes"); }
 
 PrTexturingProperty* MakeTexturing() {
     auto* texturing = new PrTexturingProperty;
@@ -389,14 +368,8 @@ const std::vector<ClassCase>& Cases() {
         {"PrIntegerExtraData", [] { return WithExtra(new PrIntegerExtraData(-7)); }},
         {"PrIntegersExtraData", [] { return WithExtra(new PrIntegersExtraData({5, -6, 7})); }},
         {"PrLODNode", [] {
-             auto* lod = Dress(new PrLODNode, "LOD");
-             auto* ranges = new PrRangeLODData;
-             ranges->SetCenter(PrPoint3(0, 1, 0));
-             ranges->SetRanges({{0, 10}, {10, 50}});
-             lod->SetLODData(ranges);
-             lod->AttachChild(MakeQuad("Near"));
-             lod->AttachChild(MakeQuad("Far"));
-             return UnderRoot(lod);
+             PrRangeLODData* ranges = nullptr;
+             return UnderRoot(Dress(MakeRangeLOD(ranges), "LOD"));
          }},
         {"PrLines", [] { return UnderRoot(MakeFlaggedLines()); }},
         {"PrLinesData", [] {
@@ -441,13 +414,8 @@ const std::vector<ClassCase>& Cases() {
              return Lights(point);
          }, Copy::InGraph},
         {"PrRangeLODData", [] {
-             auto* lod = new PrLODNode;
-             auto* ranges = new PrRangeLODData;
-             ranges->SetCenter(PrPoint3(0, 1, 0));
-             ranges->SetRanges({{0, 10}, {10, 50}});
-             lod->SetLODData(ranges);
-             lod->AttachChild(MakeQuad("Near"));
-             lod->AttachChild(MakeQuad("Far"));
+             PrRangeLODData* ranges = nullptr;
+             PrLODNode* lod = MakeRangeLOD(ranges);
              return Built{lod, ranges};
          }},
         {"PrRendererSpecificProperty", [] { return UnderShape(new PrRendererSpecificProperty); }},

@@ -516,13 +516,7 @@ struct SkinnedQuad {
 SkinnedQuad MakeSkinnedQuad(uint32_t boneCount, const std::vector<std::vector<std::pair<uint16_t, float>>>& lists) {
     SkinnedQuad q;
     q.shape = MakeQuad("q");
-    std::vector<PrSkinData::BoneData> bones(boneCount);
-    for (auto& bone : bones) bone.m_kSkinToBone.MakeIdentity();
-    for (uint16_t v = 0; v < lists.size(); ++v)
-        for (auto [bone, weight] : lists[v]) bones[bone].m_kWeights.push_back({v, weight});
-    PrTransform identity;
-    identity.MakeIdentity();
-    q.data = new PrSkinData(std::move(bones), identity, q.shape->GetModelData()->GetVertices(), 4);
+    q.data = MakeSkinData(boneCount, lists, q.shape->GetModelData()->GetVertices());
     return q;
 }
 

@@ -16,7 +16,6 @@ using namespace EngineTest;
 namespace {
 
 constexpr uint32_t NONE = 0xFFFFFFFFu;
-using Influences = std::vector<std::pair<uint16_t, float>>;
 
 // A triangle mesh owning copies of the given positions and indices.
 PrTriShape* MakeMesh(const std::vector<PrPoint3>& positions, const std::vector<uint16_t>& indices) {
@@ -28,15 +27,8 @@ PrTriShape* MakeMesh(const std::vector<PrPoint3>& positions, const std::vector<u
                           static_cast<uint16_t>(indices.size() / 3), t);
 }
 
-// Skin data whose bones carry the given per-vertex influence lists.
 PrSkinData* MakeSkin(uint32_t boneCount, const std::vector<Influences>& lists, const PrPoint3* positions) {
-    std::vector<PrSkinData::BoneData> bones(boneCount);
-    for (auto& bone : bones) bone.m_kSkinToBone.MakeIdentity();
-    for (uint16_t v = 0; v < lists.size(); ++v)
-        for (auto [bone, weight] : lists[v]) bones[bone].m_kWeights.push_back({v, weight});
-    PrTransform identity;
-    identity.MakeIdentity();
-    return new PrSkinData(std::move(bones), identity, positions, static_cast<uint32_t>(lists.size()));
+    return MakeSkinData(boneCount, lists, positions);
 }
 
 // A generated humanoid: tubes of rings (six vertices plus a seam vertex at the
