@@ -181,9 +181,11 @@ PrTexturingProperty* MakeTexturing() {
 }
 
 PrScreenPolygon* MakePolygon() {
-    auto* polygon = new PrScreenPolygon(4, Array<PrPoint3>({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}),
-                                        Array<PrPoint2>({{0, 0}, {1, 0}, {1, 1}, {0, 1}}),
-                                        Array<PrColorA>({{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}}));
+    // The polygon copies the arrays it is given.
+    const PrPoint3 positions[] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+    const PrPoint2 textures[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const PrColorA colors[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}};
+    auto* polygon = new PrScreenPolygon(4, positions, textures, colors);
     auto* alpha = new PrAlphaProperty;
     polygon->SetProperty(alpha);
     polygon->SetProperty(MakeTexturing());
@@ -835,7 +837,9 @@ TEST(EveryClass, EdgeInstancesSurviveSaveLoadAndClone) {
              node->AddExtraData("b", new PrBinaryExtraData(std::vector<uint8_t>{}));
              node->AddExtraData("fs", new PrFloatsExtraData(std::vector<float>{}));
              node->AddExtraData("is", new PrIntegersExtraData(std::vector<int32_t>{}));
-             node->AddExtraData("", new PrIntegerExtraData(1));
+             // Refused (no name): the item stays the caller's.
+             PrPointer<PrExtraData> unnamed = new PrIntegerExtraData(1);
+             node->AddExtraData("", unnamed);
              return node;
          }},
         {"particles none alive", [] {
@@ -862,7 +866,8 @@ TEST(EveryClass, EdgeInstancesSurviveSaveLoadAndClone) {
          }, false},
         {"screen polygon without colours or textures", [] {
              auto* camera = new PrCamera;
-             camera->AddScreenPolygon(new PrScreenPolygon(3, Array<PrPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), nullptr, nullptr));
+             const PrPoint3 positions[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+             camera->AddScreenPolygon(new PrScreenPolygon(3, positions, nullptr, nullptr));
              camera->AddScreenTexture(new PrScreenTexture);
              return camera;
          }},

@@ -158,7 +158,7 @@ TEST(Properties, RecordsInCurrentFiles) {
     PrPointer<PrStencilProperty> back = RoundTrip(stencil.Get());
     EXPECT_EQ(back->m_eDrawMode, PrStencilProperty::DRAW_BOTH);
     EXPECT_TRUE(back->MatchesObject(stencil));
-    EXPECT_FALSE(back->MatchesObject(new PrStencilProperty));
+    EXPECT_FALSE(back->MatchesObject(PrPointer<PrStencilProperty>(new PrStencilProperty)));
 }
 
 TEST(Properties, OldFlagWords) {
@@ -215,7 +215,7 @@ TEST(Properties, Equality) {
     EXPECT_TRUE(s1->MatchesObject(s2));
     s2->SetSpecular(true);
     EXPECT_FALSE(s1->MatchesObject(s2));
-    EXPECT_FALSE(s1->MatchesObject(new PrDitherProperty));  // another class
+    EXPECT_FALSE(s1->MatchesObject(PrPointer<PrDitherProperty>(new PrDitherProperty)));  // another class
     // Vertex colour: not the flag word.
     PrPointer<PrVertexColorProperty> v1 = new PrVertexColorProperty, v2 = new PrVertexColorProperty;
     v2->m_usFlags = 5;
@@ -263,10 +263,12 @@ TEST(Properties, CloningAndControllers) {
     EXPECT_TRUE(stencilCopy->MatchesObject(stencil));
     PrPointer<PrWireframeProperty> wire = new PrWireframeProperty;
     wire->SetWireframe(true);
-    EXPECT_TRUE(PrObject::CastTo<PrWireframeProperty>(wire->CreateDeepCopy())->GetWireframe());
+    PrPointer<PrObject> wireCopy = wire->CreateDeepCopy();
+    EXPECT_TRUE(PrObject::CastTo<PrWireframeProperty>(wireCopy.Get())->GetWireframe());
 
     PrPointer<PrRendererSpecificProperty> specific = new PrRendererSpecificProperty;
-    EXPECT_EQ(PrObject::CastTo<PrRendererSpecificProperty>(specific->CreateDeepCopy())->GetData(), nullptr);
+    PrPointer<PrObject> emptyCopy = specific->CreateDeepCopy();
+    EXPECT_EQ(PrObject::CastTo<PrRendererSpecificProperty>(emptyCopy.Get())->GetData(), nullptr);
     specific->SetData(new CountingData(1));
     PrPointer<PrRendererSpecificProperty> specificCopy =
         PrObject::CastTo<PrRendererSpecificProperty>(specific->CreateDeepCopy());
