@@ -11,10 +11,6 @@
 // 4-bit palette levels hold two indices per byte, high nibble first, with no
 // padding at row ends; palette entries are the bytes R, G, B, A and indices
 // beyond the palette give zeros.
-//
-// PrConvertPixels is a separate, general mask converter (any direct-colour or
-// 4/8-bit palette source to any direct-colour destination of 8 to 32 bits);
-// the image converter does not use it.
 
 #include <cstdint>
 
@@ -41,18 +37,3 @@ using PrPixelRoutine = void (*)(uint32_t width, uint32_t height, uint8_t* destin
 // only for green mask 0xFF00 with red mask 0xFF or 0xFF0000; other 24-bit
 // destinations are left untouched.
 PrPixelRoutine PrFindPixelRoutine(const PrImageFormat& source, const PrImageFormat& destination);
-
-// True when a level of the source format can be converted to the destination
-// by PrConvertPixels.
-bool PrCanConvertPixels(const PrImageFormat& from, const PrImageFormat& to);
-
-// Converts width x height pixels through the channel masks; false
-// (destination untouched) when the formats cannot be converted or a palette
-// source has no palette. The source must hold the level's bytes (see
-// PrImageFormat::GetLevelSize). A source without alpha gives opaque alpha.
-bool PrConvertPixels(const PrImageFormat& from, const uint8_t* source, const PrPalette* palette,
-                     const PrImageFormat& to, uint8_t* destination, uint32_t width, uint32_t height);
-
-// A new image of the target format with the source's size and levels,
-// converted by PrConvertPixels; null when the formats cannot be converted.
-PrPointer<PrPixelData> PrConvertPixelData(const PrPixelData* source, const PrImageFormat& target);

@@ -1,5 +1,5 @@
-// Pixel conversion between layouts through the channel masks, palette
-// expansion, and refusal of formats that cannot be converted.
+// Level routines between layouts: channel packing, palette expansion, byte
+// orders, and the pairs that have no routine.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,9 @@ using Px = std::vector<uint8_t>;
 Px Convert(const PrImageFormat& from, const Px& source, const PrPalette* palette, const PrImageFormat& to,
            uint32_t w, uint32_t h) {
     Px out((to.GetBitsPerPixel() & 0xFF) / 8 * w * h, 0xEE);
-    EXPECT_TRUE(PrConvertPixels(from, source.data(), palette, to, out.data(), w, h));
+    const PrPixelRoutine routine = PrFindPixelRoutine(from, to);
+    EXPECT_NE(routine, nullptr);
+    if (routine) routine(w, h, out.data(), palette, PrChannelTable(to), source.data(), PrChannelTable(from));
     return out;
 }
 } // namespace
@@ -43,21 +45,16 @@ TEST(PixelConvert, ChannelsAndPalettes) {
 }
 
 TEST(PixelConvert, RefusalsAndWholeImages) {
-    const Px source(64, 0);
-    Px out(64, 0xEE);
-    // No palette for a palette source; bump and compressed formats; palette destinations.
-    EXPECT_FALSE(PrConvertPixels(PrImageFormat::PD_PAL8, source.data(), nullptr, PrImageFormat::PD_RGB24, out.data(), 2, 2));
-    EXPECT_FALSE(PrConvertPixels(PrImageFormat::PD_BUMP16, source.data(), nullptr, PrImageFormat::PD_RGB24, out.data(), 2, 2));
-    EXPECT_FALSE(PrConvertPixels(PrImageFormat::PD_RGB24, source.data(), nullptr, PrImageFormat::PD_PAL8, out.data(), 2, 2));
-    EXPECT_FALSE(PrConvertPixels(PrImageFormat::PD_DXT1, source.data(), nullptr, PrImageFormat::PD_RGB24, out.data(), 2, 2));
-    EXPECT_EQ(out, Px(64, 0xEE));
+    // Bump to colour, colour to palette and compressed sources have no routine.
+    EXPECT_EQ(PrFindPixelRoutine(PrImageFormat::PD_BUMP16, PrImageFormat::PD_RGB24), nullptr);
+    EXPECT_EQ(PrFindPixelRoutine(PrImageFormat::PD_RGB24, PrImageFormat::PD_PAL8), nullptr);
+    EXPECT_EQ(PrFindPixelRoutine(PrImageFormat::PD_DXT1, PrImageFormat::PD_RGB24), nullptr);
 
+    PrPointer<PrDevImageConverter> converter = new PrDevImageConverter;
     PrPointer<PrPixelData> image = EngineTest::MakePixelData(true);
-    PrPointer<PrPixelData> converted =
-        PrPointer<PrDevImageConverter>(new PrDevImageConverter)->ConvertPixelData(image, PrImageFormat::PD_RGBA32, nullptr, true);
+    PrPointer<PrPixelData> converted = converter->ConvertPixelData(image, PrImageFormat::PD_RGBA32, nullptr, true);
     ASSERT_NE(converted, nullptr);
     EXPECT_EQ(converted->GetNumMipmapLevels(), image->GetNumMipmapLevels());
     EXPECT_EQ(converted->GetWidth(0), image->GetWidth(0));
-    EXPECT_EQ(PrConvertPixelData(image, PrImageFormat::PD_BUMP16), nullptr);
-    EXPECT_EQ(PrConvertPixelData(nullptr, PrImageFormat::PD_RGB24), nullptr);
+    EXPECT_EQ(converter->ConvertPixelData(image, PrImageFormat::PD_BUMP16, nullptr, false), nullptr);
 }
