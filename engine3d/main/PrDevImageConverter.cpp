@@ -14,8 +14,6 @@ namespace {
 using Fmt = PrImageFormat;
 
 uint32_t Bits(const PrImageFormat& f) { return f.GetBitsPerPixel() & 0xFF; }
-bool IsColour(const PrImageFormat& f) { return f.GetFormat() == Fmt::PIXFMT_RGB || f.GetFormat() == Fmt::PIXFMT_RGBA; }
-bool IsBump(const PrImageFormat& f) { return f.GetFormat() == Fmt::PIXFMT_BUMP || f.GetFormat() == Fmt::PIXFMT_BUMP_LUMA; }
 bool Is16To32(uint32_t bits) { return bits == 16 || bits == 24 || bits == 32; }
 
 // 24-bit formats are written by byte order: green in the middle byte, red
@@ -111,12 +109,12 @@ bool PrDevImageConverter::FormatsEqual(const PrImageFormat& from, const PrImageF
     const uint32_t bits = Bits(to);
     if (bits == 24 && !ByteOrdered24(to)) return false;
     if (from == Fmt::PD_PAL4 || from == Fmt::PD_PALA4)
-        return (IsColour(to) && (bits == 24 || bits == 32)) || to == Fmt::PD_PAL4 || to == Fmt::PD_PALA4;
+        return (to.IsColour() && (bits == 24 || bits == 32)) || to == Fmt::PD_PAL4 || to == Fmt::PD_PALA4;
     if (from == Fmt::PD_PAL8 || from == Fmt::PD_PALA8)
-        return (IsColour(to) && Is16To32(bits)) || to == Fmt::PD_PAL8 || to == Fmt::PD_PALA8;
+        return (to.IsColour() && Is16To32(bits)) || to == Fmt::PD_PAL8 || to == Fmt::PD_PALA8;
     if (from == Fmt::PD_RGB24 || from == Fmt::PD_RGBA32 || from.IsCompressed())
-        return (IsColour(to) || IsBump(to)) && Is16To32(bits);
-    if (from == Fmt::PD_BUMP16 || from == Fmt::PD_BUMPLUMA32) return IsBump(to) && Is16To32(bits);
+        return (to.IsColour() || to.IsBump()) && Is16To32(bits);
+    if (from == Fmt::PD_BUMP16 || from == Fmt::PD_BUMPLUMA32) return to.IsBump() && Is16To32(bits);
     if (from == Fmt::PD_ABGR1555 || from == Fmt::PD_ARGB1555) {
         const uint32_t red = to.GetMask(0), blue = to.GetMask(2);
         return bits == 16 && to.GetMask(3) == 0x8000 && to.GetMask(1) == 0x3E0 &&
@@ -136,8 +134,8 @@ PrPointer<PrPixelData> PrDevImageConverter::ConvertPixelData(PrPixelData* source
             return nullptr;
         }
     }
-    const bool bumpTarget = IsBump(target);
-    if (mipmap && from->GetNumMipmapLevels() < 2 && (IsColour(target) || bumpTarget)) {
+    const bool bumpTarget = target.IsBump();
+    if (mipmap && from->GetNumMipmapLevels() < 2 && (target.IsColour() || bumpTarget)) {
         if (PrPointer<PrPixelData> mipmapped = BuildMipmaps(from, reuse)) from = mipmapped;
     }
     if (reuse && reuse->GetPixelFormat() == target && (!mipmap || reuse->GetNumMipmapLevels() >= 2) &&

@@ -9,8 +9,6 @@ namespace {
 using Fmt = PrImageFormat;
 
 uint32_t Bits(const PrImageFormat& f) { return f.GetBitsPerPixel() & 0xFF; }
-bool IsColour(const PrImageFormat& f) { return f.GetFormat() == Fmt::PIXFMT_RGB || f.GetFormat() == Fmt::PIXFMT_RGBA; }
-bool IsBump(const PrImageFormat& f) { return f.GetFormat() == Fmt::PIXFMT_BUMP || f.GetFormat() == Fmt::PIXFMT_BUMP_LUMA; }
 
 uint32_t Read(const uint8_t* p, int bytes) {
     uint32_t v = 0;
@@ -168,7 +166,7 @@ void Swap1555(uint32_t w, uint32_t h, uint8_t* d, const PrPalette*, const PrChan
 
 PrPixelRoutine PrFindPixelRoutine(const PrImageFormat& source, const PrImageFormat& destination) {
     const uint32_t dbits = Bits(destination);
-    const bool colourDst = IsColour(destination);
+    const bool colourDst = destination.IsColour();
     const bool packedDst = dbits == 16 || dbits == 32;
     if (source == Fmt::PD_PAL4 || source == Fmt::PD_PALA4) {
         if (!colourDst) return nullptr;
@@ -193,14 +191,14 @@ PrPixelRoutine PrFindPixelRoutine(const PrImageFormat& source, const PrImageForm
         return nullptr;
     }
     if (source == Fmt::PD_BUMPLUMA32 || source == Fmt::PD_BUMP16) {
-        if (!IsBump(destination) || !packedDst) return nullptr;
+        if (!destination.IsBump() || !packedDst) return nullptr;
         const bool luma = source == Fmt::PD_BUMPLUMA32;
         if (dbits == 16) return luma ? &Bump<true, 2> : &Bump<false, 2>;
         return luma ? &Bump<true, 4> : &Bump<false, 4>;
     }
     if (source == Fmt::PD_ABGR1555) return destination == Fmt::PD_ARGB1555 ? &Swap1555 : nullptr;
     if (source == Fmt::PD_ARGB1555) return destination == Fmt::PD_ABGR1555 ? &Swap1555 : nullptr;
-    if (!IsColour(source)) return nullptr;
+    if (!source.IsColour()) return nullptr;
     // Other direct-colour sources go only to PD_RGB24 and PD_RGBA32.
     const bool toRGB24 = destination == Fmt::PD_RGB24;
     if (!toRGB24 && destination != Fmt::PD_RGBA32) return nullptr;

@@ -41,6 +41,8 @@ public:
     uint32_t GetStorageWord() const { return m_uiStorageWord; }
     bool IsPalettised() const { return m_uiFormat == PIXFMT_PALETTE || m_uiFormat == PIXFMT_PALETTE_ALPHA; }
     bool IsCompressed() const { return m_uiFormat >= PIXFMT_DXT1 && m_uiFormat <= PIXFMT_DXT5; }
+    bool IsColour() const { return m_uiFormat == PIXFMT_RGB || m_uiFormat == PIXFMT_RGBA; }
+    bool IsBump() const { return m_uiFormat == PIXFMT_BUMP || m_uiFormat == PIXFMT_BUMP_LUMA; }
     // Bytes of a level of the given size (4-bit levels round up).
     uint64_t GetLevelSize(uint32_t width, uint32_t height, uint32_t bytesPerPixel) const;
 
