@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kGroups = 100;
 constexpr int kItems = 50;
-constexpr int kLookups = 100000;
+constexpr int kTreeLookups = 100000;
 
 class CDataTreeFixture : public benchmark::Fixture {
 public:
@@ -47,8 +47,8 @@ public:
 
         // Mixed-case paths spread over the whole tree.
         static const char* const fields[] = {"Value", "NAME", "range", "Enabled"};
-        s_paths.reserve(kLookups);
-        for (int k = 0; k < kLookups; ++k) {
+        s_paths.reserve(kTreeLookups);
+        for (int k = 0; k < kTreeLookups; ++k) {
             const int g = (k * 37) % kGroups, i = (k * 13) % kItems;
             std::snprintf(line, sizeof line, "%s%d/Item%d/%s", (k & 1) ? "group" : "GROUP", g, i, fields[k % 4]);
             s_paths.emplace_back(line);
@@ -87,7 +87,7 @@ BENCHMARK_DEFINE_F(CDataTreeFixture, PathLookups100k)(benchmark::State& state) {
         if (found != s_paths.size()) state.SkipWithError("a lookup failed");
         benchmark::DoNotOptimize(found);
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kLookups);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kTreeLookups);
 }
 BENCHMARK_REGISTER_F(CDataTreeFixture, PathLookups100k)->Unit(benchmark::kMillisecond);
 

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int kTexts = 10000;
-constexpr int kLookups = 10000;
+constexpr int kLabelLookups = 10000;
 
 // CREATE TABLE statements of every table of the game schema.
 std::string SchemaScript() {
@@ -81,7 +81,7 @@ public:
         m_service->Init(&m_languages, "English", m_db.get(), nullptr, nullptr, false);
         if (state.range(0) != 0) m_service->Preload(m_db.get());
         m_labels.clear();
-        for (int i = 0; i < kLookups; ++i) m_labels.push_back(Label(1 + (i * 7919) % kTexts));
+        for (int i = 0; i < kLabelLookups; ++i) m_labels.push_back(Label(1 + (i * 7919) % kTexts));
     }
     void TearDown(const benchmark::State&) override {
         m_service->Release();
@@ -103,10 +103,10 @@ BENCHMARK_DEFINE_F(CLocalizeFixture, TextsByLabel)(benchmark::State& state) {
     for (auto _ : state) {
         int found = 0;
         for (const std::string& label : m_labels) found += m_service->GetTextByLabel(label, out) ? 1 : 0;
-        if (found != kLookups) state.SkipWithError("a text was not found");
+        if (found != kLabelLookups) state.SkipWithError("a text was not found");
         benchmark::DoNotOptimize(out);
     }
-    state.SetItemsProcessed(state.iterations() * kLookups);
+    state.SetItemsProcessed(state.iterations() * kLabelLookups);
 }
 BENCHMARK_REGISTER_F(CLocalizeFixture, TextsByLabel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

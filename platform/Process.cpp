@@ -1,5 +1,7 @@
 #include "platform/Process.h"
 
+#include "platform/Error.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -99,10 +101,6 @@ private:
     bool m_attributesMade = false;
     bool m_ok = false;
 };
-
-void SetError(std::string* errorOut, const std::string& text) {
-    if (errorOut != nullptr) *errorOut = text;
-}
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "platform/Registry.h"
 
+#include "platform/Error.h"
+
 #include "platform/Folders.h"
 
 #include <cerrno>
@@ -21,10 +23,6 @@ const char* const kFileName = "registry.ini";
 const size_t kMaxFileSize = 1024 * 1024;
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
-
-void SetError(std::string* errorOut, const std::string& text) {
-    if (errorOut != nullptr) *errorOut = text;
-}
 
 std::string SystemError(int error) {
     return std::strerror(error);

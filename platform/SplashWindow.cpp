@@ -1,5 +1,7 @@
 #include "platform/SplashWindow.h"
 
+#include "platform/Error.h"
+
 #include "platform/Headless.h"
 
 #include <SDL.h>
@@ -8,10 +10,6 @@
 namespace Platform {
 
 namespace {
-
-void SetError(std::string* errorOut, const std::string& text) {
-    if (errorOut != nullptr) *errorOut = text;
-}
 
 // The window: shaped by the colour key when the key is set and the window
 // system can shape windows, a plain borderless window otherwise.

@@ -9,12 +9,19 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace Sdk {
+
+// A C stream that closes itself.
+struct SFileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, SFileCloser>;
 
 // The whole content of a disk file, bytes as they are. False when the file
 // cannot be opened or a read fails (a folder, for example); out is then

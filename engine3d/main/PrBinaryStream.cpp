@@ -360,9 +360,13 @@ char* PrStringTokenize(char* text, const char* delimiters, char** context) {
 
 int PrFormatString(char* buffer, size_t size, const char* format, ...) {
     if (!buffer || !size) return 1;
+    if (!format) {
+        buffer[0] = '\0';
+        return 0;
+    }
     va_list args;
     va_start(args, format);
-    const int n = std::vsnprintf(buffer, size, format ? format : "", args);
+    const int n = std::vsnprintf(buffer, size, format, args);
     va_end(args);
     buffer[size - 1] = '\0';
     if (n < 0) {

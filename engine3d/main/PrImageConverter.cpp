@@ -1,4 +1,5 @@
 #include "engine3d/main/PrImageConverter.h"
+#include "Sdk/Utility/String.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,17 +12,12 @@ namespace {
 std::unique_ptr<std::string> g_pkSubdirectory;
 PrPointer<PrImageConverter> g_spCurrent;
 
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
 } // namespace
 
 PrPMFImageReader::PrPMFImageReader() : m_pkStream(std::make_unique<PrStream>()) {}
 PrPMFImageReader::~PrPMFImageReader() = default;
 
-bool PrPMFImageReader::CanReadFile(const std::string& ext) const { return Lower(ext) == ".pmf"; }
+bool PrPMFImageReader::CanReadFile(const std::string& ext) const { return Sdk::StrLowerCopy(ext) == ".pmf"; }
 
 PrPointer<PrPixelData> PrPMFImageReader::ReadFile(PrBinaryStream& stream, PrPixelData* reuse) {
     (void)reuse;

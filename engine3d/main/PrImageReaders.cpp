@@ -1,4 +1,5 @@
 #include "engine3d/main/PrImageReaders.h"
+#include "Sdk/Utility/String.h"
 
 #include <algorithm>
 #include <bit>
@@ -13,11 +14,6 @@ namespace {
 
 // Largest side accepted from a file; larger values are taken as damage.
 constexpr uint32_t kMaxSide = 16384;
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 void Refuse(const char* reader, const char* why) { SDK_WARNINGF("%s image: %s", reader, why); }
 
@@ -114,7 +110,7 @@ uint8_t Channel(uint32_t pixel, uint32_t mask) {
 // Shared frame
 
 bool PrFileImageReader::CanReadFile(const std::string& ext) const {
-    const std::string e = Lower(ext);
+    const std::string e = Sdk::StrLowerCopy(ext);
     return std::any_of(m_kExtensions.begin(), m_kExtensions.end(), [&](const char* a) { return e == a; });
 }
 

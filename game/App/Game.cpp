@@ -57,10 +57,6 @@ Platform::CInstanceLock& InstanceLock() {
 }
 
 // The writer of a log line of this unit at a fixed line of the game's source.
-Sdk::CLogStream GameEntry(Sdk::CLog* log, int line) {
-    return log != nullptr ? log->OpenEntry("Game", line) : Sdk::CLogStream();
-}
-
 } // namespace
 
 // ------------------------------------------------------------ process end

@@ -9,16 +9,13 @@
 #include "Sdk/Input/InputKey.h"
 #include "Sdk/Input/InputManager.h"
 #include "Sdk/Utility/Time.h"
+#include "game/App/GameLog.h"
 #include "game/App/Game.h"
 #include "game/App/InputSetup.h"
 
 namespace KR {
 
 namespace {
-
-Sdk::CLogStream GameEntry(Sdk::CLog* log, int line) {
-    return log != nullptr ? log->OpenEntry("Game", line) : Sdk::CLogStream();
-}
 
 std::string UpperCase(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

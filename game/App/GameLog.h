@@ -29,6 +29,12 @@ class CFileSystem;
 
 namespace KR {
 
+// An entry of the log under the game's own source name ("Game"); a closed
+// stream when there is no log.
+inline Sdk::CLogStream GameEntry(Sdk::CLog* log, int line) {
+    return log != nullptr ? log->OpenEntry("Game", line) : Sdk::CLogStream();
+}
+
 class CLog : public Sdk::CAppLog {
     SDK_DECLARE_CLASS(CLog)
 public:

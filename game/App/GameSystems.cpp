@@ -1,6 +1,7 @@
 // The game systems: their registration, initialisation, per-frame update,
 // fixed step and release, and the start-up reports.
 #include "game/App/Game.h"
+#include "game/App/GameLog.h"
 
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
@@ -12,14 +13,6 @@
 #include "game/App/Product.h"
 
 namespace KR {
-
-namespace {
-
-Sdk::CLogStream GameEntry(Sdk::CLog* log, int line) {
-    return log != nullptr ? log->OpenEntry("Game", line) : Sdk::CLogStream();
-}
-
-} // namespace
 
 void CGame::RegisterSystems() {
     using G = CGame;

@@ -1,4 +1,5 @@
 #include "game/UserData/Saves.h"
+#include "Sdk/Utility/String.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -30,12 +31,7 @@ namespace fs = std::filesystem;
 constexpr int kRemoveAttempts = 32;
 constexpr const char* kScratchPrefix = "__KR__";
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
-bool EqualNoCase(const std::string& a, const std::string& b) { return Lower(a) == Lower(b); }
+bool EqualNoCase(const std::string& a, const std::string& b) { return Sdk::StrLowerCopy(a) == Sdk::StrLowerCopy(b); }
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
@@ -189,9 +185,9 @@ bool CSaves::IsValidSaveName(int kind, const std::string& name) const {
 }
 
 bool CSaves::ContainsBadWord(const std::string& text) const {
-    const std::string lower = Lower(text);
+    const std::string lower = Sdk::StrLowerCopy(text);
     return std::any_of(m_badWords.begin(), m_badWords.end(),
-                       [&](const std::string& word) { return lower.find(Lower(word)) != std::string::npos; });
+                       [&](const std::string& word) { return lower.find(Sdk::StrLowerCopy(word)) != std::string::npos; });
 }
 
 // ------------------------------------------------------------------ headers

@@ -1,4 +1,5 @@
 #include "game/UserData/UserImages.h"
+#include "Sdk/Utility/String.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,17 +23,12 @@ const char* const kTrophiesData = "3d/Textures/Trophy/";
 const char* const kDefaultCharacterLogo = "3d/Textures/Logos/Logo_Human_01_Player";
 const char* const kDefaultPitchLogo = "3d/Textures/Logos/Logo_Human_01";
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
 bool StartsNoCase(const std::string& text, const std::string& part) {
-    return text.size() >= part.size() && Lower(text.substr(0, part.size())) == Lower(part);
+    return text.size() >= part.size() && Sdk::StrLowerCopy(text.substr(0, part.size())) == Sdk::StrLowerCopy(part);
 }
 
 bool EndsNoCase(const std::string& text, const std::string& part) {
-    return text.size() >= part.size() && Lower(text.substr(text.size() - part.size())) == Lower(part);
+    return text.size() >= part.size() && Sdk::StrLowerCopy(text.substr(text.size() - part.size())) == Sdk::StrLowerCopy(part);
 }
 
 // File name of a normalised path without its extension.
@@ -44,14 +40,14 @@ std::string BaseName(const std::string& path) {
 }
 
 void AddUnique(std::vector<std::string>& list, const std::string& name) {
-    const std::string lower = Lower(name);
-    if (std::none_of(list.begin(), list.end(), [&](const std::string& n) { return Lower(n) == lower; }))
+    const std::string lower = Sdk::StrLowerCopy(name);
+    if (std::none_of(list.begin(), list.end(), [&](const std::string& n) { return Sdk::StrLowerCopy(n) == lower; }))
         list.push_back(name);
 }
 
 bool IsRaceKey(const std::string& prefix) {
     const auto& keys = GetLogoRaceKeys();
-    return std::any_of(keys.begin(), keys.end(), [&](const std::string& key) { return Lower(key) == Lower(prefix); });
+    return std::any_of(keys.begin(), keys.end(), [&](const std::string& key) { return Sdk::StrLowerCopy(key) == Sdk::StrLowerCopy(prefix); });
 }
 
 // Base names of a folder's entries (hidden entries skipped), in name order.
@@ -114,7 +110,7 @@ bool FilterLogosByRace(std::vector<std::string>& out, const std::vector<std::str
             if (cut == std::string::npos) {
                 AddUnique(out, name);
             } else if (IsRaceKey(name.substr(0, cut))) {
-                if (pass == 0 && Lower(name.substr(0, cut)) == Lower(race)) AddUnique(out, name);
+                if (pass == 0 && Sdk::StrLowerCopy(name.substr(0, cut)) == Sdk::StrLowerCopy(race)) AddUnique(out, name);
             } else if (pass == 1) {
                 AddUnique(out, name);
             }

@@ -16,10 +16,6 @@ namespace Sdk {
 
 namespace {
 
-struct SFileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, SFileCloser>;
 
 
 bool ReadAt(std::FILE* f, uint64_t offset, void* dest, size_t size) {

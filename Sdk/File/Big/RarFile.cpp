@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Sdk/Common/ByteOrder.h"
+#include "Sdk/File/FileUtil.h"
 
 namespace Sdk {
 
@@ -45,9 +46,6 @@ std::string EntryName(struct archive_entry* entry) {
     return name ? name : std::string();
 }
 
-struct SFileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 
 enum ERarVersion { RAR_NONE, RAR_4, RAR_5 };
@@ -55,7 +53,7 @@ enum ERarVersion { RAR_NONE, RAR_4, RAR_5 };
 // Walks the block headers of a RAR 4 archive and collects the data CRC of
 // every file header, in archive order.
 bool WalkRar4(const std::string& path, ERarVersion& version, std::vector<uint32_t>& crcs, std::string& error) {
-    std::unique_ptr<std::FILE, SFileCloser> file(std::fopen(path.c_str(), "rb"));
+    FilePtr file(std::fopen(path.c_str(), "rb"));
     version = RAR_NONE;
     if (!file) {
         error = "cannot open the file";

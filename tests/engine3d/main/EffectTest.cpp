@@ -12,8 +12,6 @@ using namespace EngineTest;
 
 namespace {
 
-constexpr uint32_t NONE = 0xFFFFFFFFu;
-
 PrTextureEffect* TextureEffect(int32_t mode) {
     auto* effect = new PrTextureEffect;
     effect->m_eTextureMode = mode;

@@ -19,6 +19,9 @@
 #include "engine3d/main/PrTimeController.h"
 #include "engine3d/main/PrTriShape.h"
 
+// The link id of an absent object in a model file.
+constexpr uint32_t NONE = 0xFFFFFFFFu;
+
 // A concrete controller for the tests, registered as "PrTestController".
 class PrTestController : public PrTimeController {
     PrDeclareRTTI(PrTestController)

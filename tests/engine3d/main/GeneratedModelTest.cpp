@@ -14,7 +14,8 @@ namespace {
 
 PrPointer<PrNode> LoadModel(const std::string& name) {
     PrStream stream;
-    const std::string path = std::string(KRUNBALL_DATA_DIR) + "/" + name;
+    std::string path = KRUNBALL_DATA_DIR "/";
+    path += name;
     if (!stream.LoadFile(path.c_str()) || stream.GetTopObjectCount() != 1) {
         ADD_FAILURE() << path << ": " << stream.GetErrorMessage();
         return nullptr;

@@ -10,8 +10,6 @@ using namespace EngineTest;
 
 namespace {
 
-constexpr uint32_t NONE = 0xFFFFFFFFu;
-
 // Sequence of extra-data names of an object.
 std::vector<std::string> Names(const PrObjectNET& object) {
     std::vector<std::string> names;

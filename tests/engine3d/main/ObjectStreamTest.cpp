@@ -14,8 +14,6 @@ using namespace EngineTest;
 
 namespace {
 
-constexpr uint32_t NONE = 0xFFFFFFFFu;
-
 // A chain of n nodes, each the only child of the one before.
 PrNode* MakeChain(int n) {
     auto* root = new PrNode;

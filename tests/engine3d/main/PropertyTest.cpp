@@ -13,8 +13,6 @@ using namespace EngineTest;
 
 namespace {
 
-constexpr uint32_t NONE = 0xFFFFFFFFu;
-
 // The bytes a single unnamed object writes after its object record, checked
 // against the frame of a one-object file.
 std::vector<char> RecordOf(PrObject* object, const std::string& className) {

@@ -15,8 +15,6 @@ using namespace EngineTest;
 
 namespace {
 
-constexpr uint32_t NONE = 0xFFFFFFFFu;
-
 // A triangle mesh owning copies of the given positions and indices.
 PrTriShape* MakeMesh(const std::vector<PrPoint3>& positions, const std::vector<uint16_t>& indices) {
     auto* v = new PrPoint3[positions.size()];

@@ -17,8 +17,6 @@ using namespace EngineTest;
 
 namespace {
 
-constexpr uint32_t NONE = 0xFFFFFFFFu;
-
 std::string Hex(const std::vector<char>& a, const std::vector<char>& b) {
     size_t i = 0;
     while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;

@@ -34,9 +34,9 @@ public:
 };
 
 // A game log kept in memory (no console, no file).
-struct SMemoryLog {
+struct SGameMemoryLog {
     KR::CLog log{"KR_EG", nullptr};
-    SMemoryLog() {
+    SGameMemoryLog() {
         log.GetAppLogOutput()->SetConsoleEnabled(false);
         log.GetAppLogOutput()->SetFileEnabled(false);
     }
@@ -62,7 +62,7 @@ TEST(GameOutput, TextsArePrefixedByTheirLevelBand) {
 }
 
 TEST(GameOutput, AReportIsWrittenAtTheReportersOwnLocation) {
-    SMemoryLog memory;
+    SGameMemoryLog memory;
     memory.log.SetFileLinePrefix(true);
     KR::COutput output;
     ASSERT_EQ(Sdk::COutput::GetInstanceIfCreated(), &output);
@@ -113,7 +113,7 @@ TEST(GameOutput, BoxesFollowTheModeTheLevelTheDebugFlagAndThePlatform) {
 }
 
 TEST(GameOutput, AMessageReportedWhileAnotherIsShownIsNotShownAgain) {
-    SMemoryLog memory;
+    SGameMemoryLog memory;
     KR::COutput output;
     output.SetAppLog(&memory.log);
     CPresenter presenter;
@@ -198,7 +198,7 @@ TEST(GameLog, PruningNamesTheFirstTenAndCountsFromTen) {
         dir.Write("a/KR_EG000.log", "current");
         dir.Write("a/SystemInfo.log", "kept");
         dir.Write("a/readme.txt", "kept");
-        SMemoryLog memory;
+        SGameMemoryLog memory;
         const int removed = KR::PruneLogs({dir.File("a")}, dir.File("a/kr_eg000.LOG"), &memory.log);
         EXPECT_EQ(removed, c.oldLogs);
         int named = 0, more = 0, summary = 0;

@@ -28,8 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const std::string& path) { return ::Test::CTempDir::Read(path); }
-
 bool Exec(const std::string& path, const std::string& sql) {
     sqlite3* db = nullptr;
     bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
@@ -70,7 +68,7 @@ protected:
         setenv("KRUNBALL_USER_DIR", m_user.Str().c_str(), 1);
         const std::string main = m_data.File("DB/Main.db");
         fs::create_directories(m_data.Path() / "DB");
-        ASSERT_TRUE(Exec(main, "BEGIN;" + Read(KRUNBALL_SOURCE_DIR "/content/db/schema.sql") +
+        ASSERT_TRUE(Exec(main, "BEGIN;" + ::Test::CTempDir::Read(KRUNBALL_SOURCE_DIR "/content/db/schema.sql") +
                                    "INSERT INTO Calendar (ID) VALUES (0);"
                                    "INSERT INTO Calendar (ID) VALUES (7);"
                                    "INSERT INTO Team_Listing (ID) VALUES (0);"
@@ -220,7 +218,7 @@ TEST_F(SaveDatabasesTest, CorruptAndForeignSavesAreRefusedUntouched) {
     std::string save;
     m_saves->GetSaveFileName(9, "Match", save);
     m_saves->GetDatabase(9)->Close();
-    const std::string good = Read(save);
+    const std::string good = ::Test::CTempDir::Read(save);
 
     std::string foreign;
     m_saves->GetSaveFileName(9, "Foreign", foreign);
@@ -233,7 +231,7 @@ TEST_F(SaveDatabasesTest, CorruptAndForeignSavesAreRefusedUntouched) {
         {"Match", good.substr(0, good.size() / 2)},
         {"Match", good.substr(0, 100)},
         {"Match", std::string("SQLite format 3\0garbage", 23)},
-        {"Foreign", Read(foreign)},
+        {"Foreign", ::Test::CTempDir::Read(foreign)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.content.size());
@@ -243,7 +241,7 @@ TEST_F(SaveDatabasesTest, CorruptAndForeignSavesAreRefusedUntouched) {
         EXPECT_FALSE(m_saves->Load(9, c.name, new KR::CDatabaseUserTablesFilterMatch, true));
         EXPECT_FALSE(m_saves->GetDatabase(9)->IsLoaded());
         EXPECT_FALSE(m_saves->CopyToWorkFolder(9, c.name));
-        EXPECT_TRUE(Read(path) == c.content);
+        EXPECT_TRUE(::Test::CTempDir::Read(path) == c.content);
     }
     EXPECT_FALSE(m_saves->Load(9, "Missing", new KR::CDatabaseUserTablesFilterMatch, true));
 }
@@ -255,12 +253,12 @@ TEST_F(SaveDatabasesTest, AFailedWriteLeavesThePreviousSaveLoadable) {
     m_saves->GetSaveFileName(9, "Match", save);
     m_saves->GetWorkFileName(9, "Match", work);
     m_saves->GetDatabase(9)->Close();
-    const std::string good = Read(save);
+    const std::string good = ::Test::CTempDir::Read(save);
 
     // The work copy is broken: nothing is written.
     { std::ofstream(work, std::ios::binary | std::ios::trunc) << good.substr(0, good.size() / 2); }
     EXPECT_FALSE(m_saves->CommitWorkFile(9, "Match"));
-    EXPECT_TRUE(Read(save) == good);
+    EXPECT_TRUE(::Test::CTempDir::Read(save) == good);
 
     // The copy cannot be written: the save stays.
     fs::remove(work);
@@ -268,7 +266,7 @@ TEST_F(SaveDatabasesTest, AFailedWriteLeavesThePreviousSaveLoadable) {
     fs::create_directories(save + "__KR__/blocker");
     EXPECT_FALSE(m_saves->CommitWorkFile(9, "Match"));
     fs::remove_all(save + "__KR__");
-    EXPECT_TRUE(Read(save) == good);
+    EXPECT_TRUE(::Test::CTempDir::Read(save) == good);
 
     // A rebuild that fails (no such table in the main database) keeps the save.
     KR::CDatabaseUserTablesFilterMatch match;
@@ -279,7 +277,7 @@ TEST_F(SaveDatabasesTest, AFailedWriteLeavesThePreviousSaveLoadable) {
         }
     } broken;
     EXPECT_FALSE(m_saves->CreateSave(9, "Match", &broken));
-    EXPECT_TRUE(Read(save) == good);
+    EXPECT_TRUE(::Test::CTempDir::Read(save) == good);
     ASSERT_TRUE(m_saves->Load(9, "Match", new KR::CDatabaseUserTablesFilterMatch, true));
     EXPECT_EQ(Scalar(m_saves->GetDatabase(9), "SELECT strName FROM SavedGameInfo"), "The Match");
 }

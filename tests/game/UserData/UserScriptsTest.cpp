@@ -19,8 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const std::string& path) { return ::Test::CTempDir::Read(path); }
-
 class UserScriptsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -65,8 +63,8 @@ TEST_F(UserScriptsTest, ScriptsAreWrittenAndKeptWhileTheyHoldEveryMarker) {
                                  "    Log(\"User pre-initialization script\")\n\nend\n\n"
                                  "function PostInit()\n\n    Log(\"User post-initialization script\")\n    \n"
                                  "    BasePostInit()\n\nend\n\n";
-    EXPECT_EQ(Read(init), initText);
-    EXPECT_EQ(Read(shutdown), "\nfunction Release()\n\n    Log(\"User shutdown script\")\n    \n    BaseRelease()\n\nend\n\n");
+    EXPECT_EQ(::Test::CTempDir::Read(init), initText);
+    EXPECT_EQ(::Test::CTempDir::Read(shutdown), "\nfunction Release()\n\n    Log(\"User shutdown script\")\n    \n    BaseRelease()\n\nend\n\n");
 
     const struct {
         std::string content;
@@ -81,7 +79,7 @@ TEST_F(UserScriptsTest, ScriptsAreWrittenAndKeptWhileTheyHoldEveryMarker) {
         SCOPED_TRACE(c.content);
         { std::ofstream(init, std::ios::trunc) << c.content; }
         EXPECT_TRUE(userData.CreateUserScripts());
-        EXPECT_EQ(Read(init), c.kept ? c.content : initText);
+        EXPECT_EQ(::Test::CTempDir::Read(init), c.kept ? c.content : initText);
     }
     userData.Release();
 }
@@ -92,7 +90,7 @@ TEST_F(UserScriptsTest, TheCacheCleanerIsWrittenOnceAndRemovesTheCachedFolders) 
     const std::string cache = userData.GetCachePath();
     const std::string cleaner = cache + "/" + KR::CUserData::kCacheCleanerName;
     ASSERT_TRUE(fs::exists(cleaner));
-    const std::string text = Read(cleaner);
+    const std::string text = ::Test::CTempDir::Read(cleaner);
     EXPECT_EQ(text.rfind("#!/bin/sh\n", 0), 0u);
     size_t count = 0;
     for (size_t at = text.find("rm -rf \"3d\""); at != std::string::npos; at = text.find("rm -rf \"3d\"", at + 1)) ++count;
@@ -102,10 +100,10 @@ TEST_F(UserScriptsTest, TheCacheCleanerIsWrittenOnceAndRemovesTheCachedFolders) 
     // Kept as the user left it.
     { std::ofstream(cleaner, std::ios::trunc) << "#!/bin/sh\n"; }
     EXPECT_TRUE(userData.CreateUserBatchFiles());
-    EXPECT_EQ(Read(cleaner), "#!/bin/sh\n");
+    EXPECT_EQ(::Test::CTempDir::Read(cleaner), "#!/bin/sh\n");
     fs::remove(cleaner);
     EXPECT_TRUE(userData.CreateUserBatchFiles());
-    EXPECT_EQ(Read(cleaner), text);
+    EXPECT_EQ(::Test::CTempDir::Read(cleaner), text);
 
     // Run from another folder, it cleans only the cache's own folders.
     fs::create_directories(fs::path(cache) / "3d/Skin/Team/x");
