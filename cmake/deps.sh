@@ -35,6 +35,8 @@ krunball_build() {
     export CCACHE_BASEDIR="$src"
     export CCACHE_NOHASHDIR=true
     export CCACHE_COMPILERCHECK=content
+    # Precompiled headers are cached too (they are included with -include).
+    export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   fi
   if [ ! -f "$build/build.ninja" ]; then
