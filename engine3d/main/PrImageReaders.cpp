@@ -224,8 +224,9 @@ PrPointer<PrPixelData> PrBMPReader::ReadPixels(PrBinaryStream& stream, PrPixelDa
     } else {
         in.Skip(paletteBytes);
     }
-    const int64_t gap =
-        static_cast<int64_t>(m_uiDataOffset) - static_cast<int64_t>(paletteBytes) - 14 - static_cast<int64_t>(m_uiInfoSize);
+    // The pixels start at the data offset, counted from the file's start.
+    const int64_t paletteEnd = 14 + static_cast<int64_t>(m_uiInfoSize) + static_cast<int64_t>(paletteBytes);
+    const int64_t gap = static_cast<int64_t>(m_uiDataOffset) - paletteEnd;
     if (gap > 0) in.Skip(static_cast<uint64_t>(gap));
 
     std::vector<uint8_t> row(paddedRow);

@@ -8,7 +8,9 @@ namespace KR {
 
 namespace {
 
-bool IsNameBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsNameBlank(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 const char* VerdictText(CNameChecker::EVerdict verdict) {
     switch (verdict) {
@@ -55,7 +57,8 @@ bool CNameChecker::Check(const std::string& name, uint32_t maxLength, uint32_t m
 std::vector<bool> CNameChecker::CheckTeamAndPlayerNames(const std::vector<std::string>& names) const {
     std::vector<bool> passed;
     passed.reserve(names.size());
-    for (size_t i = 0; i < names.size(); ++i) passed.push_back(i == 0 ? CheckTeamName(names[i]) : CheckPlayerName(names[i]));
+    for (size_t i = 0; i < names.size(); ++i)
+        passed.push_back(i == 0 ? CheckTeamName(names[i]) : CheckPlayerName(names[i]));
     return passed;
 }
 
