@@ -146,7 +146,10 @@ bool PrBMPReader::ParseHeader(PrBinaryStream& stream) {
     in.U16();                        // reserved
     in.U16();
     m_uiDataOffset = in.U32();
-    in.U32();                        // information header size (always read as 40 bytes)
+    // The information header is read as its first 40 bytes; longer headers
+    // (108 and 124 bytes) add fields the reader does not use, and the
+    // palette follows the header whatever its size.
+    m_uiInfoSize = in.U32();
     const auto width = static_cast<int32_t>(in.U32());
     const auto height = static_cast<int32_t>(in.U32());
     in.U16();                        // planes
@@ -157,6 +160,10 @@ bool PrBMPReader::ParseHeader(PrBinaryStream& stream) {
     in.U32();                        // important colours
     if (!in.Ok()) {
         Refuse("BMP", "truncated header");
+        return false;
+    }
+    if (m_uiInfoSize < 40 || !in.Fits(m_uiInfoSize - 40ull)) {
+        Refuse("BMP", "unsupported information header size");
         return false;
     }
     switch (m_uiBitCount) {
@@ -188,8 +195,13 @@ PrPointer<PrPixelData> PrBMPReader::ReadPixels(PrBinaryStream& stream, PrPixelDa
     const uint64_t paletteBytes = static_cast<uint64_t>(m_uiColorsUsed) * 4;
     const uint64_t fileRow = m_uiBitCount == 4 ? (m_uiWidth + 1) / 2 : static_cast<uint64_t>(m_uiWidth) * (m_uiBitCount / 8);
     const uint64_t paddedRow = (fileRow + 3) & ~uint64_t(3);
-    if (!in.Fits(paletteBytes + paddedRow * m_uiHeight)) {
+    const uint64_t headerRest = m_uiInfoSize - 40ull;
+    if (!in.Fits(headerRest + paletteBytes + paddedRow * m_uiHeight)) {
         Refuse("BMP", "file too short for its palette and pixels");
+        return nullptr;
+    }
+    if (!in.Skip(headerRest)) {
+        Refuse("BMP", "truncated header");
         return nullptr;
     }
 
@@ -208,7 +220,9 @@ PrPointer<PrPixelData> PrBMPReader::ReadPixels(PrBinaryStream& stream, PrPixelDa
     } else {
         in.Skip(paletteBytes);
     }
-    const int64_t gap = static_cast<int64_t>(m_uiDataOffset) - static_cast<int64_t>(paletteBytes) - 54;
+    // The pixels start at the data offset, counted from the file's start.
+    const int64_t paletteEnd = 14 + static_cast<int64_t>(m_uiInfoSize) + static_cast<int64_t>(paletteBytes);
+    const int64_t gap = static_cast<int64_t>(m_uiDataOffset) - paletteEnd;
     if (gap > 0) in.Skip(static_cast<uint64_t>(gap));
 
     std::vector<uint8_t> row(paddedRow);
@@ -255,6 +269,7 @@ bool PrTGAReader::ParseHeader(PrBinaryStream& stream) {
         return false;
     }
     m_bBottomUp = !(h.descriptor & 0x20);
+    m_bRightToLeft = (h.descriptor & 0x10) != 0;
     switch (h.imageType) {
     case 1: case 2: case 3: case 9: case 10: case 11: break;
     default: Refuse("TGA", "unsupported image type"); return false;
@@ -410,31 +425,33 @@ PrPointer<PrPixelData> PrTGAReader::ReadPixels(PrBinaryStream& stream, PrPixelDa
                                 : image->PixelAddress(0, y, 0);
         bool good = true;
         for (uint32_t x = 0; x < width && good; ++x) {
+            // File pixel x lands in column c: right-to-left files fill each row from its end.
+            const uint32_t c = m_bRightToLeft ? width - 1 - x : x;
             uint32_t i = 0;
             switch (h.depth) {
             case 4: {
                 const uint32_t nibble = (x & 1) ? row[x / 2] & 0x0F : row[x / 2] >> 4;
                 good = index(nibble, i);
                 if (!packed4)
-                    dest[x] = static_cast<uint8_t>(i);
-                else if (x & 1)
-                    dest[x / 2] = static_cast<uint8_t>(dest[x / 2] | i);
+                    dest[c] = static_cast<uint8_t>(i);
+                else if (c & 1)
+                    dest[c / 2] = static_cast<uint8_t>((dest[c / 2] & 0xF0) | i);
                 else
-                    dest[x / 2] = static_cast<uint8_t>(i << 4);
+                    dest[c / 2] = static_cast<uint8_t>((dest[c / 2] & 0x0F) | i << 4);
                 break;
             }
             case 8:
                 if (m_bMapped) {
                     good = index(row[x], i);
-                    dest[x] = static_cast<uint8_t>(i);
+                    dest[c] = static_cast<uint8_t>(i);
                 } else {
-                    std::memset(dest + x * 3, row[x], 3);
+                    std::memset(dest + static_cast<size_t>(c) * 3, row[x], 3);
                 }
                 break;
             case 15:
             case 16: {
                 const uint32_t v = row[2 * x] | row[2 * x + 1] << 8;
-                uint8_t* px = dest + static_cast<size_t>(x) * stride;
+                uint8_t* px = dest + static_cast<size_t>(c) * stride;
                 if (m_bMapped) {
                     good = index(v, i);
                     if (good) std::memcpy(px, &map[i], stride);
@@ -447,7 +464,7 @@ PrPointer<PrPixelData> PrTGAReader::ReadPixels(PrBinaryStream& stream, PrPixelDa
             }
             default: {
                 const uint8_t* src = row.data() + static_cast<size_t>(x) * m_uiFilePixelBytes;
-                uint8_t* px = dest + static_cast<size_t>(x) * stride;
+                uint8_t* px = dest + static_cast<size_t>(c) * stride;
                 px[0] = src[2];
                 px[1] = src[1];
                 px[2] = src[0];

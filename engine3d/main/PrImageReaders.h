@@ -64,6 +64,7 @@ private:
     uint32_t m_uiBitCount = 0;
     uint32_t m_uiColorsUsed = 0;
     uint32_t m_uiDataOffset = 0;
+    uint32_t m_uiInfoSize = 40;      // information header size (40, 108, 124, ...)
 };
 
 // Truevision TGA: colour-mapped, true-colour and grey images, plain or
@@ -86,7 +87,7 @@ private:
     };
 
     Header m_kHeader;
-    bool m_bMapped = false, m_bRle = false, m_bAlpha = false, m_bBottomUp = true;
+    bool m_bMapped = false, m_bRle = false, m_bAlpha = false, m_bBottomUp = true, m_bRightToLeft = false;
     uint32_t m_uiFilePixelBytes = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "Sdk/Utility/String.h"
 #include "game/App/CmdLine.h"
 #include "game/App/GameVariables.h"
+#include "game/UserData/Options.h"
 
 namespace KR {
 
@@ -176,6 +177,29 @@ bool RunPostInitScript(const CCmdLine* cmdLine, CGameVariables* host, Sdk::CLog*
 // ------------------------------------------------------------ benchmark presets
 
 void SetBenchmarkOptionAccess(SBenchmarkOptionAccess access) { BenchmarkAccess() = std::move(access); }
+
+SBenchmarkOptionAccess MakeBenchmarkOptionAccess(std::function<COptions*()> options) {
+    SBenchmarkOptionAccess access;
+    access.getLevel = [options](const std::string& key) {
+        COptions* set = options ? options() : nullptr;
+        if (set == nullptr) return -1;
+        return key == "Video/Shaders" ? set->GetShaders() : set->GetInt(key);
+    };
+    access.setLevel = [options](const std::string& key, int level) {
+        COptions* set = options ? options() : nullptr;
+        if (set == nullptr) return;
+        if (key == "Video/Shaders") set->SetShaders(level);
+        else if (key == "Renderer/Multisampling") set->SetMultisampling(level);
+        else if (key == "Renderer/Anisotropy") set->SetAnisotropy(level);
+        else if (key == "Field/DetailsLevel") set->SetFieldDetailsLevel(level);
+        else if (key == "Field/Animated") set->SetFieldAnimated(level != 0);
+        else if (key == "Fur/Enable") set->SetFurEnabled(level != 0);
+        else if (key == "Grass/Enable") set->SetGrassEnabled(level != 0);
+        else if (key == "Shadows/Quality") set->SetShadowQuality(level);
+        else if (key == "Textures/Quality") set->SetTextureQuality(level);
+    };
+    return access;
+}
 
 void ListBenchmarkPresets(BenchmarkOptionList& list) {
     for (const char* name : kPresetNames) list.emplace_back("Preset", name);

@@ -16,6 +16,7 @@ namespace KR {
 
 class CCmdLine;
 class CGameVariables;
+class COptions;
 
 // ------------------------------------------------------------ one-shot actions
 
@@ -64,6 +65,10 @@ struct SBenchmarkOptionAccess {
     std::function<void(const std::string& key, int level)> setLevel;
 };
 void SetBenchmarkOptionAccess(SBenchmarkOptionAccess access);
+// The access through the user options' getter and setters (Video/Shaders
+// read by GetShaders; each key set by its own setter). options answers the
+// option set of the moment; without one nothing is set and the level is -1.
+SBenchmarkOptionAccess MakeBenchmarkOptionAccess(std::function<COptions*()> options);
 
 // Appends ("Preset", "Low"), ("Preset", "Medium"), ("Preset", "High").
 void ListBenchmarkPresets(BenchmarkOptionList& list);

@@ -1,10 +1,12 @@
 // The "Scripting" game system and the game's reactions to game variables.
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
+#include "Sdk/Main/OpenAutomate.h"
 #include "Sdk/Script/ScriptLua.h"
 #include "Sdk/Utility/String.h"
 #include "game/UserData/UserData.h"
 #include "game/App/CmdLine.h"
+#include "game/App/CmdLineActions.h"
 #include "game/App/Game.h"
 #include "game/App/GameLog.h"
 #include "game/Game/Match/RulesVersion.h"
@@ -37,12 +39,27 @@ void CGame::SetScriptHooks(CGameVariables& host) {
 }
 
 bool CGame::StartBenchmarkAutomation() {
-    // The benchmark automation plug-in of the graphics vendor does not exist
-    // on this platform: the run goes on as a normal one.
-    m_bBenchmark = false;
-    if (m_pCmdLine && m_pCmdLine->IsOpenAutomate())
-        SDK_LOG(GetLog()).WriteLine("OpenAutomate : benchmark automation is not available");
-    return true;
+    // The quality presets reach the user options of the moment.
+    SetBenchmarkOptionAccess(MakeBenchmarkOptionAccess(
+        [this]() { return m_pUserData ? m_pUserData->GetOptions() : nullptr; }));
+
+    Sdk::SOpenAutomateCallbacks callbacks;
+    callbacks.listOptions = &ListBenchmarkPresets;
+    callbacks.getCurrentOptions = &GetBenchmarkPreset;
+    callbacks.setOptions = &ApplyBenchmarkPresets;
+    callbacks.listBenchmarks = [](std::vector<std::string>& names) {
+        for (std::string& name : CGameVariables::GetBenchmarkNames()) names.push_back(std::move(name));
+    };
+    callbacks.runBenchmark = [this](const std::string& name) { return RunBenchmark(name); };
+    callbacks.log = [this](const std::string& text) { BenchmarkLog(text); };
+
+    bool ran = false;
+    bool tookOver = false;
+    const bool enabled = m_pCmdLine && m_pCmdLine->IsOpenAutomate();
+    Sdk::OpenAutomateStart(enabled, enabled ? m_pCmdLine->GetOpenAutomateParam() : std::string(), GetRestartCount(),
+                           ran, tookOver, callbacks);
+    if (ran) m_bBenchmark = true;
+    return !tookOver;
 }
 
 bool CGame::InitScripting(Sdk::CDataTree* /*node*/) {
@@ -61,6 +78,7 @@ bool CGame::InitScripting(Sdk::CDataTree* /*node*/) {
 }
 
 void CGame::ReleaseScripting() {
+    SetBenchmarkOptionAccess({});
     if (!m_pGameVariables) {
         m_pVariableSlot.reset();
         return;

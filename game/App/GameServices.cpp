@@ -518,9 +518,9 @@ void CGame::NotifyActivationToServices(bool active) {
     m_pActorGame->HandleMessage(message, true);
 }
 
-int32_t CGame::NotifySuspensionToServices(bool /*suspend*/) {
+int32_t CGame::NotifySuspensionToServices(bool suspend) {
     if (m_pActorGame == nullptr) return 0;
-    CStateMsgSystemSuspend message;
+    CStateMsgSystemSuspend message(suspend);
     return m_pActorGame->HandleMessage(message, true) ? 1 : 0;
 }
 

@@ -20,6 +20,7 @@
 #include "game/DB/DatabaseSet.h"
 #include "game/DB/DatabaseUser.h"
 #include "game/Game/Match/RulesVersion.h"
+#include "game/UserData/NameChecker.h"
 #include "game/UserData/UserData.h"
 
 namespace KR {
@@ -162,7 +163,10 @@ bool CSaves::MakeName(const std::string& folder, const std::string& name, std::s
                     name.find("..") == std::string::npos && !folder.empty();
     path = folder + "/" + name + ".db";
     if (valid) *valid = ok;
-    if (forbidden) *forbidden = ContainsBadWord(name) || name.find('%') != std::string::npos;
+    if (forbidden) {
+        const CNameChecker checker([this](const std::string& text) { return ContainsBadWord(text); }, m_pLog);
+        *forbidden = name.find('%') != std::string::npos || !checker.CheckSaveName(name);
+    }
     return ok;
 }
 

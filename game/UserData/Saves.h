@@ -7,7 +7,8 @@
 // "SavedGameInfo" describes them (KR::CSavedGameHeader).
 //
 // A save name with a folder part (a "/" or "\") or "..", or an empty name, is
-// not valid; a name holding "%" or a bad word is forbidden.
+// not valid; a name holding "%", and a name the name checker refuses (a bad
+// word, only blanks, more than 64 characters), is forbidden.
 //
 // Loading checks the file before anything writes to it: a file that SQLite
 // cannot read through (truncated, corrupt) or that has no "SavedGameInfo"

@@ -72,6 +72,8 @@ bool CUserData::Init(const Sdk::CDataTree* /*node*/) {
     m_pSaves->SetDatabases(m_services.pDatabases);
     m_pSaves->SetVariableReader(m_services.getVariable);
     m_pSaves->Init();
+    m_pNameChecker = std::make_unique<CNameChecker>(
+        [this](const std::string& text) { return m_pSaves && m_pSaves->ContainsBadWord(text); }, GetLog());
 
     m_pOptions = std::make_unique<COptions>();
     COptions::SServices options = m_services.options;
@@ -96,6 +98,7 @@ void CUserData::Release() {
         m_pSaves->Release();
         m_pSaves.reset();
     }
+    m_pNameChecker.reset();
     for (std::string* path : {&m_strRoot, &m_strDataMainDatabase, &m_strDatabase, &m_strScripts, &m_strCache,
                               &m_strCacheDatabase, &m_strLogos, &m_strReplays, &m_strSaves, &m_strDataSkin,
                               &m_strMainDatabase}) {

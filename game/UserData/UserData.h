@@ -22,8 +22,9 @@
 // Release saves the hints, releases the option set, then the saved-games
 // service.
 //
-// Not done yet: the name checker. There is no
-// virtual store on this platform, so nothing is looked for there.
+// Init also makes the name checker (NameChecker.h), which takes its bad
+// words from the saved-games service. There is no virtual store on this
+// platform, so nothing is looked for there.
 //
 // Save kinds 0-10 and their folders below "Saves": 0 Coaches,
 // 1 Championships, 2 Rules, 3 Races, 4 Teams, 5 Teams (the same folder),
@@ -40,6 +41,7 @@
 
 #include "Sdk/Common/NonCopyable.h"
 #include "game/DB/DBRow.h"
+#include "game/UserData/NameChecker.h"
 #include "game/UserData/Options.h"
 
 namespace Sdk {
@@ -110,6 +112,8 @@ public:
         if (m_pOptions) m_pOptions->RegisterScriptCommands(script);
     }
     CSaves* GetSaves() const { return m_pSaves.get(); }
+    // The checker of typed team, player and save names (null before Init).
+    const CNameChecker* GetNameChecker() const { return m_pNameChecker.get(); }
 
     const std::string& GetRootPath() const { return m_strRoot; }
     const std::string& GetDataMainDatabasePath() const { return m_strDataMainDatabase; }
@@ -220,6 +224,7 @@ private:
 
     SServices m_services;
     std::unique_ptr<CSaves> m_pSaves;
+    std::unique_ptr<CNameChecker> m_pNameChecker;
     std::unique_ptr<Sdk::CDataTree> m_pHints;
     std::unique_ptr<COptions> m_pOptions;
     std::string m_strRoot;

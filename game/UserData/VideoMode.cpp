@@ -87,7 +87,8 @@ std::vector<SAdapterModes> EnumerateSystemVideoModes() {
     std::vector<SAdapterModes> adapters;
     const bool started = SDL_WasInit(SDL_INIT_VIDEO) == 0;
     if (started && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        adapters.push_back({{{1024, 768, 32, 60, 0}}, {{1024, 768, 32, 60, 0}}});
+        const SDisplayMode fallback{1024, 768, 32, kUnknownRefreshRate, 0};
+        adapters.push_back({{fallback}, {fallback}});
         return adapters;
     }
     const int displays = SDL_GetNumVideoDisplays();
@@ -99,14 +100,19 @@ std::vector<SAdapterModes> EnumerateSystemVideoModes() {
             if (SDL_GetDisplayMode(display, i, &mode) != 0) continue;
             const int depth = static_cast<int>(SDL_BITSPERPIXEL(mode.format)) == 24 ? 32
                                                                                      : SDL_BITSPERPIXEL(mode.format);
-            adapter.modes.push_back({mode.w, mode.h, depth, mode.refresh_rate, display});
+            // A display that does not tell its refresh rate (0, as the
+            // headless driver does) counts as 60 Hz, the rate the
+            // options' limits and the frame cap expect of a screen.
+            const int frequency = mode.refresh_rate > 0 ? mode.refresh_rate : kUnknownRefreshRate;
+            adapter.modes.push_back({mode.w, mode.h, depth, frequency, display});
         }
         adapter.displaySettings = adapter.modes;
         adapters.push_back(std::move(adapter));
     }
     if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (adapters.empty() || adapters.front().modes.empty()) {
-        adapters.assign(1, {{{1024, 768, 32, 60, 0}}, {{1024, 768, 32, 60, 0}}});
+        const SDisplayMode fallback{1024, 768, 32, kUnknownRefreshRate, 0};
+        adapters.assign(1, {{fallback}, {fallback}});
     }
     return adapters;
 }

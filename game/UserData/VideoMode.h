@@ -62,8 +62,10 @@ struct SAdapterModes {
 };
 using VideoModeSource = std::function<std::vector<SAdapterModes>()>;
 
-// The machine's adapters through SDL2; one adapter with one mode when SDL has
-// no video device.
+// The machine's adapters through SDL2; one adapter with one mode (1024 x
+// 768, 32 bits, 60 Hz) when SDL has no video device. A mode whose refresh
+// rate the display does not tell (the headless driver's) is given 60 Hz.
+inline constexpr int32_t kUnknownRefreshRate = 60;
 std::vector<SAdapterModes> EnumerateSystemVideoModes();
 
 // Listing limits read below a "Limits" node (null: defaults).

@@ -79,6 +79,40 @@ TEST(ImageReaders, BmpLayouts) {
     }
 }
 
+// An 8-bit bitmap with a longer information header (108 or 124 bytes, as
+// image tools write by default): 3 x 2 pixels over a 4-colour palette that
+// follows the header. The extra header fields hold bytes that would read as
+// colours if the palette were taken from the old fixed place.
+Bytes LongHeaderBmp(uint32_t infoSize) {
+    Bytes b;
+    b.Text("BM").U32(0).U16(0).U16(0).U32(14 + infoSize + 4 * 4);
+    b.U32(infoSize).I32(3).I32(2).U16(1).U16(8).U32(0).U32(0).U32(0).U32(0).U32(4).U32(0);
+    for (uint32_t i = 40; i < infoSize; ++i) b.U8(0xAB);
+    b.U8(0xFF).U8(0x00).U8(0x00).U8(0);  // B G R 0: blue
+    b.U8(0x00).U8(0xFF).U8(0x00).U8(0);  // green
+    b.U8(0x00).U8(0x00).U8(0xFF).U8(0);  // red
+    b.U8(0x10).U8(0x20).U8(0x30).U8(0);
+    b.U8(3).U8(2).U8(1).U8(0);           // bottom row
+    b.U8(0).U8(1).U8(2).U8(0);           // top row
+    return b;
+}
+
+TEST(ImageReaders, BmpLongInformationHeadersKeepTheirPalette) {
+    PrBMPReader reader;
+    for (const uint32_t infoSize : {108u, 124u}) {
+        PrPointer<PrPixelData> image = ReadWith(reader, Str(LongHeaderBmp(infoSize)));
+        ASSERT_TRUE(image) << infoSize;
+        ASSERT_TRUE(image->GetPalette());
+        const std::vector<uint32_t>& colours = image->GetPalette()->GetEntries();
+        EXPECT_EQ(colours[0], 0xFFFF0000u) << infoSize;  // blue
+        EXPECT_EQ(colours[1], 0xFF00FF00u) << infoSize;  // green
+        EXPECT_EQ(colours[2], 0xFF0000FFu) << infoSize;  // red
+        EXPECT_EQ(colours[3], 0xFF102030u) << infoSize;
+        EXPECT_EQ(colours[4], 0u) << infoSize;
+        EXPECT_EQ(Pixels(*image), (std::vector<uint8_t>{0, 1, 2, 3, 2, 1})) << infoSize;
+    }
+}
+
 TEST(ImageReaders, BmpRefusals) {
     PrBMPReader reader;
     const std::pair<const char*, Bytes> cases[] = {
@@ -88,6 +122,18 @@ TEST(ImageReaders, BmpRefusals) {
         {"huge", Bmp(1 << 30, 1 << 30, 24, 0).U32(0)},
         {"colours beyond the file", Bmp(1, 1, 8, 0x40000000).U32(0)},
         {"signature", Bytes().Text("MB").U32(0)},
+        {"information header of 12 bytes", [] {
+             Bytes b = LongHeaderBmp(124);
+             std::vector<char> bytes = b.Get();
+             bytes[14] = 12;
+             return Bytes().Raw(bytes.data(), bytes.size());
+         }()},
+        {"information header past the file", [] {
+             Bytes b = LongHeaderBmp(124);
+             std::vector<char> bytes = b.Get();
+             bytes[16] = 1;  // 124 + 0x10000 bytes
+             return Bytes().Raw(bytes.data(), bytes.size());
+         }()},
     };
     for (const auto& [name, bytes] : cases) EXPECT_FALSE(ReadWith(reader, Str(bytes))) << name;
 }
@@ -113,6 +159,37 @@ TEST(ImageReaders, TgaLayouts) {
         EXPECT_EQ(image->GetPixelFormat(), PrImageFormat::PD_RGB24);
         const std::vector<uint8_t> topDown{3, 2, 1, 6, 5, 4}, bottomUp{6, 5, 4, 3, 2, 1};
         EXPECT_EQ(Pixels(*image), descriptor ? topDown : bottomUp);
+    }
+    // Right-to-left files fill each row from its end (0x10), top-down or bottom-up.
+    for (const uint8_t descriptor : {uint8_t(0x30), uint8_t(0x10)}) {
+        Bytes b = TgaHeader(2, 3, 2, 24, descriptor);
+        for (uint8_t i = 1; i <= 18; ++i) b.U8(i);
+        PrPointer<PrPixelData> image = ReadWith(reader, Str(b));
+        ASSERT_TRUE(image);
+        const std::vector<uint8_t> first{9, 8, 7, 6, 5, 4, 3, 2, 1}, second{18, 17, 16, 15, 14, 13, 12, 11, 10};
+        std::vector<uint8_t> expected = descriptor & 0x20 ? first : second;
+        const std::vector<uint8_t>& other = descriptor & 0x20 ? second : first;
+        expected.insert(expected.end(), other.begin(), other.end());
+        EXPECT_EQ(Pixels(*image), expected) << int(descriptor);
+    }
+    // A right-to-left run-length colour-mapped image, and packed 4-bit indices mirrored by nibble.
+    {
+        Bytes b = TgaHeader(9, 3, 1, 8, 0x30, 1, 0, 4, 24);
+        for (uint8_t i = 0; i < 4; ++i) b.U8(0).U8(0).U8(i);
+        b.U8(0x01).U8(1).U8(2).U8(0x00).U8(3);
+        PrPointer<PrPixelData> image = ReadWith(reader, Str(b));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(Pixels(*image), (std::vector<uint8_t>{3, 2, 1}));
+    }
+    {
+        Bytes b = TgaHeader(1, 4, 1, 4, 0x30, 1, 0, 16, 24);
+        for (uint8_t i = 0; i < 16; ++i) b.U8(0).U8(0).U8(i);
+        b.U8(0x12).U8(0x34);
+        PrPointer<PrPixelData> image = ReadWith(reader, Str(b));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->GetPixelFormat(), PrImageFormat::PD_PAL4);
+        EXPECT_EQ(image->GetPixels(0)[0], 0x43);
+        EXPECT_EQ(image->GetPixels(0)[1], 0x21);
     }
     // A run packet spanning two rows of a run-length true-colour image.
     {
@@ -358,6 +435,8 @@ TEST(ImageReaders, EveryTruncationFailsCleanly) {
     Bytes tgaFile = TgaHeader(9, 3, 2, 8, 0, 1, 0, 4, 32);
     for (int i = 0; i < 16; ++i) tgaFile.U8(static_cast<uint8_t>(i));
     tgaFile.U8(0x85).U8(2);
+    Bytes tgaMirrored = TgaHeader(2, 3, 2, 24, 0x10);
+    for (uint8_t i = 0; i < 18; ++i) tgaMirrored.U8(i);
     Bytes ddsFile = Dds(4, 4, 3, 0x41, 0, 16, 0xF800, 0x7E0, 0x1F, 0, 0x401008);
     for (int i = 0; i < (16 + 4 + 1) * 2; ++i) ddsFile.U8(static_cast<uint8_t>(i));
     Bytes sgiFile = SgiHeader(1, 1, 2, 1, 1);
@@ -373,7 +452,8 @@ TEST(ImageReaders, EveryTruncationFailsCleanly) {
     const std::string pmfFile(saved.begin(), saved.end());
 
     const std::tuple<const char*, PrImageReader*, std::string> files[] = {
-        {"bmp", &bmp, Str(bmpFile)}, {"tga", &tga, Str(tgaFile)}, {"dds", &dds, Str(ddsFile)},
+        {"bmp", &bmp, Str(bmpFile)}, {"bmp 124", &bmp, Str(LongHeaderBmp(124))}, {"tga", &tga, Str(tgaFile)},
+        {"tga right-to-left", &tga, Str(tgaMirrored)}, {"dds", &dds, Str(ddsFile)},
         {"sgi", &sgi, Str(sgiFile)}, {"pmf", &pmf, pmfFile},
     };
     for (const auto& [name, reader, bytes] : files) {

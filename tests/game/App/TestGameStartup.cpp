@@ -3,11 +3,16 @@
 
 #include <filesystem>
 
+#include "Sdk/App/StateMachine/State.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/File/Big/CatFile.h"
 #include "game/App/GameMain.h"
 #include "game/Game/Match/RulesVersion.h"
 #include "game/App/Product.h"
+#include "game/Game/Actors/Game/ActorGame.h"
+#include "game/Game/Actors/Game/StateMsgGame.h"
+#include "game/UserData/Options.h"
+#include "game/UserData/UserData.h"
 #include "platform/InstanceLock.h"
 #include "tests/game/App/GameSandbox.h"
 
@@ -281,6 +286,13 @@ TEST(GameStartup, UsageIsPrintedAndTheProcessEnds) {
     EXPECT_TRUE(run.Has("Usage : ")) << run.strOutput;
     EXPECT_TRUE(run.Has("/process_priority : Select process priority") || run.Has("process_priority : "));
     EXPECT_FALSE(run.Has("Begin Init UserData"));
+
+    const SRunResult version = sandbox.RunGame("-version");
+    ASSERT_TRUE(version.bExited) << version.strOutput;
+    EXPECT_EQ(version.iExitCode, 0);
+    EXPECT_TRUE(version.Has(" 2.0.1.8\n")) << version.strOutput;
+    EXPECT_FALSE(version.Has("Usage : "));
+    EXPECT_FALSE(version.Has("Begin Init UserData"));
 }
 
 TEST(GameStartup, OneShotOptionsDoTheirWorkAndEndTheProcess) {
@@ -300,6 +312,76 @@ TEST(GameStartup, OneShotOptionsDoTheirWorkAndEndTheProcess) {
     ASSERT_TRUE(preview.bExited);
     EXPECT_EQ(preview.iExitCode, 0);
     EXPECT_TRUE(preview.Has("End Init Command-line parse FAILED !"));
+}
+
+// The quality presets the benchmark automation is given on the command line
+// reach the user options through their setters.
+TEST(GameStartup, BenchmarkPresetsFromTheCommandLineSetTheUserOptions) {
+    CSandbox sandbox;
+    const auto probe = [](CTestGame& game) {
+        game.m_onRunEnd = [](CTestGame& g) {
+            const KR::COptions* o = g.GetUserData()->GetOptions();
+            SDK_LOG(g.GetLog()).Printf("PROBE presets %d %d %d %d %d %d %d %d %d", o->GetShaders(),
+                                      o->GetMultisampling(), o->GetAnisotropy(), o->GetFieldDetailsLevel(),
+                                      o->IsFieldAnimated() ? 1 : 0, o->IsFurEnabled() ? 1 : 0,
+                                      o->IsGrassEnabled() ? 1 : 0, o->GetShadowQuality(), o->GetTextureQuality());
+        };
+    };
+    const struct {
+        const char* commandLine;
+        const char* options;
+        const char* current;
+    } cases[] = {
+        {"-openautomate Preset=Low", "PROBE presets 0 1 1 0 1 0 0 0 0", "current Preset=Low"},
+        {"-openautomate \"Preset = Medium\"", "PROBE presets 1 2 2 1 1 1 1 1 1", "current Preset=Medium"},
+        // Any other value counts as the highest preset.
+        {"-openautomate Preset=Ultra", "PROBE presets 2 4 4 1 1 1 1 2 2", "current Preset=High"},
+        {"-openautomate Resolution=800x600;Preset=Low", "PROBE presets 0 1 1 0 1 0 0 0 0", "current Preset=Low"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        const SRunResult run = sandbox.RunGame(c.commandLine, probe);
+        ASSERT_TRUE(run.bExited) << run.strOutput;
+        EXPECT_EQ(run.iExitCode, 0) << run.strOutput;
+        EXPECT_TRUE(run.Has(c.options)) << run.strOutput;
+        EXPECT_TRUE(run.Has(std::string("OpenAutomate : ") + c.current)) << run.strOutput;
+        EXPECT_EQ(run.Count("OpenAutomate : offered Preset="), 3);
+    }
+    // Without the switch the automation stays silent.
+    const SRunResult plain = sandbox.RunGame("", probe);
+    ASSERT_TRUE(plain.bExited);
+    EXPECT_FALSE(plain.Has("OpenAutomate")) << plain.strOutput;
+}
+
+// A state on top of the game actor that logs the suspend messages it gets.
+class CSuspendProbeState : public Sdk::CState {
+public:
+    bool OnMessage(const Sdk::CStateMsg& msg) override {
+        const auto* suspend = dynamic_cast<const KR::CStateMsgSystemSuspend*>(&msg);
+        if (suspend == nullptr) return false;
+        SDK_LOG(GetLog()).Printf("PROBE suspend message %d", suspend->IsSuspend() ? 1 : 0);
+        return true;
+    }
+};
+
+TEST(GameStartup, SuspendAndResumeReachTheGameActorAsSuch) {
+    CSandbox sandbox;
+    const SRunResult run = sandbox.RunGame("", [](CTestGame& game) {
+        game.m_onRunEnd = [](CTestGame& g) {
+            ASSERT_NE(g.GetActorGame(), nullptr);
+            g.GetActorGame()->PushState(new CSuspendProbeState);
+            const int suspended = g.SetSuspended(true);
+            const int again = g.SetSuspended(true); // no change: no message
+            const int resumed = g.SetSuspended(false);
+            SDK_LOG(g.GetLog()).Printf("PROBE suspend results %d %d %d", suspended, again, resumed);
+        };
+    });
+    ASSERT_TRUE(run.bExited) << run.strOutput;
+    const size_t suspend = run.Find("PROBE suspend message 1");
+    ASSERT_NE(suspend, std::string::npos) << run.strOutput;
+    EXPECT_NE(run.Find("PROBE suspend message 0", suspend), std::string::npos) << run.strOutput;
+    EXPECT_EQ(run.Count("PROBE suspend message"), 2);
+    EXPECT_TRUE(run.Has("PROBE suspend results 1 0 1")) << run.strOutput;
 }
 
 } // namespace

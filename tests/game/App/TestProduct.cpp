@@ -19,12 +19,21 @@ protected:
     Platform::CRegistry m_registry{m_dir.File("settings")};
     Sdk::CFileSystem m_data;
 
+    // The product reads the autorun file of the working folder: each test
+    // works in its own folder, so a build folder's shipped autorun file
+    // does not reach it.
+    std::filesystem::path m_previousFolder = std::filesystem::current_path();
+
     void SetUp() override {
+        std::filesystem::current_path(m_dir.Path());
         KR::SetProductRegistry(&m_registry);
         m_data.SetBasePath(m_dir.Str());
         m_data.SetSubFolder("Data");
     }
-    void TearDown() override { KR::SetProductRegistry(nullptr); }
+    void TearDown() override {
+        KR::SetProductRegistry(nullptr);
+        std::filesystem::current_path(m_previousFolder);
+    }
 
     void WriteProductFile(const std::string& xml) { m_dir.Write("Data/3d/Textures/CubeMap/Product.pmf", xml); }
     std::string Stored(const std::string& valuePath) {
@@ -70,10 +79,7 @@ TEST_F(ProductTest, CodeNameAndIdentifierFromTheConfigurationAndTheAutorunFile) 
 
     // The autorun file of the working folder names the product privately.
     m_dir.Write("Autorun/Data/Autorun.xml", "<Root><Product><Private>Y</Private></Product></Root>");
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(m_dir.Path());
     product.Init(node.get(), &m_data);
-    std::filesystem::current_path(previous);
     EXPECT_EQ(product.GetCodename(), "Y");
 
     product.Reset();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -254,7 +255,23 @@ TEST(VideoModeTest, DistanceFilterAndHandheld) {
     KR::SAdapterModes low;
     low.modes = {{640, 480, 16, 60, 0}, {640, 480, 16, 75, 0}};
     EXPECT_EQ(KR::FilterVideoModes(low, KR::SVideoLimits{}).size(), 2u);
-    EXPECT_FALSE(KR::EnumerateSystemVideoModes().empty());
+    // Headless, the display tells no refresh rate: every mode counts as 60 Hz
+    // (a real display reports its own rates).
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const bool headless = driver != nullptr && std::string(driver) == "dummy";
+    const std::vector<KR::SAdapterModes> system = KR::EnumerateSystemVideoModes();
+    ASSERT_FALSE(system.empty());
+    ASSERT_FALSE(system.front().modes.empty());
+    for (const KR::SAdapterModes& adapter : system) {
+        for (const auto* modes : {&adapter.modes, &adapter.displaySettings}) {
+            for (const KR::SDisplayMode& mode : *modes) {
+                EXPECT_GT(mode.iFrequency, 0) << mode.iWidth;
+                if (headless) {
+                    EXPECT_EQ(mode.iFrequency, 60) << mode.iWidth;
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/File/FileSystem.h"
 #include "game/UserData/Options.h"
+#include "game/UserData/Saves.h"
 #include "game/UserData/ShellFolders.h"
 #include "tests/support/TempDir.h"
 
@@ -100,6 +101,31 @@ TEST_F(UserDataTest, FirstStartBuildsTheUserFolderTree) {
     // Mirrors hold folders only.
     EXPECT_FALSE(fs::exists(root / "Cache/DB/Main.db"));
     EXPECT_TRUE(fs::is_empty(root / "Cache/DB/Predefined"));
+}
+
+TEST_F(UserDataTest, TheNameCheckerTakesTheBadWordsOfTheSavesAndGuardsSaveNames) {
+    EXPECT_EQ(m_userData.GetNameChecker(), nullptr);
+    m_install.Write("Data/Manager/BadWords", "gobbo\r\nsnot\n");
+    ASSERT_TRUE(m_userData.Init(nullptr));
+    const KR::CNameChecker* checker = m_userData.GetNameChecker();
+    ASSERT_NE(checker, nullptr);
+    EXPECT_FALSE(checker->CheckTeamName("The GOBBO Gang"));
+    EXPECT_TRUE(checker->CheckTeamName("The Goblin Gang"));
+
+    KR::CSaves* saves = m_userData.GetSaves();
+    ASSERT_NE(saves, nullptr);
+    m_output.Clear();
+    const std::pair<std::string, bool> names[] = {
+        {"Final", true}, {"Snotlings", false}, {"   ", false}, {"50%", false},
+        {std::string(64, 's'), true}, {std::string(65, 's'), false},
+    };
+    for (const auto& [name, usable] : names) EXPECT_EQ(saves->IsValidSaveName(9, name), usable) << name;
+    size_t refusals = 0;
+    for (const std::string& line : m_output.GetLines()) refusals += line.find("Name refused") != std::string::npos;
+    EXPECT_EQ(refusals, 3u);  // "%" alone is the saves' own rule
+
+    m_userData.Release();
+    EXPECT_EQ(m_userData.GetNameChecker(), nullptr);
 }
 
 TEST_F(UserDataTest, PathsOfTheUserFolderAndSaveKinds) {

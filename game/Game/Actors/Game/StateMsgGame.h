@@ -6,7 +6,8 @@
 //   requested). The menus answer with the orderly quit state; the other
 //   top-level states end the application at once.
 // - KR::CStateMsgWindowActivate: the window became active or inactive.
-// - KR::CStateMsgSystemSuspend: the system is about to suspend.
+// - KR::CStateMsgSystemSuspend: the system is about to suspend (IsSuspend
+//   true) or has resumed (false).
 
 #include "Sdk/App/StateMachine/StateMsg.h"
 
@@ -33,8 +34,12 @@ private:
 class CStateMsgSystemSuspend : public Sdk::CStateMsg {
     SDK_DECLARE_CLASS(CStateMsgSystemSuspend)
 public:
-    CStateMsgSystemSuspend() = default;
+    explicit CStateMsgSystemSuspend(bool suspend = true) : m_bSuspend(suspend) {}
     ~CStateMsgSystemSuspend() override;
+    bool IsSuspend() const { return m_bSuspend; }
+
+private:
+    bool m_bSuspend;
 };
 
 } // namespace KR
