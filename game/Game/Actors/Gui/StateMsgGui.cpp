@@ -1,0 +1,21 @@
+#include "game/Game/Actors/Gui/StateMsgGui.h"
+
+namespace KR {
+
+KR_IMPLEMENT_ARGS_MSG(CStateMsgGui, CStateMsgArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgGuiGCStadiumChoice, CStateMsgGui)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgGuiPreMatchRaceChoice, CStateMsgGui)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgGuiPreMatchTeamChoice, CStateMsgGui)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgGuiPreMatchTeamChoiceNotFound, CStateMsgGui)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgGuiPreMatchPlayerReady, CStateMsgGui)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgGuiPreMatchLaunchMatch, CStateMsgGui)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgGuiPreMatchSetTraining, CStateMsgGui)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgPreMatchAddRecruitedPlayer, CStateMsgGui)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgPreMatchRecruitmentsOver, CStateMsgGui)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgPreMatchAddPlayerInducement, CStateMsgGui)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgPreMatchAddTeamInducement, CStateMsgGui)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgPreMatchInducementsOver, CStateMsgGui)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgPreMatchInducementsResultsOver, CStateMsgGui)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgPreMatchPettyCashTeamChoice, CStateMsgGui)
+
+} // namespace KR
