@@ -75,7 +75,11 @@ private:
     bool m_bPassBlockEnded = false;
 };
 
-class CStateCharacterPilingOnTT : public CStateCharacter {
+class CStateCharacterPilingOn : public CStateCharacter {
+    SDK_DECLARE_CLASS(CStateCharacterPilingOn)
+};
+
+class CStateCharacterPilingOnTT : public CStateCharacterPilingOn {
     SDK_DECLARE_CLASS(CStateCharacterPilingOnTT)
 public:
     void Answer(uint8_t use) { SetAnswer(use); }

@@ -21,5 +21,7 @@ KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterUseStab, CStateMsgCharacter)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterRequestSideStep, CStateMsgCharacter)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterUseIgor, CStateMsgCharacter)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterOutOfField, CStateMsgCharacter)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterMarkCharacter, CStateMsgCharacter)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterAggressivityChanged, CStateMsgCharacter)
 
 } // namespace KR

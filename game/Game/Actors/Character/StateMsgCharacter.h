@@ -29,5 +29,7 @@ KR_DECLARE_ARGS_MSG(CStateMsgCharacterUseStab, CStateMsgCharacter)
 KR_DECLARE_ARGS_MSG(CStateMsgCharacterRequestSideStep, CStateMsgCharacter)
 KR_DECLARE_ARGS_MSG(CStateMsgCharacterUseIgor, CStateMsgCharacter)
 KR_DECLARE_ARGS_MSG(CStateMsgCharacterOutOfField, CStateMsgCharacter)
+KR_DECLARE_ARGS_MSG(CStateMsgCharacterMarkCharacter, CStateMsgCharacter)
+KR_DECLARE_ARGS_MSG(CStateMsgCharacterAggressivityChanged, CStateMsgCharacter)
 
 } // namespace KR

@@ -3,8 +3,8 @@
 namespace KR {
 
 KR_IMPLEMENT_ARGS_MSG(CStateMsgMatch, CStateMsgArgs)
-KR_IMPLEMENT_ARGS_MSG(CStateMsgMatchLoadNextState, CStateMsgMatch)
-KR_IMPLEMENT_ARGS_MSG(CStateMsgMatchLoadAsyncSoundsOk, CStateMsgMatch)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgMatchLoadNextState, CStateMsgArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgMatchLoadAsyncSoundsOk, CStateMsgArgs)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgMatchPlacementEnd, CStateMsgMatch)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgMatchEngagementLaunchTheBall, CStateMsgMatch)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgValidateExplainMsg, CStateMsgMatch)
@@ -15,8 +15,8 @@ KR_IMPLEMENT_ARGS_MSG(CStateMsgMatchPrematureEndOfMatch, CStateMsgMatch)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgValidateNoMorePlayerMsg, CStateMsgMatch)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgMatchWeather, CStateMsgMatch)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgMatchReroll, CStateMsgMatch)
-KR_IMPLEMENT_ARGS_MSG(CStateMsgTossChoiceResult, CStateMsgMatch)
-KR_IMPLEMENT_ARGS_MSG(CStateMsgTossChoiceRole, CStateMsgMatch)
-KR_IMPLEMENT_ARGS_MSG(CStateMsgSpellCast, CStateMsgMatch)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgTossChoiceResult, CStateMsgArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgTossChoiceRole, CStateMsgArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgSpellCast, CStateMsgArgs)
 
 } // namespace KR
