@@ -4,6 +4,7 @@
 #include "Sdk/Main/BaseApp.h"
 #include "game/Game/Actors/Game/ActorGameInit.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
+#include "game/Game/Replay/ReplayManager.h"
 
 #include <algorithm>
 
@@ -13,10 +14,15 @@ SDK_IMPLEMENT_CLASS(KR::CActorGame, "CActorGame", &KR::CActor::GetClassDesc())
 
 CActorGame* CActorGame::ms_pCurrent = nullptr;
 
-CActorGame::CActorGame() : m_teams(2, nullptr) {}
+CActorGame::CActorGame() : m_teams(2, nullptr), m_pReplay(std::make_unique<CReplayManager>(this)) {}
 
 CActorGame::~CActorGame() {
     if (ms_pCurrent == this) ms_pCurrent = nullptr;
+}
+
+bool CActorGame::Release() {
+    m_pReplay->Close();
+    return CActor::Release();
 }
 
 bool CActorGame::OnInit(const Sdk::CActorInit* init) {

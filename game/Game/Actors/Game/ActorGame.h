@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "Sdk/App/StateMachine/StateMachine.h"
@@ -35,6 +36,7 @@ class CActorCharacter;
 class CActorDebugInit;
 class CActorMatch;
 class CActorTeam;
+class CReplayManager;
 
 class CActorGame : public CActor {
     SDK_DECLARE_CLASS(CActorGame)
@@ -74,6 +76,11 @@ public:
     bool IsScenarioHookActive(int hook) const;
     void SetScenarioHook(int hook, bool active);
 
+    // The replay manager (recording by default, nothing open); its replay is
+    // closed when the actor is released.
+    CReplayManager* GetReplayManager() const { return m_pReplay.get(); }
+    bool Release() override;
+
     // The game actor initialised last that still exists (the game has one).
     static CActorGame* GetCurrent() { return ms_pCurrent; }
 
@@ -103,6 +110,7 @@ private:
     std::vector<CActorTeam*> m_teams;
     CActorMatch* m_pMatch = nullptr;
     std::vector<int> m_scenarioHooks;
+    std::unique_ptr<CReplayManager> m_pReplay;
     SHooks m_hooks;
     static CActorGame* ms_pCurrent;
 };
