@@ -230,6 +230,8 @@ void CReplayManager::WriteTurn(const CTurnBatch& batch) {
     if (database == nullptr) return;
     static const std::string sql =
         std::string(" INSERT  INTO ") + DBTable_Replay_NetCommands() + " VALUES  (NULL,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+    // One transaction per batch: a turn's rows go in together.
+    const bool transaction = !database->IsInTransaction() && database->BeginTransaction();
     for (const CNetCommand* record : batch.commands) {
         if (record == nullptr) continue;
         // The sender's low word: an all-ones 64-bit id does not fit SQLite's integers.
@@ -238,9 +240,10 @@ void CReplayManager::WriteTurn(const CTurnBatch& batch) {
         for (const uint8_t byte : record->GetArguments()) values.emplace_back(static_cast<int32_t>(byte));
         if (!database->ExecuteDML(sql, values)) {
             SDK_LOG(GetLog()).WriteLine("INSERT query failed");
-            return;
+            break;
         }
     }
+    if (transaction) database->CommitTransaction();
 }
 
 // ------------------------------------------------------------ playback

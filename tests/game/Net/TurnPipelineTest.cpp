@@ -11,6 +11,7 @@
 
 #include "game/Game/Actors/Character/StateCharacter.h"
 #include "game/Game/Match/Cell.h"
+#include "game/Game/Match/RandomMersenneTwister.h"
 #include "game/Net/NetCommandManager.h"
 #include "game/Net/NetEvent.h"
 #include "tests/game/Net/NetTestMatch.h"

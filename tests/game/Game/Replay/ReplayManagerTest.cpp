@@ -55,7 +55,8 @@ protected:
         m_dataFs.SetSubFolder("");
         m_userFs.SetBasePath(m_user.Str());
         m_userFs.SetSubFolder("KrunballEvergild");
-        m_config = Sdk::CDataParser::ParseText("<Game><Config/></Game>");
+        m_config = Sdk::CDataParser::ParseText(
+            "<Game><Config><Options><Video><Fullscreen>1</Fullscreen></Video></Options></Config></Game>");
         KR::CUserData::SServices services;
         services.pDataFileSystem = &m_dataFs;
         services.pUserFileSystem = &m_userFs;
@@ -76,7 +77,7 @@ protected:
         m_replay->SetServices({m_saves, &m_matchManager, &m_net, m_log.Get()});
     }
     void TearDown() override {
-        m_replay->Close();
+        if (m_replay != nullptr) m_replay->Close();
         m_net.Release();
         m_databases.Release();
         m_userData.Release();
@@ -84,8 +85,9 @@ protected:
     }
 
     void EnterMenus() {
-        if (!Sdk::IsKindOf<KR::CStateGameMenus>(m_match.m_pGame->GetState(0)))
+        if (!Sdk::IsKindOf<KR::CStateGameMenus>(m_match.m_pGame->GetState(0))) {
             ASSERT_TRUE(m_match.m_pGame->PushState(KR::CreateStateGameMenus()));
+        }
     }
     void RunToTurn(uint32_t turn) {
         for (int steps = 0; m_net.GetCurrentTurn() < turn; ++steps) {
@@ -111,7 +113,9 @@ protected:
         std::vector<std::tuple<uint32_t, int32_t, float>> out;
         for (const KR::CTurnBatch* batch : m_net.GetReceivedBatches())
             out.emplace_back(batch->uTurn, batch->commands.empty() ? -1 : batch->commands[0]->GetType(),
-                             batch->commands.empty() ? 0.0f : batch->commands[0]->GetFloat(4));
+                             batch->commands.empty() || batch->commands[0]->GetType() != 27
+                                 ? 0.0f
+                                 : batch->commands[0]->GetFloat(4));
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -216,11 +220,16 @@ TEST_F(ReplayTest, LongGapsGetFactorRecords) {
     for (const auto& [turn, type, value] : batches) {
         if (type != 27) continue;
         turns.push_back(turn);
-        const uint32_t from = turn < 200 ? turn - 100 : 300 - turn;
-        EXPECT_NEAR(value, 1.0f + 0.2f * static_cast<float>(from / 10), 1e-5f) << turn;
+        // Up by 0.2 every 10 turns after a recorded turn, down again before the next.
+        uint32_t steps = 0;
+        if (turn < 50) steps = turn / 10;
+        else if (turn < 100) steps = (100 - turn) / 10;
+        else if (turn < 200) steps = (turn - 100) / 10;
+        else steps = (300 - turn) / 10;
+        EXPECT_NEAR(value, 1.0f + 0.2f * static_cast<float>(steps), 1e-5f) << turn;
     }
-    std::vector<uint32_t> expected;
-    for (uint32_t t = 10; t <= 90; t += 10) expected.push_back(t); // the first turn is preceded too: 100 - 0 >= 40
+    // The first recorded turn is preceded too (the gap from turn 0 gives n = 5).
+    std::vector<uint32_t> expected{10, 20, 30, 40, 60, 70, 80, 90};
     for (uint32_t t = 110; t <= 190; t += 10) expected.push_back(t);
     for (uint32_t t = 210; t <= 290; t += 10) expected.push_back(t);
     EXPECT_EQ(turns, expected);
