@@ -52,6 +52,20 @@ bool CNetCommandManager::PostNetEvent(const CNetEvent& event) {
     return game != nullptr && game->HandleMessage(event, true);
 }
 
+bool CNetCommandManager::OnReceive(const void* data, uint32_t size, const Sdk::SNetPlayerId& sender) {
+    if (CNetManager::OnReceive(data, size, sender)) return true;
+    if (data == nullptr || size < 8) return false;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (ReadWord(bytes) != kSkipTag) return false;
+    return OnSkipReceived(sender, static_cast<int32_t>(ReadWord(bytes + 4)));
+}
+
+bool CNetCommandManager::OnSkipReceived(const Sdk::SNetPlayerId& /*sender*/, int32_t /*team*/) {
+    // A request from the id (0, 0) is ignored; the others go to the camera
+    // actor's skip vote once there is a camera actor.
+    return true;
+}
+
 // ------------------------------------------------------------ filter
 
 void CNetCommandManager::FilterPendingCommands(CCommandList& list) {
@@ -371,10 +385,12 @@ bool CNetCommandManager::Execute(const CNetCommand& r) {
         CActorCharacter* wide = ResolveCharacter(r.GetUInt32(4), b8);
         if (type == NetCmdUseWrestle) {
             CStateMsgCharacterUseWrestle message(b9);
-            ToGame(message.SetCharacter(wide));
+            message.SetCharacter(wide);
+            ToGame(message);
         } else {
             CStateMsgCharacterUseStab message(b9);
-            ToGame(message.SetCharacter(wide));
+            message.SetCharacter(wide);
+            ToGame(message);
         }
         return true;
     }
@@ -427,7 +443,8 @@ bool CNetCommandManager::Execute(const CNetCommand& r) {
     case NetCmdPreMatchLaunchMatch: ToGui(CStateMsgGuiPreMatchLaunchMatch(r.GetInt32(4)), false); return true;
     case NetCmdPreMatchSetTraining: {
         CStateMsgGuiPreMatchSetTraining message(b4, b5, b6, r.GetByte(12));
-        ToGui(message.SetFloat(r.GetFloat(8)), false);
+        message.SetFloat(r.GetFloat(8));
+        ToGui(message, false);
         return true;
     }
     case NetCmdPreMatchAddRecruitedPlayer:
@@ -445,10 +462,14 @@ bool CNetCommandManager::Execute(const CNetCommand& r) {
         ToGui(CStateMsgPreMatchPettyCashTeamChoice(b4, r.GetInt32(8)), false);
         return true;
     case NetCmdValidateNoMorePlayer: ToMatch(CStateMsgValidateNoMorePlayerMsg(r.GetInt32(4))); return true;
-    case NetCmdRequestSideStep:
+    case NetCmdRequestSideStep: {
         if (ch == nullptr || ch2 == nullptr) return true;
-        ToGame(CStateMsgCharacterRequestSideStep().SetCharacter(ch).SetOtherCharacter(ch2));
+        CStateMsgCharacterRequestSideStep message;
+        message.SetCharacter(ch);
+        message.SetOtherCharacter(ch2);
+        ToGame(message);
         return true;
+    }
     case NetCmdSideStepPush: {
         if (ch == nullptr || ch2 == nullptr || ch2->GetTeam() == nullptr) return true;
         auto* state = NetCurrentStateAs<CStatePlayerTeamPushSideStepCharacter>(ch2->GetTeam()->GetPlayerTeam());
@@ -459,7 +480,8 @@ bool CNetCommandManager::Execute(const CNetCommand& r) {
         CActorCharacter* wide = ResolveCharacter(r.GetUInt32(4), b8);
         if (wide == nullptr) return false;
         CStateMsgCharacterUseIgor message(b9);
-        ToGame(message.SetCharacter(wide));
+        message.SetCharacter(wide);
+        ToGame(message);
         return true;
     }
     case NetCmdWeather: ToGame(CStateMsgMatchWeather(b4, b5, b6)); return true;

@@ -181,6 +181,12 @@ public:
     CActorGame* GetActorGame() const;
     CReplayManager* GetReplayManager() const override;
 
+    // The game's messages, then SKIP (a skip request for a cut-scene).
+    bool OnReceive(const void* data, uint32_t size, const Sdk::SNetPlayerId& sender) override;
+    // A sender id of (0, 0) is ignored. The camera actor's skip vote waits
+    // for the camera actor; true.
+    bool OnSkipReceived(const Sdk::SNetPlayerId& sender, int32_t team);
+
     // ---- command layer
     bool PostNetEvent(const CNetEvent& event) override;
     CNetSyncChecksums ComputeSyncChecksums() override;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/Output.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Utility/Random.h"
+#include "Sdk/Utility/Time.h"
 #include "game/App/GameVariables.h"
 #include "game/Game/Replay/ReplayManager.h"
 #include "game/Net/NetCommandManager.h"
@@ -61,22 +63,15 @@ CNetManager::~CNetManager() {
 }
 
 void CNetManager::ResetState() {
+    ResetPipelineCounters();
     m_fLossFraction = 0.0f;
     m_bLockstep = false;
     m_bLocalMode = true;
-    m_iSession = -1;
-    m_iPreviousSession = -1;
-    m_uCurrentTurn = 0;
-    m_bStoredThisStep = false;
-    m_uOldestStoredTurn = 0;
-    m_uTurnAccumulator = 0;
     m_uTurnDuration = 0;
-    m_uResendAccumulator = 0;
     m_uResendDuration = 0;
     m_iCachedItemCount = -1;
     m_uTurnExecutionOffset = 0;
     m_iNetDebugLevel = 0;
-    m_uSessionElapsed = 0;
     m_bKeepTurnState = false;
 }
 
@@ -212,8 +207,6 @@ void CNetManager::Release() {
         DestroyPipeline();
         SetHostInfo(nullptr, 0);
         ResetState();
-        ResetPipelineCounters();
-        m_iCachedItemCount = -1;
     }
     Sdk::CNetManager::Release();
 }
@@ -312,22 +305,75 @@ bool CNetManager::JoinHost() {
 }
 
 bool CNetManager::OnReceive(const void* data, uint32_t size, const Sdk::SNetPlayerId& sender) {
-    if (data != nullptr && size >= 4) {
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        const uint32_t tag = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-                             (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-        if (tag == kSyncTag) {
-            if (size < kSyncSize) {
-                SDK_LOG(GetNetLog()).Printf("Net: dropped a short SYNC message (%u bytes)", size);
-                return true;
+    if (Sdk::CNetManager::OnReceive(data, size, sender)) return true;
+    if (data == nullptr || size < 4) return false;
+    // Fields a short message lacks read as zero.
+    uint8_t message[kChatSize] = {};
+    std::memcpy(message, data, std::min<uint32_t>(size, kChatSize));
+    switch (ReadWord(message)) {
+    case kChatTag: {
+        message[kChatSize - 1] = 0; // the text ends within its field
+        std::string name;
+        for (const Sdk::SNetPlayer& player : GetPlayers())
+            if (player.id == sender) {
+                name = player.strName;
+                break;
             }
-            const int32_t session = static_cast<int32_t>(
-                static_cast<uint32_t>(bytes[8]) | (static_cast<uint32_t>(bytes[9]) << 8) |
-                (static_cast<uint32_t>(bytes[10]) << 16) | (static_cast<uint32_t>(bytes[11]) << 24));
-            return ReceiveSync(sender, bytes[4] != 0, session);
-        }
+        PostNetEvent(CNetEventChat(name, reinterpret_cast<const char*>(message + 4)));
+        return true;
     }
-    return Sdk::CNetManager::OnReceive(data, size, sender);
+    case kPauseTag:
+        PostNetEvent(CNetEventPause(static_cast<int32_t>(ReadWord(message + 8)), message[4] != 0, message[12] != 0));
+        return true;
+    case kPingTag: {
+        uint8_t pong[8] = {};
+        WriteWord(pong, kPongTag);
+        std::memcpy(pong + 4, message + 4, 4);
+        Send(pong, sizeof(pong), sender, kGameSendClass);
+        return true;
+    }
+    case kPongTag:
+        PostNetEvent(CNetEventPongReceived(sender.uLow, sender.uHigh,
+                                           static_cast<int32_t>(Sdk::GetTimeMs() - ReadWord(message + 4))));
+        return true;
+    case kSyncTag:
+        if (size < kSyncSize) {
+            SDK_LOG(GetNetLog()).Printf("Net: dropped a short SYNC message (%u bytes)", size);
+            return true;
+        }
+        return ReceiveSync(sender, message[4] != 0, static_cast<int32_t>(ReadWord(message + 8)));
+    default: return false;
+    }
+}
+
+bool CNetManager::SendChat(const std::string& text) {
+    std::vector<uint8_t> message(kChatSize, 0);
+    WriteWord(message.data(), kChatTag);
+    std::memcpy(message.data() + 4, text.data(), std::min<size_t>(text.size(), kChatTextSize - 1));
+    return Send(message.data(), kChatSize, Sdk::kNetPlayerAll, kGameSendClass);
+}
+
+bool CNetManager::SendPause(int32_t team, uint8_t pause, uint8_t show) {
+    uint8_t message[16] = {};
+    WriteWord(message, kPauseTag);
+    message[4] = pause;
+    WriteWord(message + 8, static_cast<uint32_t>(team));
+    message[12] = show;
+    return Send(message, sizeof(message), Sdk::kNetPlayerAll, kGameSendClass);
+}
+
+bool CNetManager::SendPing() {
+    uint8_t message[8] = {};
+    WriteWord(message, kPingTag);
+    WriteWord(message + 4, Sdk::GetTimeMs());
+    return Send(message, sizeof(message), Sdk::kNetPlayerAll, kGameSendClass);
+}
+
+bool CNetManager::SendSkip(int32_t team) {
+    uint8_t message[8] = {};
+    WriteWord(message, kSkipTag);
+    WriteWord(message + 4, static_cast<uint32_t>(team));
+    return Send(message, sizeof(message), Sdk::kNetPlayerAll, kGameSendClass);
 }
 
 bool CNetManager::OnBatchReceived(uint32_t kind, uint32_t senderLow, uint32_t senderHigh, const uint8_t* header,
@@ -651,10 +697,10 @@ bool CNetManager::SendSync(bool on, int32_t session) {
     if (IsNetLogged(NET_DEBUG_INFO))
         SDK_LOG(GetNetLog()).Printf("Net(%02d): SendSync: %d)", m_iSession, on ? 1 : 0);
     uint8_t message[kSyncSize] = {};
-    for (size_t i = 0; i < 4; ++i) message[i] = static_cast<uint8_t>(kSyncTag >> (8 * i));
+    WriteWord(message, kSyncTag);
     message[4] = on ? 1 : 0;
-    for (size_t i = 0; i < 4; ++i) message[8 + i] = static_cast<uint8_t>(static_cast<uint32_t>(session) >> (8 * i));
-    return Send(message, kSyncSize, Sdk::kNetPlayerAll, GetDefaultSendClass());
+    WriteWord(message + 8, static_cast<uint32_t>(session));
+    return Send(message, kSyncSize, Sdk::kNetPlayerAll, kGameSendClass);
 }
 
 bool CNetManager::ReceiveSync(const Sdk::SNetPlayerId& sender, bool on, int32_t session) {

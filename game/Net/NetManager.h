@@ -60,6 +60,15 @@ public:
     static constexpr uint32_t kBatchKind = 666;
     static constexpr uint32_t kSyncTag = 0x53594E43u; // "CNYS"
     static constexpr uint32_t kSyncSize = 12;
+    // Peer message tags (the bytes appear reversed on the wire).
+    static constexpr uint32_t kChatTag = 0x43484154u;
+    static constexpr uint32_t kPauseTag = 0x50415553u;
+    static constexpr uint32_t kPingTag = 0x50494E47u;
+    static constexpr uint32_t kPongTag = 0x504F4E47u;
+    static constexpr uint32_t kSkipTag = 0x534B4950u;
+    static constexpr uint32_t kChatSize = 1028;
+    static constexpr uint32_t kChatTextSize = 1024;
+    static constexpr int kGameSendClass = 10;
     static constexpr int32_t kMaxCommandType = 104;
     // Batches are held for turns at most this far ahead of the current one.
     static constexpr uint32_t kFutureTurnWindow = 1000;
@@ -101,8 +110,16 @@ public:
     // is dropped (false). Otherwise the kit's send.
     bool Send(const void* data, uint32_t size, const Sdk::SNetPlayerId& target, int sendClass) override;
     using Sdk::CNetManager::Send;
-    // SYNC messages, then the kit's (batch messages).
+    // The kit's messages (turn batches) first, then the game's by tag: CHAT,
+    // PAUS, PING, PONG and SYNC.
     bool OnReceive(const void* data, uint32_t size, const Sdk::SNetPlayerId& sender) override;
+
+    // ---- peer messages (all to every player, this one included)
+    // A text of 1024 characters or more is cut to 1023.
+    bool SendChat(const std::string& text);
+    bool SendPause(int32_t team, uint8_t pause, uint8_t show);
+    bool SendPing();
+    bool SendSkip(int32_t team);
     bool OnBatchReceived(uint32_t kind, uint32_t senderLow, uint32_t senderHigh, const uint8_t* header,
                          uint32_t headerSize, const std::vector<Sdk::SNetBatchItem>& items) override;
     // Local mode: hosting and joining only make the session active.
@@ -201,6 +218,14 @@ protected:
     bool IsNetLogged(int level) const { return m_iNetDebugLevel >= level; }
     // Posts KR::CNetEventNetworkSyncFailure.
     void RaiseSyncFailure();
+    // A message tag and its little-endian words.
+    static uint32_t ReadWord(const uint8_t* bytes) {
+        return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+               (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+    }
+    static void WriteWord(uint8_t* bytes, uint32_t value) {
+        for (size_t i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+    }
 
     // Settings and game variables as Init reads them (port resolution aside).
     void ReadDebugSettings();

@@ -6,6 +6,11 @@
 // actor under the game actor records the class of every message the tree
 // receives.
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +30,30 @@
 #include "game/Net/NetManager.h"
 
 namespace NetTest {
+
+// Holds a UDP port the way another program would, while it lives.
+class CHeldPort {
+public:
+    explicit CHeldPort(uint16_t port) {
+        m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_ANY);
+        m_bHeld = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    }
+    ~CHeldPort() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    CHeldPort(const CHeldPort&) = delete;
+    CHeldPort& operator=(const CHeldPort&) = delete;
+    // False when another program held it already (it is taken all the same).
+    bool IsHeldHere() const { return m_bHeld; }
+
+private:
+    int m_fd = -1;
+    bool m_bHeld = false;
+};
 
 // Records the class name of every message delivered to it, with the
 // current turn of the net manager.

@@ -1,10 +1,6 @@
 // The lockstep turn pipeline in local mode: making, storing, looping back,
 // receiving, executing, and the lockstep switch.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <memory>
@@ -73,13 +69,7 @@ TEST_F(TurnPipelineTest, ACommandMadeAtTurnNRunsAtNPlusTwoInMakingOrder) {
 }
 
 TEST_F(TurnPipelineTest, LocalModeBindsNoPortAndLoopsCommandsBack) {
-    // Hold the default port the way another program would.
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(16962);
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
-    const bool held = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    const NetTest::CHeldPort port(16962);
 
     CNetCommandManager local;
     local.SetLocalTurnDuration(50);
@@ -110,8 +100,7 @@ TEST_F(TurnPipelineTest, LocalModeBindsNoPortAndLoopsCommandsBack) {
     EXPECT_FALSE(local.Send(text, sizeof(text), Sdk::SNetPlayerId(1, 2)));
     local.Release();
     EXPECT_EQ(local.GetLocalPlayerId(), Sdk::kNetPlayerAll);
-    if (fd >= 0) ::close(fd);
-    if (!held) GTEST_LOG_(INFO) << "port 16962 was already held elsewhere";
+    if (!port.IsHeldHere()) GTEST_LOG_(INFO) << "port 16962 was already held elsewhere";
 }
 
 TEST_F(TurnPipelineTest, TurnsComeEverySecondStepAndHoldTheSimulationUntilTheOffset) {
@@ -168,6 +157,21 @@ TEST_F(TurnPipelineTest, BatchesAreSeventyTwoBytesPlusSixteenPerCommand) {
     EXPECT_TRUE(m_net.OnReceive(farAhead.data(), static_cast<uint32_t>(farAhead.size()), Sdk::kNetPlayerAll));
     EXPECT_EQ(m_net.GetReceivedBatches().size(), stored);
     EXPECT_GE(m_log.Count("malformed"), 1u);
+}
+
+TEST_F(TurnPipelineTest, PeerMessagesComeBackAsEventsInLocalMode) {
+    EXPECT_TRUE(m_net.SendChat("hello"));
+    EXPECT_TRUE(m_net.SendChat(std::string(2000, 'x')));
+    EXPECT_TRUE(m_net.SendPause(1, 1, 1));
+    EXPECT_TRUE(m_net.SendPing());
+    EXPECT_TRUE(m_net.SendSkip(0));
+    EXPECT_EQ(m_match.m_pWatcher->Count("CNetEventChat"), 2u);
+    EXPECT_EQ(m_match.m_pWatcher->Count("CNetEventPause"), 1u);
+    EXPECT_EQ(m_match.m_pWatcher->Count("CNetEventPongReceived"), 1u) << "this machine answers its own ping";
+    const uint8_t shortMessage[3] = {'T', 'A', 'H'};
+    EXPECT_FALSE(m_net.OnReceive(shortMessage, 3, Sdk::kNetPlayerAll));
+    const uint8_t bareChat[4] = {'T', 'A', 'H', 'C'};
+    EXPECT_TRUE(m_net.OnReceive(bareChat, 4, Sdk::kNetPlayerAll));
 }
 
 TEST_F(TurnPipelineTest, ChangeSyncRestartsOnlyFromOff) {
