@@ -129,7 +129,7 @@ void BM_LockstepRecordAndPlayback(benchmark::State& state) {
         net.ChangeSync(false, -1);
         return seconds;
     };
-    double record = 0.0, live = 0.0, playback = 0.0, insert = 0.0;
+    double record = 0.0, live = 0.0, playback = 0.0, insert = 0.0, read = 0.0;
     for (auto _ : state) {
         live = runLive(false);
         record = runLive(true);
@@ -139,6 +139,7 @@ void BM_LockstepRecordAndPlayback(benchmark::State& state) {
         net.ChangeSync(true, 2);
         const auto start = TBenchClock::now();
         replay->ReadAll();
+        read = Seconds(start);
         BenchRunTo(net, kBenchTurns + 2);
         playback = Seconds(start);
         replay->Close();
@@ -177,6 +178,7 @@ void BM_LockstepRecordAndPlayback(benchmark::State& state) {
     state.counters["record_vs_insert"] = insert > 0.0 ? record / insert : 0.0;
     state.counters["live_s"] = live;
     state.counters["playback_s"] = playback;
+    state.counters["playback_read_s"] = read;
     state.counters["playback_vs_live"] = live > 0.0 ? playback / live : 0.0;
 
     net.Release();

@@ -488,8 +488,9 @@ bool CNetManager::UpdateTurnClock(uint32_t step, bool& mayStep) {
         m_uTurnAccumulator -= step;
         return true;
     }
+    const uint32_t resets = m_uResetCount;
     ProcessTurn(n + 1);
-    if (!m_bLockstep || m_uCurrentTurn != n) return true; // a command reset the lockstep
+    if (m_uResetCount != resets) return true; // a command reset the lockstep
     if (n >= 1) ReleaseStoredTurnsUpTo(n - 1);
     if (m_uTurnDuration != 0) m_uTurnAccumulator %= m_uTurnDuration;
     if (m_uResendDuration != 0) m_uResendAccumulator %= m_uResendDuration;
@@ -590,11 +591,21 @@ bool CNetManager::ReceivedFromAll(uint32_t turn) const {
 void CNetManager::ProcessTurn(uint32_t turn) {
     if (IsNetLogged(NET_DEBUG_TURNS))
         SDK_LOG(GetNetLog()).Printf("%sProcessing Turn %04d", TurnPrefix().c_str(), static_cast<int>(turn));
-    std::stable_sort(m_receivedBatches.begin(), m_receivedBatches.end(),
+    // The batches of this turn and earlier ones leave the received list (the
+    // later ones stay, in arrival order) and are walked by ascending sender id.
+    std::vector<CTurnBatch*> due;
+    size_t kept = 0;
+    for (CTurnBatch* batch : m_receivedBatches) {
+        if (batch->uTurn <= turn) due.push_back(batch);
+        else m_receivedBatches[kept++] = batch;
+    }
+    m_receivedBatches.resize(kept);
+    std::stable_sort(due.begin(), due.end(),
                      [](const CTurnBatch* a, const CTurnBatch* b) { return a->GetSenderId() < b->GetSenderId(); });
+
     CNetSyncChecksums local;
     const uint64_t localId = GetLocalPlayerId().ToUInt64();
-    for (const CTurnBatch* batch : m_receivedBatches)
+    for (const CTurnBatch* batch : due)
         if (batch->uTurn == turn && batch->GetSenderId() == localId && batch->iSession == m_iSession) {
             local = batch->checksums;
             break;
@@ -602,34 +613,29 @@ void CNetManager::ProcessTurn(uint32_t turn) {
     CReplayManager* replay = GetReplayManager();
     const bool record = replay == nullptr || !replay->IsPlayback();
     const bool write = replay != nullptr && replay->IsRecording();
+    const uint32_t resets = m_uResetCount;
 
-    size_t index = 0;
-    while (index < m_receivedBatches.size()) {
-        CTurnBatch* batch = m_receivedBatches[index];
-        if (batch->uTurn > turn) {
-            ++index;
-            continue;
-        }
+    for (size_t index = 0; index < due.size(); ++index) {
+        CTurnBatch* batch = due[index];
         if (batch->uTurn == turn) {
             if (record && !(batch->checksums == local)) {
                 ReportSyncFailure(turn, local, batch->checksums);
                 RaiseSyncFailure();
             }
             if (write && !batch->commands.empty()) replay->WriteTurn(*batch);
-            // Executed records may make new commands and even reset the
-            // lockstep: walk a stable copy.
-            const CCommandList commands = batch->commands;
-            for (const CNetCommand* command : commands) {
+            for (const CNetCommand* command : batch->commands) {
                 if (IsNetLogged(NET_DEBUG_TURNS))
                     SDK_LOG(GetNetLog()).Printf("%sTurn %04d contain command %02d", TurnPrefix().c_str(),
                                                 static_cast<int>(turn), command->GetType());
                 ExecuteCommand(command, 0);
-                if (m_receivedBatches.empty()) return;
+                if (m_uResetCount != resets) {
+                    // A command reset the lockstep: the turn ends here.
+                    for (size_t rest = index; rest < due.size(); ++rest) GiveBatch(due[rest]);
+                    return;
+                }
             }
-            if (index >= m_receivedBatches.size() || m_receivedBatches[index] != batch) return;
         }
         GiveBatch(batch);
-        m_receivedBatches.erase(m_receivedBatches.begin() + static_cast<std::ptrdiff_t>(index));
     }
 }
 
@@ -681,6 +687,7 @@ bool CNetManager::ChangeSync(bool on, int32_t session) {
         ClearStoredCommandLists();
         ClearReceivedBatches();
         RecycleCommandList(m_pCurrentList);
+        ++m_uResetCount;
         m_iPreviousSession = -1;
         m_iSession = session;
         m_uSessionElapsed = 0;

@@ -268,6 +268,8 @@ protected:
     bool m_bStoredThisStep = false;
     uint32_t m_uTurnAccumulator = 0;
     uint32_t m_uResendAccumulator = 0;
+    // Counts the lockstep resets, so a turn learns that one of its commands reset it.
+    uint32_t m_uResetCount = 0;
 
 private:
     static CNetManager* ms_pInstance;
