@@ -416,20 +416,14 @@ bool CNetManager::OnBatchReceived(uint32_t kind, uint32_t senderLow, uint32_t se
             return true;
         }
     }
-    if (!m_pRecordPool) return true;
-    CTurnBatch* batch = TakeBatch();
-    batch->uSenderLow = read.uSenderLow;
-    batch->uSenderHigh = read.uSenderHigh;
-    batch->iSession = read.iSession;
-    batch->uTurn = read.uTurn;
-    batch->checksums = read.checksums;
+    CTurnBatch* batch = NewReceivedBatch(read.uSenderLow, read.uSenderHigh, read.iSession, read.uTurn, read.checksums);
+    if (batch == nullptr) return true;
     for (const Sdk::SNetBatchItem& item : items) {
         CNetCommand* record = TakeRecord();
         if (record == nullptr) break;
         *record = CNetCommand::Read(item.pData);
         batch->commands.push_back(record);
     }
-    m_receivedBatches.push_back(batch);
     if (IsNetLogged(NET_DEBUG_BATCH_MSG))
         SDK_LOG(GetNetLog()).Printf("%sRecv turn %04d From player %04d (NbCmd: %04d)", TurnPrefix().c_str(),
                                     static_cast<int>(batch->uTurn), static_cast<int>(senderLow),
@@ -551,21 +545,28 @@ void CNetManager::SendTurn(uint32_t turn) {
     message.Send(*this);
 }
 
-void CNetManager::AddReceivedBatch(const CTurnBatchData& data) {
-    if (!m_pRecordPool) return;
+CTurnBatch* CNetManager::NewReceivedBatch(uint32_t senderLow, uint32_t senderHigh, int32_t session, uint32_t turn,
+                                          const CNetSyncChecksums& checksums) {
+    if (!m_pRecordPool) return nullptr;
     CTurnBatch* batch = TakeBatch();
-    batch->uSenderLow = data.uSenderLow;
-    batch->uSenderHigh = data.uSenderHigh;
-    batch->iSession = data.iSession;
-    batch->uTurn = data.uTurn;
-    batch->checksums = data.checksums;
+    batch->uSenderLow = senderLow;
+    batch->uSenderHigh = senderHigh;
+    batch->iSession = session;
+    batch->uTurn = turn;
+    batch->checksums = checksums;
+    m_receivedBatches.push_back(batch);
+    return batch;
+}
+
+void CNetManager::AddReceivedBatch(const CTurnBatchData& data) {
+    CTurnBatch* batch = NewReceivedBatch(data.uSenderLow, data.uSenderHigh, data.iSession, data.uTurn, data.checksums);
+    if (batch == nullptr) return;
     for (const CNetCommand& command : data.commands) {
         CNetCommand* record = TakeRecord();
         if (record == nullptr) break;
         *record = command;
         batch->commands.push_back(record);
     }
-    m_receivedBatches.push_back(batch);
 }
 
 bool CNetManager::ReceivedFromAll(uint32_t turn) const {

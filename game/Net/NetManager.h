@@ -240,6 +240,10 @@ protected:
     CTurnBatch* TakeBatch();
     void GiveBatch(CTurnBatch* batch);
     void ResetPipelineCounters();
+    // A batch from the pool with that header, appended to the received
+    // batches (null without pools); the caller adds its records.
+    CTurnBatch* NewReceivedBatch(uint32_t senderLow, uint32_t senderHigh, int32_t session, uint32_t turn,
+                                 const CNetSyncChecksums& checksums);
 
     int m_iNetDebugLevel = 0;
     bool m_bLocalMode = true;
