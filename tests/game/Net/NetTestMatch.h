@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,7 @@ public:
         m_messages.push_back(msg.GetType().GetName());
         const KR::CNetManager* net = KR::CNetManager::GetInstance();
         m_timeline.emplace_back(net != nullptr ? net->GetCurrentTurn() : 0u, msg.GetType().GetName());
+        if (m_onMessage) m_onMessage(msg);
         return false;
     }
     size_t Count(const std::string& name) const {
@@ -72,6 +74,8 @@ public:
     }
     std::vector<std::string> m_messages;
     std::vector<std::pair<uint32_t, std::string>> m_timeline;
+    // Runs on every message (after it is recorded).
+    std::function<void(const Sdk::CStateMsg&)> m_onMessage;
 };
 
 class CTestMatch {

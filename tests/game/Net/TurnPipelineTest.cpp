@@ -196,6 +196,24 @@ TEST_F(TurnPipelineTest, ChangeSyncRestartsOnlyFromOff) {
     EXPECT_EQ(m_match.m_pWatcher->Count("CNetEventSync"), 1u);
 }
 
+TEST_F(TurnPipelineTest, ACommandThatStopsTheLockstepEndsItsTurn) {
+    m_net.ChangeSync(true, 2);
+    RunToTurn(3);
+    m_match.m_pWatcher->m_onMessage = [this](const Sdk::CStateMsg& msg) {
+        if (msg.GetType().GetName() == "CStateMsgMatchPause") m_net.ChangeSync(false, -1);
+    };
+    m_net.MakePause(1);
+    m_net.MakeUseJumpUp(1);
+    for (int steps = 0; steps < 20 && m_net.IsLockstepRunning(); ++steps) {
+        bool mayStep = false;
+        m_net.UpdateTurnClock(100, mayStep);
+    }
+    EXPECT_FALSE(m_net.IsLockstepRunning());
+    EXPECT_EQ(m_net.GetCurrentTurn(), 0u);
+    EXPECT_EQ(m_match.m_pWatcher->Count("CStateMsgCharacterUseJumpUp"), 0u) << "the rest of the turn is dropped";
+    EXPECT_EQ(m_net.GetFreeBatchCount(), 64u) << "every batch is back in its pool";
+}
+
 TEST_F(TurnPipelineTest, AlteredChecksumsAreReportedThenTheGeneratorIsReseededWith123) {
     KR::CRandomMersenneTwister random(5, 0);
     m_net.SetSyncRandom(&random);

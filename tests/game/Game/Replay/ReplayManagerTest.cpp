@@ -266,6 +266,10 @@ TEST_F(ReplayTest, ALiveStreamHandsOverOnlyItsNewTurns) {
         m_net.UpdateTurnClock(100, mayStep);
     }
     EXPECT_EQ(m_net.GetCurrentTurn(), 12u) << "turn 13 is not in the stream yet";
+    // No turn of the stream will carry this machine's end: it runs at once.
+    EXPECT_TRUE(m_net.MakePrematureEndOfMatch(1, 0));
+    EXPECT_EQ(m_match.m_pWatcher->Count("CStateMsgMatchPrematureEndOfMatch"), 1u);
+    EXPECT_TRUE(m_replay->IsEndRequested());
 }
 
 TEST_F(ReplayTest, CorruptForeignAndMisplacedReplaysAreRefused) {
