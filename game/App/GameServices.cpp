@@ -23,6 +23,7 @@
 #include "game/Game/Actors/Game/ActorGameInit.h"
 #include "game/Game/Actors/Game/StateGame.h"
 #include "game/Game/Actors/Game/StateMsgGame.h"
+#include "game/Game/Replay/ReplayManager.h"
 #include "game/GameCenter/GameCenter.h"
 #include "game/Gfx/Renderer.h"
 #include "game/Gui/GuiManager.h"
@@ -451,6 +452,10 @@ bool CGame::InitActors(Sdk::CDataTree* node) {
         Sdk::Report(__FILE__, __LINE__, Sdk::OUTPUT_WARNING, "Could not create game actor");
         return false;
     }
+    // The replays live in the saves and follow the match manager and the lockstep.
+    m_pActorGame->GetReplayManager()->SetServices({m_pUserData ? m_pUserData->GetSaves() : nullptr,
+                                                   m_pManager ? m_pManager->GetManagerMatch() : nullptr,
+                                                   m_pNetManager.get(), GetLog()});
 
     const COptions* options = m_pUserData ? m_pUserData->GetOptions() : nullptr;
     const std::string cinematics = options != nullptr ? options->GetValue("Cinematics/Enable") : std::string();

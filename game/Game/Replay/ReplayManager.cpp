@@ -8,7 +8,6 @@
 #include "Sdk/Data/Database.h"
 #include "Sdk/Data/DatabaseQuery.h"
 #include "Sdk/Serialize/ArchiveDatabase.h"
-#include "game/App/Game.h"
 #include "game/App/GameVariables.h"
 #include "game/DB/DatabaseUser.h"
 #include "game/DB/DatabaseUserFilter.h"
@@ -16,11 +15,9 @@
 #include "game/Game/Actors/Game/StateGame.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
 #include "game/Game/Match/RulesVersion.h"
-#include "game/Manager/Manager.h"
 #include "game/Manager/ManagerMatch.h"
 #include "game/Net/NetManager.h"
 #include "game/UserData/Saves.h"
-#include "game/UserData/UserData.h"
 
 namespace KR {
 
@@ -38,23 +35,11 @@ CReplayManager::~CReplayManager() = default;
 
 // ------------------------------------------------------------ services
 
-CSaves* CReplayManager::GetSaves() const {
-    if (m_services.pSaves != nullptr) return m_services.pSaves;
-    CGame* game = CGame::GetInstance();
-    CUserData* userData = game != nullptr ? game->GetUserData() : nullptr;
-    return userData != nullptr ? userData->GetSaves() : nullptr;
-}
+CSaves* CReplayManager::GetSaves() const { return m_services.pSaves; }
 
-CManagerMatch* CReplayManager::GetMatchManager() const {
-    if (m_services.pMatchManager != nullptr) return m_services.pMatchManager;
-    CGame* game = CGame::GetInstance();
-    CManager* manager = game != nullptr ? game->GetManager() : nullptr;
-    return manager != nullptr ? manager->GetManagerMatch() : nullptr;
-}
+CManagerMatch* CReplayManager::GetMatchManager() const { return m_services.pMatchManager; }
 
-CNetManager* CReplayManager::GetNetManager() const {
-    return m_services.pNetManager != nullptr ? m_services.pNetManager : CNetManager::GetInstance();
-}
+CNetManager* CReplayManager::GetNetManager() const { return m_services.pNetManager; }
 
 Sdk::CLog* CReplayManager::GetLog() const {
     if (m_services.pLog != nullptr) return m_services.pLog;

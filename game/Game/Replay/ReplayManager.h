@@ -49,7 +49,9 @@ public:
     static constexpr uint32_t kRealTimeEndDelay = 2000;
     static constexpr uint32_t kTurnBasedEndDelay = 240000;
 
-    // The services it works with; null members are taken from the game.
+    // The services it works with (the game sets them when it creates the
+    // game actor): without saves nothing opens, without a match manager the
+    // set-up is not archived, without a net manager no batch is handed over.
     struct SServices {
         CSaves* pSaves = nullptr;
         CManagerMatch* pMatchManager = nullptr;
