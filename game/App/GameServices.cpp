@@ -23,6 +23,7 @@
 #include "game/Game/Actors/Game/ActorGameInit.h"
 #include "game/Game/Actors/Game/StateGame.h"
 #include "game/Game/Actors/Game/StateMsgGame.h"
+#include "game/Game/Replay/ReplayManager.h"
 #include "game/GameCenter/GameCenter.h"
 #include "game/Gfx/Renderer.h"
 #include "game/Gui/GuiManager.h"
@@ -353,6 +354,10 @@ bool CGame::InitNet(Sdk::CDataTree* node) {
     SetThreadSafety(true);
     m_pNetManager = std::make_unique<CNetCommandManager>();
     m_pNetManager->SetGameLog(GetLog());
+    // A local session's turn lasts one fixed step.
+    m_pNetManager->SetLocalTurnDuration(m_uStepMs != 0 ? m_uStepMs : m_uDefaultStepMs);
+    m_pNetManager->SetSyncRandom(GetSyncRandom());
+    m_pNetManager->SetAsyncRandom(GetAsyncRandom());
     if (!m_pCmdLine || (!m_pCmdLine->IsHost() && !m_pCmdLine->IsJoin())) return m_pNetManager->InitPlain(node);
 
     Sdk::CNetAddress address = Sdk::kNetAddressLoopback;
@@ -393,13 +398,14 @@ void CGame::RunFirewallTrigger() {
         network.Release();
 }
 
-bool CGame::MayRunStep(bool& /*run*/) {
-    // The network manager has no lockstep turns yet: every step may run.
-    return true;
+bool CGame::MayRunStep(bool& run) {
+    if (!m_pNetManager) return true;
+    const uint32_t step = m_uStepMs != 0 ? m_uStepMs : m_uDefaultStepMs;
+    return m_pNetManager->UpdateTurnClock(step, run);
 }
 
 bool CGame::IsStepHeldByNetwork() const {
-    return false;
+    return m_pNetManager && m_pNetManager->IsHoldingSimulation();
 }
 
 // ------------------------------------------------------------ Game-Center
@@ -446,6 +452,10 @@ bool CGame::InitActors(Sdk::CDataTree* node) {
         Sdk::Report(__FILE__, __LINE__, Sdk::OUTPUT_WARNING, "Could not create game actor");
         return false;
     }
+    // The replays live in the saves and follow the match manager and the lockstep.
+    m_pActorGame->GetReplayManager()->SetServices({m_pUserData ? m_pUserData->GetSaves() : nullptr,
+                                                   m_pManager ? m_pManager->GetManagerMatch() : nullptr,
+                                                   m_pNetManager.get(), GetLog()});
 
     const COptions* options = m_pUserData ? m_pUserData->GetOptions() : nullptr;
     const std::string cinematics = options != nullptr ? options->GetValue("Cinematics/Enable") : std::string();

@@ -3,14 +3,27 @@
 #include "Sdk/Common/Log.h"
 #include "Sdk/Main/BaseApp.h"
 #include "game/Game/Actors/Game/ActorGameInit.h"
+#include "game/Game/Actors/Team/ActorTeam.h"
+#include "game/Game/Replay/ReplayManager.h"
+
+#include <algorithm>
 
 namespace KR {
 
 SDK_IMPLEMENT_CLASS(KR::CActorGame, "CActorGame", &KR::CActor::GetClassDesc())
 
-CActorGame::CActorGame() : m_teams(2, nullptr) {}
+CActorGame* CActorGame::ms_pCurrent = nullptr;
 
-CActorGame::~CActorGame() = default;
+CActorGame::CActorGame() : m_teams(2, nullptr), m_pReplay(std::make_unique<CReplayManager>(this)) {}
+
+CActorGame::~CActorGame() {
+    if (ms_pCurrent == this) ms_pCurrent = nullptr;
+}
+
+bool CActorGame::Release() {
+    m_pReplay->Close();
+    return CActor::Release();
+}
 
 bool CActorGame::OnInit(const Sdk::CActorInit* init) {
     if (!CActor::OnInit(init)) return false;
@@ -19,6 +32,7 @@ bool CActorGame::OnInit(const Sdk::CActorInit* init) {
         return false;
     }
     ResetTeams();
+    ms_pCurrent = this;
     return true;
 }
 
@@ -26,8 +40,27 @@ void CActorGame::ResetTeams() {
     m_teams.assign(2, nullptr);
 }
 
-CActor* CActorGame::GetTeam(size_t index) const {
+CActorTeam* CActorGame::GetTeam(size_t index) const {
     return index < m_teams.size() ? m_teams[index] : nullptr;
+}
+
+void CActorGame::SetTeam(size_t index, CActorTeam* team) {
+    if (index < m_teams.size()) m_teams[index] = team;
+}
+
+CActorCharacter* CActorGame::GetTeamCharacter(uint32_t team, uint32_t number) const {
+    const CActorTeam* entry = GetTeam(team);
+    return entry != nullptr ? entry->GetCharacter(number) : nullptr;
+}
+
+bool CActorGame::IsScenarioHookActive(int hook) const {
+    return std::find(m_scenarioHooks.begin(), m_scenarioHooks.end(), hook) != m_scenarioHooks.end();
+}
+
+void CActorGame::SetScenarioHook(int hook, bool active) {
+    const auto at = std::find(m_scenarioHooks.begin(), m_scenarioHooks.end(), hook);
+    if (active && at == m_scenarioHooks.end()) m_scenarioHooks.push_back(hook);
+    if (!active && at != m_scenarioHooks.end()) m_scenarioHooks.erase(at);
 }
 
 bool CActorGame::CreateDebugActor(const CActorDebugInit* /*init*/) {

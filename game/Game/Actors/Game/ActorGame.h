@@ -15,12 +15,16 @@
 // What this actor does not do yet: it creates none of the permanent child
 // actors (GUI, sound, renderer, camera, lobby, achievements, leaderboards,
 // storyline, network) nor the debug actor, so their fields stay null; it
-// keeps no replay or save manager, no scenarios and no attract-mode timer,
-// and its video state plays nothing. The team list always holds two null
-// entries.
+// keeps no save manager, no scenarios and no attract-mode timer, and its
+// video state plays nothing.
+//
+// The match side: the team list (entries 0 home and 1 away, null outside a
+// match) and the match actor are set by whoever builds the match; the
+// scenario hooks by the running scenario.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "Sdk/App/StateMachine/StateMachine.h"
@@ -28,7 +32,11 @@
 
 namespace KR {
 
+class CActorCharacter;
 class CActorDebugInit;
+class CActorMatch;
+class CActorTeam;
+class CReplayManager;
 
 class CActorGame : public CActor {
     SDK_DECLARE_CLASS(CActorGame)
@@ -52,7 +60,29 @@ public:
     void ResetTeams();
     // The match team at that index of the team list (0 home, 1 away); null
     // outside a match and for another index.
-    CActor* GetTeam(size_t index) const;
+    CActorTeam* GetTeam(size_t index) const;
+    // Sets an entry of the team list (index 0 or 1; others are ignored).
+    void SetTeam(size_t index, CActorTeam* team);
+    // The character of that number in that team; null for a team byte of
+    // 255 or past the list, an empty slot or a number past the team's list.
+    CActorCharacter* GetTeamCharacter(uint32_t team, uint32_t number) const;
+
+    // The current match actor (null outside a match).
+    CActorMatch* GetMatchActor() const { return m_pMatch; }
+    void SetMatchActor(CActorMatch* match) { m_pMatch = match; }
+
+    // The running scenario's hooks (23 DisableComments, 54 DisableActionGoto,
+    // 78 DisableGoForIt ...).
+    bool IsScenarioHookActive(int hook) const;
+    void SetScenarioHook(int hook, bool active);
+
+    // The replay manager (recording by default, nothing open); its replay is
+    // closed when the actor is released.
+    CReplayManager* GetReplayManager() const { return m_pReplay.get(); }
+    bool Release() override;
+
+    // The game actor initialised last that still exists (the game has one).
+    static CActorGame* GetCurrent() { return ms_pCurrent; }
 
     // The permanent child actors (null: not created).
     CActor* GetDebugActor() const { return nullptr; }
@@ -60,7 +90,6 @@ public:
     CActor* GetRendererActor() const { return nullptr; }
     CActor* GetSoundActor() const { return nullptr; }
     CActor* GetGameCenterActor() const { return nullptr; }
-    CActor* GetMatchActor() const { return nullptr; }
 
     // Creates the debug actor below this actor. No debug actor exists in
     // this build: logs that and returns false.
@@ -78,8 +107,12 @@ public:
     static CActorGame* GetFromState(const Sdk::CState* state);
 
 private:
-    std::vector<CActor*> m_teams;
+    std::vector<CActorTeam*> m_teams;
+    CActorMatch* m_pMatch = nullptr;
+    std::vector<int> m_scenarioHooks;
+    std::unique_ptr<CReplayManager> m_pReplay;
     SHooks m_hooks;
+    static CActorGame* ms_pCurrent;
 };
 
 // True for a KR::CActorGame or a class derived from it.

@@ -1,0 +1,28 @@
+#include "game/Game/Actors/Character/StateMsgCharacter.h"
+
+namespace KR {
+
+SDK_IMPLEMENT_CLASS(KR::CStateMsgCharacterArgs, "CStateMsgCharacterArgs", &KR::CStateMsgCharacter::GetClassDesc())
+CStateMsgCharacterArgs::~CStateMsgCharacterArgs() = default;
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterGoingForIt, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterBlitzLaunched, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterRoleChanged, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterRoleTypeChanged, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterHeal, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgApothecaryChoice, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterUseBribery, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterFollowPushed, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterUseJumpUp, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterUseDumpOff, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterUseShadowing, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterUseTentacles, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterUseMultiBlock, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterUseWrestle, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterUseStab, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterRequestSideStep, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterUseIgor, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterOutOfField, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterMarkCharacter, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterAggressivityChanged, CStateMsgCharacterArgs)
+
+} // namespace KR

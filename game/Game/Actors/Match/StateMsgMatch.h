@@ -1,0 +1,29 @@
+#pragma once
+// Match messages: what the match flow is told or tells, delivered to the
+// actor tree or to the match actor alone. KR::CStateMsgMatch is the kind of
+// all of them except the loading, toss and spell messages, which are
+// plain state messages.
+
+#include "game/Game/Actors/Game/StateMsgArgs.h"
+
+namespace KR {
+
+KR_DECLARE_ARGS_MSG(CStateMsgMatch, CStateMsgArgs)
+KR_DECLARE_ARGS_MSG(CStateMsgMatchLoadNextState, CStateMsgArgs)
+KR_DECLARE_ARGS_MSG(CStateMsgMatchLoadAsyncSoundsOk, CStateMsgArgs)
+KR_DECLARE_ARGS_MSG(CStateMsgMatchPlacementEnd, CStateMsgMatch)
+KR_DECLARE_ARGS_MSG(CStateMsgMatchEngagementLaunchTheBall, CStateMsgMatch)
+KR_DECLARE_ARGS_MSG(CStateMsgValidateExplainMsg, CStateMsgMatch)
+KR_DECLARE_ARGS_MSG(CStateMsgMatchReplaceCharacterUnderBall, CStateMsgMatch)
+KR_DECLARE_ARGS_MSG(CStateMsgMatchTTGameplayEndTurn, CStateMsgMatch)
+KR_DECLARE_ARGS_MSG(CStateMsgMatchPause, CStateMsgMatch)
+KR_DECLARE_ARGS_MSG(CStateMsgMatchPrematureEndOfMatch, CStateMsgMatch)
+KR_DECLARE_ARGS_MSG(CStateMsgValidateNoMorePlayerMsg, CStateMsgMatch)
+KR_DECLARE_ARGS_MSG(CStateMsgMatchWeather, CStateMsgMatch)
+KR_DECLARE_ARGS_MSG(CStateMsgMatchReroll, CStateMsgMatch)
+KR_DECLARE_ARGS_MSG(CStateMsgTossChoiceResult, CStateMsgArgs)
+KR_DECLARE_ARGS_MSG(CStateMsgTossChoiceRole, CStateMsgArgs)
+// Values: 0 the casting team's index.
+KR_DECLARE_ARGS_MSG(CStateMsgSpellCast, CStateMsgArgs)
+
+} // namespace KR
