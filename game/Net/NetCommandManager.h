@@ -9,6 +9,7 @@
 // Not done yet: the command records, their execution, the synchronisation
 // checksums and the LAN game description.
 
+#include "game/Net/NetCommand.h"
 #include "game/Net/NetManager.h"
 
 namespace KR {
@@ -26,6 +27,9 @@ public:
     }
     // InitLocal; true.
     bool InitPlain(const Sdk::CDataTree* node) { return InitLocal(node); }
+
+    // Runs one command record; deferred is 1 for a character's queued order.
+    virtual bool ExecuteCommand(const CNetCommand* record, uint8_t deferred);
 };
 
 } // namespace KR

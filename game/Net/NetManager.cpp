@@ -130,4 +130,8 @@ int32_t CNetManager::GetCommandLatency() const {
 CNetCommandManager::CNetCommandManager() = default;
 CNetCommandManager::~CNetCommandManager() = default;
 
+bool CNetCommandManager::ExecuteCommand(const CNetCommand* record, uint8_t /*deferred*/) {
+    return record != nullptr && false;
+}
+
 } // namespace KR

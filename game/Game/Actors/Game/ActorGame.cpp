@@ -4,15 +4,20 @@
 #include "Sdk/Main/BaseApp.h"
 #include "game/App/Game.h"
 #include "game/Game/Actors/Game/ActorGameInit.h"
+#include "game/Game/Actors/Team/ActorTeam.h"
 #include "game/Game/Scenario/Scenario.h"
 
 namespace KR {
 
 SDK_IMPLEMENT_CLASS(KR::CActorGame, "CActorGame", &KR::CActor::GetClassDesc())
 
+CActorGame* CActorGame::ms_pCurrent = nullptr;
+
 CActorGame::CActorGame() : m_teams(2, nullptr) {}
 
-CActorGame::~CActorGame() = default;
+CActorGame::~CActorGame() {
+    if (ms_pCurrent == this) ms_pCurrent = nullptr;
+}
 
 // ------------------------------------------------------------ scenarios
 
@@ -119,6 +124,7 @@ bool CActorGame::OnInit(const Sdk::CActorInit* init) {
         return false;
     }
     ResetTeams();
+    ms_pCurrent = this;
     return true;
 }
 
@@ -126,8 +132,17 @@ void CActorGame::ResetTeams() {
     m_teams.assign(2, nullptr);
 }
 
-CActor* CActorGame::GetTeam(size_t index) const {
+CActorTeam* CActorGame::GetTeam(size_t index) const {
     return index < m_teams.size() ? m_teams[index] : nullptr;
+}
+
+void CActorGame::SetTeam(size_t index, CActorTeam* team) {
+    if (index < m_teams.size()) m_teams[index] = team;
+}
+
+CActorCharacter* CActorGame::GetTeamCharacter(uint32_t team, uint32_t number) const {
+    const CActorTeam* entry = GetTeam(team);
+    return entry != nullptr ? entry->GetCharacter(number) : nullptr;
 }
 
 bool CActorGame::CreateDebugActor(const CActorDebugInit* /*init*/) {

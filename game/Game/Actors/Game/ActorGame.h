@@ -15,8 +15,11 @@
 // What this actor does not do yet: it creates none of the permanent child
 // actors (GUI, sound, renderer, camera, lobby, achievements, leaderboards,
 // storyline, network) nor the debug actor, so their fields stay null; it
-// keeps no replay or save manager and no attract-mode timer, and its video
-// state plays nothing. The team list always holds two null entries.
+// keeps no save manager and no attract-mode timer, and its video state
+// plays nothing.
+//
+// The match side: the team list (entries 0 home and 1 away, null outside a
+// match) and the match actor are set by whoever builds the match.
 //
 // Scenarios: one current scenario (a tutorial; SetScenario) and a list of
 // further ones (scenario matches; AddScenario), all owned. Each frame they
@@ -35,7 +38,10 @@
 
 namespace KR {
 
+class CActorCharacter;
 class CActorDebugInit;
+class CActorMatch;
+class CActorTeam;
 
 namespace Scenario {
 class CScenario;
@@ -63,7 +69,19 @@ public:
     void ResetTeams();
     // The match team at that index of the team list (0 home, 1 away); null
     // outside a match and for another index.
-    CActor* GetTeam(size_t index) const;
+    CActorTeam* GetTeam(size_t index) const;
+    // Sets an entry of the team list (index 0 or 1; others are ignored).
+    void SetTeam(size_t index, CActorTeam* team);
+    // The character of that number in that team; null for a team byte of
+    // 255 or past the list, an empty slot or a number past the team's list.
+    CActorCharacter* GetTeamCharacter(uint32_t team, uint32_t number) const;
+
+    // The current match actor (null outside a match).
+    CActorMatch* GetMatchActor() const { return m_pMatch; }
+    void SetMatchActor(CActorMatch* match) { m_pMatch = match; }
+
+    // The game actor initialised last that still exists (the game has one).
+    static CActorGame* GetCurrent() { return ms_pCurrent; }
 
     // The permanent child actors (null: not created).
     CActor* GetDebugActor() const { return nullptr; }
@@ -71,7 +89,6 @@ public:
     CActor* GetRendererActor() const { return nullptr; }
     CActor* GetSoundActor() const { return nullptr; }
     CActor* GetGameCenterActor() const { return nullptr; }
-    CActor* GetMatchActor() const { return nullptr; }
 
     // Creates the debug actor below this actor. No debug actor exists in
     // this build: logs that and returns false.
@@ -125,13 +142,15 @@ private:
     static uint32_t GetScenarioStepMs(int32_t dt);
     void DeleteRetiredScenarios();
 
-    std::vector<CActor*> m_teams;
+    std::vector<CActorTeam*> m_teams;
+    CActorMatch* m_pMatch = nullptr;
     SHooks m_hooks;
     std::unique_ptr<Scenario::CScenario> m_pScenario;
     std::vector<std::unique_ptr<Scenario::CScenario>> m_scenarios;
     // Scenarios removed while a walk over them runs, deleted after it.
     std::vector<std::unique_ptr<Scenario::CScenario>> m_retiredScenarios;
     int m_iScenarioWalks = 0;
+    static CActorGame* ms_pCurrent;
 };
 
 // True for a KR::CActorGame or a class derived from it.

@@ -2,9 +2,22 @@
 
 namespace KR {
 
-SDK_IMPLEMENT_CLASS(KR::CStateMsgMatch, "CStateMsgMatch", &Sdk::CStateMsg::GetClassDesc())
-SDK_IMPLEMENT_CLASS(KR::CStateMsgMatchEnd, "CStateMsgMatchEnd", &KR::CStateMsgMatch::GetClassDesc())
-SDK_IMPLEMENT_CLASS(KR::CStateMsgMatchPrematureEndOfMatch, "CStateMsgMatchPrematureEndOfMatch",
-                    &KR::CStateMsgMatch::GetClassDesc())
+KR_IMPLEMENT_ARGS_MSG(CStateMsgMatch, CStateMsgArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgMatchLoadNextState, CStateMsgArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgMatchLoadAsyncSoundsOk, CStateMsgArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgMatchPlacementEnd, CStateMsgMatch)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgMatchEngagementLaunchTheBall, CStateMsgMatch)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgValidateExplainMsg, CStateMsgMatch)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgMatchReplaceCharacterUnderBall, CStateMsgMatch)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgMatchTTGameplayEndTurn, CStateMsgMatch)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgMatchPause, CStateMsgMatch)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgMatchPrematureEndOfMatch, CStateMsgMatch)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgMatchEnd, CStateMsgMatch)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgValidateNoMorePlayerMsg, CStateMsgMatch)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgMatchWeather, CStateMsgMatch)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgMatchReroll, CStateMsgMatch)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgTossChoiceResult, CStateMsgArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgTossChoiceRole, CStateMsgArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgSpellCast, CStateMsgArgs)
 
 } // namespace KR

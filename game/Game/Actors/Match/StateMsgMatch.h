@@ -1,23 +1,31 @@
 #pragma once
-// Match messages (least form): the base of the match flow's messages and the
-// two that end a match. Scenario matches end on either.
+// Match messages: what the match flow is told or tells, delivered to the
+// actor tree or to the match actor alone. KR::CStateMsgMatch is the kind of
+// all of them except the loading, toss and spell messages, which are
+// plain state messages.
 
-#include "Sdk/App/StateMachine/StateMsg.h"
+#include "game/Game/Actors/Game/StateMsgArgs.h"
 
 namespace KR {
 
-class CStateMsgMatch : public Sdk::CStateMsg {
-    SDK_DECLARE_CLASS(CStateMsgMatch)
-};
-
-// The match is over (final whistle).
-class CStateMsgMatchEnd : public CStateMsgMatch {
-    SDK_DECLARE_CLASS(CStateMsgMatchEnd)
-};
-
-// The match ended before its time (given up, disconnected, left).
-class CStateMsgMatchPrematureEndOfMatch : public CStateMsgMatch {
-    SDK_DECLARE_CLASS(CStateMsgMatchPrematureEndOfMatch)
-};
+KR_DECLARE_ARGS_MSG(CStateMsgMatch, CStateMsgArgs)
+KR_DECLARE_ARGS_MSG(CStateMsgMatchLoadNextState, CStateMsgArgs)
+KR_DECLARE_ARGS_MSG(CStateMsgMatchLoadAsyncSoundsOk, CStateMsgArgs)
+KR_DECLARE_ARGS_MSG(CStateMsgMatchPlacementEnd, CStateMsgMatch)
+KR_DECLARE_ARGS_MSG(CStateMsgMatchEngagementLaunchTheBall, CStateMsgMatch)
+KR_DECLARE_ARGS_MSG(CStateMsgValidateExplainMsg, CStateMsgMatch)
+KR_DECLARE_ARGS_MSG(CStateMsgMatchReplaceCharacterUnderBall, CStateMsgMatch)
+KR_DECLARE_ARGS_MSG(CStateMsgMatchTTGameplayEndTurn, CStateMsgMatch)
+KR_DECLARE_ARGS_MSG(CStateMsgMatchPause, CStateMsgMatch)
+KR_DECLARE_ARGS_MSG(CStateMsgMatchPrematureEndOfMatch, CStateMsgMatch)
+// The match is over (final whistle); scenario matches end on it.
+KR_DECLARE_ARGS_MSG(CStateMsgMatchEnd, CStateMsgMatch)
+KR_DECLARE_ARGS_MSG(CStateMsgValidateNoMorePlayerMsg, CStateMsgMatch)
+KR_DECLARE_ARGS_MSG(CStateMsgMatchWeather, CStateMsgMatch)
+KR_DECLARE_ARGS_MSG(CStateMsgMatchReroll, CStateMsgMatch)
+KR_DECLARE_ARGS_MSG(CStateMsgTossChoiceResult, CStateMsgArgs)
+KR_DECLARE_ARGS_MSG(CStateMsgTossChoiceRole, CStateMsgArgs)
+// Values: 0 the casting team's index.
+KR_DECLARE_ARGS_MSG(CStateMsgSpellCast, CStateMsgArgs)
 
 } // namespace KR

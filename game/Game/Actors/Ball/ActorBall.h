@@ -1,0 +1,45 @@
+#pragma once
+// KR::CActorBall: the match ball (least form): its cell, its carrier, its
+// position on the pitch plane and the target point of its 3D object.
+// KR::CActorBomb is the bomb, which the match hands out in the ball's place
+// while one is in play.
+
+#include "game/Game/Actors/Game/Actor.h"
+
+namespace KR {
+
+class CActorCharacter;
+class CCell;
+
+class CActorBall : public CActor {
+    SDK_DECLARE_CLASS(CActorBall)
+public:
+    CActorBall();
+    ~CActorBall() override;
+
+    CCell* GetCell() const { return m_pCell; }
+    void SetCell(CCell* cell) { m_pCell = cell; }
+    CActorCharacter* GetCarrier() const { return m_pCarrier; }
+    void SetCarrier(CActorCharacter* carrier) { m_pCarrier = carrier; }
+    void GetPosition2D(float& x, float& y) const { x = m_afPosition[0]; y = m_afPosition[1]; }
+    void SetPosition2D(float x, float y) { m_afPosition[0] = x; m_afPosition[1] = y; }
+    // The target point of the 3D object; false without a 3D object.
+    bool GetTargetPoint(float& x, float& y) const;
+    void SetTargetPoint(float x, float y) { m_afTarget[0] = x; m_afTarget[1] = y; m_bHasObject = true; }
+
+    // The character carries the match's ball (the current match actor's).
+    static bool IsCarrier(const CActorCharacter* character);
+
+private:
+    CCell* m_pCell = nullptr;
+    CActorCharacter* m_pCarrier = nullptr;
+    float m_afPosition[2] = {0.0f, 0.0f};
+    float m_afTarget[2] = {0.0f, 0.0f};
+    bool m_bHasObject = false;
+};
+
+class CActorBomb : public CActorBall {
+    SDK_DECLARE_CLASS(CActorBomb)
+};
+
+} // namespace KR

@@ -1,0 +1,88 @@
+#include "game/Game/Actors/Character/ActorCharacter.h"
+
+#include "game/Game/Actors/Team/ActorTeam.h"
+#include "game/Net/NetCommandManager.h"
+
+namespace KR {
+
+SDK_IMPLEMENT_CLASS(KR::CActorCharacter, "CActorCharacter", &KR::CActor::GetClassDesc())
+
+CActorCharacter::CActorCharacter() = default;
+CActorCharacter::~CActorCharacter() = default;
+
+int CActorCharacter::GetTeamIndex() const {
+    return m_pTeam != nullptr ? m_pTeam->GetIndex() : -1;
+}
+
+int CActorCharacter::GetTeamSide() const {
+    return m_pTeam != nullptr ? m_pTeam->GetSide() : -1;
+}
+
+void CActorCharacter::RecordOrder(int32_t type, CCell* cell, CActorCharacter* target, uint8_t v1, uint8_t v2) {
+    m_iLastOrderType = type;
+    m_pLastOrderCell = cell;
+    m_pLastOrderTarget = target;
+    m_auLastOrderValues[0] = v1;
+    m_auLastOrderValues[1] = v2;
+    ++m_iOrderCount;
+}
+
+void CActorCharacter::MoveToCell(CCell* cell) {
+    m_pTargetCell = cell;
+    RecordOrder(24, cell, nullptr, 0, 0);
+}
+
+void CActorCharacter::AddPathCell(CCell* cell, uint8_t index, int32_t followUp) {
+    if (index == 0) m_path.clear();
+    m_path.push_back(cell);
+    RecordOrder(25, cell, nullptr, index, static_cast<uint8_t>(followUp));
+}
+
+void CActorCharacter::RequestActionOnTarget(CActorCharacter* target, uint8_t action, CCell* cell, uint8_t value) {
+    m_pTargetCharacter = target;
+    RecordOrder(26, cell, target, action, value);
+}
+
+void CActorCharacter::ActOnCell(CCell* cell, uint8_t value1, uint8_t value2) {
+    RecordOrder(30, cell, nullptr, value1, value2);
+}
+
+void CActorCharacter::ActOnTeamMate(CActorCharacter* mate) {
+    m_pTargetCharacter = mate;
+    RecordOrder(28, nullptr, mate, 2, 0);
+}
+
+void CActorCharacter::ToggleGoingForIt(bool enabled) {
+    if (!enabled) return;
+    m_bGoingForIt = !m_bGoingForIt;
+}
+
+void CActorCharacter::SetReRollActive(bool on) {
+    m_bReRollActive = on && m_pTeam != nullptr && m_pTeam->GetReRolls() > 0;
+}
+
+void CActorCharacter::ToggleBallCarrierMode() {
+    m_bBallCarrierMode = !m_bBallCarrierMode;
+}
+
+void CActorCharacter::StartRezavLustOrder() {
+    m_iPendingOrderType = 89;
+    RecordOrder(89, nullptr, nullptr, 0, 0);
+}
+
+void CActorCharacter::QueueDeferred(const CNetCommand& command, bool behind) {
+    if (!behind) m_deferred.clear();
+    m_deferred.push_back(command);
+}
+
+bool CActorCharacter::ExecuteNextDeferred() {
+    if (m_deferred.empty()) return false;
+    auto* manager = Sdk::DynamicCast<CNetCommandManager>(CNetManager::GetInstance());
+    if (manager == nullptr) return false;
+    const CNetCommand command = m_deferred.front();
+    m_deferred.pop_front();
+    manager->ExecuteCommand(&command, 1);
+    return true;
+}
+
+} // namespace KR

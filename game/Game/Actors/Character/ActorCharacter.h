@@ -1,0 +1,151 @@
+#pragma once
+// KR::CActorCharacter: one player on the pitch, as the match drives it.
+//
+// This is the character's least form: it holds what the command layer and
+// the match rules read (team and number, cell, zone, model flag, status,
+// characteristics, targets, planned path, deferred orders) and its orders
+// only record what they were asked. Planning, moving, animating and acting
+// belong to the full character and its action states.
+//
+// Deferred orders: a move, an action on a target or an action on a team-mate
+// given while the character cannot start it is kept as a command record; the
+// character takes the oldest when it becomes free and executes it through
+// the command manager with the deferred flag set.
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "game/Game/Actors/Game/Actor.h"
+#include "game/Game/Match/CharacterStatus.h"
+#include "game/Game/Match/Characteristics.h"
+#include "game/Game/Match/MatchCharacter.h"
+#include "game/Net/NetCommand.h"
+
+namespace KR {
+
+class CActorTeam;
+class CCell;
+class CSkillsManager;
+
+class CActorCharacter : public CActor, public IMatchCharacter {
+    SDK_DECLARE_CLASS(CActorCharacter)
+public:
+    // The pseudo-cell counted for a character that has no cell.
+    static constexpr uint8_t kNoCellCoordinate = 66;
+
+    CActorCharacter();
+    ~CActorCharacter() override;
+
+    // ---- identity
+    CActorTeam* GetTeam() const { return m_pTeam; }
+    void SetTeam(CActorTeam* team, uint8_t number) { m_pTeam = team; m_uNumber = number; }
+    // The position in the team's character list.
+    uint8_t GetNumber() const { return m_uNumber; }
+
+    // ---- IMatchCharacter
+    CCell* GetCell() const override { return m_pCell; }
+    int GetTeamIndex() const override;
+    int GetTeamSide() const override;
+    CCharacteristics& GetCharacteristics() override { return m_characteristics; }
+    const CCharacteristics& GetCharacteristics() const override { return m_characteristics; }
+    CCharacterStatus* GetStatus() const override { return &m_status; }
+    CSkillsManager* GetSkillsManager() const override { return m_pSkills; }
+    CSkillsManager* GetSkills() const { return m_pSkills; }
+    void SetSkills(CSkillsManager* skills) { m_pSkills = skills; }
+
+    // ---- place and looks
+    void SetCell(CCell* cell) { m_pCell = cell; }
+    // 0 on the pitch; other zones are the dugout's.
+    int32_t GetZone() const { return m_iZone; }
+    void SetZone(int32_t zone) { m_iZone = zone; }
+    bool HasModel() const { return m_bHasModel; }
+    void SetHasModel(bool has) { m_bHasModel = has; }
+    // (x, y) on the pitch plane; (0, 0) without a 3D object.
+    void GetPosition2D(float& x, float& y) const { x = m_afPosition[0]; y = m_afPosition[1]; }
+    void SetPosition2D(float x, float y) { m_afPosition[0] = x; m_afPosition[1] = y; }
+    float GetCurrentSpeed() const { return m_fSpeed; }
+    void SetCurrentSpeed(float speed) { m_fSpeed = speed; }
+    // The float value "a" and the modifier record R shown by the sync report.
+    float GetValueA() const { return m_fValueA; }
+    void SetValueA(float a) { m_fValueA = a; }
+    const float* GetModifiers() const { return m_afModifiers; }
+    float* GetModifiers() { return m_afModifiers; }
+    static constexpr size_t kModifierCount = 10;
+
+    // ---- targets
+    CCell* GetTargetCell() const { return m_pTargetCell; }
+    void SetTargetCell(CCell* cell) { m_pTargetCell = cell; }
+    CActorCharacter* GetTargetCharacter() const { return m_pTargetCharacter; }
+    void SetTargetCharacter(CActorCharacter* character) { m_pTargetCharacter = character; }
+
+    // ---- orders (the least form records them)
+    // Real-time move towards a cell.
+    void MoveToCell(CCell* cell);
+    // Appends a cell to the planned path (index: its place in the path;
+    // followUp: the command type of the order that ends the path).
+    void AddPathCell(CCell* cell, uint8_t index, int32_t followUp);
+    void RequestActionOnTarget(CActorCharacter* target, uint8_t action, CCell* cell, uint8_t value);
+    void ActOnCell(CCell* cell, uint8_t value1, uint8_t value2);
+    void ActOnTeamMate(CActorCharacter* mate);
+    void ToggleGoingForIt(bool enabled);
+    bool IsGoingForIt() const { return m_bGoingForIt; }
+    void SetReRollActive(bool on);
+    bool IsReRollActive() const { return m_bReRollActive; }
+    void ToggleBallCarrierMode();
+    bool IsBallCarrierMode() const { return m_bBallCarrierMode; }
+    void SetCellPair(CCell* first, CCell* second) { m_apPassCells[0] = first; m_apPassCells[1] = second; }
+    CCell* GetPassCell(size_t index) const { return index < 2 ? m_apPassCells[index] : nullptr; }
+    void StartRezavLustOrder();
+    int32_t GetPendingOrderType() const { return m_iPendingOrderType; }
+
+    const std::vector<CCell*>& GetPlannedPath() const { return m_path; }
+    size_t GetPlannedPathLength() const override { return m_path.size(); }
+    CCell* GetPlannedPathCell(size_t index) const override { return index < m_path.size() ? m_path[index] : nullptr; }
+    // The last order asked: its command type, cell, target and values.
+    int32_t GetLastOrderType() const { return m_iLastOrderType; }
+    CCell* GetLastOrderCell() const { return m_pLastOrderCell; }
+    CActorCharacter* GetLastOrderTarget() const { return m_pLastOrderTarget; }
+    uint8_t GetLastOrderValue(size_t index) const { return index < 2 ? m_auLastOrderValues[index] : 0; }
+    int GetOrderCount() const { return m_iOrderCount; }
+
+    // ---- deferred orders
+    // Queues a record (emptying the queue first unless `behind`).
+    void QueueDeferred(const CNetCommand& command, bool behind);
+    size_t GetDeferredCount() const { return m_deferred.size(); }
+    // Takes the oldest record and executes it with the deferred flag; false
+    // when the queue is empty or no command manager exists.
+    bool ExecuteNextDeferred();
+
+private:
+    void RecordOrder(int32_t type, CCell* cell, CActorCharacter* target, uint8_t v1, uint8_t v2);
+
+    CActorTeam* m_pTeam = nullptr;
+    uint8_t m_uNumber = 0;
+    CCell* m_pCell = nullptr;
+    int32_t m_iZone = 0;
+    bool m_bHasModel = false;
+    float m_afPosition[2] = {0.0f, 0.0f};
+    float m_fSpeed = 0.0f;
+    float m_fValueA = 0.0f;
+    float m_afModifiers[kModifierCount] = {};
+    CCharacteristics m_characteristics;
+    mutable CCharacterStatus m_status;
+    CSkillsManager* m_pSkills = nullptr;
+    CCell* m_pTargetCell = nullptr;
+    CActorCharacter* m_pTargetCharacter = nullptr;
+    bool m_bGoingForIt = false;
+    bool m_bReRollActive = false;
+    bool m_bBallCarrierMode = false;
+    CCell* m_apPassCells[2] = {nullptr, nullptr};
+    int32_t m_iPendingOrderType = -1;
+    std::vector<CCell*> m_path;
+    int32_t m_iLastOrderType = -1;
+    CCell* m_pLastOrderCell = nullptr;
+    CActorCharacter* m_pLastOrderTarget = nullptr;
+    uint8_t m_auLastOrderValues[2] = {0, 0};
+    int m_iOrderCount = 0;
+    std::deque<CNetCommand> m_deferred;
+};
+
+} // namespace KR

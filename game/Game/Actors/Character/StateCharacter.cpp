@@ -1,0 +1,47 @@
+#include "game/Game/Actors/Character/StateCharacter.h"
+
+#include "Sdk/App/StateMachine/StateMachine.h"
+#include "game/Game/Actors/Character/ActorCharacter.h"
+
+namespace KR {
+
+SDK_IMPLEMENT_CLASS(KR::CStateCharacter, "CStateCharacter", &Sdk::CState::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateCharacterIdle, "CStateCharacterIdle", &KR::CStateCharacter::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateCharacterWaitAction, "CStateCharacterWaitAction", &KR::CStateCharacter::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateCharacterThrowDice, "CStateCharacterThrowDice", &KR::CStateCharacter::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateCharacterLaunchBall, "CStateCharacterLaunchBall", &KR::CStateCharacter::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateCharacterPilingOn, "CStateCharacterPilingOn", &KR::CStateCharacter::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateCharacterPilingOnTT, "CStateCharacterPilingOnTT", &KR::CStateCharacterPilingOn::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateCharacterChooseUseDivingTackle, "CStateCharacterChooseUseDivingTackle",
+                    &KR::CStateCharacter::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateCharacterChangeBlockToMove, "CStateCharacterChangeBlockToMove",
+                    &KR::CStateCharacter::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateCharacterChooseAndPop, "CStateCharacterChooseAndPop", &KR::CStateCharacter::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateCharacterChooseUseSecondMultiBlock, "CStateCharacterChooseUseSecondMultiBlock",
+                    &KR::CStateCharacterChooseAndPop::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateCharacterChooseUseJuggernaut, "CStateCharacterChooseUseJuggernaut",
+                    &KR::CStateCharacterChooseAndPop::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateCharacterChoosePushDestination, "CStateCharacterChoosePushDestination",
+                    &KR::CStateCharacter::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateCharacterRezavLust, "CStateCharacterRezavLust", &KR::CStateCharacter::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateCharacterWaitAnimosity, "CStateCharacterWaitAnimosity", &KR::CStateCharacter::GetClassDesc())
+
+CStateCharacter::CStateCharacter() = default;
+CStateCharacter::~CStateCharacter() = default;
+
+CActorCharacter* CStateCharacter::GetCharacter() const {
+    return dynamic_cast<CActorCharacter*>(GetOwner());
+}
+
+void CStateCharacterThrowDice::FinishOptionalSkills(uint8_t side) {
+    if (side > 1 || m_abSideDone[side]) return;
+    m_abSideDone[side] = true;
+    SetAnswer(300 + side);
+}
+
+void CStateCharacterChooseAndPop::Answer(uint8_t value) {
+    SetAnswer(value);
+    if (Sdk::CStateMachine* owner = GetOwner()) owner->PopStateIfCurrent(this);
+}
+
+} // namespace KR

@@ -1,0 +1,27 @@
+#include "game/Game/Actors/Character/StateMsgCharacter.h"
+
+namespace KR {
+
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacter, CStateMsgArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterGoingForIt, CStateMsgCharacter)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterBlitzLaunched, CStateMsgCharacter)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterRoleChanged, CStateMsgCharacter)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterRoleTypeChanged, CStateMsgCharacter)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterHeal, CStateMsgCharacter)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgApothecaryChoice, CStateMsgCharacter)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterUseBribery, CStateMsgCharacter)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterFollowPushed, CStateMsgCharacter)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterUseJumpUp, CStateMsgCharacter)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterUseDumpOff, CStateMsgCharacter)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterUseShadowing, CStateMsgCharacter)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterUseTentacles, CStateMsgCharacter)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterUseMultiBlock, CStateMsgCharacter)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterUseWrestle, CStateMsgCharacter)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterUseStab, CStateMsgCharacter)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterRequestSideStep, CStateMsgCharacter)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterUseIgor, CStateMsgCharacter)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterOutOfField, CStateMsgCharacter)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterMarkCharacter, CStateMsgCharacter)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterAggressivityChanged, CStateMsgCharacter)
+
+} // namespace KR

@@ -1,0 +1,20 @@
+#include "game/Game/Actors/Gui/StateMsgGui.h"
+
+namespace KR {
+
+KR_IMPLEMENT_ARGS_MSG(CStateMsgGuiGCStadiumChoice, CStateMsgArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgGuiPreMatchRaceChoice, CStateMsgArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgGuiPreMatchTeamChoice, CStateMsgArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgGuiPreMatchTeamChoiceNotFound, CStateMsgArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgGuiPreMatchPlayerReady, CStateMsgArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgGuiPreMatchLaunchMatch, CStateMsgArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgGuiPreMatchSetTraining, CStateMsgArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgPreMatchAddRecruitedPlayer, CStateMsgArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgPreMatchRecruitmentsOver, CStateMsgArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgPreMatchAddPlayerInducement, CStateMsgArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgPreMatchAddTeamInducement, CStateMsgArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgPreMatchInducementsOver, CStateMsgArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgPreMatchInducementsResultsOver, CStateMsgArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgPreMatchPettyCashTeamChoice, CStateMsgArgs)
+
+} // namespace KR

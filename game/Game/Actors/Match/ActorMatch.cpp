@@ -1,0 +1,56 @@
+#include "game/Game/Actors/Match/ActorMatch.h"
+
+#include "game/Game/Actors/Ball/ActorBall.h"
+#include "game/Game/Actors/Game/ActorGame.h"
+#include "game/Game/Actors/Team/ActorTeam.h"
+
+namespace KR {
+
+SDK_IMPLEMENT_CLASS(KR::CActorMatch, "CActorMatch", &KR::CActor::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CActorMatchRT, "CActorMatchRT", &KR::CActorMatch::GetClassDesc())
+
+CActorMatch::CActorMatch() {
+    m_grid.Build();
+}
+
+CActorMatch::~CActorMatch() = default;
+
+CActorMatch* CActorMatch::GetCurrent() {
+    CActorGame* game = CActorGame::GetCurrent();
+    return game != nullptr ? game->GetMatchActor() : nullptr;
+}
+
+CActorBall* CActorMatch::GetBall(bool bombOnly) const {
+    if (m_pBomb != nullptr) return m_pBomb;
+    return bombOnly ? nullptr : m_pBall;
+}
+
+void CActorMatch::QueueReseed(const SMatchReseed& reseed) {
+    m_reseeds.push_back(reseed);
+    while (m_reseeds.size() > kMaxQueuedReseeds) m_reseeds.pop_front();
+}
+
+bool CActorMatch::TakeReseed(SMatchReseed& reseed) {
+    if (m_reseeds.empty()) return false;
+    reseed = m_reseeds.front();
+    m_reseeds.pop_front();
+    return true;
+}
+
+bool CActorMatchRT::IsTeamFlagged(const CActorTeam* team) const {
+    return team != nullptr && (m_apFlagged[0] == team || m_apFlagged[1] == team);
+}
+
+void CActorMatchRT::TeamPause(CActorTeam* team, CActorTeam* other, uint8_t on) {
+    const size_t slot = other != nullptr && other->GetIndex() == 1 ? 1 : 0;
+    if (on != 0) {
+        if (IsTeamFlagged(team)) return;
+        m_apFlagged[slot] = other;
+        m_bPaused = true;
+    } else {
+        m_apFlagged[slot] = nullptr;
+        m_bPaused = m_apFlagged[0] != nullptr || m_apFlagged[1] != nullptr;
+    }
+}
+
+} // namespace KR

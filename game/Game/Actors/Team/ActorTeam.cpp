@@ -1,0 +1,43 @@
+#include "game/Game/Actors/Team/ActorTeam.h"
+
+#include "game/Game/Actors/Ball/ActorBall.h"
+#include "game/Game/Actors/Character/ActorCharacter.h"
+#include "game/Net/NetManager.h"
+
+namespace KR {
+
+SDK_IMPLEMENT_CLASS(KR::CActorTeam, "CActorTeam", &KR::CActor::GetClassDesc())
+
+CActorTeam::CActorTeam() = default;
+CActorTeam::~CActorTeam() = default;
+
+void CActorTeam::AddCharacter(CActorCharacter* character) {
+    if (character != nullptr) character->SetTeam(this, static_cast<uint8_t>(m_characters.size()));
+    m_characters.push_back(character);
+}
+
+CActorCharacter* CActorTeam::GetCharacter(size_t number) const {
+    return number < m_characters.size() ? m_characters[number] : nullptr;
+}
+
+bool CActorTeam::SetActiveCharacter(CActorCharacter* character, bool flag) {
+    m_pLeader = flag ? character : nullptr;
+    return true;
+}
+
+static int32_t CurrentTurnDurationForTeam() {
+    const CNetManager* manager = CNetManager::GetInstance();
+    return manager != nullptr ? static_cast<int32_t>(manager->GetTurnDuration()) : 0;
+}
+
+void CActorTeam::StartCarrierTimer(CActorCharacter* character) {
+    const bool carrier = character != nullptr && CActorBall::IsCarrier(character);
+    m_iTimer = CurrentTurnDurationForTeam() + (carrier ? m_iCarrierDelay : m_iDelay);
+}
+
+void CActorTeam::SetTimerCharacter(CActorCharacter* character) {
+    m_pTimerCharacter = character;
+    if (character != nullptr) m_iTimer = CurrentTurnDurationForTeam() + m_iDelay;
+}
+
+} // namespace KR

@@ -1,0 +1,91 @@
+#pragma once
+// KR::CActorTeam: one of the two teams of a match (least form).
+//
+// Holds the team's index (0 home, 1 away), pitch side, character list, its
+// player-team actor and wizard, its owner (a 64-bit player identifier; all
+// ones = no owner), re-rolls, reference character, chain-action value,
+// timers and per-turn action slots. Its operations record what they are
+// asked; the rules of each belong to the full team actor.
+
+#include <cstdint>
+#include <vector>
+
+#include "game/Game/Actors/Game/Actor.h"
+
+namespace KR {
+
+class CActorCharacter;
+class CActorPlayerTeam;
+class CActorWizard;
+
+class CActorTeam : public CActor {
+    SDK_DECLARE_CLASS(CActorTeam)
+public:
+    static constexpr uint64_t kNoOwner = ~0ull;
+
+    CActorTeam();
+    ~CActorTeam() override;
+
+    int GetIndex() const { return m_iIndex; }
+    void SetIndex(int index) { m_iIndex = index; }
+    int GetSide() const { return m_iSide; }
+    void SetSide(int side) { m_iSide = side; }
+    int32_t GetRaceId() const { return m_iRaceId; }
+    void SetRaceId(int32_t race) { m_iRaceId = race; }
+
+    // ---- characters (by number, the place in the list)
+    const std::vector<CActorCharacter*>& GetCharacters() const { return m_characters; }
+    // Appends a character and tells it its team and number.
+    void AddCharacter(CActorCharacter* character);
+    // Null for an empty slot or a number past the list.
+    CActorCharacter* GetCharacter(size_t number) const;
+
+    CActorPlayerTeam* GetPlayerTeam() const { return m_pPlayerTeam; }
+    void SetPlayerTeam(CActorPlayerTeam* playerTeam) { m_pPlayerTeam = playerTeam; }
+    CActorWizard* GetWizard() const { return m_pWizard; }
+    void SetWizard(CActorWizard* wizard) { m_pWizard = wizard; }
+
+    uint64_t GetOwnerId() const { return m_uOwnerId; }
+    void SetOwnerId(uint64_t id) { m_uOwnerId = id; }
+
+    int32_t GetReRolls() const { return m_iReRolls; }
+    void SetReRolls(int32_t count) { m_iReRolls = count; }
+
+    // ---- orders
+    CActorCharacter* GetLeaderCharacter() const { return m_pLeader; }
+    // Sets (flag) or clears the reference character; true.
+    bool SetActiveCharacter(CActorCharacter* character, bool flag);
+    uint8_t GetChainAction() const { return m_uChainAction; }
+    void SetChainAction(uint8_t value) { m_uChainAction = value; }
+    void StartCarrierTimer(CActorCharacter* character);
+    void SetTimerCharacter(CActorCharacter* character);
+    CActorCharacter* GetTimerCharacter() const { return m_pTimerCharacter; }
+    int32_t GetTimer() const { return m_iTimer; }
+    void UseBlitz(CActorCharacter* character) { m_apSlots[0] = character; }
+    void ClaimActionSlot1(CActorCharacter* character) { m_apSlots[1] = character; }
+    void ClaimActionSlot3(CActorCharacter* character) { m_apSlots[3] = character; }
+    void ClaimActionSlot4(CActorCharacter* character) { m_apSlots[4] = character; }
+    // Slot 0 is the blitz; 1, 3 and 4 the other action slots.
+    CActorCharacter* GetActionSlot(size_t slot) const { return slot < 5 ? m_apSlots[slot] : nullptr; }
+    // The delays added to the turn duration by the timers (ms).
+    void SetTimerDelays(int32_t normal, int32_t carrier) { m_iDelay = normal; m_iCarrierDelay = carrier; }
+
+private:
+    int m_iIndex = 0;
+    int m_iSide = 1;
+    int32_t m_iRaceId = 0;
+    std::vector<CActorCharacter*> m_characters;
+    CActorPlayerTeam* m_pPlayerTeam = nullptr;
+    CActorWizard* m_pWizard = nullptr;
+    uint64_t m_uOwnerId = kNoOwner;
+    int32_t m_iReRolls = 0;
+    CActorCharacter* m_pLeader = nullptr;
+    uint8_t m_uChainAction = 0;
+    CActorCharacter* m_pTimerCharacter = nullptr;
+    int32_t m_iTimer = 0;
+    int32_t m_iDelay = 0;
+    int32_t m_iCarrierDelay = 0;
+    CActorCharacter* m_apSlots[5] = {};
+};
+
+} // namespace KR
