@@ -1,6 +1,8 @@
 #include "game/App/GameRulesHost.h"
 
+#include "game/Game/Actors/Character/ActorCharacter.h"
 #include "game/Game/Actors/Game/ActorGame.h"
+#include "game/Game/Actors/Team/ActorTeam.h"
 
 namespace KR {
 
@@ -14,6 +16,13 @@ int32_t CGameRulesHost::GetScenarioHookValue(int hook) const {
 
 void CGameRulesHost::ClearScenarioHook(int hook) {
     if (m_pGame != nullptr) m_pGame->ClearScenarioHook(hook);
+}
+
+void CGameRulesHost::GetTeamCharacters(int teamIndex, std::vector<IMatchCharacter*>& out) const {
+    out.clear();
+    const CActorTeam* team = m_pGame != nullptr && teamIndex >= 0 ? m_pGame->GetTeam(static_cast<size_t>(teamIndex)) : nullptr;
+    if (team == nullptr) return;
+    for (CActorCharacter* character : team->GetCharacters()) out.push_back(character);
 }
 
 void RegisterGameRulesHost(CActorGame* game) {

@@ -1,6 +1,7 @@
 #pragma once
 // KR::CGameRulesHost: the match rules' host as the game registers it. It
-// answers the scenario hook questions from the game actor; everything else
+// answers the scenario hook questions and the match teams' players from the
+// game actor; everything else
 // keeps the neutral defaults of KR::IMatchRulesHost until the match actors
 // answer them.
 //
@@ -23,6 +24,7 @@ public:
     bool IsScenarioHookActive(int hook) const override;
     int32_t GetScenarioHookValue(int hook) const override;
     void ClearScenarioHook(int hook) override;
+    void GetTeamCharacters(int teamIndex, std::vector<IMatchCharacter*>& out) const override;
 
 private:
     CActorGame* m_pGame = nullptr;

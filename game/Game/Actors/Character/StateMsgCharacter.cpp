@@ -23,5 +23,11 @@ KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterUseIgor, CStateMsgCharacter)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterOutOfField, CStateMsgCharacter)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterMarkCharacter, CStateMsgCharacter)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterAggressivityChanged, CStateMsgCharacter)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgFouledCharacter, CStateMsgCharacter)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgMovedCharacter, CStateMsgCharacter)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterDodge, CStateMsgCharacter)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterPickBall, CStateMsgCharacter)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterObjectPicked, CStateMsgCharacter)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgBallCaught, CStateMsgArgs)
 
 } // namespace KR

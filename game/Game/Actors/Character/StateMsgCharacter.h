@@ -31,5 +31,12 @@ KR_DECLARE_ARGS_MSG(CStateMsgCharacterUseIgor, CStateMsgCharacter)
 KR_DECLARE_ARGS_MSG(CStateMsgCharacterOutOfField, CStateMsgCharacter)
 KR_DECLARE_ARGS_MSG(CStateMsgCharacterMarkCharacter, CStateMsgCharacter)
 KR_DECLARE_ARGS_MSG(CStateMsgCharacterAggressivityChanged, CStateMsgCharacter)
+KR_DECLARE_ARGS_MSG(CStateMsgFouledCharacter, CStateMsgCharacter)
+KR_DECLARE_ARGS_MSG(CStateMsgMovedCharacter, CStateMsgCharacter)
+KR_DECLARE_ARGS_MSG(CStateMsgCharacterDodge, CStateMsgCharacter)
+KR_DECLARE_ARGS_MSG(CStateMsgCharacterPickBall, CStateMsgCharacter)
+KR_DECLARE_ARGS_MSG(CStateMsgCharacterObjectPicked, CStateMsgCharacter)
+// A pass was caught: the catcher is the message's character.
+KR_DECLARE_ARGS_MSG(CStateMsgBallCaught, CStateMsgArgs)
 
 } // namespace KR

@@ -20,6 +20,13 @@ KR_DECLARE_ARGS_MSG(CStateMsgMatchPause, CStateMsgMatch)
 KR_DECLARE_ARGS_MSG(CStateMsgMatchPrematureEndOfMatch, CStateMsgMatch)
 // The match is over (final whistle); scenario matches end on it.
 KR_DECLARE_ARGS_MSG(CStateMsgMatchEnd, CStateMsgMatch)
+// A pass was missed: the message's character is the one that missed it.
+KR_DECLARE_ARGS_MSG(CStateMsgMatchMissPass, CStateMsgMatch)
+KR_DECLARE_ARGS_MSG(CStateMsgMatchAskApothecary, CStateMsgMatch)
+KR_DECLARE_ARGS_MSG(CStateMsgMatchAskApothecaryResult, CStateMsgMatch)
+KR_DECLARE_ARGS_MSG(CStateMsgMatchDiceBlock, CStateMsgMatch)
+KR_DECLARE_ARGS_MSG(CStateMsgMatchTurnOver, CStateMsgMatch)
+KR_DECLARE_ARGS_MSG(CStateMsgMatchForceHumanPlacementEnd, CStateMsgMatch)
 KR_DECLARE_ARGS_MSG(CStateMsgValidateNoMorePlayerMsg, CStateMsgMatch)
 KR_DECLARE_ARGS_MSG(CStateMsgMatchWeather, CStateMsgMatch)
 KR_DECLARE_ARGS_MSG(CStateMsgMatchReroll, CStateMsgMatch)
