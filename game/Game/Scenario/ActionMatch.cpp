@@ -21,13 +21,8 @@ namespace KR::Scenario {
 
 // ------------------------------------------------------------ block dice
 
-bool CActionMatchForceNextBlockDiceResult::ReadParams(const Sdk::CDataTree* node) {
-    ReadTypedParams(node, {"D1", "D2", "D3"}, {&m_auDice[0], &m_auDice[1], &m_auDice[2]});
-    return true;
-}
-
-bool CActionMatchForceNextBlockDiceResult::ReadParamsText(const std::string& text) {
-    ReadTypedParamsText(text, {&m_auDice[0], &m_auDice[1], &m_auDice[2]});
+bool CActionMatchForceNextBlockDiceResult::ReadParamsFrom(const SParamSource& source) {
+    source.Read({"D1", "D2", "D3"}, {&m_auDice[0], &m_auDice[1], &m_auDice[2]});
     return true;
 }
 
@@ -56,14 +51,8 @@ void CActionMatchForceNextBlockDiceResult::OnMessage(const Sdk::CStateMsg& msg) 
 
 // ------------------------------------------------------------ kick to square
 
-bool CActionMatchForceKickToSquare::ReadParams(const Sdk::CDataTree* node) {
-    ReadTypedParams(node, {"X", "Y"}, {&m_uX, &m_uY});
-    m_bSavedSwitch = false;
-    return true;
-}
-
-bool CActionMatchForceKickToSquare::ReadParamsText(const std::string& text) {
-    ReadTypedParamsText(text, {&m_uX, &m_uY});
+bool CActionMatchForceKickToSquare::ReadParamsFrom(const SParamSource& source) {
+    source.Read({"X", "Y"}, {&m_uX, &m_uY});
     m_bSavedSwitch = false;
     return true;
 }
@@ -97,16 +86,9 @@ bool CActionMatchForceKickToSquare::IsDone() const {
 
 // ------------------------------------------------------------ kick-off event, rebound
 
-bool CActionMatchForceKickoffEvent::ReadParams(const Sdk::CDataTree* node) {
+bool CActionMatchForceKickoffEvent::ReadParamsFrom(const SParamSource& source) {
     int8_t event = 0;
-    ReadTypedParams(node, {"Event"}, {&event});
-    m_iEvent = event;
-    return true;
-}
-
-bool CActionMatchForceKickoffEvent::ReadParamsText(const std::string& text) {
-    int8_t event = 0;
-    ReadTypedParamsText(text, {&event});
+    source.Read({"Event"}, {&event});
     m_iEvent = event;
     return true;
 }
@@ -115,16 +97,10 @@ void CActionMatchForceKickoffEvent::Start() {
     if (CScenario* scenario = GetScenario()) scenario->SetHook(HOOK_FORCING_KICKOFF_EVENT, m_iEvent);
 }
 
-bool CActionBallReboundDirection::ReadParams(const Sdk::CDataTree* node) {
-    int8_t direction = 0;
-    ReadTypedParams(node, {"Direction"}, {&direction});
-    m_iDirection = direction;
-    return true;
-}
-
-bool CActionBallReboundDirection::ReadParamsText(const std::string& text) {
-    int8_t direction = -1;
-    ReadTypedParamsText(text, {&direction});
+bool CActionBallReboundDirection::ReadParamsFrom(const SParamSource& source) {
+    // The positional form defaults to 255 (read as -1: random).
+    int8_t direction = source.IsText() ? -1 : 0;
+    source.Read({"Direction"}, {&direction});
     m_iDirection = direction;
     return true;
 }
@@ -161,21 +137,13 @@ bool CActionMatchRestrictCellClick::Accept(int32_t team, int8_t character, uint8
     return true;
 }
 
-bool CActionMatchRestrictCellClick::ReadParams(const Sdk::CDataTree* node) {
-    int32_t team = -1;
+bool CActionMatchRestrictCellClick::ReadParamsFrom(const SParamSource& source) {
+    // The positional form defaults to team 0.
+    int32_t team = source.IsText() ? 0 : -1;
     int8_t character = 0;
     uint8_t x = 0, y = 0;
     std::string kind;
-    ReadTypedParams(node, {"Team", "Character", "X", "Y", "CellType"}, {&team, &character, &x, &y, &kind});
-    return Accept(team, character, x, y, kind);
-}
-
-bool CActionMatchRestrictCellClick::ReadParamsText(const std::string& text) {
-    int32_t team = 0;
-    int8_t character = 0;
-    uint8_t x = 0, y = 0;
-    std::string kind;
-    ReadTypedParamsText(text, {&team, &character, &x, &y, &kind});
+    source.Read({"Team", "Character", "X", "Y", "CellType"}, {&team, &character, &x, &y, &kind});
     return Accept(team, character, x, y, kind);
 }
 
@@ -211,17 +179,9 @@ void CActionMatchHideGrid::Start() {
 
 // ------------------------------------------------------------ team counts
 
-bool CActionMatchSetTeamCount::ReadParams(const Sdk::CDataTree* node) {
+bool CActionMatchSetTeamCount::ReadParamsFrom(const SParamSource& source) {
     uint8_t team = 0;
-    ReadTypedParams(node, {"Team", "Nb"}, {&team, &m_uCount});
-    if (!CheckTeamParam(team, "ActionMatchSetNb")) return false;
-    m_iTeam = team;
-    return true;
-}
-
-bool CActionMatchSetTeamCount::ReadParamsText(const std::string& text) {
-    uint8_t team = 0;
-    ReadTypedParamsText(text, {&team, &m_uCount});
+    source.Read({"Team", "Nb"}, {&team, &m_uCount});
     if (!CheckTeamParam(team, "ActionMatchSetNb")) return false;
     m_iTeam = team;
     return true;
@@ -245,21 +205,11 @@ bool CActionMatchSetNbReRolls::IsDone() const {
     return team != nullptr && team->GetReRolls() == m_uCount;
 }
 
-bool CActionTeamAddBriberyOfReferee::ReadParams(const Sdk::CDataTree* node) {
-    int32_t team = -1;
+bool CActionTeamAddBriberyOfReferee::ReadParamsFrom(const SParamSource& source) {
+    // The positional form defaults to team 0.
+    int32_t team = source.IsText() ? 0 : -1;
     uint8_t number = 1;
-    ReadTypedParams(node, {"Team", "Number"}, {&team, &number});
-    m_bDone = false;
-    if (!CheckTeamParam(team, "ActionTeamAddBriberyOfReferee")) return false;
-    m_iTeam = team;
-    m_uNumber = number;
-    return true;
-}
-
-bool CActionTeamAddBriberyOfReferee::ReadParamsText(const std::string& text) {
-    int32_t team = 0;
-    uint8_t number = 1;
-    ReadTypedParamsText(text, {&team, &number});
+    source.Read({"Team", "Number"}, {&team, &number});
     m_bDone = false;
     if (!CheckTeamParam(team, "ActionTeamAddBriberyOfReferee")) return false;
     m_iTeam = team;
@@ -288,13 +238,8 @@ CActorBall* ScenarioBall() {
 
 } // namespace
 
-bool CActionBallEnableCatching::ReadParams(const Sdk::CDataTree* node) {
-    ReadTypedParams(node, {"Enable"}, {&m_bEnable});
-    return true;
-}
-
-bool CActionBallEnableCatching::ReadParamsText(const std::string& text) {
-    ReadTypedParamsText(text, {&m_bEnable});
+bool CActionBallEnableCatching::ReadParamsFrom(const SParamSource& source) {
+    source.Read({"Enable"}, {&m_bEnable});
     return true;
 }
 
@@ -307,13 +252,8 @@ bool CActionBallEnableCatching::IsDone() const {
     return ball != nullptr && ball->IsCatchingEnabled() == m_bEnable;
 }
 
-bool CActionBallVisible::ReadParams(const Sdk::CDataTree* node) {
-    ReadTypedParams(node, {"Visible"}, {&m_bVisible});
-    return true;
-}
-
-bool CActionBallVisible::ReadParamsText(const std::string& text) {
-    ReadTypedParamsText(text, {&m_bVisible});
+bool CActionBallVisible::ReadParamsFrom(const SParamSource& source) {
+    source.Read({"Visible"}, {&m_bVisible});
     return true;
 }
 
@@ -329,18 +269,17 @@ bool CActionBallVisible::IsDone() const {
     return ball != nullptr && ball->IsHidden() == !m_bVisible && ball->IsVisible() == m_bVisible;
 }
 
-bool CActionBallTeleport::ReadParams(const Sdk::CDataTree* node) {
+bool CActionBallTeleport::ReadParamsFrom(const SParamSource& source) {
+    if (source.IsText()) {
+        source.Read({}, {&m_uX, &m_uY, &m_bMustBeEmpty});
+        return true;
+    }
     SCellParam pos;
-    ReadTypedParams(node, {"X", "Y", "Pos", "DestCellMustBeEmpty"}, {&m_uX, &m_uY, &pos, &m_bMustBeEmpty});
+    source.Read({"X", "Y", "Pos", "DestCellMustBeEmpty"}, {&m_uX, &m_uY, &pos, &m_bMustBeEmpty});
     if (pos.x != 0 || pos.y != 0) {
         m_uX = pos.x;
         m_uY = pos.y;
     }
-    return true;
-}
-
-bool CActionBallTeleport::ReadParamsText(const std::string& text) {
-    ReadTypedParamsText(text, {&m_uX, &m_uY, &m_bMustBeEmpty});
     return true;
 }
 

@@ -14,8 +14,7 @@ namespace KR::Scenario {
 // block-dice message; Stop puts the saved values back.
 class CActionMatchForceNextBlockDiceResult : public CAction {
 public:
-    bool ReadParams(const Sdk::CDataTree* node) override;
-    bool ReadParamsText(const std::string& text) override;
+    bool ReadParamsFrom(const SParamSource& source) override;
     void Start() override;
     void Stop() override;
     void OnMessage(const Sdk::CStateMsg& msg) override;
@@ -32,8 +31,7 @@ private:
 // match enters its kick-off-begin state; Stop puts the saved values back.
 class CActionMatchForceKickToSquare : public CAction {
 public:
-    bool ReadParams(const Sdk::CDataTree* node) override;
-    bool ReadParamsText(const std::string& text) override;
+    bool ReadParamsFrom(const SParamSource& source) override;
     void Start() override;
     void Stop() override;
     bool IsDone() const override;
@@ -50,8 +48,7 @@ private:
 // "ActionMatchForceKickoffEvent": hook 17 := "Event" (0 switches it off).
 class CActionMatchForceKickoffEvent : public CAction {
 public:
-    bool ReadParams(const Sdk::CDataTree* node) override;
-    bool ReadParamsText(const std::string& text) override;
+    bool ReadParamsFrom(const SParamSource& source) override;
     void Start() override;
 
 private:
@@ -61,8 +58,7 @@ private:
 // "ActionBallReboundDirection": hook 6 := "Direction" (1-8 fix the bounce).
 class CActionBallReboundDirection : public CAction {
 public:
-    bool ReadParams(const Sdk::CDataTree* node) override;
-    bool ReadParamsText(const std::string& text) override;
+    bool ReadParamsFrom(const SParamSource& source) override;
     void Start() override;
 
 private:
@@ -73,8 +69,7 @@ private:
 // character's, or (X, Y) without a team) until the player has clicked it.
 class CActionMatchRestrictCellClick : public CAction {
 public:
-    bool ReadParams(const Sdk::CDataTree* node) override;
-    bool ReadParamsText(const std::string& text) override;
+    bool ReadParamsFrom(const SParamSource& source) override;
     void Start() override;
     bool IsDone() const override;
 
@@ -102,8 +97,7 @@ public:
 // (unsigned 8-bit); done when the team holds that many.
 class CActionMatchSetTeamCount : public CAction {
 public:
-    bool ReadParams(const Sdk::CDataTree* node) override;
-    bool ReadParamsText(const std::string& text) override;
+    bool ReadParamsFrom(const SParamSource& source) override;
 
 protected:
     int32_t m_iTeam = 0;
@@ -125,8 +119,7 @@ public:
 // "ActionTeamAddBriberyOfReferee": adds "Number" bribes (stopping at 255).
 class CActionTeamAddBriberyOfReferee : public CAction {
 public:
-    bool ReadParams(const Sdk::CDataTree* node) override;
-    bool ReadParamsText(const std::string& text) override;
+    bool ReadParamsFrom(const SParamSource& source) override;
     void Start() override;
     void Stop() override { m_bDone = false; }
     bool IsDone() const override { return m_bDone; }
@@ -140,8 +133,7 @@ private:
 // "ActionBallEnableCatching".
 class CActionBallEnableCatching : public CAction {
 public:
-    bool ReadParams(const Sdk::CDataTree* node) override;
-    bool ReadParamsText(const std::string& text) override;
+    bool ReadParamsFrom(const SParamSource& source) override;
     void Start() override;
     bool IsDone() const override;
 
@@ -155,8 +147,7 @@ class CActionBallVisible : public CAction {
 public:
     static constexpr int kScenarioHideSource = 5;
 
-    bool ReadParams(const Sdk::CDataTree* node) override;
-    bool ReadParamsText(const std::string& text) override;
+    bool ReadParamsFrom(const SParamSource& source) override;
     void Start() override;
     bool IsDone() const override;
 
@@ -168,8 +159,7 @@ private:
 // the first free neighbour when the cell must be empty and is not).
 class CActionBallTeleport : public CAction {
 public:
-    bool ReadParams(const Sdk::CDataTree* node) override;
-    bool ReadParamsText(const std::string& text) override;
+    bool ReadParamsFrom(const SParamSource& source) override;
     void Start() override;
     bool Update(int32_t frameTime) override;
     bool IsDone() const override;

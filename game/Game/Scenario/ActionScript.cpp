@@ -72,17 +72,9 @@ bool CActionScriptRun::RunScenarioChunk(const std::string& text, Sdk::CScriptLua
     return false;
 }
 
-bool CActionScriptRun::ReadParams(const Sdk::CDataTree* node) {
+bool CActionScriptRun::ReadParamsFrom(const SParamSource& source) {
     std::string script;
-    ReadTypedParams(node, {"Script"}, {&script});
-    m_strScript = script;
-    m_bDone = false;
-    return true;
-}
-
-bool CActionScriptRun::ReadParamsText(const std::string& text) {
-    std::string script;
-    ReadTypedParamsText(text, {&script});
+    source.Read({"Script"}, {&script});
     m_strScript = script;
     m_bDone = false;
     return true;

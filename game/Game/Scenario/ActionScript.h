@@ -21,8 +21,7 @@ namespace KR::Scenario {
 
 class CActionScriptRun : public CAction {
 public:
-    bool ReadParams(const Sdk::CDataTree* node) override;
-    bool ReadParamsText(const std::string& text) override;
+    bool ReadParamsFrom(const SParamSource& source) override;
     void Start() override;
     void Stop() override { m_bDone = false; }
     bool IsDone() const override { return m_bDone; }

@@ -44,17 +44,10 @@ bool CCharacterFilterCondition::Accept(int8_t team, int8_t character) {
     return true;
 }
 
-bool CCharacterFilterCondition::ReadParams(const Sdk::CDataTree* node) {
+bool CCharacterFilterCondition::ReadParamsFrom(const SParamSource& source) {
     int8_t team = -1;
     int8_t character = -1;
-    ReadTypedParams(node, {"Team", "Character"}, {&team, &character});
-    return Accept(team, character);
-}
-
-bool CCharacterFilterCondition::ReadParamsText(const std::string& text) {
-    int8_t team = -1;
-    int8_t character = -1;
-    ReadTypedParamsText(text, {&team, &character});
+    source.Read({"Team", "Character"}, {&team, &character});
     return Accept(team, character);
 }
 
@@ -96,29 +89,18 @@ int32_t CConditionCharacterState::StatusFromText(const std::string& text) {
     return ParseScenarioInt(text);
 }
 
-bool CConditionCharacterState::ReadParams(const Sdk::CDataTree* node) {
+bool CConditionCharacterState::ReadParamsFrom(const SParamSource& source) {
     int32_t team = 0;
     int8_t character = 0;
     std::string state;
-    ReadTypedParams(node, {"Team", "Character", "State"}, {&team, &character, &state});
+    int32_t number = 0;
+    if (source.IsText()) source.Read({}, {&team, &character, &number});
+    else source.Read({"Team", "Character", "State"}, {&team, &character, &state});
     m_bMet = false;
     if (!CheckTeamParam(team, "ConditionCharacterState")) return false;
     m_iTeam = team;
     m_uCharacter = static_cast<uint8_t>(character);
-    m_iState = StatusFromText(state);
-    return true;
-}
-
-bool CConditionCharacterState::ReadParamsText(const std::string& text) {
-    int32_t team = 0;
-    int8_t character = 0;
-    int32_t state = 0;
-    ReadTypedParamsText(text, {&team, &character, &state});
-    m_bMet = false;
-    if (!CheckTeamParam(team, "ConditionCharacterState")) return false;
-    m_iTeam = team;
-    m_uCharacter = static_cast<uint8_t>(character);
-    m_iState = state;
+    m_iState = source.IsText() ? number : StatusFromText(state);
     return true;
 }
 
@@ -136,22 +118,10 @@ void CConditionCharacterState::OnMessage(const Sdk::CStateMsg& msg) {
 // ------------------------------------------------------------ ball
 
 template <class Msg>
-bool TBallCondition<Msg>::ReadParams(const Sdk::CDataTree* node) {
+bool TBallCondition<Msg>::ReadParamsFrom(const SParamSource& source) {
     int32_t team = -1;
     int32_t character = -1;
-    ReadTypedParams(node, {"Team", "Character"}, {&team, &character});
-    m_bMet = false;
-    if (!CheckTeamParam(team, "ConditionBall")) return false;
-    m_iTeam = team;
-    m_iCharacter = character;
-    return true;
-}
-
-template <class Msg>
-bool TBallCondition<Msg>::ReadParamsText(const std::string& text) {
-    int32_t team = -1;
-    int32_t character = -1;
-    ReadTypedParamsText(text, {&team, &character});
+    source.Read({"Team", "Character"}, {&team, &character});
     m_bMet = false;
     if (!CheckTeamParam(team, "ConditionBall")) return false;
     m_iTeam = team;
@@ -184,15 +154,9 @@ bool CConditionCharacterOnCell::Accept(int8_t team, int8_t character, int8_t x, 
     return true;
 }
 
-bool CConditionCharacterOnCell::ReadParams(const Sdk::CDataTree* node) {
+bool CConditionCharacterOnCell::ReadParamsFrom(const SParamSource& source) {
     int8_t team = -1, character = -1, x = -1, y = -1;
-    ReadTypedParams(node, {"Team", "Character", "X", "Y"}, {&team, &character, &x, &y});
-    return Accept(team, character, x, y);
-}
-
-bool CConditionCharacterOnCell::ReadParamsText(const std::string& text) {
-    int8_t team = -1, character = -1, x = -1, y = -1;
-    ReadTypedParamsText(text, {&team, &character, &x, &y});
+    source.Read({"Team", "Character", "X", "Y"}, {&team, &character, &x, &y});
     return Accept(team, character, x, y);
 }
 
@@ -214,19 +178,13 @@ bool CConditionCharacterPosition::Accept(int8_t team, int8_t character, uint8_t 
     return true;
 }
 
-bool CConditionCharacterPosition::ReadParams(const Sdk::CDataTree* node) {
+bool CConditionCharacterPosition::ReadParamsFrom(const SParamSource& source) {
     int8_t team = -1, character = -1;
     uint8_t x = 0, y = 0;
     SCellParam pos;
-    ReadTypedParams(node, {"Team", "Character", "X", "Y", "Pos"}, {&team, &character, &x, &y, &pos});
+    if (source.IsText()) source.Read({}, {&team, &character, &x, &y});
+    else source.Read({"Team", "Character", "X", "Y", "Pos"}, {&team, &character, &x, &y, &pos});
     return Accept(team, character, x, y, pos);
-}
-
-bool CConditionCharacterPosition::ReadParamsText(const std::string& text) {
-    int8_t team = -1, character = -1;
-    uint8_t x = 0, y = 0;
-    ReadTypedParamsText(text, {&team, &character, &x, &y});
-    return Accept(team, character, x, y, SCellParam{});
 }
 
 bool CConditionCharacterPosition::IsDone() const {
@@ -244,18 +202,9 @@ bool CConditionCharacterPosition::IsDone() const {
 
 // ------------------------------------------------------------ match
 
-bool CConditionMatchNbCharactersOnField::ReadParams(const Sdk::CDataTree* node) {
+bool CConditionMatchNbCharactersOnField::ReadParamsFrom(const SParamSource& source) {
     uint8_t team = 0, count = 0;
-    ReadTypedParams(node, {"Team", "Nb"}, {&team, &count});
-    if (!CheckTeamParam(team, "ConditionMatchNbCharactersOnField")) return false;
-    m_iTeam = team;
-    m_uCount = count;
-    return true;
-}
-
-bool CConditionMatchNbCharactersOnField::ReadParamsText(const std::string& text) {
-    uint8_t team = 0, count = 0;
-    ReadTypedParamsText(text, {&team, &count});
+    source.Read({"Team", "Nb"}, {&team, &count});
     if (!CheckTeamParam(team, "ConditionMatchNbCharactersOnField")) return false;
     m_iTeam = team;
     m_uCount = count;
@@ -271,17 +220,9 @@ bool CConditionMatchNbCharactersOnField::IsDone() const {
     return onField == m_uCount;
 }
 
-bool CConditionMatchTouchDown::ReadParams(const Sdk::CDataTree* node) {
+bool CConditionMatchTouchDown::ReadParamsFrom(const SParamSource& source) {
     int8_t team = 0;
-    ReadTypedParams(node, {"Team"}, {&team});
-    if (!CheckTeamParam(team, "ConditionMatchTouchDown")) return false;
-    m_iTeam = team;
-    return true;
-}
-
-bool CConditionMatchTouchDown::ReadParamsText(const std::string& text) {
-    int8_t team = 0;
-    ReadTypedParamsText(text, {&team});
+    source.Read({"Team"}, {&team});
     if (!CheckTeamParam(team, "ConditionMatchTouchDown")) return false;
     m_iTeam = team;
     return true;
@@ -315,17 +256,9 @@ bool CConditionMatchEnterSelect::IsDone() const {
     return Sdk::IsKindOf<CStateMatchSelectTT>(MatchState());
 }
 
-bool CConditionTackleZonesShown::ReadParams(const Sdk::CDataTree* node) {
+bool CConditionTackleZonesShown::ReadParamsFrom(const SParamSource& source) {
     bool shown = true;
-    ReadTypedParams(node, {"ShouldBeShown"}, {&shown});
-    m_bShouldBeShown = shown;
-    m_bShown = false;
-    return true;
-}
-
-bool CConditionTackleZonesShown::ReadParamsText(const std::string& text) {
-    bool shown = true;
-    ReadTypedParamsText(text, {&shown});
+    source.Read({"ShouldBeShown"}, {&shown});
     m_bShouldBeShown = shown;
     m_bShown = false;
     return true;

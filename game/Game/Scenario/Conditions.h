@@ -46,13 +46,9 @@ namespace KR::Scenario {
 template <class Msg, bool ClearOnRead = true, bool ClearOnStart = false>
 class TEventCondition : public CCondition {
 public:
-    bool ReadParams(const Sdk::CDataTree* node) override {
+    bool ReadParamsFrom(const SParamSource& /*source*/) override {
         if (ClearOnRead) m_bMet = false;
-        return ClearOnRead || CCondition::ReadParams(node);
-    }
-    bool ReadParamsText(const std::string& text) override {
-        if (ClearOnRead) m_bMet = false;
-        return ClearOnRead || CCondition::ReadParamsText(text);
+        return true;
     }
     void Start() override {
         if (ClearOnStart) m_bMet = false;
@@ -73,8 +69,7 @@ private:
 // (any character of the team for 255).
 class CCharacterFilterCondition : public CCondition {
 public:
-    bool ReadParams(const Sdk::CDataTree* node) override;
-    bool ReadParamsText(const std::string& text) override;
+    bool ReadParamsFrom(const SParamSource& source) override;
     bool IsDone() const override { return m_bMet; }
 
     int32_t GetTeam() const { return m_iTeam; }
@@ -107,8 +102,7 @@ public:
 // "State" (a status name in any case, else a number; -1 any status).
 class CConditionCharacterState : public CCondition {
 public:
-    bool ReadParams(const Sdk::CDataTree* node) override;
-    bool ReadParamsText(const std::string& text) override;
+    bool ReadParamsFrom(const SParamSource& source) override;
     void OnMessage(const Sdk::CStateMsg& msg) override;
     bool IsDone() const override { return m_bMet; }
 
@@ -129,8 +123,7 @@ private:
 template <class Msg>
 class TBallCondition : public CCondition {
 public:
-    bool ReadParams(const Sdk::CDataTree* node) override;
-    bool ReadParamsText(const std::string& text) override;
+    bool ReadParamsFrom(const SParamSource& source) override;
     void Start() override { m_bMet = false; }
     void OnMessage(const Sdk::CStateMsg& msg) override;
     bool IsDone() const override { return m_bMet; }
@@ -147,8 +140,7 @@ private:
 // (X, Y); X or Y above 127 and character 255 never meet it.
 class CConditionCharacterOnCell : public CCondition {
 public:
-    bool ReadParams(const Sdk::CDataTree* node) override;
-    bool ReadParamsText(const std::string& text) override;
+    bool ReadParamsFrom(const SParamSource& source) override;
     bool Update(int32_t frameTime) override;
     bool IsDone() const override { return m_bMet; }
 
@@ -166,8 +158,7 @@ private:
 // 255) stands on the cell ("Pos", or X and Y when "Pos" is (0,0)).
 class CConditionCharacterPosition : public CCondition {
 public:
-    bool ReadParams(const Sdk::CDataTree* node) override;
-    bool ReadParamsText(const std::string& text) override;
+    bool ReadParamsFrom(const SParamSource& source) override;
     bool IsDone() const override;
 
 private:
@@ -183,8 +174,7 @@ private:
 // in the field zone.
 class CConditionMatchNbCharactersOnField : public CCondition {
 public:
-    bool ReadParams(const Sdk::CDataTree* node) override;
-    bool ReadParamsText(const std::string& text) override;
+    bool ReadParamsFrom(const SParamSource& source) override;
     bool IsDone() const override;
 
 private:
@@ -196,8 +186,7 @@ private:
 // the team and a touchdown is scored with it.
 class CConditionMatchTouchDown : public CCondition {
 public:
-    bool ReadParams(const Sdk::CDataTree* node) override;
-    bool ReadParamsText(const std::string& text) override;
+    bool ReadParamsFrom(const SParamSource& source) override;
     bool IsDone() const override;
 
 private:
@@ -231,8 +220,7 @@ public:
 // until one does).
 class CConditionTackleZonesShown : public CCondition {
 public:
-    bool ReadParams(const Sdk::CDataTree* node) override;
-    bool ReadParamsText(const std::string& text) override;
+    bool ReadParamsFrom(const SParamSource& source) override;
     void OnMessage(const Sdk::CStateMsg& msg) override;
     bool IsDone() const override { return m_bShouldBeShown == m_bShown; }
 

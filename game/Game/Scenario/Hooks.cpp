@@ -135,18 +135,16 @@ bool CActionMatchModifyHook::Accept(const std::string& hook, int32_t value) {
     return true;
 }
 
-bool CActionMatchModifyHook::ReadParams(const Sdk::CDataTree* node) {
+bool CActionMatchModifyHook::ReadParamsFrom(const SParamSource& source) {
+    int32_t value = 0;
+    if (source.IsText()) {
+        int32_t hook = 0;
+        source.Read({}, {&hook, &value});
+        return Accept(std::to_string(hook), value);
+    }
     std::string hook;
-    int32_t value = 0;
-    ReadTypedParams(node, {"Hook", "Activated"}, {&hook, &value});
+    source.Read({"Hook", "Activated"}, {&hook, &value});
     return Accept(hook, value);
-}
-
-bool CActionMatchModifyHook::ReadParamsText(const std::string& text) {
-    int32_t hook = 0;
-    int32_t value = 0;
-    ReadTypedParamsText(text, {&hook, &value});
-    return Accept(std::to_string(hook), value);
 }
 
 void CActionMatchModifyHook::Start() {
@@ -160,17 +158,9 @@ bool CActionMatchModifyHook::IsDone() const {
 
 // ------------------------------------------------------------ ModifyAllHooks
 
-bool CActionMatchModifyAllHooks::ReadParams(const Sdk::CDataTree* node) {
+bool CActionMatchModifyAllHooks::ReadParamsFrom(const SParamSource& source) {
     bool activated = false;
-    ReadTypedParams(node, {"Activated"}, {&activated});
-    m_bActivated = activated;
-    m_bDone = false;
-    return true;
-}
-
-bool CActionMatchModifyAllHooks::ReadParamsText(const std::string& text) {
-    bool activated = false;
-    ReadTypedParamsText(text, {&activated});
+    source.Read({"Activated"}, {&activated});
     m_bActivated = activated;
     m_bDone = false;
     return true;

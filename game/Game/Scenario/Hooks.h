@@ -49,8 +49,7 @@ int FindHookAnyCase(const std::string& name);
 // A number outside 0..91 is refused when the parameters are read.
 class CActionMatchModifyHook : public CAction {
 public:
-    bool ReadParams(const Sdk::CDataTree* node) override;
-    bool ReadParamsText(const std::string& text) override;
+    bool ReadParamsFrom(const SParamSource& source) override;
     void Start() override;
     bool IsDone() const override;
 
@@ -68,8 +67,7 @@ private:
 // ("Activated") or 0.
 class CActionMatchModifyAllHooks : public CAction {
 public:
-    bool ReadParams(const Sdk::CDataTree* node) override;
-    bool ReadParamsText(const std::string& text) override;
+    bool ReadParamsFrom(const SParamSource& source) override;
     void Start() override;
     bool IsDone() const override { return m_bDone; }
 

@@ -12,8 +12,14 @@ SDK_IMPLEMENT_CLASS(KR::Scenario::CTask, "CTask")
 
 CTask::~CTask() = default;
 
-bool CTask::ReadParams(const Sdk::CDataTree* /*node*/) { return true; }
-bool CTask::ReadParamsText(const std::string& /*text*/) { return true; }
+bool CTask::ReadParams(const Sdk::CDataTree* node) { return ReadParamsFrom(SParamSource{node, nullptr}); }
+bool CTask::ReadParamsText(const std::string& text) { return ReadParamsFrom(SParamSource{nullptr, &text}); }
+bool CTask::ReadParamsFrom(const SParamSource& /*source*/) { return true; }
+
+void SParamSource::Read(std::initializer_list<const char*> keys, std::initializer_list<ParamDest> dests) const {
+    if (pText != nullptr) CTask::ReadTypedParamsText(*pText, dests);
+    else CTask::ReadTypedParams(pNode, keys, dests);
+}
 bool CTask::Update(int32_t /*frameTime*/) { return true; }
 bool CTask::Step(uint32_t /*frameMs*/) { return true; }
 void CTask::OnMessage(const Sdk::CStateMsg& /*msg*/) {}

@@ -44,6 +44,18 @@ struct SCellParam {
 using ParamDest = std::variant<std::monostate, int8_t*, uint8_t*, int32_t*, uint32_t*, float*, bool*, std::string*,
                                SCellParam*, std::vector<float>*>;
 
+// Where a task's parameters come from: its own element (keyed form) or one
+// parenthesised text (positional form).
+struct SParamSource {
+    const Sdk::CDataTree* pNode = nullptr;
+    const std::string* pText = nullptr;
+
+    bool IsText() const { return pText != nullptr; }
+    // The keyed reader with the keys, or the positional reader over the same
+    // destinations in order.
+    void Read(std::initializer_list<const char*> keys, std::initializer_list<ParamDest> dests) const;
+};
+
 class CTask {
     SDK_DECLARE_ROOT_CLASS(CTask)
 public:
@@ -53,10 +65,12 @@ public:
     CTask& operator=(const CTask&) = delete;
 
     // Reads the parameters from the task's element (keyed form); false
-    // rejects the task.
+    // rejects the task. Both forms go to ReadParamsFrom by default.
     virtual bool ReadParams(const Sdk::CDataTree* node);
     // Reads them from one parenthesised text (positional form).
     virtual bool ReadParamsText(const std::string& text);
+    // Either form; true by default.
+    virtual bool ReadParamsFrom(const SParamSource& source);
     virtual void Start() {}
     virtual void Stop() {}
     // Once per frame after the game actor's process stage (the frame time it received).

@@ -13,15 +13,9 @@ namespace KR::Scenario {
 template <class Base>
 class TWaitTask : public Base {
 public:
-    bool ReadParams(const Sdk::CDataTree* node) override {
+    bool ReadParamsFrom(const SParamSource& source) override {
         uint32_t delay = 0;
-        CTask::ReadTypedParams(node, {"Delay"}, {&delay});
-        m_uDelay = m_uRemaining = delay;
-        return true;
-    }
-    bool ReadParamsText(const std::string& text) override {
-        uint32_t delay = 0;
-        CTask::ReadTypedParamsText(text, {&delay});
+        source.Read({"Delay"}, {&delay});
         m_uDelay = m_uRemaining = delay;
         return true;
     }
