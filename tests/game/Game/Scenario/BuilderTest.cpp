@@ -7,6 +7,7 @@
 
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Script/ScriptLua.h"
+#include "game/App/Game.h"
 #include "game/Game/Scenario/ActionScript.h"
 #include "game/Game/Scenario/Builder.h"
 #include "game/Game/Scenario/Hooks.h"
@@ -204,6 +205,34 @@ TEST(ScenarioWait, WaitConditionOfOneSecondAtSixteenMillisecondsIsMetOnStep63) {
         wait.Start();
         EXPECT_EQ(wait.GetRemaining(), c.delay) << "a restart waits the whole delay again";
     }
+}
+
+TEST(ScenarioWait, WaitTimeStandsStillWhilePausedUnlessTheActivePauseIsOn) {
+    KR::CGame game;
+    ASSERT_EQ(KR::CGame::GetInstance(), &game);
+    CActionWaitTime wait;
+    std::unique_ptr<Sdk::CDataTree> node = Parse("<W><Delay>100</Delay></W>");
+    ASSERT_TRUE(wait.ReadParams(node.get()));
+    wait.Start();
+    struct Step {
+        bool pauseMenu, cutScene, activePause;
+        uint32_t remaining;
+    };
+    const Step steps[] = {
+        {true, false, false, 100},  // the pause menu holds the wait
+        {false, true, false, 100},  // so does a cut scene
+        {true, false, true, 60},    // the active pause of a real-time match counts
+        {false, false, false, 20},
+        {false, false, false, 0},
+    };
+    for (const Step& step : steps) {
+        game.SetFloatParamFlag(step.pauseMenu, 0);
+        game.SetFloatParamFlag(step.cutScene, 1);
+        game.SetFloatParamFlag(step.activePause, 2);
+        wait.Step(40);
+        EXPECT_EQ(wait.GetRemaining(), step.remaining);
+    }
+    EXPECT_TRUE(wait.IsDone());
 }
 
 TEST(ScenarioScript, RunsChunksAndBareNamesWithoutTheSystemLibraries) {
