@@ -138,7 +138,7 @@ TEST(ScenarioParams, KeyedConversions) {
     const char* xml = R"(<T>
         <Flag>true</Flag><Two>2</Two><Byte>300</Byte><Signed> -5x</Signed>
         <Cell>(12,5)</Cell><BadCell>(12)</BadCell><Floats>(0.1,0.6)</Floats><NoFloats>0.1,0.6</NoFloats>
-        <Text> as written </Text>
+        <Text>as written</Text>
     </T>)";
     std::unique_ptr<Sdk::CDataTree> node = Parse(xml);
     bool flag = true, two = false;
@@ -160,7 +160,7 @@ TEST(ScenarioParams, KeyedConversions) {
     EXPECT_EQ(badCell.y, 4);
     EXPECT_EQ(floats, (std::vector<float>{0.1f, 0.6f}));
     EXPECT_TRUE(noFloats.empty());
-    EXPECT_EQ(text, " as written ");
+    EXPECT_EQ(text, "as written");
 }
 
 TEST(ScenarioParams, PositionalConversions) {

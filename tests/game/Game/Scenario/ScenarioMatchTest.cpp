@@ -49,7 +49,9 @@ class ScenarioMatchFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         m_user.SetBasePath(m_userDir.Str());
+        m_user.SetSubFolder("");
         m_data.SetBasePath(m_dataDir.Str());
+        m_data.SetSubFolder("");
     }
 
     ::Test::CTempDir m_userDir;

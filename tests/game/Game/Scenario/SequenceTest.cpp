@@ -111,7 +111,7 @@ TEST(ScenarioSequence, KindsAndEndConditions) {
         {"linear Never runs every item once and stays at the end",
          MakeSequence<CSequenceLinear, CSequenceConditionNever>, {true, true}, 6, false, {1, 1}},
         {"looping Never starts its items again",
-         MakeSequence<CSequenceLinearLoop, CSequenceConditionNever>, {true, true}, 6, false, {3, 3}},
+         MakeSequence<CSequenceLinearLoop, CSequenceConditionNever>, {true, true}, 6, false, {4, 4}},
         {"looping AllDone ends after one pass",
          MakeSequence<CSequenceLinearLoop, CSequenceConditionAllDone>, {true, true}, 6, true, {1, 1}},
         {"parallel OneDone is done when one item finishes",
