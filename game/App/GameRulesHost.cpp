@@ -25,6 +25,10 @@ void CGameRulesHost::GetTeamCharacters(int teamIndex, std::vector<IMatchCharacte
     for (CActorCharacter* character : team->GetCharacters()) out.push_back(character);
 }
 
+void CGameRulesHost::PostToGameActor(const Sdk::CStateMsg& msg, bool forward) {
+    if (m_pGame != nullptr) m_pGame->HandleMessage(msg, forward);
+}
+
 void RegisterGameRulesHost(CActorGame* game) {
     static CGameRulesHost s_host;
     s_host.SetActorGame(game);

@@ -1,7 +1,7 @@
 #pragma once
 // KR::CGameRulesHost: the match rules' host as the game registers it. It
 // answers the scenario hook questions and the match teams' players from the
-// game actor; everything else
+// game actor, and delivers the rules' messages to it; everything else
 // keeps the neutral defaults of KR::IMatchRulesHost until the match actors
 // answer them.
 //
@@ -25,6 +25,8 @@ public:
     int32_t GetScenarioHookValue(int hook) const override;
     void ClearScenarioHook(int hook) override;
     void GetTeamCharacters(int teamIndex, std::vector<IMatchCharacter*>& out) const override;
+    // Hands the message to the game actor (its scenarios see it first).
+    void PostToGameActor(const Sdk::CStateMsg& msg, bool forward) override;
 
 private:
     CActorGame* m_pGame = nullptr;

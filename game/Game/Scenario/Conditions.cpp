@@ -1,7 +1,5 @@
 #include "game/Game/Scenario/Conditions.h"
 
-#include <iterator>
-
 #include "Sdk/Common/Output.h"
 #include "Sdk/Data/DataTree.h"
 #include "game/Game/Actors/Ball/ActorBall.h"
@@ -82,11 +80,8 @@ void CConditionCharacterApothecary::OnMessage(const Sdk::CStateMsg& msg) {
 // ------------------------------------------------------------ character state
 
 int32_t CConditionCharacterState::StatusFromText(const std::string& text) {
-    static const char* const kNames[] = {"OK",      "KnockedOut", "KnockedDown",      "Stunned",       "OutByReferee",
-                                         "Injured", "Dead",       "VampireDidntFeed", "SwelteringHeat"};
-    for (int32_t i = 0; i < static_cast<int32_t>(std::size(kNames)); ++i)
-        if (Sdk::DataNameEquals(text, kNames[i])) return i;
-    return ParseScenarioInt(text);
+    const int32_t named = GetStatusFromName(text);
+    return named >= 0 ? named : ParseScenarioInt(text);
 }
 
 bool CConditionCharacterState::ReadParamsFrom(const SParamSource& source) {

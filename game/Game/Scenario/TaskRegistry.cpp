@@ -9,6 +9,7 @@
 #include "game/Game/Actors/Character/StateMsgCharacter.h"
 #include "game/Game/Actors/Gui/StateMsgGui.h"
 #include "game/Game/Actors/Match/StateMsgMatch.h"
+#include "game/Game/Scenario/ActionCharacter.h"
 #include "game/Game/Scenario/ActionMatch.h"
 #include "game/Game/Scenario/ActionScript.h"
 #include "game/Game/Scenario/Builder.h"
@@ -64,6 +65,10 @@ void RegisterScenarioTasks(CTaskRegistry& registry) {
     registry.Register<CActionMatchHideGrid>("ActionMatchHideGrid");
     registry.Register<CActionMatchForceKickoffEvent>("ActionMatchForceKickoffEvent");
     registry.Register<CActionWaitTime>("ActionWaitTime");
+    registry.Register<CActionCharacterTeleport>("ActionCharacterTeleport");
+    registry.Register<CActionCharacterKnockedDown>("ActionCharacterKnockedDown");
+    registry.Register<CActionCharacterActionOnTarget>("ActionCharacterActionOnTarget");
+    registry.Register<CActionCharacterMove>("ActionCharacterMove");
     registry.Register<CActionBallVisible>("ActionBallVisible");
     registry.Register<CActionBallTeleport>("ActionBallTeleport");
     registry.Register<CActionBallEnableCatching>("ActionBallEnableCatching");

@@ -10,6 +10,7 @@
 #include "game/App/GameRulesHost.h"
 #include "game/Game/Actors/Ball/ActorBall.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
+#include "game/Game/Actors/Character/StateCharacter.h"
 #include "game/Game/Actors/Character/StateMsgCharacter.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Game/ActorGameInit.h"
@@ -22,6 +23,7 @@
 #include "game/Game/Scenario/Builder.h"
 #include "game/Game/Scenario/Hooks.h"
 #include "game/Game/Scenario/Scenario.h"
+#include "game/Game/Scenario/Sequence.h"
 #include "tests/game/Game/Scenario/ScenarioProbes.h"
 
 namespace {
@@ -288,6 +290,63 @@ TEST_F(MatchTasks, TeamAndBallActions) {
     EXPECT_EQ(m_ball.GetCarrier(), nullptr);
     ASSERT_NE(m_ball.GetCell(), nullptr);
     EXPECT_EQ(m_ball.GetCell(), m_match.GetCell(12, 5)->GetFirstFreeNeighbour());
+}
+
+TEST_F(MatchTasks, TeleportPutsAnIdleOrOffPitchCharacterOnTheCellOrItsFirstFreeNeighbour) {
+    Place(1, 0, 6, 6);
+    CCell* const freeNeighbour = m_match.GetCell(6, 6)->GetFirstFreeNeighbour();
+    CActorCharacter& mover = m_characters[0][1];
+    mover.PushState(new CStateCharacterWaitAction());
+    std::unique_ptr<CTask> teleport =
+        Build("Action", "<CharacterTeleport><Team>0</Team><Character>1</Character><Pos>(6,6)</Pos></CharacterTeleport>");
+    teleport->Start();
+    EXPECT_FALSE(teleport->IsDone()) << "a busy character is teleported once it is idle";
+    mover.ChangeState(new CStateCharacterIsOutOfField());
+    mover.SetZone(2);
+    teleport->Update(16);
+    EXPECT_TRUE(teleport->IsDone());
+    EXPECT_EQ(mover.GetCell(), freeNeighbour);
+    EXPECT_EQ(mover.GetCell()->GetOccupant(), &mover);
+    EXPECT_EQ(mover.GetZone(), 0);
+    EXPECT_TRUE(Sdk::IsKindOf<CStateCharacterIdle>(mover.GetCurrentState())) << "brought back on the pitch";
+
+    std::unique_ptr<CTask> nobody = Build("Action", "<CharacterTeleport><Team>-1</Team></CharacterTeleport>");
+    nobody->Start();
+    EXPECT_TRUE(nobody->IsDone()) << "no character: done at once";
+}
+
+TEST_F(MatchTasks, KnockedDownAnnouncesTheStatusAndQueuesTheKnockedDownState) {
+    CActorCharacter& victim = m_characters[1][2];
+    victim.PushState(new CStateCharacterIdle());
+    // The scenario in the game actor's slot watches the status change.
+    auto watcher = std::make_unique<CScenario>();
+    std::unique_ptr<CTask> state =
+        Build("Condition", "<CharacterState><Team>1</Team><Character>2</Character><State>KnockedDown</State></CharacterState>");
+    auto sequence = std::make_unique<CSequenceLinear>();
+    sequence->SetSequenceCondition(std::make_unique<CSequenceConditionAllDone>());
+    sequence->AddItem(std::make_unique<CConditionalAction>(std::move(state), std::make_unique<CActionDone>()));
+    CSequence* root = sequence.get();
+    watcher->SetRootTask(std::move(sequence));
+    ASSERT_TRUE(m_game.SetScenario(watcher.release()));
+    m_game.Update(16);
+
+    std::unique_ptr<CTask> knock = Build("Action", "<CharacterKnockedDown><Team>1</Team><Character>2</Character></CharacterKnockedDown>");
+    knock->Start();
+    EXPECT_TRUE(knock->IsDone());
+    EXPECT_TRUE(root->GetItems()[0]->GetCondition()->IsDone()) << "the status message reached the scenario";
+    victim.Process(16);
+    EXPECT_TRUE(Sdk::IsKindOf<CStateCharacterKnockedDownTT>(victim.GetCurrentState()));
+    m_game.SetScenario(nullptr);
+}
+
+TEST_F(MatchTasks, MoveAndActionOnTargetGoToTheCharacter) {
+    std::unique_ptr<CTask> move = Build("Action", "<CharacterMove><Team>0</Team><Character>2</Character><X>8</X><Y>4</Y></CharacterMove>");
+    move->Start();
+    EXPECT_EQ(m_characters[0][2].GetTargetCell(), m_match.GetCell(8, 4));
+    std::unique_ptr<CTask> act = Build("Action", "<CharacterActionOnTarget><Team>0</Team><Character>2</Character>"
+                                                 "<TargetTeam>1</TargetTeam><TargetCharacter>1</TargetCharacter></CharacterActionOnTarget>");
+    act->Start();
+    EXPECT_EQ(m_characters[0][2].GetTargetCharacter(), &m_characters[1][1]);
 }
 
 } // namespace
