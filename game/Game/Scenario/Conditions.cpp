@@ -2,6 +2,7 @@
 
 #include "Sdk/Common/Output.h"
 #include "Sdk/Data/DataTree.h"
+#include "game/Game/Actors/AI/ActorAITeam.h"
 #include "game/Game/Actors/Ball/ActorBall.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
 #include "game/Game/Actors/Character/StateMsgCharacter.h"
@@ -10,6 +11,7 @@
 #include "game/Game/Actors/Match/ActorMatch.h"
 #include "game/Game/Actors/Match/StateMatch.h"
 #include "game/Game/Actors/Match/StateMsgMatch.h"
+#include "game/Game/Actors/PlayerTeam/ActorPlayerTeam.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
 #include "game/Game/Match/CharacterStatus.h"
 #include "game/Game/Match/MatchRulesMessages.h"
@@ -71,6 +73,22 @@ template class TCharacterFilterCondition<CStateMsgMovedCharacter>;
 template class TCharacterFilterCondition<CStateMsgCharacterDodge>;
 template class TCharacterFilterCondition<CStateMsgCharacterPickBall>;
 template class TCharacterFilterCondition<CStateMsgCharacterObjectPicked>;
+
+bool CConditionCharacterHasAI::IsDone() const {
+    int32_t teamIndex = GetTeam();
+    uint8_t number = GetCharacter();
+    ValidateCharacterReference(&teamIndex, &number);
+    const CActorTeam* team = GetScenarioTeam(teamIndex);
+    const CActorPlayerTeam* player = team != nullptr ? team->GetPlayerTeam() : nullptr;
+    const auto* computer = player != nullptr ? Sdk::DynamicCast<CActorAITeamRT>(player->GetAITeam()) : nullptr;
+    if (computer == nullptr) return false;
+    const CActorCharacter* wanted = number == 255 ? nullptr : team->GetCharacter(number);
+    for (const SAICharacterRecord& record : computer->GetRecords()) {
+        if (record.pCharacter == nullptr || record.iRole == CActorAITeamRT::kRoleStop) continue;
+        if (number == 255 || record.pCharacter == wanted) return true;
+    }
+    return false;
+}
 
 void CConditionCharacterApothecary::OnMessage(const Sdk::CStateMsg& msg) {
     const CStateMsgCharacterHeal* heal = Sdk::DynamicCast<CStateMsgCharacterHeal>(&msg);

@@ -87,6 +87,14 @@ private:
     bool m_bMet = false;
 };
 
+// "ConditionCharacterHasAI" (same keys): polled; the team's computer
+// controller has a character record for the referenced character (any for
+// 255) whose role is not "no role" (14). No team or controller: false.
+class CConditionCharacterHasAI : public CCharacterFilterCondition {
+public:
+    bool IsDone() const override;
+};
+
 template <class Msg>
 class TCharacterFilterCondition : public CCharacterFilterCondition {
 public:

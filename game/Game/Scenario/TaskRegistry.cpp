@@ -32,6 +32,7 @@ void RegisterScenarioTasks(CTaskRegistry& registry) {
     registry.Register<CConditionCharacterPickBall>("ConditionCharacterPickBall");
     registry.Register<CConditionCharacterPickObject>("ConditionCharacterPickObject");
     registry.Register<CConditionMatchActivePause>("ConditionMatchActivePause");
+    registry.Register<CConditionCharacterHasAI>("ConditionCharacterHasAI");
     registry.Register<CConditionMatchMarkOpponent>("ConditionMatchMarkOpponent");
     registry.Register<CConditionCharacterBlitzLaunched>("ConditionCharacterBlitzLaunched");
     registry.Register<CConditionCharacterRoleChanged>("ConditionCharacterRoleChanged");

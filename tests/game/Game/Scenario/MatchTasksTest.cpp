@@ -8,6 +8,8 @@
 
 #include "Sdk/Data/DataTree.h"
 #include "game/App/GameRulesHost.h"
+#include "game/Game/Actors/AI/ActorAITeam.h"
+#include "game/Game/Actors/PlayerTeam/ActorPlayerTeam.h"
 #include "game/Game/Actors/Ball/ActorBall.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
 #include "game/Game/Actors/Character/StateCharacter.h"
@@ -347,6 +349,22 @@ TEST_F(MatchTasks, MoveAndActionOnTargetGoToTheCharacter) {
                                                  "<TargetTeam>1</TargetTeam><TargetCharacter>1</TargetCharacter></CharacterActionOnTarget>");
     act->Start();
     EXPECT_EQ(m_characters[0][2].GetTargetCharacter(), &m_characters[1][1]);
+}
+
+TEST_F(MatchTasks, HasAIWhileTheComputerGivesTheCharacterARole) {
+    std::unique_ptr<CTask> hasAI = Build("Condition", "<CharacterHasAI><Team>1</Team><Character>2</Character></CharacterHasAI>");
+    EXPECT_FALSE(hasAI->IsDone()) << "no computer controller";
+    CActorPlayerTeam player;
+    CActorAITeamRT computer;
+    player.SetAITeam(&computer);
+    m_teams[1].SetPlayerTeam(&player);
+    SAICharacterRecord record;
+    record.pCharacter = &m_characters[1][2];
+    computer.GetRecords().push_back(record);
+    EXPECT_FALSE(hasAI->IsDone()) << "a record without a role";
+    computer.GetRecords()[0].iRole = 3;
+    EXPECT_TRUE(hasAI->IsDone());
+    m_teams[1].SetPlayerTeam(nullptr);
 }
 
 } // namespace
