@@ -18,6 +18,7 @@
 #include "game/Game/Actors/Game/ActorGameInit.h"
 #include "game/Game/Actors/Gui/StateMsgGui.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
+#include "game/Game/Actors/Match/StateMatch.h"
 #include "game/Game/Actors/Match/StateMsgMatch.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
 #include "game/Game/Match/MatchRulesMessages.h"
@@ -365,6 +366,40 @@ TEST_F(MatchTasks, HasAIWhileTheComputerGivesTheCharacterARole) {
     computer.GetRecords()[0].iRole = 3;
     EXPECT_TRUE(hasAI->IsDone());
     m_teams[1].SetPlayerTeam(nullptr);
+}
+
+TEST(ScenarioClassIdentity, TestedClassesCarryTheirNamesAndBases) {
+    struct Case {
+        const Sdk::CClassDesc& desc;
+        const char* name;
+        const char* base;
+    };
+    const Case cases[] = {
+        {CScenario::GetClassDesc(), "CScenario", "CTask"},
+        {CTask::GetClassDesc(), "CTask", nullptr},
+        {CStateMsgMatchEnd::GetClassDesc(), "CStateMsgMatchEnd", "CStateMsgMatch"},
+        {CStateMsgMatchPrematureEndOfMatch::GetClassDesc(), "CStateMsgMatchPrematureEndOfMatch", "CStateMsgMatch"},
+        {CStateMsgMatchMissPass::GetClassDesc(), "CStateMsgMatchMissPass", "CStateMsgMatch"},
+        {CStateMsgMatchDiceBlock::GetClassDesc(), "CStateMsgMatchDiceBlock", "CStateMsgMatch"},
+        {CStateMsgMatchTurnOver::GetClassDesc(), "CStateMsgMatchTurnOver", "CStateMsgMatch"},
+        {CStateMsgCharacterDodge::GetClassDesc(), "CStateMsgCharacterDodge", "CStateMsgCharacter"},
+        {CStateMsgMovedCharacter::GetClassDesc(), "CStateMsgMovedCharacter", "CStateMsgCharacter"},
+        {CStateMsgCharacterStatusChange::GetClassDesc(), "CStateMsgCharacterStatusChange", "CStateMsgCharacter"},
+        {CStateMatchEngagementKickoffBegin::GetClassDesc(), "CStateMatchEngagementKickoffBegin", "CStateMatch"},
+        {CStateMatchPlacement::GetClassDesc(), "CStateMatchPlacement", "CStateMatch"},
+        {CStateCharacterKnockedDownTT::GetClassDesc(), "CStateCharacterKnockedDownTT", "CStateCharacterKnockedDown"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.desc.GetName(), c.name);
+        const Sdk::CClassDesc* base = c.desc.GetBase(0);
+        if (c.base == nullptr) EXPECT_EQ(base, nullptr) << c.name;
+        else if (base == nullptr) ADD_FAILURE() << c.name << " has no base";
+        else EXPECT_EQ(base->GetName(), c.base) << c.name;
+    }
+    CStateMsgMovedCharacter moved;
+    EXPECT_FALSE(Sdk::IsKindOf<CStateMsgCharacterDodge>(&moved)) << "siblings are not related";
+    EXPECT_TRUE(Sdk::IsKindOf<CStateMsgCharacter>(&moved));
+    EXPECT_EQ(Sdk::DynamicCast<CStateMsgCharacterDodge>(static_cast<const Sdk::CStateMsg*>(nullptr)), nullptr);
 }
 
 } // namespace
