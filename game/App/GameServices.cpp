@@ -354,6 +354,10 @@ bool CGame::InitNet(Sdk::CDataTree* node) {
     SetThreadSafety(true);
     m_pNetManager = std::make_unique<CNetCommandManager>();
     m_pNetManager->SetGameLog(GetLog());
+    // A local session's turn lasts one fixed step.
+    m_pNetManager->SetLocalTurnDuration(m_uStepMs != 0 ? m_uStepMs : m_uDefaultStepMs);
+    m_pNetManager->SetSyncRandom(GetSyncRandom());
+    m_pNetManager->SetAsyncRandom(GetAsyncRandom());
     if (!m_pCmdLine || (!m_pCmdLine->IsHost() && !m_pCmdLine->IsJoin())) return m_pNetManager->InitPlain(node);
 
     Sdk::CNetAddress address = Sdk::kNetAddressLoopback;
@@ -394,13 +398,14 @@ void CGame::RunFirewallTrigger() {
         network.Release();
 }
 
-bool CGame::MayRunStep(bool& /*run*/) {
-    // The network manager has no lockstep turns yet: every step may run.
-    return true;
+bool CGame::MayRunStep(bool& run) {
+    if (!m_pNetManager) return true;
+    const uint32_t step = m_uStepMs != 0 ? m_uStepMs : m_uDefaultStepMs;
+    return m_pNetManager->UpdateTurnClock(step, run);
 }
 
 bool CGame::IsStepHeldByNetwork() const {
-    return false;
+    return m_pNetManager && m_pNetManager->IsHoldingSimulation();
 }
 
 // ------------------------------------------------------------ Game-Center

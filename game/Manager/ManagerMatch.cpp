@@ -14,6 +14,8 @@ bool CManagerMatch::Init(const Sdk::CDataTree* /*node*/) { return true; }
 
 void CManagerMatch::Release() { ClearMatch(); }
 
+bool CManagerMatch::ArchiveMatchSetup(Sdk::CArchive& /*archive*/) { return true; }
+
 // ---------------------------------------------------------------- entries
 
 void CManagerMatch::CreateTeams() { m_pTeams = std::make_unique<std::array<CMatchTeam, 2>>(); }

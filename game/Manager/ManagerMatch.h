@@ -21,6 +21,7 @@
 #include "game/Manager/ManagerBase.h"
 
 namespace Sdk {
+class CArchive;
 class CDatabaseStatement;
 }
 
@@ -102,6 +103,16 @@ public:
     CMatchTeam* GetTeam(int side) const;
     CDatabase* GetTeamDatabase(int side) const;
     std::vector<std::pair<int32_t, int32_t>>* GetTeamViciousProperties(int side) const;
+    // The match set-up in an archive (the replay header): storing writes
+    // it, loading reads it back. The set-up is not archived yet: both
+    // directions write and read nothing and succeed.
+    bool ArchiveMatchSetup(Sdk::CArchive& archive);
+    // The player kind of a match team: 0 human, 1 computer, 2 network, 3 replay.
+    void SetTeamPlayerKind(int side, int kind) { SetControllerKind(side, kind); }
+    int32_t GetDifficultyLevel() const { return m_iDifficultyLevel; }
+    void SetDifficultyLevel(int32_t level) { m_iDifficultyLevel = level; }
+    bool IsDeathZoneEnabled() const { return m_bDeathZone; }
+    void SetDeathZoneEnabled(bool on) { m_bDeathZone = on; }
     // -1 without teams; setting without teams does nothing.
     int GetControllerKind(int side) const;
     void SetControllerKind(int side, int kind);
@@ -174,6 +185,8 @@ private:
     std::unique_ptr<std::array<CMatchTeamDatabase, 2>> m_pTeamDatabases;
     std::unique_ptr<std::array<CMatchResult, 2>> m_pResults;
     bool m_bLocalTwoPlayer = false;
+    int32_t m_iDifficultyLevel = 0;
+    bool m_bDeathZone = false;
     int m_iPreferredSide = -1;
 };
 

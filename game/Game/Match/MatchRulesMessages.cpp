@@ -1,5 +1,6 @@
 #include "game/Game/Match/MatchRulesMessages.h"
 
+SDK_IMPLEMENT_CLASS(KR::CStateMsgCharacter, "CStateMsgCharacter", &Sdk::CStateMsg::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateMsgCharacterAttributesChanges, "CStateMsgCharacterAttributesChanges",
                     &KR::CStateMsgCharacter::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateMsgCharacterStatusChange, "CStateMsgCharacterStatusChange",

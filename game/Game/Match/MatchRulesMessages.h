@@ -6,15 +6,18 @@
 #include <cstdint>
 
 #include "Sdk/App/StateMachine/StateMsg.h"
-#include "game/Game/Actors/Character/StateMsgCharacter.h"
 
 namespace KR {
 
 class CCharacterStatus;
 class IMatchCharacter;
 
-// KR::CStateMsgCharacter, the base of the messages about one player, is the
-// character actor's (StateMsgCharacter.h).
+// Base of the messages about one player.
+class CStateMsgCharacter : public Sdk::CStateMsg {
+    SDK_DECLARE_CLASS(CStateMsgCharacter)
+public:
+    CStateMsgCharacter() = default;
+};
 
 // A player's shown characteristics changed (posted to the GUI actor, forwarded).
 class CStateMsgCharacterAttributesChanges : public CStateMsgCharacter {

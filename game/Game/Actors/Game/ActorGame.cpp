@@ -5,6 +5,7 @@
 #include "game/App/Game.h"
 #include "game/Game/Actors/Game/ActorGameInit.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
+#include "game/Game/Replay/ReplayManager.h"
 #include "game/Game/Scenario/Scenario.h"
 
 namespace KR {
@@ -13,7 +14,7 @@ SDK_IMPLEMENT_CLASS(KR::CActorGame, "CActorGame", &KR::CActor::GetClassDesc())
 
 CActorGame* CActorGame::ms_pCurrent = nullptr;
 
-CActorGame::CActorGame() : m_teams(2, nullptr) {}
+CActorGame::CActorGame() : m_teams(2, nullptr), m_pReplay(std::make_unique<CReplayManager>(this)) {}
 
 CActorGame::~CActorGame() {
     if (ms_pCurrent == this) ms_pCurrent = nullptr;
@@ -115,6 +116,11 @@ int32_t CActorGame::GetScenarioHookValue(int hook) const {
 
 void CActorGame::ClearScenarioHook(int hook) {
     if (Scenario::CScenario* owner = FindScenarioHookOwner(hook)) owner->SetHook(hook, 0);
+}
+
+bool CActorGame::Release() {
+    m_pReplay->Close();
+    return CActor::Release();
 }
 
 bool CActorGame::OnInit(const Sdk::CActorInit* init) {

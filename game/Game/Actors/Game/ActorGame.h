@@ -42,6 +42,7 @@ class CActorCharacter;
 class CActorDebugInit;
 class CActorMatch;
 class CActorTeam;
+class CReplayManager;
 
 namespace Scenario {
 class CScenario;
@@ -79,6 +80,11 @@ public:
     // The current match actor (null outside a match).
     CActorMatch* GetMatchActor() const { return m_pMatch; }
     void SetMatchActor(CActorMatch* match) { m_pMatch = match; }
+
+    // The replay manager (recording by default, nothing open); its replay is
+    // closed when the actor is released.
+    CReplayManager* GetReplayManager() const { return m_pReplay.get(); }
+    bool Release() override;
 
     // The game actor initialised last that still exists (the game has one).
     static CActorGame* GetCurrent() { return ms_pCurrent; }
@@ -144,6 +150,7 @@ private:
 
     std::vector<CActorTeam*> m_teams;
     CActorMatch* m_pMatch = nullptr;
+    std::unique_ptr<CReplayManager> m_pReplay;
     SHooks m_hooks;
     std::unique_ptr<Scenario::CScenario> m_pScenario;
     std::vector<std::unique_ptr<Scenario::CScenario>> m_scenarios;

@@ -1,7 +1,9 @@
 #pragma once
 // KR::CStateMsgArgs: the base of the state messages that carry a match
-// decision to the actor tree (one per executed command kind): up to two
-// characters, a cell, four integer values and a float. Each message kind is
+// decision to the actor tree (one per executed command kind); KR::CMsgArgs
+// holds what they carry: up to two characters, a cell, four integer values
+// and a float. Character messages derive from the match rules'
+// KR::CStateMsgCharacter instead, with the same values. Each message kind is
 // a class of its own, so handlers tell them apart by class; what a value
 // means is the reading state's business.
 //
@@ -18,13 +20,11 @@ namespace KR {
 class CActorCharacter;
 class CCell;
 
-class CStateMsgArgs : public Sdk::CStateMsg {
-    SDK_DECLARE_CLASS(CStateMsgArgs)
+// The values a command's message carries.
+class CMsgArgs {
 public:
-    CStateMsgArgs() = default;
-    // Integer values only.
-    explicit CStateMsgArgs(int32_t a, int32_t b = 0, int32_t c = 0, int32_t d = 0) : m_aiValues{a, b, c, d} {}
-    ~CStateMsgArgs() override;
+    CMsgArgs() = default;
+    explicit CMsgArgs(int32_t a, int32_t b = 0, int32_t c = 0, int32_t d = 0) : m_aiValues{a, b, c, d} {}
 
     CActorCharacter* GetCharacter() const { return m_pCharacter; }
     CActorCharacter* GetOtherCharacter() const { return m_pOther; }
@@ -32,14 +32,13 @@ public:
     int32_t GetValue(size_t index) const { return index < m_aiValues.size() ? m_aiValues[index] : 0; }
     float GetFloat() const { return m_fValue; }
 
-    CStateMsgArgs& SetCharacter(CActorCharacter* character) { m_pCharacter = character; return *this; }
-    CStateMsgArgs& SetOtherCharacter(CActorCharacter* character) { m_pOther = character; return *this; }
-    CStateMsgArgs& SetCell(CCell* cell) { m_pCell = cell; return *this; }
-    CStateMsgArgs& SetValue(size_t index, int32_t value) {
+    void SetCharacter(CActorCharacter* character) { m_pCharacter = character; }
+    void SetOtherCharacter(CActorCharacter* character) { m_pOther = character; }
+    void SetCell(CCell* cell) { m_pCell = cell; }
+    void SetValue(size_t index, int32_t value) {
         if (index < m_aiValues.size()) m_aiValues[index] = value;
-        return *this;
     }
-    CStateMsgArgs& SetFloat(float value) { m_fValue = value; return *this; }
+    void SetFloat(float value) { m_fValue = value; }
 
 private:
     CActorCharacter* m_pCharacter = nullptr;
@@ -47,6 +46,14 @@ private:
     CCell* m_pCell = nullptr;
     std::array<int32_t, 4> m_aiValues{};
     float m_fValue = 0.0f;
+};
+
+class CStateMsgArgs : public Sdk::CStateMsg, public CMsgArgs {
+    SDK_DECLARE_CLASS(CStateMsgArgs)
+public:
+    CStateMsgArgs() = default;
+    explicit CStateMsgArgs(int32_t a, int32_t b = 0, int32_t c = 0, int32_t d = 0) : CMsgArgs(a, b, c, d) {}
+    ~CStateMsgArgs() override;
 };
 
 } // namespace KR

@@ -372,29 +372,32 @@ TEST(ScenarioClassIdentity, TestedClassesCarryTheirNamesAndBases) {
     struct Case {
         const Sdk::CClassDesc& desc;
         const char* name;
-        const char* base;
+        const Sdk::CClassDesc* base; // a kind of it (the named base of the class table)
     };
     const Case cases[] = {
-        {CScenario::GetClassDesc(), "CScenario", "CTask"},
+        {CScenario::GetClassDesc(), "CScenario", &CTask::GetClassDesc()},
         {CTask::GetClassDesc(), "CTask", nullptr},
-        {CStateMsgMatchEnd::GetClassDesc(), "CStateMsgMatchEnd", "CStateMsgMatch"},
-        {CStateMsgMatchPrematureEndOfMatch::GetClassDesc(), "CStateMsgMatchPrematureEndOfMatch", "CStateMsgMatch"},
-        {CStateMsgMatchMissPass::GetClassDesc(), "CStateMsgMatchMissPass", "CStateMsgMatch"},
-        {CStateMsgMatchDiceBlock::GetClassDesc(), "CStateMsgMatchDiceBlock", "CStateMsgMatch"},
-        {CStateMsgMatchTurnOver::GetClassDesc(), "CStateMsgMatchTurnOver", "CStateMsgMatch"},
-        {CStateMsgCharacterDodge::GetClassDesc(), "CStateMsgCharacterDodge", "CStateMsgCharacter"},
-        {CStateMsgMovedCharacter::GetClassDesc(), "CStateMsgMovedCharacter", "CStateMsgCharacter"},
-        {CStateMsgCharacterStatusChange::GetClassDesc(), "CStateMsgCharacterStatusChange", "CStateMsgCharacter"},
-        {CStateMatchEngagementKickoffBegin::GetClassDesc(), "CStateMatchEngagementKickoffBegin", "CStateMatch"},
-        {CStateMatchPlacement::GetClassDesc(), "CStateMatchPlacement", "CStateMatch"},
-        {CStateCharacterKnockedDownTT::GetClassDesc(), "CStateCharacterKnockedDownTT", "CStateCharacterKnockedDown"},
+        {CStateMsgMatchEnd::GetClassDesc(), "CStateMsgMatchEnd", &CStateMsgMatch::GetClassDesc()},
+        {CStateMsgMatchPrematureEndOfMatch::GetClassDesc(), "CStateMsgMatchPrematureEndOfMatch",
+         &CStateMsgMatch::GetClassDesc()},
+        {CStateMsgMatchMissPass::GetClassDesc(), "CStateMsgMatchMissPass", &CStateMsgMatch::GetClassDesc()},
+        {CStateMsgMatchDiceBlock::GetClassDesc(), "CStateMsgMatchDiceBlock", &CStateMsgMatch::GetClassDesc()},
+        {CStateMsgMatchTurnOver::GetClassDesc(), "CStateMsgMatchTurnOver", &CStateMsgMatch::GetClassDesc()},
+        {CStateMsgCharacterDodge::GetClassDesc(), "CStateMsgCharacterDodge", &CStateMsgCharacter::GetClassDesc()},
+        {CStateMsgMovedCharacter::GetClassDesc(), "CStateMsgMovedCharacter", &CStateMsgCharacter::GetClassDesc()},
+        {CStateMsgCharacterStatusChange::GetClassDesc(), "CStateMsgCharacterStatusChange",
+         &CStateMsgCharacter::GetClassDesc()},
+        {CStateMsgBallCaught::GetClassDesc(), "CStateMsgBallCaught", &Sdk::CStateMsg::GetClassDesc()},
+        {CStateMatchEngagementKickoffBegin::GetClassDesc(), "CStateMatchEngagementKickoffBegin",
+         &CStateMatch::GetClassDesc()},
+        {CStateMatchPlacement::GetClassDesc(), "CStateMatchPlacement", &CStateMatch::GetClassDesc()},
+        {CStateCharacterKnockedDownTT::GetClassDesc(), "CStateCharacterKnockedDownTT",
+         &CStateCharacterKnockedDown::GetClassDesc()},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.desc.GetName(), c.name);
-        const Sdk::CClassDesc* base = c.desc.GetBase(0);
-        if (c.base == nullptr) EXPECT_EQ(base, nullptr) << c.name;
-        else if (base == nullptr) ADD_FAILURE() << c.name << " has no base";
-        else EXPECT_EQ(base->GetName(), c.base) << c.name;
+        if (c.base == nullptr) EXPECT_EQ(c.desc.GetBase(0), nullptr) << c.name;
+        else EXPECT_TRUE(c.desc.IsKindOf(*c.base)) << c.name << " is a " << c.base->GetName();
     }
     CStateMsgMovedCharacter moved;
     EXPECT_FALSE(Sdk::IsKindOf<CStateMsgCharacterDodge>(&moved)) << "siblings are not related";
