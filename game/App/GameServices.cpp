@@ -14,6 +14,7 @@
 #include "game/App/CmdLine.h"
 #include "game/App/Game.h"
 #include "game/App/GameManagerLink.h"
+#include "game/App/GameRulesHost.h"
 #include "game/App/GameVariables.h"
 #include "game/App/Output.h"
 #include "game/App/Product.h"
@@ -473,6 +474,8 @@ bool CGame::InitActors(Sdk::CDataTree* node) {
     }
     // The deferred queue runs after the normal one: the video first.
     m_pActorGame->PostCommand(&CreateAndPushState, Sdk::CCommandArg(&CreateStateGameInit), true);
+    // The match rules ask the game actor for the scenario hooks.
+    RegisterGameRulesHost(m_pActorGame);
 
     if (m_pOutput) m_pOutput->SetMessageBoxMode(true);
     return true;
@@ -494,6 +497,7 @@ void CGame::ReleaseActors() {
     if (m_pOutput) m_pOutput->SetMessageBoxMode(false);
     if (m_pActorGame == nullptr) return;
     while (m_pActorGame->GetCurrentState() != nullptr) m_pActorGame->PopState();
+    RegisterGameRulesHost(nullptr);
     LogActors();
     DestroyActor(m_pActorGame);
     m_pActorGame = nullptr;

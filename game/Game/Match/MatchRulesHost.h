@@ -50,8 +50,15 @@ public:
     virtual bool IsDebug() const { return false; }
     // Counts a six-sided roll in the debug statistics.
     virtual void CountDieRoll(uint8_t /*face*/) {}
-    // The running scenario sets the hook (26 DisableApothecary, 78 DisableGoForIt ...).
+    // The running scenario sets the hook (26 DisableApothecary, 78 DisableGoForIt ...):
+    // on in the current scenario or in any scenario match.
     virtual bool IsScenarioHookActive(int /*hook*/) const { return false; }
+    // The value of a hook in the current scenario (a forced face, a cell
+    // coordinate ...); 0 without one.
+    virtual int32_t GetScenarioHookValue(int /*hook*/) const { return 0; }
+    // A reader switches a hook off after use (cheering fans 8/9, clicks 29,
+    // block choice 32): in the scenario that answered it.
+    virtual void ClearScenarioHook(int /*hook*/) {}
     // A game variable as text, the default when it does not exist.
     virtual std::string GetGameVariableString(const std::string& /*name*/, const std::string& def) const {
         return def;

@@ -4,6 +4,8 @@
 // KR::CActorBomb is the bomb, which the match hands out in the ball's place
 // while one is in play.
 
+#include <cstdint>
+
 #include "game/Game/Actors/Game/Actor.h"
 
 namespace KR {
@@ -30,12 +32,35 @@ public:
     // The character carries the match's ball (the current match actor's).
     static bool IsCarrier(const CActorCharacter* character);
 
+    // Catching is allowed (bit 0 of the ball's flags; set at creation).
+    bool IsCatchingEnabled() const { return (m_uFlags & kFlagCatching) != 0; }
+    void SetCatchingEnabled(bool enabled) { m_uFlags = enabled ? (m_uFlags | kFlagCatching) : (m_uFlags & ~kFlagCatching); }
+    // Hide requests, one counter per source (sources 0 to 7; scenarios use
+    // 5). hide adds one, show withdraws one; a counter never goes below 0.
+    // The ball counts as hidden while any counter is above 0.
+    void AddHideRequest(int source, bool hide);
+    bool IsHidden() const;
+    int32_t GetHideRequests(int source) const { return source >= 0 && source < kHideSources ? m_aiHide[source] : 0; }
+    // The ball's 3D node is shown.
+    void SetVisible(bool visible) { m_bVisible = visible; }
+    bool IsVisible() const { return m_bVisible; }
+    // A touchdown has been scored with this ball.
+    bool IsTouchdownScored() const { return m_bTouchdownScored; }
+    void SetTouchdownScored(bool scored) { m_bTouchdownScored = scored; }
+
+    static constexpr int kHideSources = 8;
+    static constexpr uint32_t kFlagCatching = 1u;
+
 private:
     CCell* m_pCell = nullptr;
     CActorCharacter* m_pCarrier = nullptr;
     float m_afPosition[2] = {0.0f, 0.0f};
     float m_afTarget[2] = {0.0f, 0.0f};
     bool m_bHasObject = false;
+    uint32_t m_uFlags = kFlagCatching;
+    int32_t m_aiHide[kHideSources] = {};
+    bool m_bVisible = true;
+    bool m_bTouchdownScored = false;
 };
 
 class CActorBomb : public CActorBall {

@@ -1,6 +1,7 @@
 #include "game/Game/Actors/Character/ActorCharacter.h"
 
 #include "game/Game/Actors/Team/ActorTeam.h"
+#include "game/Game/Match/Cell.h"
 #include "game/Net/NetCommandManager.h"
 
 namespace KR {
@@ -25,6 +26,15 @@ void CActorCharacter::RecordOrder(int32_t type, CCell* cell, CActorCharacter* ta
     m_auLastOrderValues[0] = v1;
     m_auLastOrderValues[1] = v2;
     ++m_iOrderCount;
+}
+
+bool CActorCharacter::TeleportToCell(CCell* cell) {
+    if (cell == nullptr) return false;
+    if (cell->GetOccupant() != nullptr && cell->GetOccupant() != this) return false;
+    if (m_pCell != nullptr && m_pCell->GetOccupant() == this) m_pCell->ClearOccupant();
+    cell->SetOccupant(this);
+    m_pCell = cell;
+    return true;
 }
 
 void CActorCharacter::MoveToCell(CCell* cell) {

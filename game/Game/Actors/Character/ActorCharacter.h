@@ -82,6 +82,11 @@ public:
     // ---- orders (the least form records them)
     // Real-time move towards a cell.
     void MoveToCell(CCell* cell);
+    // Leaves the current cell and occupies that one at once; false (nothing
+    // changed) without a cell or when another character occupies it.
+    bool TeleportToCell(CCell* cell);
+    // Forgets the orders waiting to be executed.
+    void ClearPendingList() { m_deferred.clear(); }
     // Appends a cell to the planned path (index: its place in the path;
     // followUp: the command type of the order that ends the path).
     void AddPathCell(CCell* cell, uint8_t index, int32_t followUp);

@@ -7,6 +7,13 @@ namespace KR {
 
 SDK_IMPLEMENT_CLASS(KR::CStateCharacter, "CStateCharacter", &Sdk::CState::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterIdle, "CStateCharacterIdle", &KR::CStateCharacter::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateCharacterIsOutOfField, "CStateCharacterIsOutOfField",
+                    &KR::CStateCharacter::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateCharacterKnockedDown, "CStateCharacterKnockedDown", &KR::CStateCharacter::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateCharacterKnockedDownTT, "CStateCharacterKnockedDownTT",
+                    &KR::CStateCharacterKnockedDown::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateCharacterKnockedDownRT, "CStateCharacterKnockedDownRT",
+                    &KR::CStateCharacterKnockedDown::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterWaitAction, "CStateCharacterWaitAction", &KR::CStateCharacter::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterThrowDice, "CStateCharacterThrowDice", &KR::CStateCharacter::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterLaunchBall, "CStateCharacterLaunchBall", &KR::CStateCharacter::GetClassDesc())

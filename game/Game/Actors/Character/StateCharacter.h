@@ -37,6 +37,23 @@ class CStateCharacterIdle : public CStateCharacter {
     SDK_DECLARE_CLASS(CStateCharacterIdle)
 };
 
+// The character is off the pitch (in the dugout or sent off).
+class CStateCharacterIsOutOfField : public CStateCharacter {
+    SDK_DECLARE_CLASS(CStateCharacterIsOutOfField)
+};
+
+class CStateCharacterKnockedDown : public CStateCharacter {
+    SDK_DECLARE_CLASS(CStateCharacterKnockedDown)
+};
+
+class CStateCharacterKnockedDownTT : public CStateCharacterKnockedDown {
+    SDK_DECLARE_CLASS(CStateCharacterKnockedDownTT)
+};
+
+class CStateCharacterKnockedDownRT : public CStateCharacterKnockedDown {
+    SDK_DECLARE_CLASS(CStateCharacterKnockedDownRT)
+};
+
 // Pushed by KR::EnterWaitAction: the character waits for an action order.
 class CStateCharacterWaitAction : public CStateCharacter {
     SDK_DECLARE_CLASS(CStateCharacterWaitAction)

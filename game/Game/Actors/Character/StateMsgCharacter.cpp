@@ -24,5 +24,11 @@ KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterUseIgor, CStateMsgCharacterArgs)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterOutOfField, CStateMsgCharacterArgs)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterMarkCharacter, CStateMsgCharacterArgs)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterAggressivityChanged, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgFouledCharacter, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgMovedCharacter, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterDodge, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterPickBall, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterObjectPicked, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgBallCaught, CStateMsgArgs)
 
 } // namespace KR

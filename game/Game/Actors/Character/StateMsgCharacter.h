@@ -40,5 +40,12 @@ KR_DECLARE_ARGS_MSG(CStateMsgCharacterUseIgor, CStateMsgCharacterArgs)
 KR_DECLARE_ARGS_MSG(CStateMsgCharacterOutOfField, CStateMsgCharacterArgs)
 KR_DECLARE_ARGS_MSG(CStateMsgCharacterMarkCharacter, CStateMsgCharacterArgs)
 KR_DECLARE_ARGS_MSG(CStateMsgCharacterAggressivityChanged, CStateMsgCharacterArgs)
+KR_DECLARE_ARGS_MSG(CStateMsgFouledCharacter, CStateMsgCharacterArgs)
+KR_DECLARE_ARGS_MSG(CStateMsgMovedCharacter, CStateMsgCharacterArgs)
+KR_DECLARE_ARGS_MSG(CStateMsgCharacterDodge, CStateMsgCharacterArgs)
+KR_DECLARE_ARGS_MSG(CStateMsgCharacterPickBall, CStateMsgCharacterArgs)
+KR_DECLARE_ARGS_MSG(CStateMsgCharacterObjectPicked, CStateMsgCharacterArgs)
+// A pass was caught: the catcher is the message's character.
+KR_DECLARE_ARGS_MSG(CStateMsgBallCaught, CStateMsgArgs)
 
 } // namespace KR

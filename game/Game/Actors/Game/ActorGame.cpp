@@ -2,11 +2,11 @@
 
 #include "Sdk/Common/Log.h"
 #include "Sdk/Main/BaseApp.h"
+#include "game/App/Game.h"
 #include "game/Game/Actors/Game/ActorGameInit.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
 #include "game/Game/Replay/ReplayManager.h"
-
-#include <algorithm>
+#include "game/Game/Scenario/Scenario.h"
 
 namespace KR {
 
@@ -18,6 +18,104 @@ CActorGame::CActorGame() : m_teams(2, nullptr), m_pReplay(std::make_unique<CRepl
 
 CActorGame::~CActorGame() {
     if (ms_pCurrent == this) ms_pCurrent = nullptr;
+}
+
+// ------------------------------------------------------------ scenarios
+
+uint32_t CActorGame::GetScenarioStepMs(int32_t dt) {
+    if (const CGame* game = CGame::GetInstance()) return game->GetFrameDurationMs();
+    return dt > 0 ? static_cast<uint32_t>(dt) : 0u;
+}
+
+bool CActorGame::Update(int32_t dt) {
+    if (!CActor::Update(dt)) return false;
+    const uint32_t ms = GetScenarioStepMs(dt);
+    ++m_iScenarioWalks;
+    if (m_pScenario && !m_pScenario->IsDone()) m_pScenario->Step(ms);
+    for (size_t i = 0; i < m_scenarios.size(); ++i) {
+        Scenario::CScenario* scenario = m_scenarios[i].get();
+        if (scenario != nullptr && !scenario->IsDone()) scenario->Step(ms);
+    }
+    --m_iScenarioWalks;
+    DeleteRetiredScenarios();
+    return true;
+}
+
+bool CActorGame::Process(int32_t dt) {
+    if (!CActor::Process(dt)) return false;
+    ++m_iScenarioWalks;
+    if (m_pScenario) {
+        if (!m_pScenario->IsDone()) m_pScenario->Update(dt);
+        if (m_pScenario && m_pScenario->IsDone()) m_retiredScenarios.push_back(std::move(m_pScenario));
+    }
+    for (size_t i = 0; i < m_scenarios.size();) {
+        Scenario::CScenario* scenario = m_scenarios[i].get();
+        if (scenario != nullptr && !scenario->IsDone()) scenario->Update(dt);
+        if (m_scenarios[i] == nullptr || m_scenarios[i]->IsDone()) {
+            m_retiredScenarios.push_back(std::move(m_scenarios[i]));
+            m_scenarios.erase(m_scenarios.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        ++i;
+    }
+    --m_iScenarioWalks;
+    DeleteRetiredScenarios();
+    return true;
+}
+
+bool CActorGame::OnPreMessage(const Sdk::CStateMsg& msg) {
+    const bool handled = CActor::OnPreMessage(msg);
+    ++m_iScenarioWalks;
+    if (m_pScenario && !m_pScenario->IsDone()) m_pScenario->OnMessage(msg);
+    for (size_t i = 0; i < m_scenarios.size(); ++i) {
+        Scenario::CScenario* scenario = m_scenarios[i].get();
+        if (scenario != nullptr && !scenario->IsDone()) scenario->OnMessage(msg);
+    }
+    --m_iScenarioWalks;
+    DeleteRetiredScenarios();
+    return handled;
+}
+
+void CActorGame::DeleteRetiredScenarios() {
+    if (m_iScenarioWalks == 0) m_retiredScenarios.clear();
+}
+
+bool CActorGame::SetScenario(Scenario::CScenario* scenario) {
+    if (m_pScenario) {
+        if (scenario != nullptr) return false;
+        m_retiredScenarios.push_back(std::move(m_pScenario));
+        DeleteRetiredScenarios();
+        return true;
+    }
+    m_pScenario.reset(scenario);
+    return true;
+}
+
+void CActorGame::AddScenario(std::unique_ptr<Scenario::CScenario> scenario) {
+    if (scenario) m_scenarios.push_back(std::move(scenario));
+}
+
+Scenario::CScenario* CActorGame::GetScenarioAt(size_t index) const {
+    return index < m_scenarios.size() ? m_scenarios[index].get() : nullptr;
+}
+
+Scenario::CScenario* CActorGame::FindScenarioHookOwner(int hook) const {
+    if (m_pScenario && m_pScenario->IsHookOn(hook)) return m_pScenario.get();
+    for (const auto& scenario : m_scenarios)
+        if (scenario && scenario->IsHookOn(hook)) return scenario.get();
+    return nullptr;
+}
+
+bool CActorGame::IsScenarioHookActive(int hook) const {
+    return FindScenarioHookOwner(hook) != nullptr;
+}
+
+int32_t CActorGame::GetScenarioHookValue(int hook) const {
+    return m_pScenario ? m_pScenario->GetHook(hook) : 0;
+}
+
+void CActorGame::ClearScenarioHook(int hook) {
+    if (Scenario::CScenario* owner = FindScenarioHookOwner(hook)) owner->SetHook(hook, 0);
 }
 
 bool CActorGame::Release() {
@@ -51,16 +149,6 @@ void CActorGame::SetTeam(size_t index, CActorTeam* team) {
 CActorCharacter* CActorGame::GetTeamCharacter(uint32_t team, uint32_t number) const {
     const CActorTeam* entry = GetTeam(team);
     return entry != nullptr ? entry->GetCharacter(number) : nullptr;
-}
-
-bool CActorGame::IsScenarioHookActive(int hook) const {
-    return std::find(m_scenarioHooks.begin(), m_scenarioHooks.end(), hook) != m_scenarioHooks.end();
-}
-
-void CActorGame::SetScenarioHook(int hook, bool active) {
-    const auto at = std::find(m_scenarioHooks.begin(), m_scenarioHooks.end(), hook);
-    if (active && at == m_scenarioHooks.end()) m_scenarioHooks.push_back(hook);
-    if (!active && at != m_scenarioHooks.end()) m_scenarioHooks.erase(at);
 }
 
 bool CActorGame::CreateDebugActor(const CActorDebugInit* /*init*/) {

@@ -15,12 +15,18 @@
 // What this actor does not do yet: it creates none of the permanent child
 // actors (GUI, sound, renderer, camera, lobby, achievements, leaderboards,
 // storyline, network) nor the debug actor, so their fields stay null; it
-// keeps no save manager, no scenarios and no attract-mode timer, and its
-// video state plays nothing.
+// keeps no save manager and no attract-mode timer, and its video state
+// plays nothing.
 //
 // The match side: the team list (entries 0 home and 1 away, null outside a
-// match) and the match actor are set by whoever builds the match; the
-// scenario hooks by the running scenario.
+// match) and the match actor are set by whoever builds the match.
+//
+// Scenarios: one current scenario (a tutorial; SetScenario) and a list of
+// further ones (scenario matches; AddScenario), all owned. Each frame they
+// get Step (the frame's whole milliseconds) after the update stage and
+// Update after the process stage, where the done ones are deleted; every
+// message delivered to this actor reaches them first (OnPreMessage). The
+// hook queries answer the rules, dice and AI of the whole game.
 
 #include <cstdint>
 #include <functional>
@@ -37,6 +43,10 @@ class CActorDebugInit;
 class CActorMatch;
 class CActorTeam;
 class CReplayManager;
+
+namespace Scenario {
+class CScenario;
+}
 
 class CActorGame : public CActor {
     SDK_DECLARE_CLASS(CActorGame)
@@ -71,11 +81,6 @@ public:
     CActorMatch* GetMatchActor() const { return m_pMatch; }
     void SetMatchActor(CActorMatch* match) { m_pMatch = match; }
 
-    // The running scenario's hooks (23 DisableComments, 54 DisableActionGoto,
-    // 78 DisableGoForIt ...).
-    bool IsScenarioHookActive(int hook) const;
-    void SetScenarioHook(int hook, bool active);
-
     // The replay manager (recording by default, nothing open); its replay is
     // closed when the actor is released.
     CReplayManager* GetReplayManager() const { return m_pReplay.get(); }
@@ -106,12 +111,52 @@ public:
     // not a game actor.
     static CActorGame* GetFromState(const Sdk::CState* state);
 
+    // ---------------------------------------------------------------- scenarios
+    // The update stage, then Step on the scenarios that are not done.
+    bool Update(int32_t dt) override;
+    // The process stage, then Update on the scenarios that are not done;
+    // done ones are deleted (the slot emptied, list entries removed).
+    bool Process(int32_t dt) override;
+    // Offers the message to the current scenario, then to the listed ones
+    // (those not done). Never handles it.
+    bool OnPreMessage(const Sdk::CStateMsg& msg) override;
+
+    // With a current scenario: a scenario is refused (false, the caller keeps
+    // it) and null deletes the current one (true). With the slot empty the
+    // scenario becomes current and is owned from then on (true).
+    bool SetScenario(Scenario::CScenario* scenario);
+    Scenario::CScenario* GetScenario() const { return m_pScenario.get(); }
+    // Appends a scenario to the list (owned); null is ignored.
+    void AddScenario(std::unique_ptr<Scenario::CScenario> scenario);
+    size_t GetScenarioCount() const { return m_scenarios.size(); }
+    Scenario::CScenario* GetScenarioAt(size_t index) const;
+
+    // On in the current scenario or in any listed one.
+    bool IsScenarioHookActive(int hook) const;
+    // The current scenario's value; 0 without one (the list is not consulted).
+    int32_t GetScenarioHookValue(int hook) const;
+    // The scenario that answers IsScenarioHookActive for the hook: the
+    // current one when its value is on, else the first listed one; null.
+    Scenario::CScenario* FindScenarioHookOwner(int hook) const;
+    // A reader's switch-off after use: the hook goes to 0 in the scenario
+    // that answered.
+    void ClearScenarioHook(int hook);
+
 private:
+    // The frame's whole milliseconds as the game object reports them (the
+    // stage's own frame time without a game object).
+    static uint32_t GetScenarioStepMs(int32_t dt);
+    void DeleteRetiredScenarios();
+
     std::vector<CActorTeam*> m_teams;
     CActorMatch* m_pMatch = nullptr;
-    std::vector<int> m_scenarioHooks;
     std::unique_ptr<CReplayManager> m_pReplay;
     SHooks m_hooks;
+    std::unique_ptr<Scenario::CScenario> m_pScenario;
+    std::vector<std::unique_ptr<Scenario::CScenario>> m_scenarios;
+    // Scenarios removed while a walk over them runs, deleted after it.
+    std::vector<std::unique_ptr<Scenario::CScenario>> m_retiredScenarios;
+    int m_iScenarioWalks = 0;
     static CActorGame* ms_pCurrent;
 };
 

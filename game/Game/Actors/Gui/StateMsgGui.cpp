@@ -16,5 +16,8 @@ KR_IMPLEMENT_ARGS_MSG(CStateMsgPreMatchAddTeamInducement, CStateMsgArgs)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgPreMatchInducementsOver, CStateMsgArgs)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgPreMatchInducementsResultsOver, CStateMsgArgs)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgPreMatchPettyCashTeamChoice, CStateMsgArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgGuiToggleTackleZones, CStateMsgArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgGuiToggleCamera, CStateMsgArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgGuiHideGrid, CStateMsgArgs)
 
 } // namespace KR

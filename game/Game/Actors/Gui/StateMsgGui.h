@@ -21,5 +21,10 @@ KR_DECLARE_ARGS_MSG(CStateMsgPreMatchAddTeamInducement, CStateMsgArgs)
 KR_DECLARE_ARGS_MSG(CStateMsgPreMatchInducementsOver, CStateMsgArgs)
 KR_DECLARE_ARGS_MSG(CStateMsgPreMatchInducementsResultsOver, CStateMsgArgs)
 KR_DECLARE_ARGS_MSG(CStateMsgPreMatchPettyCashTeamChoice, CStateMsgArgs)
+// The tackle-zone display was toggled: value 0 is the new state (1 shown).
+KR_DECLARE_ARGS_MSG(CStateMsgGuiToggleTackleZones, CStateMsgArgs)
+KR_DECLARE_ARGS_MSG(CStateMsgGuiToggleCamera, CStateMsgArgs)
+// The pitch grid is to be hidden.
+KR_DECLARE_ARGS_MSG(CStateMsgGuiHideGrid, CStateMsgArgs)
 
 } // namespace KR

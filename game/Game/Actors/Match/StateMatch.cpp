@@ -11,6 +11,11 @@ SDK_IMPLEMENT_CLASS(KR::CStateMatchEngagementKickoffreturn, "CStateMatchEngageme
 SDK_IMPLEMENT_CLASS(KR::CStateMatchEngagementTouchback, "CStateMatchEngagementTouchback",
                     &KR::CStateMatch::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateMatchSelectTT, "CStateMatchSelectTT", &KR::CStateMatch::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateMatchPlacement, "CStateMatchPlacement", &KR::CStateMatch::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateMatchActionTT, "CStateMatchActionTT", &KR::CStateMatch::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateMatchGameplayRT, "CStateMatchGameplayRT", &KR::CStateMatch::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateMatchEngagementKickoffBegin, "CStateMatchEngagementKickoffBegin",
+                    &KR::CStateMatch::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateMatchTurnoverTT, "CStateMatchTurnoverTT", &KR::CStateMatch::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateMatchOpponentTurnWizardTT, "CStateMatchOpponentTurnWizardTT",
                     &KR::CStateMatch::GetClassDesc())

@@ -59,6 +59,26 @@ class CStateMatchSelectTT : public CStateMatch {
     SDK_DECLARE_CLASS(CStateMatchSelectTT)
 };
 
+// The placement phase.
+class CStateMatchPlacement : public CStateMatch {
+    SDK_DECLARE_CLASS(CStateMatchPlacement)
+};
+
+// A turn-based action is being played out.
+class CStateMatchActionTT : public CStateMatch {
+    SDK_DECLARE_CLASS(CStateMatchActionTT)
+};
+
+// Real-time play.
+class CStateMatchGameplayRT : public CStateMatch {
+    SDK_DECLARE_CLASS(CStateMatchGameplayRT)
+};
+
+// The kick has been resolved and the kick-off begins.
+class CStateMatchEngagementKickoffBegin : public CStateMatch {
+    SDK_DECLARE_CLASS(CStateMatchEngagementKickoffBegin)
+};
+
 class CStateMatchTurnoverTT : public CStateMatch {
     SDK_DECLARE_CLASS(CStateMatchTurnoverTT)
 };

@@ -50,6 +50,9 @@ public:
 
     int32_t GetReRolls() const { return m_iReRolls; }
     void SetReRolls(int32_t count) { m_iReRolls = count; }
+    // The bribes of the referee the team holds (8-bit count).
+    uint8_t GetBriberies() const { return m_uBriberies; }
+    void SetBriberies(uint8_t count) { m_uBriberies = count; }
 
     // ---- orders
     CActorCharacter* GetLeaderCharacter() const { return m_pLeader; }
@@ -79,6 +82,7 @@ private:
     CActorWizard* m_pWizard = nullptr;
     uint64_t m_uOwnerId = kNoOwner;
     int32_t m_iReRolls = 0;
+    uint8_t m_uBriberies = 0;
     CActorCharacter* m_pLeader = nullptr;
     uint8_t m_uChainAction = 0;
     CActorCharacter* m_pTimerCharacter = nullptr;

@@ -51,6 +51,14 @@ public:
     bool IsDebug() const override { return m_bDebug; }
     void CountDieRoll(uint8_t face) override { m_dieCounts.push_back(face); }
     bool IsScenarioHookActive(int hook) const override { return m_hooks.count(hook) != 0; }
+    int32_t GetScenarioHookValue(int hook) const override {
+        auto found = m_hookValues.find(hook);
+        return found == m_hookValues.end() ? 0 : found->second;
+    }
+    void ClearScenarioHook(int hook) override {
+        m_hooks.erase(hook);
+        m_hookValues.erase(hook);
+    }
     std::string GetGameVariableString(const std::string& name, const std::string& def) const override {
         auto found = m_variables.find(name);
         return found == m_variables.end() ? def : found->second;
@@ -133,6 +141,8 @@ public:
     bool m_bDebug = false;
     std::vector<uint8_t> m_dieCounts;
     std::set<int> m_hooks;
+    // Values of the hooks read as values (only the current scenario's).
+    std::map<int, int32_t> m_hookValues;
     std::map<std::string, std::string> m_variables;
     std::set<std::string> m_files;
     Sdk::CFileSystem* m_pDataFs = nullptr;

@@ -1,0 +1,38 @@
+#include "game/App/GameRulesHost.h"
+
+#include "game/Game/Actors/Character/ActorCharacter.h"
+#include "game/Game/Actors/Game/ActorGame.h"
+#include "game/Game/Actors/Team/ActorTeam.h"
+
+namespace KR {
+
+bool CGameRulesHost::IsScenarioHookActive(int hook) const {
+    return m_pGame != nullptr && m_pGame->IsScenarioHookActive(hook);
+}
+
+int32_t CGameRulesHost::GetScenarioHookValue(int hook) const {
+    return m_pGame != nullptr ? m_pGame->GetScenarioHookValue(hook) : 0;
+}
+
+void CGameRulesHost::ClearScenarioHook(int hook) {
+    if (m_pGame != nullptr) m_pGame->ClearScenarioHook(hook);
+}
+
+void CGameRulesHost::GetTeamCharacters(int teamIndex, std::vector<IMatchCharacter*>& out) const {
+    out.clear();
+    const CActorTeam* team = m_pGame != nullptr && teamIndex >= 0 ? m_pGame->GetTeam(static_cast<size_t>(teamIndex)) : nullptr;
+    if (team == nullptr) return;
+    for (CActorCharacter* character : team->GetCharacters()) out.push_back(character);
+}
+
+void CGameRulesHost::PostToGameActor(const Sdk::CStateMsg& msg, bool forward) {
+    if (m_pGame != nullptr) m_pGame->HandleMessage(msg, forward);
+}
+
+void RegisterGameRulesHost(CActorGame* game) {
+    static CGameRulesHost s_host;
+    s_host.SetActorGame(game);
+    SetMatchRulesHost(game != nullptr ? &s_host : nullptr);
+}
+
+} // namespace KR

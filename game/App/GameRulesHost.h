@@ -1,0 +1,39 @@
+#pragma once
+// KR::CGameRulesHost: the match rules' host as the game registers it. It
+// answers the scenario hook questions and the match teams' players from the
+// game actor, and delivers the rules' messages to it; everything else
+// keeps the neutral defaults of KR::IMatchRulesHost until the match actors
+// answer them.
+//
+// The game object registers one when the game actor is created and takes it
+// back before the game actor goes (RegisterGameRulesHost).
+
+#include "game/Game/Match/MatchRulesHost.h"
+
+namespace KR {
+
+class CActorGame;
+
+class CGameRulesHost : public IMatchRulesHost {
+public:
+    explicit CGameRulesHost(CActorGame* game = nullptr) : m_pGame(game) {}
+
+    void SetActorGame(CActorGame* game) { m_pGame = game; }
+    CActorGame* GetActorGame() const { return m_pGame; }
+
+    bool IsScenarioHookActive(int hook) const override;
+    int32_t GetScenarioHookValue(int hook) const override;
+    void ClearScenarioHook(int hook) override;
+    void GetTeamCharacters(int teamIndex, std::vector<IMatchCharacter*>& out) const override;
+    // Hands the message to the game actor (its scenarios see it first).
+    void PostToGameActor(const Sdk::CStateMsg& msg, bool forward) override;
+
+private:
+    CActorGame* m_pGame = nullptr;
+};
+
+// Registers the game's host for that game actor (null: the rules go back
+// to the defaults).
+void RegisterGameRulesHost(CActorGame* game);
+
+} // namespace KR
