@@ -1,6 +1,7 @@
 #include "game/Manager/Manager.h"
 
 #include "Sdk/Data/DataTree.h"
+#include "Sdk/Utility/Random.h"
 #include "game/DB/DatabaseSet.h"
 #include "game/DB/Query.h"
 #include "game/Localize/Localize.h"
@@ -21,6 +22,12 @@
 namespace KR {
 
 const CManagerServices CManagerBase::s_noServices;
+
+Sdk::CRandomGenerator* CManagerBase::GetUnsyncRandom() {
+    if (m_pServices && m_pServices->m_pUnsyncRandom) return m_pServices->m_pUnsyncRandom;
+    if (!m_pOwnRandom) m_pOwnRandom = std::make_shared<Sdk::CRandomGenerator>();
+    return m_pOwnRandom.get();
+}
 
 namespace {
 

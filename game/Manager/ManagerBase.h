@@ -9,12 +9,15 @@
 // boxes, saves, debug mode) goes through a KR::CManagerGameLink, whose
 // default answers are "nothing there".
 
+#include <memory>
 #include <string>
 
 namespace Sdk {
 class CDataTree;
+class CFileSystem;
 class CLog;
 class CRandom;
+class CRandomGenerator;
 class CStateMsg;
 }
 
@@ -51,8 +54,17 @@ struct CManagerServices {
     CDatabaseSet* m_pDatabaseSet = nullptr;  // main database and user databases
     CLocalize* m_pLocalize = nullptr;        // current language
     Sdk::CLog* m_pLog = nullptr;             // the game log
-    Sdk::CRandom* m_pRandom = nullptr;       // the game's random source
+    Sdk::CRandom* m_pRandom = nullptr;       // the game's synchronised (match) random source
+    // The game's unsynchronised source: player generation, level-ups,
+    // negotiation and new name seeds draw from it, so that menus never move
+    // the match sequence. Null: those draws fall back to a source of the
+    // managers' own (see GetUnsyncRandom).
+    Sdk::CRandomGenerator* m_pUnsyncRandom = nullptr;
     CManagerGameLink* m_pGame = nullptr;     // the game object; null: nothing there
+    // The game's data folder ("Manager/Colors", team skins) and the user's
+    // documents folder; null: nothing is found there.
+    const Sdk::CFileSystem* m_pDataFiles = nullptr;
+    const Sdk::CFileSystem* m_pUserFiles = nullptr;
 };
 
 class CManagerBase {
@@ -71,8 +83,13 @@ public:
     const CManagerServices& GetServices() const { return m_pServices ? *m_pServices : s_noServices; }
     void SetServices(const CManagerServices* services) { m_pServices = services; }
 
+    // The unsynchronised generator of the services, or one of the manager's
+    // own (clock-seeded) when the owner gave none. Never the match source.
+    Sdk::CRandomGenerator* GetUnsyncRandom();
+
 private:
     const CManagerServices* m_pServices = nullptr;
+    std::shared_ptr<Sdk::CRandomGenerator> m_pOwnRandom;
     static const CManagerServices s_noServices;
 };
 

@@ -1,14 +1,475 @@
 #include "game/Manager/ManagerCharacter.h"
 
+#include <algorithm>
+
+#include "Sdk/Data/DataTree.h"
+#include "game/DB/DatabaseSet.h"
+#include "game/DB/Schema.h"
+#include "game/Manager/ManagerRows.h"
+#include "game/Manager/MatchCharacterInfo.h"
+
 namespace KR {
+
+SDK_IMPLEMENT_CLASS(KR::CManagerCharacter, "CManagerCharacter")
+
+namespace {
+
+// Level rows: "ID" 0, "iLevel" 3, "iMaxExperience" 4.
+constexpr size_t kLevelRowWidth = 6;
+
+uint8_t ReadCharacterUInt8(const Sdk::CDataTree& node, const char* key) {
+    uint8_t value = 0;
+    if (const Sdk::CDataTree* child = node.FindChild(key)) child->GetValue().GetUInt8(value);
+    return value;
+}
+
+float ReadCharacterFloat(const Sdk::CDataTree& node, const char* key) { return node.GetChildFloat(key, 0.0f); }
+
+int32_t ReadCharacterInt32(const Sdk::CDataTree& node, const char* key) { return node.GetChildInt(key, 0); }
+
+uint32_t ReadCharacterUInt32(const Sdk::CDataTree& node, const char* key) { return node.GetChildUInt(key, 0); }
+
+int32_t LevelRowInt(const CDBRow& row, size_t position) {
+    return row.HasPosition(static_cast<int>(position)) ? row[position].GetInt32() : 0;
+}
+
+// Copies the six values of a cached level row into the caller's row.
+void CopyLevelRow(const CDBRow& level, CDBRow* row) { row->CopyFirstValues(level, kLevelRowWidth); }
+
+} // namespace
 
 CManagerCharacter::CManagerCharacter() = default;
 CManagerCharacter::~CManagerCharacter() = default;
 
-bool CManagerCharacter::Init(const Sdk::CDataTree* /*node*/) { return true; }
+const std::vector<const char*>& CManagerCharacter::GetRequiredKeys() {
+    static const std::vector<const char*> keys = {
+        "PlayerValue/Dividor",
+        "PlayerValue/SkillValue",
+        "PlayerValue/DoubleSkillValue",
+        "PlayerValue/MVorAVValue",
+        "PlayerValue/AGValue",
+        "PlayerValue/STValue",
+        "Generation/DefaultAgeing",
+        "Generation/Rookie/NbPerPlayerType",
+        "Generation/Rookie/PlayerTypePricePercentage",
+        "Generation/Rookie/ContractDuration",
+        "Generation/Experienced/NbPerPlayerType",
+        "Generation/Experienced/RandomLevel",
+        "Generation/Experienced/RandomAgeingModifier",
+        "LevelUp/ArmourValueSteps",
+        "LevelUp/NbDiceSides",
+        "LevelUp/Results/IncreaseARorMV",
+        "LevelUp/Results/IncreaseAG",
+        "LevelUp/Results/IncreaseST",
+        "ExperienceGains/PerCasualty",
+        "ExperienceGains/PerTouchdown",
+        "ExperienceGains/PerInterception",
+        "ExperienceGains/PerPassingCompletion",
+        "ExperienceGains/PerMVP",
+        "AgeingLosses/PerKO",
+        "AgeingLosses/PerStun",
+        "AgeingLosses/PerCasualty",
+        "AgeingLosses/WhenPlayingMatch",
+        "Negotiation/DefaultNbRemainingTries",
+        "Negotiation/ContractDuration/RangeContractDuration",
+        "Negotiation/ContractDuration/SubtractToAgeing",
+        "Negotiation/ContractDuration/AgeingDivisor",
+        "Negotiation/ContractDuration/DefaultDuration",
+        "Negotiation/Salary/RandomModifier",
+        "Negotiation/Salary/AddToPlayerTypePrice",
+        "Negotiation/Salary/ExperienceMultiplier",
+        "Negotiation/Demands/TeamRanking/RandomMinRanking",
+        "Negotiation/Demands/TotalPlayersExperience/RandomMinTotalExperience",
+        "Negotiation/Demands/MoreOrLessExperience/Threshold",
+    };
+    return keys;
+}
+
+bool CManagerCharacter::CheckConfiguration(const Sdk::CDataTree* node) {
+    if (!node) return false;
+    for (const char* key : GetRequiredKeys())
+        if (!node->HasChild(key)) return false;
+    return true;
+}
+
+bool CManagerCharacter::LoadArmourValueSteps(const Sdk::CDataTree* node) {
+    if (!node || !m_pLevelUp) return false;
+    std::vector<float>& steps = m_pLevelUp->m_armourValueSteps;
+    for (const auto& child : node->GetChildren())
+        if (Sdk::DataNameEquals(child->GetName(), "Step")) steps.push_back(child->GetValue().GetFloat());
+    std::sort(steps.begin(), steps.end());
+    return true;
+}
+
+bool CManagerCharacter::LoadAgeingSteps(const Sdk::CDataTree* node) {
+    if (!node || !m_pAgeingLosses) return false;
+    for (const auto& child : node->GetChildren()) {
+        if (!Sdk::DataNameEquals(child->GetName(), "Step")) continue;
+        if (!child->HasChild("Range") || !child->HasChild("DecreaseCaracBy")) return false;
+        SAgeingStep step;
+        const std::pair<int32_t, int32_t> range = child->GetRange("Range");
+        step.m_iMin = std::min(range.first, range.second);
+        step.m_iMax = std::max(range.first, range.second);
+        step.m_fDecrease = child->GetChildFloat("DecreaseCaracBy", 0.0f);
+        m_pAgeingLosses->m_steps.push_back(step);
+    }
+    return true;
+}
+
+CDatabase* CManagerCharacter::GetMainDatabase() const {
+    const CDatabaseSet* set = GetServices().m_pDatabaseSet;
+    return set ? set->GetMain() : nullptr;
+}
+
+bool CManagerCharacter::Init(const Sdk::CDataTree* node) {
+    if (!CheckConfiguration(node)) return false;
+    const Sdk::CDataTree& config = *node;
+
+    m_pGeneration = std::make_unique<SGenerationTuning>();
+    m_pGeneration->m_fDefaultAgeing = ReadCharacterFloat(config, "Generation/DefaultAgeing");
+    m_pGeneration->m_fRookiePricePercentage = ReadCharacterFloat(config, "Generation/Rookie/PlayerTypePricePercentage");
+    m_pGeneration->m_uiRookiesPerType = ReadCharacterUInt8(config, "Generation/Rookie/NbPerPlayerType");
+    m_pGeneration->m_uiExperiencedPerType = ReadCharacterUInt8(config, "Generation/Experienced/NbPerPlayerType");
+    m_pGeneration->m_RandomLevel = config.GetRange("Generation/Experienced/RandomLevel");
+    m_pGeneration->m_RandomAgeingModifier = config.GetFloatRange("Generation/Experienced/RandomAgeingModifier");
+    m_pGeneration->m_uiRookieContractDuration = ReadCharacterUInt8(config, "Generation/Rookie/ContractDuration");
+    m_pGeneration->m_uiRookieContractDurationAtTeamCreation =
+        ReadCharacterUInt8(config, "Generation/Rookie/ContractDurationAtTeamCreation");
+
+    m_pLevelUp = std::make_unique<SLevelUpTuning>();
+    m_pLevelUp->m_uiNbDiceSides = ReadCharacterUInt8(config, "LevelUp/NbDiceSides");
+    m_pLevelUp->m_uiMaxCharacteristicIncrease = ReadCharacterUInt8(config, "LevelUp/MaxCharacteristicIncrease");
+    m_pLevelUp->m_uiIncreaseARorMV = ReadCharacterUInt8(config, "LevelUp/Results/IncreaseARorMV");
+    m_pLevelUp->m_uiIncreaseAG = ReadCharacterUInt8(config, "LevelUp/Results/IncreaseAG");
+    m_pLevelUp->m_uiIncreaseST = ReadCharacterUInt8(config, "LevelUp/Results/IncreaseST");
+    if (!LoadArmourValueSteps(config.FindChild("LevelUp/ArmourValueSteps"))) return false;
+
+    m_pExperienceGains = std::make_unique<SExperienceGains>();
+    m_pExperienceGains->m_uiCasualty = ReadCharacterUInt8(config, "ExperienceGains/PerCasualty");
+    m_pExperienceGains->m_uiTouchdown = ReadCharacterUInt8(config, "ExperienceGains/PerTouchdown");
+    m_pExperienceGains->m_uiInterception = ReadCharacterUInt8(config, "ExperienceGains/PerInterception");
+    m_pExperienceGains->m_uiPassingCompletion = ReadCharacterUInt8(config, "ExperienceGains/PerPassingCompletion");
+    m_pExperienceGains->m_uiMVP = ReadCharacterUInt8(config, "ExperienceGains/PerMVP");
+    const SExperienceGains& gains = *m_pExperienceGains;
+    if (gains.m_uiCasualty == 0 || gains.m_uiTouchdown == 0 || gains.m_uiInterception == 0 ||
+        gains.m_uiPassingCompletion == 0 || gains.m_uiMVP == 0) {
+        SDK_WARNING("ExperienceGains must not be 0");
+        return false;
+    }
+
+    m_pAgeingLosses = std::make_unique<SAgeingLosses>();
+    m_pAgeingLosses->m_fPerKO = ReadCharacterFloat(config, "AgeingLosses/PerKO");
+    m_pAgeingLosses->m_fPerStun = ReadCharacterFloat(config, "AgeingLosses/PerStun");
+    m_pAgeingLosses->m_fPerCasualty = ReadCharacterFloat(config, "AgeingLosses/PerCasualty");
+    m_pAgeingLosses->m_fWhenPlayingMatch = ReadCharacterFloat(config, "AgeingLosses/WhenPlayingMatch");
+    if (!LoadAgeingSteps(config.FindChild("AgeingLosses"))) return false;
+
+    m_pNegotiation = std::make_unique<SNegotiationTuning>();
+    SNegotiationTuning& negotiation = *m_pNegotiation;
+    negotiation.m_uiDefaultNbRemainingTries = ReadCharacterUInt8(config, "Negotiation/DefaultNbRemainingTries");
+    negotiation.m_RangeContractDuration = config.GetRange("Negotiation/ContractDuration/RangeContractDuration");
+    negotiation.m_fSubtractToAgeing = ReadCharacterFloat(config, "Negotiation/ContractDuration/SubtractToAgeing");
+    negotiation.m_fAgeingDivisor = ReadCharacterFloat(config, "Negotiation/ContractDuration/AgeingDivisor");
+    negotiation.m_uiDefaultDuration = ReadCharacterUInt8(config, "Negotiation/ContractDuration/DefaultDuration");
+    negotiation.m_SalaryRandomModifier = config.GetFloatRange("Negotiation/Salary/RandomModifier");
+    negotiation.m_iSalaryExperienceMultiplier = ReadCharacterInt32(config, "Negotiation/Salary/ExperienceMultiplier");
+    negotiation.m_iAddToPlayerTypePrice = ReadCharacterInt32(config, "Negotiation/Salary/AddToPlayerTypePrice");
+    negotiation.m_RandomMinTotalExperience =
+        config.GetRange("Negotiation/Demands/TotalPlayersExperience/RandomMinTotalExperience");
+    negotiation.m_RandomMinRanking = config.GetRange("Negotiation/Demands/TeamRanking/RandomMinRanking");
+    negotiation.m_fMoreOrLessExperienceThreshold =
+        ReadCharacterFloat(config, "Negotiation/Demands/MoreOrLessExperience/Threshold");
+    if (negotiation.m_fAgeingDivisor == 0.0f) {
+        SDK_WARNING("AgeingDivisor must not be 0");
+        return false;
+    }
+
+    m_pPlayerValue = std::make_unique<SPlayerValueTuning>();
+    m_pPlayerValue->m_uiDividor = ReadCharacterUInt32(config, "PlayerValue/Dividor");
+    m_pPlayerValue->m_uiSkillValue = ReadCharacterUInt32(config, "PlayerValue/SkillValue");
+    m_pPlayerValue->m_uiDoubleSkillValue = ReadCharacterUInt32(config, "PlayerValue/DoubleSkillValue");
+    m_pPlayerValue->m_uiMVorAVValue = ReadCharacterUInt32(config, "PlayerValue/MVorAVValue");
+    m_pPlayerValue->m_uiAGValue = ReadCharacterUInt32(config, "PlayerValue/AGValue");
+    m_pPlayerValue->m_uiSTValue = ReadCharacterUInt32(config, "PlayerValue/STValue");
+    if (m_pPlayerValue->m_uiDividor == 0) {
+        SDK_WARNING("PlayerValue/Dividor must not be 0");
+        return false;
+    }
+
+    m_pEquipment = std::make_unique<SEquipmentTuning>();
+    m_pEquipment->m_RangeDurability = config.GetRange("Equipments/RangeDurability");
+    m_pEquipment->m_RangeBonus = config.GetFloatRange("Equipments/RangeBonus");
+    m_pEquipment->m_fStepBonus = ReadCharacterFloat(config, "Equipments/StepBonus");
+
+    CDatabase* main = GetMainDatabase();
+    m_pSkills = std::make_unique<TRowList>(kSkillCount, CDBRow(kSkillRowWidth));
+    if (!LoadSkillTable(main)) return false;
+    m_pCasualtyTypes = std::make_unique<std::map<int32_t, CDBRow>>();
+    if (!LoadCasualtyTypes(main)) return false;
+    m_pLevels = std::make_unique<TRowList>();
+    if (!LoadLevels(main)) return false;
+    m_bHasProgression = false;
+    if (IsManagerDatabaseLoaded(main) && main->TableExists(DBTable_Player_Type_Skill_Progression())) {
+        m_bHasProgression = true;
+        if (!LoadProgression(main)) return false;
+    }
+    return true;
+}
 
 void CManagerCharacter::Release() {
-    for (TRowList& list : m_aLists) list.clear();
+    m_pGeneration.reset();
+    m_pLevelUp.reset();
+    m_pExperienceGains.reset();
+    m_pAgeingLosses.reset();
+    m_pNegotiation.reset();
+    m_pPlayerValue.reset();
+    m_pEquipment.reset();
+    m_pSkills.reset();
+    m_pCasualtyTypes.reset();
+    m_pLevels.reset();
+}
+
+// ------------------------------------------------------------------ caches
+
+bool CManagerCharacter::LoadSkillTable(CDatabase* mainDatabase) {
+    if (!m_pSkills) return false;
+    Sdk::CDatabaseQuery query(mainDatabase, " SELECT  *  FROM  Skill_Listing ");
+    if (!query.IsOpen()) {
+        KR_WARN_QUERY_FAILED(DBTable_Skill_Listing());
+        return false;
+    }
+    CDBRow row(kSkillRowWidth);
+    while (CQuery::FetchRow(query, &row)) {
+        const int32_t id = row.GetInt(DBColumn_ID_0());
+        if (id >= 0 && static_cast<size_t>(id) < kSkillCount) {
+            (*m_pSkills)[static_cast<size_t>(id)] = row;
+        } else {
+            SDK_WARNING("Skill ID out of range: " + std::to_string(id));
+        }
+        row = CDBRow(kSkillRowWidth);
+    }
+    return true;
+}
+
+bool CManagerCharacter::LoadCasualtyTypes(CDatabase* main) {
+    m_pCasualtyTypes->clear();
+    Sdk::CDatabaseQuery query(main, " SELECT  *  FROM  " + DBTable_Player_Casualty_Types() + " ");
+    if (!query.IsOpen()) {
+        KR_WARN_QUERY_FAILED(DBTable_Player_Casualty_Types());
+        return false;
+    }
+    CDBRow row(DBColumnCount_Player_Casualty_Types);
+    while (CQuery::FetchRow(query, &row)) {
+        (*m_pCasualtyTypes)[row.GetInt(DBColumn_ID_0())] = row;
+        row = CDBRow(DBColumnCount_Player_Casualty_Types);
+    }
+    return true;
+}
+
+bool CManagerCharacter::LoadLevels(CDatabase* main) {
+    m_pLevels->clear();
+    Sdk::CDatabaseQuery query(main, " SELECT  *  FROM  " + DBTable_Player_Levels() + "  ORDER  BY  iLevel  ASC ");
+    if (!query.IsOpen()) {
+        KR_WARN_QUERY_FAILED(DBTable_Player_Levels());
+        return false;
+    }
+    return FetchAllRows(query, m_pLevels.get(), DBColumnCount_Player_Levels);
+}
+
+bool CManagerCharacter::LoadProgression(CDatabase* main) {
+    Sdk::CDatabaseQuery query(main, " SELECT  *  FROM  " + DBTable_Player_Type_Skill_Progression() + " ");
+    if (!query.IsOpen()) {
+        KR_WARN_QUERY_FAILED(DBTable_Player_Type_Skill_Progression());
+        return false;
+    }
+    while (query.Step()) {
+        int32_t typeId = 0;
+        query.GetColumnInt(1, typeId);
+        if (typeId < 0 || static_cast<size_t>(typeId) >= kListCount) {
+            SDK_WARNING("Player type ID out of range: " + std::to_string(typeId));
+            continue;
+        }
+        m_aProgression[static_cast<size_t>(typeId)] = Sdk::CAny(query.GetColumnText(2)).GetAsIntVector();
+    }
+    return true;
+}
+
+bool CManagerCharacter::LoadSkillsMap(int32_t skillId, CDBRow* row) const {
+    if (!KR_CHECK_OUTPUT(row)) return false;
+    if (!m_pSkills) {
+        SDK_WARNING("Null map skills pointer!");
+        return false;
+    }
+    if (skillId < 0 || static_cast<size_t>(skillId) >= kSkillCount) {
+        SDK_WARNING("Skill ID out of range: " + std::to_string(skillId));
+        return false;
+    }
+    row->CopyFirstValues((*m_pSkills)[static_cast<size_t>(skillId)], kSkillRowWidth);
+    return true;
+}
+
+bool CManagerCharacter::GetCasualtyTypes(TRowList* list) const {
+    if (!m_pCasualtyTypes) return false;
+    if (!KR_CHECK_OUTPUT(list)) return false;
+    list->clear();
+    for (const auto& [id, row] : *m_pCasualtyTypes) list->push_back(row);
+    return true;
+}
+
+bool CManagerCharacter::GetPlayerLevels(TRowList* list) const {
+    if (!KR_CHECK_OUTPUT(list)) return false;
+    if (!m_pLevels) return false;
+    *list = *m_pLevels;
+    return true;
+}
+
+// ------------------------------------------------------------------ records
+
+bool CManagerCharacter::LoadPlayerById(const int& playerId, CDatabase* database, CDBRow* row) const {
+    if (!KR_CHECK_LOADED(database)) return false;
+    if (row && CQuery::SelectById(DBTable_Player_Listing(), database, playerId, row)) return true;
+    KR_WARN_QUERY_FAILED(DBTable_Player_Listing(), playerId);
+    return false;
+}
+
+bool CManagerCharacter::InsertPlayer(const CDBRow& row, CDatabase* database, int32_t* newId) const {
+    if (!KR_CHECK_LOADED(database)) return false;
+    if (CQuery::InsertRow(DBTable_Player_Listing(), database, row, true, newId)) return true;
+    KR_WARN_QUERY_FAILED(DBTable_Player_Listing());
+    return false;
+}
+
+bool CManagerCharacter::RenamePlayer(const int& playerId, CDatabase* database, const std::string& name) const {
+    if (!KR_CHECK_LOADED(database)) return false;
+    if (name.empty()) return false;
+    if (CQuery::Update(DBTable_Player_Listing(), database, DBColumn_strName_2(), playerId, name)) return true;
+    KR_WARN_QUERY_FAILED(DBTable_Player_Listing(), playerId);
+    return false;
+}
+
+int32_t CManagerCharacter::ComputePlayerValue(const int& playerId, CDatabase* database, bool mainAttached) const {
+    if (!KR_CHECK_LOADED(database)) return 0;
+    if (!m_pPlayerValue || m_pPlayerValue->m_uiDividor == 0) return 0;
+    CDatabaseAttachment attachment;
+    if (!mainAttached) attachment.Attach(database, GetMainDatabase(), "MainDB");
+    const SPlayerValueTuning& value = *m_pPlayerValue;
+    const std::string player = ToText(int32_t(playerId));
+    // The player's skills whose category is one of the type's categories of
+    // that table (and, for the double table, not one of its normal ones).
+    auto countCategory = [&player](const std::string& table, bool excludeNormal) {
+        std::string text = " ( SELECT  COUNT ( Skill_Listing.ID )  FROM  MainDB.Skill_Listing  ,  " + table +
+                           "  ,  Player_Skills  WHERE  Skill_Listing.idSkill_Categories  =  " + table +
+                           ".idSkill_Categories  AND  " + table +
+                           ".idPlayer_Types  =  Player_Listing.idPlayer_Types  AND  Skill_Listing.ID  =  "
+                           "Player_Skills.idSkill_Listing  AND  Player_Skills.idPlayer_Listing  =  " +
+                           player;
+        if (excludeNormal)
+            text += "  AND  Skill_Listing.idSkill_Categories  NOT IN  ( SELECT  idSkill_Categories  FROM  "
+                    "Player_Type_Skill_Categories_Normal  WHERE  Player_Type_Skill_Categories_Normal.idPlayer_Types  "
+                    "=  Player_Listing.idPlayer_Types ) ";
+        return text + " ) ";
+    };
+    auto countSkills = [&player](const std::string& skills) {
+        return " ( SELECT  COUNT ( Player_Skills.ID )  FROM  Player_Skills  WHERE  idSkill_Listing  IN  ( " + skills +
+               " )  AND  idPlayer_Listing  =  " + player + " ) ";
+    };
+    const std::string statement =
+        " SELECT  ( ( SELECT  Player_Types.iPrice  FROM  Player_Types  WHERE  Player_Types.ID  =  "
+        "Player_Listing.idPlayer_Types )  +  " +
+        countCategory("Player_Type_Skill_Categories_Normal", false) + " * " + std::to_string(value.m_uiSkillValue) +
+        "  +  " + countCategory("Player_Type_Skill_Categories_Double", true) + " * " +
+        std::to_string(value.m_uiDoubleSkillValue) + "  +  " + countSkills("2") + " * " +
+        std::to_string(value.m_uiSTValue) + "  +  " + countSkills("3") + " * " + std::to_string(value.m_uiAGValue) +
+        "  +  " + countSkills("5 , 4") + " * " + std::to_string(value.m_uiMVorAVValue) + " )  /  " +
+        std::to_string(value.m_uiDividor) + "  FROM  Player_Listing  WHERE  Player_Listing.ID  =  " + player;
+    Sdk::CDatabaseQuery query(database, statement);
+    int32_t result = 0;
+    if (query.Step()) {
+        query.GetColumnInt(0, result);
+        return result;
+    }
+    KR_WARN_QUERY_FAILED(DBTable_Player_Listing(), playerId);
+    return 0;
+}
+
+bool CManagerCharacter::UpdatePlayerValue(const int& playerId, CDatabase* database, bool mainAttached) const {
+    const int32_t value = ComputePlayerValue(playerId, database, mainAttached);
+    if (value == 0) return false;
+    return CQuery::Update(DBTable_Player_Listing(), database, DBColumn_iValue_33(), playerId, value);
+}
+
+int CManagerCharacter::GetEquipmentColumnIndex(int slotKind) {
+    return slotKind >= 1 && slotKind <= 4 ? 18 + slotKind : 0;
+}
+
+int CManagerCharacter::GetEquipmentDurabilityColumnIndex(int slotKind) {
+    return slotKind >= 1 && slotKind <= 4 ? 22 + slotKind : 0;
+}
+
+// ------------------------------------------------------------------ levels
+
+Sdk::CAny CManagerCharacter::GetTopPlayerLevelId() const {
+    if (!m_pLevels || m_pLevels->empty()) return Sdk::CAny(int32_t(0));
+    const CDBRow& top = m_pLevels->back();
+    return top.empty() ? Sdk::CAny(int32_t(0)) : top[0];
+}
+
+int32_t CManagerCharacter::GetPlayerLevel(const int32_t* levelId, const CMatchCharacterInfo* character) const {
+    if (character) return character->m_iLevel;
+    if (levelId && m_pLevels)
+        for (const CDBRow& level : *m_pLevels)
+            if (LevelRowInt(level, 0) == *levelId) return LevelRowInt(level, 3);
+    return 1;
+}
+
+bool CManagerCharacter::GetPlayerLevelRow(const int32_t* levelId, CDBRow* row,
+                                          const CMatchCharacterInfo* character) const {
+    if (!KR_CHECK_OUTPUT(row)) return false;
+    if (character) {
+        if (row->HasPosition(3)) (*row)[3] = Sdk::CAny(character->m_iLevel);
+        return true;
+    }
+    if (levelId && m_pLevels)
+        for (const CDBRow& level : *m_pLevels)
+            if (LevelRowInt(level, 0) == *levelId) {
+                CopyLevelRow(level, row);
+                break;
+            }
+    return true;
+}
+
+bool CManagerCharacter::GetPlayerLevelRowByLevel(uint8_t level, CDBRow* row) const {
+    if (!KR_CHECK_OUTPUT(row)) return false;
+    // An empty cache answers true with the row unchanged.
+    if (!m_pLevels || m_pLevels->empty()) return true;
+    if (level >= m_pLevels->size()) {
+        CopyLevelRow(m_pLevels->back(), row);
+        return true;
+    }
+    for (const CDBRow& cached : *m_pLevels)
+        if (static_cast<uint8_t>(LevelRowInt(cached, 3)) == level) {
+            CopyLevelRow(cached, row);
+            break;
+        }
+    return true;
+}
+
+int32_t CManagerCharacter::GetMaxExperience(const int32_t* levelId) const {
+    if (levelId && m_pLevels)
+        for (const CDBRow& level : *m_pLevels)
+            if (LevelRowInt(level, 0) == *levelId) return LevelRowInt(level, 4);
+    return 0;
+}
+
+bool CManagerCharacter::GetPlayerLevelRowForExperience(uint32_t experience, CDBRow* row) const {
+    if (!KR_CHECK_OUTPUT(row)) return false;
+    if (!m_pLevels) return false;
+    for (const CDBRow& level : *m_pLevels)
+        if (static_cast<uint32_t>(LevelRowInt(level, 4)) >= experience) {
+            CopyLevelRow(level, row);
+            return true;
+        }
+    return false;
 }
 
 } // namespace KR

@@ -1,32 +1,204 @@
 #pragma once
-// KR::CManagerCharacter: the character (player) manager. It keeps 135 lists
-// of rows, one per list kind of its own.
+// KR::CManagerCharacter: the character (player) manager. It holds the tuning
+// of everything that happens to players off the pitch (configuration node
+// "Character": generation, level-ups, experience gains, ageing, negotiation,
+// player value, equipment) and caches four tables of the main database: the
+// skills (87 rows by skill ID), the casualty types, the levels (ascending
+// "iLevel") and the skill progression of each player type (135 lists).
+//
+// Init fails, before reading anything, when one of the 38 required keys is
+// missing; it also fails (with a warning) on a "PlayerValue/Dividor", an
+// "AgeingDivisor" or an experience gain of 0, which every later value,
+// contract or award would divide or multiply by.
 
 #include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "Sdk/Common/Any.h"
+#include "Sdk/Common/ClassDesc.h"
 #include "game/DB/DBRow.h"
 #include "game/Manager/ManagerBase.h"
 
 namespace KR {
 
+class CDatabase;
+struct CMatchCharacterInfo;
+
 class CManagerCharacter : public CManagerBase {
+    SDK_DECLARE_ROOT_CLASS(CManagerCharacter)
 public:
-    static constexpr size_t kListCount = 135;
+    static constexpr size_t kListCount = 135;   // player-type IDs 0 .. 134
+    static constexpr size_t kSkillCount = 87;   // skill IDs 0 .. 86
+    static constexpr size_t kSkillRowWidth = 10;
     using TRowList = std::vector<CDBRow>;
+    using TIntList = std::vector<int32_t>;
+
+    struct SGenerationTuning {
+        float m_fDefaultAgeing = 0.0f;
+        float m_fRookiePricePercentage = 0.0f;
+        uint8_t m_uiRookiesPerType = 0;
+        uint8_t m_uiExperiencedPerType = 0;
+        std::pair<int32_t, int32_t> m_RandomLevel{0, 0};
+        std::pair<float, float> m_RandomAgeingModifier{0.0f, 0.0f};
+        uint8_t m_uiRookieContractDuration = 0;
+        uint8_t m_uiRookieContractDurationAtTeamCreation = 0;
+    };
+    struct SLevelUpTuning {
+        uint8_t m_uiNbDiceSides = 0;
+        uint8_t m_uiMaxCharacteristicIncrease = 0;
+        uint8_t m_uiIncreaseARorMV = 0;
+        uint8_t m_uiIncreaseAG = 0;
+        uint8_t m_uiIncreaseST = 0;
+        std::vector<float> m_armourValueSteps;  // ascending
+    };
+    // In the order of the awards: touchdown, interception, MVP, pass, casualty.
+    struct SExperienceGains {
+        uint8_t m_uiTouchdown = 0;
+        uint8_t m_uiInterception = 0;
+        uint8_t m_uiMVP = 0;
+        uint8_t m_uiPassingCompletion = 0;
+        uint8_t m_uiCasualty = 0;
+    };
+    struct SAgeingStep {
+        int32_t m_iMin = 0;
+        int32_t m_iMax = 0;
+        float m_fDecrease = 0.0f;
+    };
+    struct SAgeingLosses {
+        float m_fPerKO = 0.0f;
+        float m_fPerStun = 0.0f;
+        float m_fPerCasualty = 0.0f;
+        float m_fWhenPlayingMatch = 0.0f;
+        std::vector<SAgeingStep> m_steps;
+    };
+    struct SNegotiationTuning {
+        uint8_t m_uiDefaultNbRemainingTries = 0;
+        std::pair<float, float> m_SalaryRandomModifier{0.0f, 0.0f};
+        int32_t m_iSalaryExperienceMultiplier = 0;
+        int32_t m_iAddToPlayerTypePrice = 0;
+        std::pair<int32_t, int32_t> m_RangeContractDuration{0, 0};
+        float m_fSubtractToAgeing = 0.0f;
+        float m_fAgeingDivisor = 0.0f;
+        uint8_t m_uiDefaultDuration = 0;
+        std::pair<int32_t, int32_t> m_RandomMinTotalExperience{0, 0};
+        std::pair<int32_t, int32_t> m_RandomMinRanking{0, 0};
+        float m_fMoreOrLessExperienceThreshold = 0.0f;
+    };
+    struct SPlayerValueTuning {
+        uint32_t m_uiDividor = 0;
+        uint32_t m_uiSkillValue = 0;
+        uint32_t m_uiDoubleSkillValue = 0;
+        uint32_t m_uiMVorAVValue = 0;
+        uint32_t m_uiAGValue = 0;
+        uint32_t m_uiSTValue = 0;
+    };
+    struct SEquipmentTuning {
+        std::pair<int32_t, int32_t> m_RangeDurability{0, 0};
+        std::pair<float, float> m_RangeBonus{0.0f, 0.0f};
+        float m_fStepBonus = 0.0f;
+    };
 
     CManagerCharacter();
     ~CManagerCharacter() override;
 
     bool Init(const Sdk::CDataTree* node) override;
-    // Empties every list.
+    // Drops the tuning blocks and the skill, casualty and level caches.
     void Release() override;
 
-    // The list of that number (0 .. 134), or null.
-    TRowList* GetList(size_t index) { return index < kListCount ? &m_aLists[index] : nullptr; }
+    // ------------------------------------------------------------- configuration
+    // True when all 38 required keys are present (no message).
+    static bool CheckConfiguration(const Sdk::CDataTree* node);
+    static bool HasAllTuningKeys(const Sdk::CDataTree* node) { return CheckConfiguration(node); }
+    // The 38 required keys, in the order of the check.
+    static const std::vector<const char*>& GetRequiredKeys();
+    // Appends every "Step" child's float and sorts the steps ascending.
+    bool LoadArmourValueSteps(const Sdk::CDataTree* node);
+    // Appends one step per "Step" child ("Range", swapped when reversed, and
+    // "DecreaseCaracBy"); false for a step without either.
+    bool LoadAgeingSteps(const Sdk::CDataTree* node);
+
+    const SGenerationTuning* GetGeneration() const { return m_pGeneration.get(); }
+    const SLevelUpTuning* GetLevelUp() const { return m_pLevelUp.get(); }
+    const SExperienceGains* GetExperienceGains() const { return m_pExperienceGains.get(); }
+    const SAgeingLosses* GetAgeingLosses() const { return m_pAgeingLosses.get(); }
+    const SNegotiationTuning* GetNegotiation() const { return m_pNegotiation.get(); }
+    const SPlayerValueTuning* GetPlayerValue() const { return m_pPlayerValue.get(); }
+    const SEquipmentTuning* GetEquipment() const { return m_pEquipment.get(); }
+
+    // ------------------------------------------------------------- caches
+    // Fills the skill table from "Skill_Listing" of the database (each row at
+    // its ID; rows of IDs outside 0 .. 86 are skipped with a warning).
+    bool LoadSkillTable(CDatabase* mainDatabase);
+    // The 10 first values of the skill's row into *row (which holds at least
+    // 10 values). False for a null row, before Init, or a skill outside 0 .. 86.
+    bool LoadSkillsMap(int32_t skillId, CDBRow* row) const;
+    // Copies of the cached casualty types (ascending ID) / levels (ascending
+    // "iLevel"); the list is replaced. False before Init or for a null list.
+    bool GetCasualtyTypes(TRowList* list) const;
+    bool GetPlayerLevels(TRowList* list) const;
+    // The skill progression of a player type (null outside 0 .. 134), and
+    // whether the main database has one.
+    const TIntList* GetSkillProgression(int32_t typeId) const {
+        return typeId >= 0 && static_cast<size_t>(typeId) < kListCount ? &m_aProgression[typeId] : nullptr;
+    }
+    bool HasSkillProgression() const { return m_bHasProgression; }
+
+    // ------------------------------------------------------------- records
+    bool LoadPlayerById(const int& playerId, CDatabase* database, CDBRow* row) const;
+    // Inserts the record as a new "Player_Listing" row (the database picks the ID).
+    bool InsertPlayer(const CDBRow& row, CDatabase* database, int32_t* newId) const;
+    bool RenamePlayer(const int& playerId, CDatabase* database, const std::string& name) const;
+    // The player's value: (type price + normal skills x SkillValue + double
+    // skills x DoubleSkillValue + ST increases x STValue + AG increases x
+    // AGValue + MV and AV increases x MVorAVValue) / Dividor; a skill whose
+    // category is both a normal and a double one of the type counts once, as
+    // normal. 0 on failure. With mainAttached false the main database is
+    // attached as "MainDB" for the call.
+    int32_t ComputePlayerValue(const int& playerId, CDatabase* database, bool mainAttached) const;
+    // Stores the computed value in the player's "iValue"; false when it is 0.
+    bool UpdatePlayerValue(const int& playerId, CDatabase* database, bool mainAttached) const;
+
+    // The slot's item / durability column position (0 for a kind outside 1 .. 4).
+    static int GetEquipmentColumnIndex(int slotKind);
+    static int GetEquipmentDurabilityColumnIndex(int slotKind);
+
+    // ------------------------------------------------------------- levels
+    // "ID" of the highest cached level (the integer 0 with no level cached).
+    Sdk::CAny GetTopPlayerLevelId() const;
+    Sdk::CAny GetHighestLevelId() const { return GetTopPlayerLevelId(); }
+    // Level number of a level ID (1 when unknown).
+    int32_t GetPlayerLevel(const int32_t* levelId, const CMatchCharacterInfo* character = nullptr) const;
+    bool GetPlayerLevelRow(const int32_t* levelId, CDBRow* row, const CMatchCharacterInfo* character = nullptr) const;
+    bool GetPlayerLevelRowByLevel(uint8_t level, CDBRow* row) const;
+    int32_t GetMaxExperience(const int32_t* levelId) const;
+    bool GetPlayerLevelRowForExperience(uint32_t experience, CDBRow* row) const;
+
+    // Test hook: the progression list of a type (null outside 0 .. 134).
+    TIntList* GetList(size_t index) { return index < kListCount ? &m_aProgression[index] : nullptr; }
 
 private:
-    std::array<TRowList, kListCount> m_aLists;
+    CDatabase* GetMainDatabase() const;
+    bool LoadCasualtyTypes(CDatabase* main);
+    bool LoadLevels(CDatabase* main);
+    bool LoadProgression(CDatabase* main);
+
+    std::unique_ptr<SGenerationTuning> m_pGeneration;
+    std::unique_ptr<SLevelUpTuning> m_pLevelUp;
+    std::unique_ptr<SExperienceGains> m_pExperienceGains;
+    std::unique_ptr<SAgeingLosses> m_pAgeingLosses;
+    std::unique_ptr<SNegotiationTuning> m_pNegotiation;
+    std::unique_ptr<SPlayerValueTuning> m_pPlayerValue;
+    std::unique_ptr<SEquipmentTuning> m_pEquipment;
+    std::unique_ptr<TRowList> m_pSkills;                      // kSkillCount rows
+    std::unique_ptr<std::map<int32_t, CDBRow>> m_pCasualtyTypes;
+    std::unique_ptr<TRowList> m_pLevels;
+    bool m_bHasProgression = false;
+    std::array<TIntList, kListCount> m_aProgression;
 };
 
 } // namespace KR

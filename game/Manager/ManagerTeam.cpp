@@ -1,25 +1,144 @@
 #include "game/Manager/ManagerTeam.h"
 
+#include <algorithm>
+
+#include "Sdk/Common/Output.h"
+#include "Sdk/Data/DataParser.h"
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/Data/DatabaseQuery.h"
+#include "Sdk/File/FileSystem.h"
+#include "Sdk/File/FileUtil.h"
+#include "engine3d/main/PrDevImageConverter.h"
+#include "engine3d/main/PrPixelData.h"
+#include "game/DB/Database.h"
+#include "game/DB/DatabaseSet.h"
+#include "game/DB/Query.h"
+#include "game/DB/Schema.h"
+#include "game/Game/Match/RaceModels.h"
+#include "game/Manager/ManagerRows.h"
+
 namespace KR {
+
+SDK_IMPLEMENT_CLASS(KR::CManagerTeam, "CManagerTeam")
 
 CManagerTeam::CManagerTeam() = default;
 CManagerTeam::~CManagerTeam() = default;
 
-bool CManagerTeam::Init(const Sdk::CDataTree* /*node*/) { return true; }
+const std::vector<std::string>& CManagerTeam::GetColorRaceKeys() {
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> list;
+        for (int32_t race = 1; race <= RACE_COUNT; ++race) list.emplace_back(GetRaceTableName(race));
+        std::sort(list.begin(), list.end());
+        return list;
+    }();
+    return keys;
+}
+
+bool CManagerTeam::Init(const Sdk::CDataTree* node) {
+    if (!node) return false;
+    for (const char* key : {"TeamValueDividor", "RangeNbPlayers", "Training/NbMostValuablePlayers"})
+        if (!node->HasChild(key)) return false;
+
+    node->FindChild("Training/NbMostValuablePlayers")->GetValue().GetUInt8(m_uiNbMostValuablePlayers);
+    m_RangeNbPlayers = node->GetRange("RangeNbPlayers");
+    m_RangePopularity = node->HasChild("RangePopularity") ? node->GetRange("RangePopularity")
+                                                          : std::pair<int32_t, int32_t>(1, 18);
+    m_uiTeamValueDividor = node->GetChildUInt("TeamValueDividor", 0);
+    m_uiNbRookiesByTypeToBuy = node->GetChildUInt("NbRookiesByTypeToBuy", 0);
+    // Every team value divides by it.
+    if (m_uiTeamValueDividor == 0) {
+        SDK_WARNING("TeamValueDividor must not be 0");
+        return false;
+    }
+
+    const CDatabaseSet* set = GetServices().m_pDatabaseSet;
+    CDatabase* main = set ? set->GetMain() : nullptr;
+    Sdk::CDatabaseQuery query(main, " SELECT  ID  ,  iPrice  FROM  Team_BuyableItems ");
+    if (!query.IsOpen()) {
+        SDK_WARNING("Query FAILED on TABLE " + DBTable_Team_BuyableItems());
+        return false;
+    }
+    while (query.Step()) {
+        int32_t id = 0;
+        int32_t price = 0;
+        query.GetColumnInt(0, id);
+        query.GetColumnInt(1, price);
+        m_mapItemPrices[id] = price;
+    }
+    return LoadColors();
+}
 
 void CManagerTeam::Release() {
-    m_raceEntries.clear();
-    m_raceIndices.clear();
+    m_mapPalettes.clear();
+    m_mapDefaultColorIndex.clear();
+}
+
+// ------------------------------------------------------------------ palettes
+
+bool CManagerTeam::LoadColorPalette(const std::string& path, Palette* palette) {
+    if (!palette) return false;
+    PrPointer<PrDevImageConverter> converter = new PrDevImageConverter;
+    PrPointer<PrPixelData> image = converter->ReadImageFile(path, nullptr);
+    if (!image) {
+        SDK_WARNING("Could not load colour palette " + path);
+        return false;
+    }
+    const PrImageFormat& format = image->GetPixelFormat();
+    uint32_t stride = 0;
+    if (format == PrImageFormat::PD_RGBA32) stride = 4;
+    else if (format == PrImageFormat::PD_RGB24) stride = 3;
+    const uint8_t* pixels = image->GetPixels(0);
+    if (stride == 0 || !pixels) {
+        SDK_WARNING("Could not read the pixels of colour palette " + path);
+        return false;
+    }
+    Palette colors;
+    const uint32_t count = image->GetWidth(0) * image->GetHeight(0);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t* pixel = pixels + i * stride;
+        if (pixel[0] == 255 && pixel[1] == 0 && pixel[2] == 255) continue;  // a hole
+        colors.push_back({pixel[0] / 255.0f, pixel[1] / 255.0f, pixel[2] / 255.0f});
+    }
+    if (colors.empty()) return false;
+    *palette = std::move(colors);
+    return true;
+}
+
+bool CManagerTeam::LoadColors() {
+    m_mapPalettes.clear();
+    m_mapDefaultColorIndex.clear();
+    const Sdk::CFileSystem* files = GetServices().m_pDataFiles;
+    const std::string folder = files ? files->ResolveFolder("Manager/Colors") : std::string("Manager/Colors");
+    auto exists = [files](const std::string& path) {
+        return files ? files->FileExists(path) : Sdk::FileExists(path);
+    };
+
+    std::unique_ptr<Sdk::CDataTree> tree;
+    if (exists(folder + "/Colors.xml")) tree = Sdk::CDataParser::Load(nullptr, folder + "/Colors.xml");
+    // The keys sit below the file's element ("Colors") or, without one, at its root.
+    const Sdk::CDataTree* indices = tree ? tree->FindChild("Colors") : nullptr;
+    if (!indices) indices = tree.get();
+
+    Palette defaultPalette;
+    const bool hasDefault = exists(folder + "/Colors.tga") && LoadColorPalette(folder + "/Colors.tga", &defaultPalette);
+    for (const std::string& key : GetColorRaceKeys()) {
+        if (hasDefault) m_mapDefaultColorIndex[key] = indices ? indices->GetChildInt(key, 0) : 0;
+        Palette& palette = m_mapPalettes[key];
+        palette.clear();
+        const std::string path = folder + "/" + key + ".tga";
+        if ((!exists(path) || !LoadColorPalette(path, &palette)) && hasDefault) palette = defaultPalette;
+    }
+    return true;
 }
 
 bool CManagerTeam::FindRaceEntries(const std::string& raceKey, const TRaceEntryList** list, int* index) const {
-    const auto entries = m_raceEntries.find(raceKey);
-    const TRaceEntryList* found = entries != m_raceEntries.end() ? &entries->second : nullptr;
+    const auto entries = m_mapPalettes.find(raceKey);
+    const TRaceEntryList* found = entries != m_mapPalettes.end() ? &entries->second : nullptr;
     if (index) {
         *index = 0;
         if (found && !found->empty()) {
-            const auto stored = m_raceIndices.find(raceKey);
-            if (stored != m_raceIndices.end()) {
+            const auto stored = m_mapDefaultColorIndex.find(raceKey);
+            if (stored != m_mapDefaultColorIndex.end()) {
                 const int count = static_cast<int>(found->size());
                 // A stored index outside the list is brought back into it.
                 *index = stored->second >= count ? count - 1 : (stored->second < 0 ? 0 : stored->second);
@@ -30,10 +149,130 @@ bool CManagerTeam::FindRaceEntries(const std::string& raceKey, const TRaceEntryL
     return found != nullptr;
 }
 
-void CManagerTeam::SetRaceEntries(const std::string& raceKey, TRaceEntryList entries) {
-    m_raceEntries[raceKey] = std::move(entries);
+bool CManagerTeam::GetRaceColors(const int& raceId, const Palette** palette, int* defaultIndex,
+                                 CDatabase* customRaces) const {
+    std::string key;
+    if (const char* builtIn = GetRaceTableName(raceId)) {
+        key = builtIn;
+    } else if (customRaces && customRaces->IsLoaded()) {
+        CDBRow race(DBColumnCount_Races);
+        if (!CQuery::SelectById(DBTable_Races(), customRaces, raceId, &race)) return false;
+        key = race.GetValueAsString(1);
+    }
+    return FindRaceEntries(key, palette, defaultIndex);
 }
 
-void CManagerTeam::SetRaceIndex(const std::string& raceKey, int index) { m_raceIndices[raceKey] = index; }
+bool CManagerTeam::GetTeamColor(const int& teamId, CDatabase* database, CTeamColor* color) const {
+    if (!color) return false;
+    *color = CTeamColor();
+    CDBRow team(DBColumnCount_Team_Listing);
+    if (!LoadTeamById(teamId, database, &team)) return false;
+    const Palette* palette = nullptr;
+    const int raceId = team.GetInt(DBColumn_idRaces_2());
+    if (!GetRaceColors(raceId, &palette, nullptr, database) || !palette) return false;
+    const int32_t index = team.GetInt(DBColumn_iTeamColor_4());
+    if (index < 0 || static_cast<size_t>(index) >= palette->size()) return false;
+    *color = (*palette)[static_cast<size_t>(index)];
+    return true;
+}
+
+void CManagerTeam::SetRaceEntries(const std::string& raceKey, TRaceEntryList entries) {
+    m_mapPalettes[raceKey] = std::move(entries);
+}
+
+void CManagerTeam::SetRaceIndex(const std::string& raceKey, int index) { m_mapDefaultColorIndex[raceKey] = index; }
+
+// ------------------------------------------------------------------ records
+
+bool CManagerTeam::LoadTeamById(const int& teamId, CDatabase* database, CDBRow* row) const {
+    if (!KR_CHECK_OUTPUT(row) || !KR_CHECK_LOADED(database)) return false;
+    if (CQuery::SelectById(DBTable_Team_Listing(), database, teamId, row)) return true;
+    KR_WARN_QUERY_FAILED(DBTable_Team_Listing(), teamId);
+    return false;
+}
+
+bool CManagerTeam::LoadFirstTeam(CDatabase* database, CDBRow* row, const std::string& table) const {
+    if (!KR_CHECK_OUTPUT(row) || !KR_CHECK_LOADED(database)) return false;
+    if (FindDBTableSchemaOrSide(table)) {
+        Sdk::CDatabaseQuery query(database, " SELECT  *  FROM  " + table + "  LIMIT 1 ");
+        if (CQuery::FetchRow(query, row)) return true;
+    }
+    KR_WARN_QUERY_FAILED(DBTable_Team_Listing());
+    return false;
+}
+
+bool CManagerTeam::LoadTeamPlayers(const int& teamId, CDatabase* database, TRowList* list,
+                                   const std::string& table) const {
+    if (!KR_CHECK_OUTPUT(list)) return false;
+    if (!database || !database->IsLoaded()) {
+        SDK_WARNING("Database is not loaded!");
+        return false;
+    }
+    // The player table is ours or a side's copy of it; nothing else is named.
+    const SDBTableSchema* schema = FindDBTableSchemaOrSide(table);
+    if (!schema || schema != FindDBTableSchema(DBTable_Player_Listing())) {
+        SDK_ERROR("Query failed");
+        return false;
+    }
+    std::string statement = " SELECT  *  FROM  " + table + "  WHERE  idTeam_Listing  =  " + ToText(teamId);
+    if (table == DBTable_Player_Listing()) statement += "  ORDER BY  iNumber  ASC ";
+    Sdk::CDatabaseQuery query(database, statement);
+    if (!query.IsOpen()) {
+        SDK_ERROR("Query failed");
+        return false;
+    }
+    return FetchAllRows(query, list, DBColumnCount_Player_Listing);
+}
+
+bool CManagerTeam::LoadTeamPlayerSkills(const int& teamId, CDatabase* database, TRowList* list) const {
+    if (!KR_CHECK_LOADED(database) || !KR_CHECK_OUTPUT(list)) return false;
+    list->clear();
+    Sdk::CDatabaseQuery query(database, " SELECT  *  FROM  Player_Skills  WHERE  idPlayer_Listing  IN  ( SELECT  ID  "
+                                        "FROM  Player_Listing  WHERE  idTeam_Listing  =  " +
+                                            ToText(teamId) + " ) ");
+    if (!query.IsOpen()) {
+        KR_WARN_QUERY_FAILED(DBTable_Player_Skills());
+        return false;
+    }
+    return FetchAllRows(query, list, DBColumnCount_Player_Skills);
+}
+
+bool CManagerTeam::IsMoreValuable(const void* first, const void* second) {
+    const CDBRow& a = *static_cast<const CDBRow*>(first);
+    const CDBRow& b = *static_cast<const CDBRow*>(second);
+    return a.GetInt(DBColumn_iValue_33()) > b.GetInt(DBColumn_iValue_33());
+}
+
+bool CManagerTeam::HasFewerInflictedPasses(const void* first, const void* second) {
+    const CDBRow& a = *static_cast<const CDBRow*>(first);
+    const CDBRow& b = *static_cast<const CDBRow*>(second);
+    const int32_t passesA = a.HasPosition(4) ? a[4].GetInt32() : 0;
+    const int32_t passesB = b.HasPosition(4) ? b[4].GetInt32() : 0;
+    return passesA < passesB;
+}
+
+// ------------------------------------------------------------------ values
+
+int32_t CManagerTeam::GetItemPrice(int32_t itemId) const {
+    const auto price = m_mapItemPrices.find(itemId);
+    return price != m_mapItemPrices.end() ? price->second : 0;
+}
+
+int32_t CManagerTeam::GetItemValue(const CDBRow& team, CDatabase* /*database*/, int32_t itemId,
+                                   int32_t rerollPrice) const {
+    if (m_uiTeamValueDividor == 0) return 0;
+    int64_t amount = 0;
+    switch (itemId) {
+    case ITEM_POPULARITY: amount = int64_t(team.GetInt(DBColumn_iPopularity_8())) * GetItemPrice(itemId); break;
+    case ITEM_CHEERLEADERS: amount = int64_t(team.GetInt(DBColumn_iCheerleaders_10())) * GetItemPrice(itemId); break;
+    case ITEM_APOTHECARY: amount = int64_t(team.GetInt(DBColumn_bApothecary_12())) * GetItemPrice(itemId); break;
+    case ITEM_ASSISTANT_COACHES:
+        amount = int64_t(team.GetInt(DBColumn_iAssistantCoaches_19())) * GetItemPrice(itemId);
+        break;
+    case ITEM_REROLLS: amount = int64_t(team.GetInt(DBColumn_iRerolls_13())) * rerollPrice; break;
+    default: return 0;
+    }
+    return static_cast<int32_t>(amount / m_uiTeamValueDividor);
+}
 
 } // namespace KR

@@ -1,39 +1,144 @@
 #pragma once
-// KR::CManagerTeam: the team manager. Among its data it keeps, per race key
-// name, a list of entries and a stored index into that list.
+// KR::CManagerTeam: the team manager. It keeps in memory only its
+// configuration ("Team" node), the price of every buyable team item and the
+// colour palette and default colour index of every race key; everything else
+// is read from and written to the database that the caller passes.
+//
+// Configuration keys: "TeamValueDividor" (required, not 0), "RangeNbPlayers"
+// (required), "Training/NbMostValuablePlayers" (required), "RangePopularity"
+// ((1, 18) when absent), "NbRookiesByTypeToBuy" (0 when absent).
+//
+// Palettes come from the data folder "Manager/Colors": "Colors.tga" (the
+// default palette), "Colors.xml" (the default colour index of each race key,
+// children named by key, compared without case) and "<key>.tga" per race.
+// Pure magenta pixels are holes, every other pixel is one colour.
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Sdk/Common/ClassDesc.h"
 #include "game/DB/DBRow.h"
 #include "game/Manager/ManagerBase.h"
 
 namespace KR {
 
+class CDatabase;
+
+// One team colour: red, green, blue, each 0 .. 1.
+struct CTeamColor {
+    float m_fRed = 0.0f;
+    float m_fGreen = 0.0f;
+    float m_fBlue = 0.0f;
+    bool operator==(const CTeamColor& other) const {
+        return m_fRed == other.m_fRed && m_fGreen == other.m_fGreen && m_fBlue == other.m_fBlue;
+    }
+};
+
 class CManagerTeam : public CManagerBase {
+    SDK_DECLARE_ROOT_CLASS(CManagerTeam)
 public:
-    using TRaceEntryList = std::vector<CDBRow>;
+    // A race's palette.
+    using TRaceEntryList = std::vector<CTeamColor>;
+    using Palette = TRaceEntryList;
+    using TRowList = std::vector<CDBRow>;
+
+    // The buyable team items (IDs of "Team_BuyableItems").
+    enum EBuyableItem {
+        ITEM_BALMS = 1,
+        ITEM_POPULARITY = 2,
+        ITEM_CHEERLEADERS = 3,
+        ITEM_APOTHECARY = 11,
+        ITEM_REROLLS = 12,
+        ITEM_ASSISTANT_COACHES = 13,
+    };
 
     CManagerTeam();
     ~CManagerTeam() override;
 
+    // Reads the configuration (fails without a message on a missing required
+    // key, and with one on a "TeamValueDividor" of 0), the item prices of the
+    // main database ("Query FAILED on TABLE Team_BuyableItems" when the query
+    // cannot run) and the palettes.
     bool Init(const Sdk::CDataTree* node) override;
-    // Forgets the race entries and indices.
+    // Forgets the palettes and default indices (prices and settings stay).
     void Release() override;
 
-    // The entries of a race key name: the list (null when the name has none)
-    // into *list, and into *index the stored index, lowered to the last entry
-    // when it lies beyond the list (0 without a list, an empty list or a
-    // stored index). Either output may be null. True when the name has a list.
+    // Rebuilds the palettes from the colour files; always true.
+    bool LoadColors();
+    // The palette of an image file: every pixel, row by row, that is not pure
+    // magenta. False (palette untouched) for a missing or unreadable image or
+    // one that is all magenta.
+    static bool LoadColorPalette(const std::string& path, Palette* palette);
+
+    // The palette of a race key: the list (null when the key has none) into
+    // *list, and into *index the default index, lowered to the last colour
+    // when it lies beyond the palette (0 without a palette, an empty palette
+    // or a recorded index). Either output may be null. True when the key has
+    // a palette.
     bool FindRaceEntries(const std::string& raceKey, const TRaceEntryList** list, int* index) const;
+    bool FindRacePalette(const std::string& raceKey, const Palette** palette, int* index) const {
+        return FindRaceEntries(raceKey, palette, index);
+    }
+    // The palette of a race ID: built-in races by their key, other races by
+    // the "DATA_CONSTANT" of their row in the database given (the running
+    // championship's); false when that row cannot be read or the key has no
+    // palette.
+    bool GetRaceColors(const int& raceId, const Palette** palette, int* defaultIndex,
+                       CDatabase* customRaces = nullptr) const;
+    // The colour of a team: its race's palette at the team's "iTeamColor"
+    // (black, false, when the team, its race or the colour is missing).
+    bool GetTeamColor(const int& teamId, CDatabase* database, CTeamColor* color) const;
 
     void SetRaceEntries(const std::string& raceKey, TRaceEntryList entries);
     void SetRaceIndex(const std::string& raceKey, int index);
 
+    // ------------------------------------------------------------- records
+    // The "Team_Listing" row of that ID.
+    bool LoadTeamById(const int& teamId, CDatabase* database, CDBRow* row) const;
+    // The first row of a team table ("Team_Listing" or a side's copy).
+    bool LoadFirstTeam(CDatabase* database, CDBRow* row, const std::string& table) const;
+    // The players of a team (44-value rows, appended): from "Player_Listing"
+    // in shirt order, from another player table in its own order.
+    bool LoadTeamPlayers(const int& teamId, CDatabase* database, TRowList* list,
+                         const std::string& table = "Player_Listing") const;
+    // The "Player_Skills" rows of the team's players (the list is emptied first).
+    bool LoadTeamPlayerSkills(const int& teamId, CDatabase* database, TRowList* list) const;
+
+    // Sorting predicates over entries whose first member is a row: the more
+    // valuable player first ("iValue"), the fewer inflicted passes first.
+    static bool IsMoreValuable(const void* first, const void* second);
+    static bool HasFewerInflictedPasses(const void* first, const void* second);
+
+    // ------------------------------------------------------------- values
+    // The price of a buyable item (0 when unknown).
+    int32_t GetItemPrice(int32_t itemId) const;
+    // The value, in team-value units, of one kind of extra of a team row:
+    // count x price / "TeamValueDividor" (re-rolls at the race's re-roll
+    // price, read from the database given); 0 for another kind.
+    int32_t GetItemValue(const CDBRow& team, CDatabase* database, int32_t itemId, int32_t rerollPrice) const;
+
+    // ------------------------------------------------------------- settings
+    const std::pair<int32_t, int32_t>& GetRangeNbPlayers() const { return m_RangeNbPlayers; }
+    const std::pair<int32_t, int32_t>& GetRangePopularity() const { return m_RangePopularity; }
+    uint8_t GetNbMostValuablePlayers() const { return m_uiNbMostValuablePlayers; }
+    uint32_t GetTeamValueDividor() const { return m_uiTeamValueDividor; }
+    uint32_t GetNbRookiesByTypeToBuy() const { return m_uiNbRookiesByTypeToBuy; }
+
+    // The 23 built-in race keys of the colour files, in ascending byte order.
+    static const std::vector<std::string>& GetColorRaceKeys();
+
 private:
-    std::map<std::string, TRaceEntryList> m_raceEntries;
-    std::map<std::string, int> m_raceIndices;
+    std::map<std::string, TRaceEntryList> m_mapPalettes;
+    std::map<std::string, int> m_mapDefaultColorIndex;
+    std::map<int32_t, int32_t> m_mapItemPrices;
+    std::pair<int32_t, int32_t> m_RangeNbPlayers{0, 0};
+    std::pair<int32_t, int32_t> m_RangePopularity{1, 18};
+    uint8_t m_uiNbMostValuablePlayers = 0;
+    uint32_t m_uiTeamValueDividor = 0;
+    uint32_t m_uiNbRookiesByTypeToBuy = 0;
 };
 
 } // namespace KR

@@ -1,0 +1,503 @@
+// The team, race, character, sponsor and name managers on the authored
+// content and on small fixture databases: required configuration keys, the
+// predefined teams, palettes, player values, level look-ups and generated
+// names.
+
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Sdk/Utility/Random.h"
+#include "game/Game/Match/RandomMersenneTwister.h"
+#include "game/DB/Query.h"
+#include "game/DB/Schema.h"
+#include "game/Manager/ManagerCharacter.h"
+#include "game/Manager/ManagerRace.h"
+#include "game/Manager/ManagerSponsor.h"
+#include "game/Manager/ManagerTeam.h"
+#include "game/Manager/NameGenerator.h"
+#include "tests/game/Manager/ManagerTestSupport.h"
+
+namespace Test {
+namespace {
+
+using namespace KR;
+
+// ------------------------------------------------------------------ configuration
+
+TEST(ManagerConfigTest, ShippedConfigurationHoldsEveryRequiredKey) {
+    const auto config = LoadShippedManagerConfig(KRUNBALL_DATA_DIR "/KrunballEvergild.xml");
+    const Sdk::CDataTree* team = config->FindChild("Team");
+    ASSERT_NE(team, nullptr);
+    for (const char* key : {"TeamValueDividor", "RangeNbPlayers", "Training/NbMostValuablePlayers"})
+        EXPECT_TRUE(team->HasChild(key)) << key;
+    const Sdk::CDataTree* character = config->FindChild("Character");
+    ASSERT_NE(character, nullptr);
+    EXPECT_EQ(CManagerCharacter::GetRequiredKeys().size(), 38u);
+    for (const char* key : CManagerCharacter::GetRequiredKeys()) EXPECT_TRUE(character->HasChild(key)) << key;
+    EXPECT_TRUE(character->HasChild("AgeingLosses/Step/Range"));
+    const Sdk::CDataTree* sponsor = config->FindChild("Sponsor");
+    ASSERT_NE(sponsor, nullptr);
+    EXPECT_EQ(CManagerSponsor::GetRequiredKeys().size(), 8u);
+    for (const char* key : CManagerSponsor::GetRequiredKeys()) EXPECT_TRUE(sponsor->HasChild(key)) << key;
+}
+
+// A missing required key stops the manager set at its manager; the later
+// managers are not made. A zero divisor fails as well.
+TEST_F(ContentManagerTest, MissingOrZeroKeysStopTheManagers) {
+    struct SCase {
+        const char* m_szNode;
+        const char* m_szKey;
+        bool m_bRemove;  // else set to 0
+        CManager::EManager m_eFailing;
+    };
+    const SCase cases[] = {
+        {"Team", "TeamValueDividor", true, CManager::MANAGER_TEAM},
+        {"Team", "TeamValueDividor", false, CManager::MANAGER_TEAM},
+        {"Character", "PlayerValue/STValue", true, CManager::MANAGER_CHARACTER},
+        {"Character", "PlayerValue/Dividor", false, CManager::MANAGER_CHARACTER},
+        {"Character", "Negotiation/ContractDuration/AgeingDivisor", false, CManager::MANAGER_CHARACTER},
+        {"Character", "ExperienceGains/PerMVP", false, CManager::MANAGER_CHARACTER},
+        {"Sponsor", "Budget/AddCash", true, CManager::MANAGER_SPONSOR},
+    };
+    ASSERT_TRUE(m_set.Init(m_environment)) << Dump();
+    for (const SCase& test : cases) {
+        m_config = LoadShippedManagerConfig();
+        Sdk::CDataTree* node = m_config->FindChild(test.m_szNode);
+        if (test.m_bRemove) {
+            std::string key = test.m_szKey;
+            const size_t slash = key.rfind('/');
+            Sdk::CDataTree* parent = slash == std::string::npos ? node : node->FindChild(key.substr(0, slash));
+            ASSERT_TRUE(parent->RemoveChild(slash == std::string::npos ? key : key.substr(slash + 1)));
+        } else {
+            node->FindChild(test.m_szKey)->GetValue() = Sdk::CAny(int32_t(0));
+        }
+        CManager manager(m_services);
+        EXPECT_FALSE(manager.Init(m_config.get())) << test.m_szKey;
+        EXPECT_NE(manager.GetManager(test.m_eFailing), nullptr) << test.m_szKey;
+        EXPECT_EQ(manager.GetNameGenerator(), nullptr) << test.m_szKey;
+        if (test.m_eFailing == CManager::MANAGER_CHARACTER) {
+            EXPECT_EQ(manager.GetManagerTeam(), nullptr);
+        }
+    }
+}
+
+// ------------------------------------------------------------------ predefined teams
+
+// Every predefined team loads with its race, types, players, values, levels,
+// colours and equipment visual sets, and nothing warns.
+TEST_F(ContentManagerTest, PredefinedTeamsLoadWithoutAWarning) {
+    ASSERT_TRUE(Start()) << Dump();
+    ClearLines();
+    CManagerTeam& teams = *m_manager->GetManagerTeam();
+    CManagerRace& races = *m_manager->GetManagerRace();
+    CManagerCharacter& characters = *m_manager->GetManagerCharacter();
+
+    std::vector<int32_t> teamIds;
+    {
+        Sdk::CDatabaseQuery query(Main(), "SELECT ID FROM Team_Listing ORDER BY ID");
+        while (query.Step()) {
+            int32_t id = 0;
+            query.GetColumnInt(0, id);
+            teamIds.push_back(id);
+        }
+    }
+    ASSERT_GE(teamIds.size(), 2u);
+    std::set<int32_t> racesSeen;
+    for (const int32_t teamId : teamIds) {
+        SCOPED_TRACE("team " + std::to_string(teamId));
+        CDBRow team(DBColumnCount_Team_Listing);
+        ASSERT_TRUE(teams.LoadTeamById(teamId, Main(), &team));
+        EXPECT_FALSE(team.GetValueAsString(1).empty());
+        const int32_t raceId = team.GetInt(DBColumn_idRaces_2());
+        racesSeen.insert(raceId);
+
+        CDBRow race(DBColumnCount_Races);
+        ASSERT_TRUE(races.LoadRaceById(raceId, Main(), &race));
+        EXPECT_EQ(CManagerRace::GetRaceIdFromRow(race), raceId);
+        EXPECT_GT(races.GetRerollPrice(raceId, Main()), 0);
+
+        CManagerRace::TRowList types;
+        ASSERT_TRUE(races.LoadPlayerTypesOfRace(raceId, Main(), &types, true));
+        ASSERT_FALSE(types.empty());
+        std::set<int32_t> typeIds;
+        for (const CDBRow& type : types) {
+            int characterType = 0;
+            EXPECT_TRUE(races.GetCharacterTypeFromRow(type, &characterType)) << type.GetValueAsString(1);
+            EXPECT_EQ(characterType, type.GetInt(DBColumn_ID_0()));
+            typeIds.insert(type.GetInt(DBColumn_ID_0()));
+        }
+        CDBRow journeyman(DBColumnCount_Player_Types);
+        EXPECT_TRUE(races.LoadJourneymanType(raceId, Main(), &journeyman));
+
+        const CManagerTeam::Palette* palette = nullptr;
+        int defaultIndex = -1;
+        ASSERT_TRUE(teams.GetRaceColors(raceId, &palette, &defaultIndex));
+        ASSERT_NE(palette, nullptr);
+        EXPECT_FALSE(palette->empty());
+        CTeamColor color;
+        EXPECT_TRUE(teams.GetTeamColor(teamId, Main(), &color));
+
+        CManagerTeam::TRowList players;
+        ASSERT_TRUE(teams.LoadTeamPlayers(teamId, Main(), &players));
+        EXPECT_GE(static_cast<int32_t>(players.size()), teams.GetRangeNbPlayers().first);
+        EXPECT_LE(static_cast<int32_t>(players.size()), teams.GetRangeNbPlayers().second);
+        int32_t previousNumber = 0;
+        for (const CDBRow& player : players) {
+            const int32_t playerId = player.GetInt(DBColumn_ID_0());
+            SCOPED_TRACE("player " + std::to_string(playerId));
+            EXPECT_GT(player.GetInt(DBColumn_iNumber_12()), previousNumber);  // shirt order
+            previousNumber = player.GetInt(DBColumn_iNumber_12());
+            EXPECT_TRUE(typeIds.count(player.GetInt(DBColumn_idPlayer_Types_3())));
+            EXPECT_FALSE(player.GetValueAsString(2).empty());
+
+            CDBRow loaded(DBColumnCount_Player_Listing);
+            ASSERT_TRUE(characters.LoadPlayerById(playerId, Main(), &loaded));
+            const int32_t value = characters.ComputePlayerValue(playerId, Main(), false);
+            EXPECT_GT(value, 0);
+            EXPECT_EQ(value, loaded.GetInt(DBColumn_iValue_33()));
+
+            const int32_t levelId = loaded.GetInt(DBColumn_idPlayer_Levels_17());
+            CDBRow level(DBColumnCount_Player_Levels);
+            ASSERT_TRUE(characters.GetPlayerLevelRow(&levelId, &level));
+            EXPECT_EQ(level.GetInt(DBColumn_ID_0()), levelId);
+            EXPECT_EQ(characters.GetPlayerLevel(&levelId), 1);
+
+            CDBRow baseType(DBColumnCount_Player_BaseTypes);
+            EXPECT_TRUE(races.LoadPlayerBaseType(loaded.GetInt(DBColumn_idPlayer_Types_3()), Main(), &baseType));
+            for (int slot = 1; slot <= 4; ++slot) {
+                const int32_t item = loaded[CManagerCharacter::GetEquipmentColumnIndex(slot)].GetInt32();
+                EXPECT_EQ(Scalar(*Main(), "SELECT Equipment_Visuals.iSet FROM Equipment_Listing JOIN "
+                                          "Equipment_Visuals ON Equipment_Visuals.ID = "
+                                          "Equipment_Listing.idEquipment_Visuals WHERE Equipment_Listing.ID = " +
+                                              std::to_string(item) + " AND idEquipment_Types = " +
+                                              std::to_string(slot)),
+                          "1");
+            }
+        }
+    }
+    EXPECT_GE(racesSeen.size(), 2u);
+    EXPECT_EQ(Warnings(), 0) << Dump();
+}
+
+// ------------------------------------------------------------------ races
+
+TEST_F(ContentManagerTest, RaceListsAndKeys) {
+    ASSERT_TRUE(Start()) << Dump();
+    CManagerRace& races = *m_manager->GetManagerRace();
+    // No team-skin folders are built: races of ID 9 and more drop out of the
+    // (false, true) list, and (true, true) lists nothing.
+    CManagerRace::TRowList list;
+    list.emplace_back(3);
+    ASSERT_TRUE(races.GetRaces(Main(), &list, false, true));
+    EXPECT_EQ(list.size(), 8u);
+    std::vector<int32_t> ids;
+    ASSERT_TRUE(races.GetRaceIds(Main(), &ids, false, false));
+    EXPECT_EQ(ids.size(), 23u);
+    uint32_t mask = 0;
+    ASSERT_TRUE(races.GetRaceMask(Main(), &mask, false));
+    EXPECT_EQ(mask, 0xFFu);
+    ASSERT_TRUE(races.GetRaceMask(Main(), &mask, true));
+    EXPECT_EQ(mask, 0u);
+
+    // A skin folder in the data folder brings race 12 back.
+    Sdk::CFileSystem files;
+    files.SetBasePath(m_dir.File("data"));
+    files.SetSubFolder("");
+    std::filesystem::create_directories(m_dir.File("data/3D/Skin/Team/Norse"));
+    m_services.m_pDataFiles = &files;
+    EXPECT_TRUE(races.HasTeamSkin(12, "Norse"));
+    ids.clear();
+    races.RefreshRaceCache();
+    ASSERT_TRUE(races.GetRaceIds(Main(), &ids, false, true));
+    EXPECT_EQ(ids.size(), 9u);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 12), ids.end());
+
+    CDBRow row(DBColumnCount_Races);
+    row[1] = Sdk::CAny("Elf");
+    EXPECT_EQ(CManagerRace::GetRaceIdFromRow(row), 14);
+    row[1] = Sdk::CAny("human");
+    EXPECT_EQ(CManagerRace::GetRaceIdFromRow(row), -1);
+    int type = -1;
+    CDBRow typeRow(DBColumnCount_Player_Types);
+    typeRow[1] = Sdk::CAny("Team_Underworld_Goblin");
+    EXPECT_TRUE(races.GetCharacterTypeFromRow(typeRow, &type));
+    EXPECT_EQ(type, 123);
+    typeRow[1] = Sdk::CAny("Team_Nowhere_Nobody");
+    EXPECT_FALSE(races.GetCharacterTypeFromRow(typeRow, &type));
+    EXPECT_EQ(type, 0);
+
+    // Star players: with them the Human list holds the two stars; as player
+    // records they carry the standard kit and the star flag.
+    CManagerRace::TRowList withStars, withoutStars, stars;
+    ASSERT_TRUE(races.LoadPlayerTypesOfRace(1, Main(), &withStars, true));
+    ASSERT_TRUE(races.LoadPlayerTypesOfRace(1, Main(), &withoutStars, false));
+    EXPECT_EQ(withStars.size(), withoutStars.size() + 2);
+    EXPECT_EQ(withStars.front().GetInt(DBColumn_iMaxQuantity_12()), 16);
+    ASSERT_TRUE(races.LoadStarPlayersOfRace(1, Main(), &stars));
+    ASSERT_EQ(stars.size(), 2u);
+    EXPECT_EQ(stars[0].GetInt(DBColumn_bStar_40()), 1);
+    EXPECT_EQ(stars[0][19].GetInt32(), 2);
+    EXPECT_EQ(stars[0][22].GetInt32(), 5);
+    EXPECT_GT(stars[0].GetInt(DBColumn_iSalary_27()), 0);
+    EXPECT_EQ(CManagerRace::GetPlayerTypePrice(withoutStars.front(), true),
+              withoutStars.front().GetInt(DBColumn_iPrice_11()) + 30000);
+}
+
+// ------------------------------------------------------------------ palettes
+
+// Writes a 32-bit top-left TGA of RGB pixels.
+void WritePaletteImage(const std::string& path, int width, int height, const std::vector<uint32_t>& rgb) {
+    std::vector<uint8_t> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(width), 0, uint8_t(height), 0, 32, 0x28};
+    for (uint32_t pixel : rgb) bytes.insert(bytes.end(), {uint8_t(pixel), uint8_t(pixel >> 8), uint8_t(pixel >> 16), 255});
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+TEST_F(ContentManagerTest, PalettesSkipMagentaAndFallBackToTheDefault) {
+    const std::string folder = m_dir.File("data/Manager/Colors");
+    std::filesystem::create_directories(folder);
+    WritePaletteImage(folder + "/Colors.tga", 2, 2, {0xFF0000, 0xFF00FF, 0x00FF00, 0x0000FF});
+    WritePaletteImage(folder + "/Dwarf.tga", 2, 1, {0xFF00FF, 0xFF00FF});  // all holes
+    WritePaletteImage(folder + "/Orc.tga", 2, 1, {0x808080, 0xFF00FF});
+    std::ofstream(folder + "/Colors.xml") << "<Colors><dwarf>7</dwarf><Orc>3</Orc></Colors>";
+    m_dataFiles.SetBasePath(m_dir.File("data"));
+
+    CManagerTeam teams;
+    teams.SetServices(&m_services);
+    ASSERT_TRUE(teams.LoadColors());
+    const CManagerTeam::Palette* palette = nullptr;
+    int index = -1;
+    ASSERT_TRUE(teams.FindRacePalette("Human", &palette, &index));
+    ASSERT_EQ(palette->size(), 3u);  // the magenta pixel is a hole
+    EXPECT_EQ((*palette)[1], (CTeamColor{0.0f, 1.0f, 0.0f}));
+    EXPECT_EQ(index, 0);
+    ASSERT_TRUE(teams.FindRacePalette("Dwarf", &palette, &index));
+    EXPECT_EQ(palette->size(), 3u);  // the default palette
+    EXPECT_EQ(index, 2);             // 7, brought into the palette
+    ASSERT_TRUE(teams.FindRacePalette("Orc", &palette, &index));
+    EXPECT_EQ(palette->size(), 1u);
+    EXPECT_EQ(index, 0);
+    const int orc = 4;
+    EXPECT_TRUE(teams.GetRaceColors(orc, &palette, &index));
+    const int custom = 30;
+    EXPECT_FALSE(teams.GetRaceColors(custom, &palette, &index));
+
+    // Without the default palette, races without their own image get none.
+    std::filesystem::remove(folder + "/Colors.tga");
+    ASSERT_TRUE(teams.LoadColors());
+    ASSERT_TRUE(teams.FindRacePalette("Human", &palette, &index));
+    EXPECT_TRUE(palette->empty());
+    ASSERT_TRUE(teams.FindRacePalette("Orc", &palette, &index));
+    EXPECT_EQ(palette->size(), 1u);
+}
+
+// ------------------------------------------------------------------ values and levels
+
+// A small database of one player type with categories, and the character
+// manager on it.
+class CharacterFixtureTest : public GameDBTest {
+protected:
+    CharacterFixtureTest() {
+        m_environment.m_strMainDatabasePath = MakeMainFile(
+            "Main.db",
+            "INSERT INTO Skill_Listing (ID, idSkill_Categories) VALUES (2, 7), (5, 7), (6, 1), (7, 2), (8, 3);"
+            "INSERT INTO Player_Types (ID, iPrice) VALUES (1, 70000);"
+            "INSERT INTO Player_Type_Skill_Categories_Normal (ID, idPlayer_Types, idSkill_Categories) VALUES "
+            "(1, 1, 1), (2, 1, 3);"
+            "INSERT INTO Player_Type_Skill_Categories_Double (ID, idPlayer_Types, idSkill_Categories) VALUES "
+            "(1, 1, 2), (2, 1, 3);"
+            "INSERT INTO Player_Listing (ID, idPlayer_Types) VALUES (1, 1), (2, 1), (3, 1);"
+            // Player 1: one normal (6), one double (7), ST (2) and AV (5) increases.
+            "INSERT INTO Player_Skills (ID, idPlayer_Listing, idSkill_Listing) VALUES (1, 1, 6), (2, 1, 7), "
+            "(3, 1, 2), (4, 1, 5),"
+            // Player 3: a skill of a category both normal and double: once, as normal.
+            "(5, 3, 8);"
+            "INSERT INTO Player_Levels (ID, iLevel, iMaxExperience) VALUES (11, 1, 5), (12, 2, 15), (13, 3, 30), "
+            "(14, 4, 50), (15, 5, 75), (16, 6, 175), (17, 7, 9999);");
+        m_environment.m_pLog = &m_log;
+        m_previous = CDatabaseEnvironment::SetCurrent(&m_environment);
+        m_services.m_pDatabaseSet = &m_set;
+        m_services.m_pLog = &m_log;
+        m_config = LoadShippedManagerConfig();
+    }
+    ~CharacterFixtureTest() override {
+        m_characters.Release();
+        m_set.Release();
+        CDatabaseEnvironment::SetCurrent(m_previous);
+    }
+    bool Start() {
+        if (!m_set.Init(m_environment)) return false;
+        m_characters.SetServices(&m_services);
+        return m_characters.Init(m_config->FindChild("Character"));
+    }
+
+    CDatabaseEnvironment m_environment;
+    CDatabaseEnvironment* m_previous = nullptr;
+    CDatabaseSet m_set;
+    CManagerServices m_services;
+    std::unique_ptr<Sdk::CDataTree> m_config;
+    CManagerCharacter m_characters;
+};
+
+TEST_F(CharacterFixtureTest, PlayerValueFromTheDatabase) {
+    ASSERT_TRUE(Start()) << Dump();
+    CDatabase* main = m_set.GetMain();
+    EXPECT_EQ(m_characters.ComputePlayerValue(1, main, false), 200);  // (70000 + 20000 + 30000 + 50000 + 30000) / 1000
+    EXPECT_EQ(m_characters.ComputePlayerValue(2, main, false), 70);
+    EXPECT_EQ(m_characters.ComputePlayerValue(3, main, false), 90);  // 70000 + 20000
+    ClearLines();
+    EXPECT_EQ(m_characters.ComputePlayerValue(42, main, false), 0);
+    EXPECT_EQ(Count("Query FAILED on TABLE Player_Listing with ID 42"), 1) << Dump();
+
+    // 1999 / 1000 truncates to 1.
+    m_config->FindChild("Character/PlayerValue/SkillValue")->GetValue() = Sdk::CAny(int32_t(0));
+    CManagerCharacter cheap;
+    cheap.SetServices(&m_services);
+    ASSERT_TRUE(RunScript(*main, "UPDATE Player_Types SET iPrice = 1999;"));
+    ASSERT_TRUE(cheap.Init(m_config->FindChild("Character")));
+    EXPECT_EQ(cheap.ComputePlayerValue(2, main, false), 1);
+    EXPECT_TRUE(cheap.UpdatePlayerValue(2, main, false));
+    EXPECT_EQ(Scalar(*main, "SELECT iValue FROM Player_Listing WHERE ID = 2"), "1");
+}
+
+TEST_F(CharacterFixtureTest, LevelLookupsStayInTheCache) {
+    CDBRow row(6);
+    // Before Init the cache is empty: no look-up reads past it.
+    EXPECT_TRUE(m_characters.GetPlayerLevelRowByLevel(3, &row));
+    EXPECT_EQ(m_characters.GetTopPlayerLevelId().GetInt32(), 0);
+    ASSERT_TRUE(Start()) << Dump();
+    for (const uint8_t level : {uint8_t(7), uint8_t(8), uint8_t(255)}) {
+        CDBRow out(6);
+        ASSERT_TRUE(m_characters.GetPlayerLevelRowByLevel(level, &out));
+        EXPECT_EQ(out.GetInt(DBColumn_ID_0()), 17) << int(level);
+    }
+    CDBRow untouched(6);
+    untouched[0] = Sdk::CAny(int32_t(99));
+    ASSERT_TRUE(m_characters.GetPlayerLevelRowByLevel(0, &untouched));
+    EXPECT_EQ(untouched.GetInt(DBColumn_ID_0()), 99);
+    ASSERT_TRUE(m_characters.GetPlayerLevelRowForExperience(15, &row));
+    EXPECT_EQ(row.GetInt(DBColumn_ID_0()), 12);  // the ceiling belongs to its level
+    EXPECT_FALSE(m_characters.GetPlayerLevelRowForExperience(10000, &row));
+    const int32_t unknown = 3;
+    EXPECT_EQ(m_characters.GetPlayerLevel(&unknown), 1);
+    EXPECT_EQ(m_characters.GetMaxExperience(&unknown), 0);
+    EXPECT_EQ(m_characters.GetTopPlayerLevelId().GetInt32(), 17);
+    CDBRow skill(10);
+    EXPECT_TRUE(m_characters.LoadSkillsMap(86, &skill));
+    EXPECT_FALSE(m_characters.LoadSkillsMap(87, &skill));
+    EXPECT_FALSE(m_characters.LoadSkillsMap(-1, &skill));
+    EXPECT_EQ(m_characters.GetLevelUp()->m_armourValueSteps.size(), 10u);
+    EXPECT_EQ(m_characters.GetAgeingLosses()->m_steps.size(), 2u);
+}
+
+// ------------------------------------------------------------------ names
+
+class NameGeneratorTest : public GameDBTest {
+protected:
+    NameGeneratorTest() {
+        m_environment.m_strMainDatabasePath = MakeMainFile(
+            "Main.db",
+            "INSERT INTO Player_Name_Types (ID, iRandomSeed, iRandomIndex) VALUES (1, 0, 0), (2, 0, 0);"
+            "INSERT INTO Player_Names (ID, English, idPlayer_Name_Types, iPart) VALUES "
+            "(1, 'A', 1, 1), (2, 'B', 1, 1), (3, 'C', 1, 1), (4, 'w', 1, 2), (5, 'x', 1, 2), (6, 'y', 1, 2), "
+            "(7, 'z', 1, 2), (8, 'Solo', 2, 1);");
+        m_environment.m_pLog = &m_log;
+        m_previous = CDatabaseEnvironment::SetCurrent(&m_environment);
+        m_services.m_pDatabaseSet = &m_set;
+        m_services.m_pLog = &m_log;
+        m_services.m_pUnsyncRandom = &m_unsync;
+        m_services.m_pRandom = &m_sync;
+    }
+    ~NameGeneratorTest() override {
+        m_set.Release();
+        CDatabaseEnvironment::SetCurrent(m_previous);
+    }
+    // A save-like database holding the name types.
+    CDatabase* OpenSave() {
+        m_save.Init(&m_log);
+        EXPECT_TRUE(m_save.Open(MakeMainFile("Save.db", "INSERT INTO Player_Name_Types (ID, iRandomSeed, "
+                                                        "iRandomIndex) VALUES (1, 0, 0);")));
+        return &m_save;
+    }
+
+    CDatabaseEnvironment m_environment;
+    CDatabaseEnvironment* m_previous = nullptr;
+    CDatabaseSet m_set;
+    CDatabase m_save;
+    CManagerServices m_services;
+    Sdk::CRandomGenerator m_unsync{1234};
+    CRandomMersenneTwister m_sync{666};
+};
+
+TEST_F(NameGeneratorTest, CyclesThroughEveryCombinationAndResumesAfterAReload) {
+    ASSERT_TRUE(m_set.Init(m_environment)) << Dump();
+    const Sdk::CRandomState syncBefore = m_sync.GetState();
+    CNameGenerator generator;
+    generator.SetServices(&m_services);
+    ASSERT_TRUE(generator.Init(nullptr));
+    EXPECT_FALSE(generator.IsPersistent());
+    std::set<std::string> names;
+    std::vector<std::string> firstCycle;
+    const int32_t type = 1;
+    for (int i = 0; i < 12; ++i) {
+        std::string name;
+        ASSERT_TRUE(generator.GenerateName(type, &name));
+        names.insert(name);
+        firstCycle.push_back(name);
+    }
+    EXPECT_EQ(names.size(), 12u);
+    std::string next;
+    ASSERT_TRUE(generator.GenerateName(type, &next));  // a new cycle, in the same order
+    EXPECT_EQ(next, firstCycle[0]);
+    EXPECT_EQ(m_sync.GetState().m_uDrawCount, syncBefore.m_uDrawCount);  // the match source is untouched
+    EXPECT_EQ(Scalar(*m_set.GetMain(), "SELECT iRandomSeed FROM Player_Name_Types WHERE ID = 1"), "0");
+
+    // Missing parts and type 0.
+    std::string kept = "kept";
+    const int32_t lonely = 2, none = 0;
+    EXPECT_FALSE(generator.GenerateName(lonely, &kept));
+    EXPECT_EQ(kept, "kept");
+    EXPECT_EQ(Count("Missing parts in name generator"), 1);
+    EXPECT_TRUE(generator.GenerateName(none, &kept));
+    EXPECT_EQ(kept, "kept");
+
+    // On a save: the seed is stored, the index follows every name, and a
+    // reload at index k gives the (k+1)-th name of the order.
+    CDatabase* save = OpenSave();
+    ASSERT_TRUE(generator.InitOnDatabase(save));
+    EXPECT_TRUE(generator.IsPersistent());
+    const std::string seed = Scalar(*save, "SELECT iRandomSeed FROM Player_Name_Types WHERE ID = 1");
+    EXPECT_NE(seed, "0");
+    std::vector<std::string> order;
+    for (int i = 0; i < 5; ++i) {
+        std::string name;
+        ASSERT_TRUE(generator.GenerateName(type, &name));
+        order.push_back(name);
+    }
+    EXPECT_EQ(Scalar(*save, "SELECT iRandomIndex FROM Player_Name_Types WHERE ID = 1"), "5");
+    ASSERT_TRUE(RunScript(*save, "UPDATE Player_Name_Types SET iRandomIndex = 3;"));
+    CNameGenerator reloaded;
+    reloaded.SetServices(&m_services);
+    ASSERT_TRUE(reloaded.InitOnDatabase(save));
+    EXPECT_EQ(Scalar(*save, "SELECT iRandomSeed FROM Player_Name_Types WHERE ID = 1"), seed);
+    std::string fourth;
+    ASSERT_TRUE(reloaded.GenerateName(type, &fourth));
+    EXPECT_EQ(fourth, order[3]);
+    // After the last name of the order the stored index is 0.
+    for (int i = 4; i < 12; ++i) ASSERT_TRUE(reloaded.GenerateName(type, &fourth));
+    EXPECT_EQ(Scalar(*save, "SELECT iRandomIndex FROM Player_Name_Types WHERE ID = 1"), "0");
+    m_save.Release();
+}
+
+TEST_F(ContentManagerTest, AuthoredNamesGenerate) {
+    ASSERT_TRUE(Start()) << Dump();
+    std::string name;
+    for (const int32_t type : {1, 2, 3, 4}) {
+        ASSERT_TRUE(m_manager->GetNameGenerator()->GenerateName(type, &name)) << type;
+        EXPECT_FALSE(name.empty());
+    }
+}
+
+} // namespace
+} // namespace Test
