@@ -2,18 +2,21 @@
 
 #include <algorithm>
 
+#include "Sdk/Common/Log.h"
 #include "Sdk/Common/Output.h"
 #include "Sdk/Data/DataParser.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DatabaseQuery.h"
 #include "Sdk/File/FileSystem.h"
 #include "Sdk/File/FileUtil.h"
+#include "Sdk/Utility/Random.h"
 #include "engine3d/main/PrDevImageConverter.h"
 #include "engine3d/main/PrPixelData.h"
 #include "game/DB/Database.h"
 #include "game/DB/DatabaseSet.h"
 #include "game/DB/Query.h"
 #include "game/DB/Schema.h"
+#include "game/Game/Match/CharacteristicScales.h"
 #include "game/Game/Match/RaceModels.h"
 #include "game/Manager/ManagerRows.h"
 
@@ -249,6 +252,60 @@ bool CManagerTeam::HasFewerInflictedPasses(const void* first, const void* second
     const int32_t passesA = a.HasPosition(4) ? a[4].GetInt32() : 0;
     const int32_t passesB = b.HasPosition(4) ? b[4].GetInt32() : 0;
     return passesA < passesB;
+}
+
+// ------------------------------------------------------------------ training
+
+bool CManagerTeam::LoadAITrainingCharacteristic(const int& playerTypeId, CDatabase* database, CDBRow* row) const {
+    if (!KR_CHECK_OUTPUT(row) || !KR_CHECK_LOADED(database)) return false;
+    Sdk::CDatabaseQuery query(database, " SELECT  *  FROM  Characteristics  WHERE  ID  =  ( SELECT  "
+                                        "AITraining_idCharacteristics  FROM  Player_BaseTypes  WHERE  ID  =  ( SELECT  "
+                                        "idPlayer_BaseTypes  FROM  Player_Types  WHERE  ID  =  " +
+                                            ToText(int32_t(playerTypeId)) + " ) ) ");
+    if (CQuery::FetchRow(query, row)) return true;
+    KR_WARN_QUERY_FAILED(DBTable_Characteristics());
+    return false;
+}
+
+bool CManagerTeam::ProcessAITraining(Sdk::CRandomGenerator* random, CDatabase* database, CTrainingTeam* team) const {
+    if (!team) return false;
+    Sdk::CLog* log = GetServices().m_pLog;
+    if (log) Sdk::CLog::SetCurrent(log);
+    Sdk::CLogBlock block(log, "Process AI training of team " + team->m_team.GetValueAsString(1));
+    if (!KR_CHECK_LOADED(database)) return false;
+
+    std::vector<CTrainingPlayer*> candidates;
+    for (CTrainingPlayer& player : team->m_players)
+        if (player.m_row.GetInt(DBColumn_iMatchSuspended_34()) == 0 && player.m_row.GetInt(DBColumn_bDead_42()) == 0)
+            candidates.push_back(&player);
+    if (candidates.empty()) return true;
+    // A stable sort, so that a fixed seed always trains the same player.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const CTrainingPlayer* a, const CTrainingPlayer* b) { return IsMoreValuable(&a->m_row, &b->m_row); });
+    const uint8_t count = static_cast<uint8_t>(std::min<size_t>(candidates.size(), 4));
+    const uint8_t drawn = random ? random->GetRangeU8(0, static_cast<uint8_t>(count - 1)) : 0;
+    CTrainingPlayer* chosen = candidates[drawn];
+
+    CDBRow characteristic(DBColumnCount_Characteristics);
+    if (!LoadAITrainingCharacteristic(chosen->m_row.GetInt(DBColumn_idPlayer_Types_3()), database, &characteristic))
+        return false;
+    const int32_t characteristicId = characteristic.GetInt(DBColumn_ID_0());
+    const int modifier = static_cast<int>(characteristic[7].GetFloat());
+    if (modifier < 0 || modifier >= ARMOUR_TABLE_SIZE) {
+        SDK_WARNING("Training_iAIModifier out of range: " + std::to_string(modifier));
+        return false;
+    }
+    SDK_LOG(log).WriteLine("Training player " + chosen->m_row.GetValueAsString(2) +
+                           " (ID: " + std::to_string(chosen->m_row.GetInt(DBColumn_ID_0())) + ")");
+    const float gain = GetArmourTable()[modifier];
+    float& progress = chosen->m_progress[characteristicId];
+    progress += gain;
+    if (progress >= 100.0f) progress = 100.0f;
+    team->m_pTrainedPlayer = chosen;
+    team->m_bTrained = true;
+    team->m_iTrainedCharacteristic = characteristicId;
+    team->m_fTrainingGain = gain;
+    return true;
 }
 
 // ------------------------------------------------------------------ values

@@ -23,6 +23,10 @@
 #include "game/DB/DBRow.h"
 #include "game/Manager/ManagerBase.h"
 
+namespace Sdk {
+class CRandomGenerator;
+}
+
 namespace KR {
 
 class CDatabase;
@@ -35,6 +39,26 @@ struct CTeamColor {
     bool operator==(const CTeamColor& other) const {
         return m_fRed == other.m_fRed && m_fGreen == other.m_fGreen && m_fBlue == other.m_fBlue;
     }
+};
+
+// One player of a team being trained by the computer: the player's row first
+// (the sorting predicates read it), then the training progress of each
+// characteristic by its ID.
+struct CTrainingPlayer {
+    CDBRow m_row;
+    std::map<int32_t, float> m_progress;
+};
+
+// What a computer-team training step works on and leaves behind: the team row
+// ("strName" names it in the log), its players in roster order, and the
+// outputs (the trained player, characteristic and gain).
+struct CTrainingTeam {
+    CDBRow m_team;
+    std::vector<CTrainingPlayer> m_players;
+    CTrainingPlayer* m_pTrainedPlayer = nullptr;
+    bool m_bTrained = false;
+    int32_t m_iTrainedCharacteristic = 0;
+    float m_fTrainingGain = 0.0f;
 };
 
 class CManagerTeam : public CManagerBase {
@@ -111,6 +135,15 @@ public:
     // valuable player first ("iValue"), the fewer inflicted passes first.
     static bool IsMoreValuable(const void* first, const void* second);
     static bool HasFewerInflictedPasses(const void* first, const void* second);
+
+    // ------------------------------------------------------------- training
+    // One computer training step: one of the (at most 4) most valuable fit
+    // players, drawn with the generator, gains the table entry of its
+    // characteristic's "Training_iAIModifier" (capped at 100). A modifier
+    // outside the 13-entry table fails (warning, nothing changed).
+    bool ProcessAITraining(Sdk::CRandomGenerator* random, CDatabase* database, CTrainingTeam* team) const;
+    // The "Characteristics" row that computer training raises for the type.
+    bool LoadAITrainingCharacteristic(const int& playerTypeId, CDatabase* database, CDBRow* row) const;
 
     // ------------------------------------------------------------- values
     // The price of a buyable item (0 when unknown).

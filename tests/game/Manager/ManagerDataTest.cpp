@@ -245,6 +245,53 @@ TEST_F(ContentManagerTest, RaceListsAndKeys) {
               withoutStars.front().GetInt(DBColumn_iPrice_11()) + 30000);
 }
 
+// ------------------------------------------------------------------ training
+
+TEST_F(ContentManagerTest, ComputerTrainingRaisesOneOfTheMostValuable) {
+    ASSERT_TRUE(Start()) << Dump();
+    CManagerTeam& teams = *m_manager->GetManagerTeam();
+    auto player = [](int32_t id, int32_t type, int32_t value, bool fit) {
+        CTrainingPlayer entry;
+        entry.m_row = CDBRow(DBColumnCount_Player_Listing);
+        entry.m_row[0] = Sdk::CAny(id);
+        entry.m_row[3] = Sdk::CAny(type);
+        entry.m_row[33] = Sdk::CAny(value);
+        entry.m_row[42] = Sdk::CAny(int32_t(fit ? 0 : 1));
+        return entry;
+    };
+    CTrainingTeam team;
+    team.m_team = CDBRow(DBColumnCount_Team_Listing);
+    Sdk::CRandomGenerator random(7);
+    // Nobody fit: nothing trained, no draw.
+    team.m_players = {player(1, 4, 90, false)};
+    ASSERT_TRUE(teams.ProcessAITraining(&random, Main(), &team));
+    EXPECT_FALSE(team.m_bTrained);
+    EXPECT_EQ(random.GetState().m_uDrawCount, 0u);
+
+    // One fit blitzer: movement (modifier 5) gains 27.777779 and caps at 100.
+    team.m_players = {player(1, 4, 90, false), player(2, 4, 90, true)};
+    team.m_players[1].m_progress[1] = 90.0f;
+    ASSERT_TRUE(teams.ProcessAITraining(&random, Main(), &team));
+    ASSERT_TRUE(team.m_bTrained);
+    EXPECT_EQ(team.m_pTrainedPlayer, &team.m_players[1]);
+    EXPECT_EQ(team.m_iTrainedCharacteristic, 1);
+    EXPECT_FLOAT_EQ(team.m_fTrainingGain, 27.777779f);
+    EXPECT_FLOAT_EQ(team.m_players[1].m_progress[1], 100.0f);
+
+    // Ten fit players: the draw is among the four most valuable.
+    team = CTrainingTeam();
+    for (int32_t i = 1; i <= 10; ++i) team.m_players.push_back(player(i, 1, i * 10, true));
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_TRUE(teams.ProcessAITraining(&random, Main(), &team));
+        EXPECT_GE(team.m_pTrainedPlayer->m_row.GetInt(DBColumn_ID_0()), 7);
+    }
+    // A modifier outside the gain table fails.
+    ASSERT_TRUE(RunScript(*Main(), "UPDATE Characteristics SET Training_iAIModifier = 13;"));
+    team.m_bTrained = false;
+    EXPECT_FALSE(teams.ProcessAITraining(&random, Main(), &team));
+    EXPECT_FALSE(team.m_bTrained);
+}
+
 // ------------------------------------------------------------------ palettes
 
 // Writes a 32-bit top-left TGA of RGB pixels.
