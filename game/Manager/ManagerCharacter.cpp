@@ -5,6 +5,7 @@
 #include "Sdk/Data/DataTree.h"
 #include "game/DB/DatabaseSet.h"
 #include "game/DB/Schema.h"
+#include "game/Game/Match/CharacteristicScales.h"
 #include "game/Manager/ManagerRows.h"
 #include "game/Manager/MatchCharacterInfo.h"
 
@@ -396,6 +397,216 @@ bool CManagerCharacter::UpdatePlayerValue(const int& playerId, CDatabase* databa
     const int32_t value = ComputePlayerValue(playerId, database, mainAttached);
     if (value == 0) return false;
     return CQuery::Update(DBTable_Player_Listing(), database, DBColumn_iValue_33(), playerId, value);
+}
+
+// ------------------------------------------------------------------ skills
+
+namespace {
+
+// Player row positions of the four characteristics.
+constexpr int kPlayerMovement = 13;
+constexpr int kPlayerStrength = 14;
+constexpr int kPlayerAgility = 15;
+constexpr int kPlayerArmour = 16;
+constexpr float kCharacteristicFloor = 2.777778f;
+
+Sdk::CAny CharacteristicValue(float value) {
+    Sdk::CAny any;
+    any.SetFloat(value);
+    return any;
+}
+
+// Moves the characteristic of a characteristic skill by one shown point.
+void StepCharacteristicOfSkill(int32_t skillId, CDBRow& player, int direction) {
+    auto at = [&player](int position) -> Sdk::CAny* {
+        return player.HasPosition(position) ? &player[static_cast<size_t>(position)] : nullptr;
+    };
+    switch (skillId) {
+    case 2:
+        if (Sdk::CAny* value = at(kPlayerStrength))
+            *value = CharacteristicValue(TenScaleToValue(ValueToTenScale(value->GetFloat()) + direction));
+        break;
+    case 3:
+        if (Sdk::CAny* value = at(kPlayerAgility))
+            *value = CharacteristicValue(FacesToPercent(ConvertValueRulesVersion(value->GetFloat()) + direction));
+        break;
+    case 4:
+        if (Sdk::CAny* value = at(kPlayerMovement))
+            *value = CharacteristicValue(StarsToRating(RatingToStars(value->GetFloat()) + direction));
+        break;
+    case 5:
+        if (Sdk::CAny* value = at(kPlayerArmour)) {
+            const float armour = value->GetFloat();
+            *value = CharacteristicValue(direction > 0 ? StepArmourValue(armour, 1)
+                                             : ThresholdStepToPercent(GetThresholdStep(armour) - 1));
+        }
+        break;
+    default: break;
+    }
+}
+
+} // namespace
+
+bool CManagerCharacter::ApplyCharacteristicSkill(const int32_t* skillId, CDBRow* player, TIntList* skills) const {
+    if (!player || !skillId) {
+        SDK_WARNING("Trying yo use a null pointer as output");
+        return false;
+    }
+    StepCharacteristicOfSkill(*skillId, *player, +1);
+    if (skills) skills->push_back(*skillId);
+    return true;
+}
+
+bool CManagerCharacter::RevertCharacteristicSkill(const int32_t* skillId, CDBRow* player, TIntList* skills) const {
+    if (!player || !skillId) {
+        SDK_WARNING("Trying yo use a null pointer as output");
+        return false;
+    }
+    StepCharacteristicOfSkill(*skillId, *player, -1);
+    if (skills) {
+        const auto found = std::find(skills->begin(), skills->end(), *skillId);
+        if (found != skills->end()) skills->erase(found);
+    }
+    return true;
+}
+
+bool CManagerCharacter::ApplyCasualtyCharacteristic(const CDBRow& player, const int32_t* casualtyTypeId,
+                                                    CDBRow* out) const {
+    if (!KR_CHECK_OUTPUT(out)) return false;
+    *out = player;
+    if (!casualtyTypeId || *casualtyTypeId <= 0) return true;
+    CDBRow casualty(DBColumnCount_Player_Casualty_Types);
+    if (!CQuery::SelectById(DBTable_Player_Casualty_Types(), GetMainDatabase(), *casualtyTypeId, &casualty)) {
+        KR_WARN_QUERY_FAILED(DBTable_Player_Casualty_Types(), *casualtyTypeId);
+        return false;
+    }
+    const int32_t characteristic = casualty[3].GetInt32();
+    if (characteristic < 1 || characteristic > 4) return true;
+    const int position = kPlayerMovement + characteristic - 1;
+    if (!player.HasPosition(position) || !out->HasPosition(position)) return true;
+    const float value = player[static_cast<size_t>(position)].GetFloat();
+    float lowered = value;
+    switch (characteristic) {
+    case 1: lowered = value - 8.333333f; break;
+    case 2: lowered = value - 10.0f; break;
+    case 3: lowered = value - GetFaceStep(); break;
+    default: lowered = StepArmourValue(value, -1); break;
+    }
+    (*out)[static_cast<size_t>(position)] = CharacteristicValue(std::max(lowered, kCharacteristicFloor));
+    return true;
+}
+
+bool CManagerCharacter::ChangePlayerSkill(int32_t playerId, CDatabase* database, int32_t skillId, bool add) const {
+    int changes = 0;
+    const std::string player = ToText(playerId);
+    const std::string skill = ToText(skillId);
+    const std::string statement =
+        add ? " INSERT  INTO  Player_Skills  ( idPlayer_Listing  ,  idSkill_Listing )  VALUES  ( " + player + " , " +
+                  skill + " ) "
+            : " DELETE  FROM  Player_Skills  WHERE  ID  =  ( SELECT  ID  FROM  Player_Skills  WHERE  "
+              "idPlayer_Listing  =  " + player + "  AND  idSkill_Listing  =  " + skill + "  LIMIT 1 ) ";
+    if (!database->ExecuteDML(statement, &changes)) {
+        KR_WARN_QUERY_FAILED(DBTable_Player_Skills());
+        return false;
+    }
+    // Removing a skill the player does not hold changes nothing.
+    if (!add && changes == 0) return false;
+    CDBRow row(DBColumnCount_Player_Listing);
+    if (!CQuery::SelectById(DBTable_Player_Listing(), database, playerId, &row)) {
+        KR_WARN_QUERY_FAILED(DBTable_Player_Listing(), playerId);
+        return false;
+    }
+    StepCharacteristicOfSkill(skillId, row, add ? +1 : -1);
+    CQueryContext context;
+    if (!CQuery::UpdateRow(DBTABLE_Player_Listing, database, row, DBColumn_ID_0(), context)) {
+        KR_WARN_QUERY_FAILED(DBTable_Player_Listing(), playerId);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Runs a change in a transaction of its own: committed when it succeeds,
+// rolled back otherwise. Inside a transaction that is already open the
+// change joins it (and a failure is the caller's to undo).
+template <class TChange>
+bool RunCharacterTransaction(CDatabase* database, TChange change) {
+    const bool own = !database->IsInTransaction() && database->BeginTransaction();
+    const bool ok = change();
+    if (own) {
+        if (ok && database->CommitTransaction()) return true;
+        database->RollbackTransaction();
+        return false;
+    }
+    return ok;
+}
+
+} // namespace
+
+bool CManagerCharacter::AddPlayerSkill(const int32_t* playerId, CDatabase* database, const int32_t* skillId) const {
+    if (!KR_CHECK_LOADED(database)) return false;
+    if (!playerId || !skillId) return false;
+    return RunCharacterTransaction(database, [&] { return ChangePlayerSkill(*playerId, database, *skillId, true); });
+}
+
+bool CManagerCharacter::RemovePlayerSkill(const int32_t* playerId, CDatabase* database,
+                                          const int32_t* skillId) const {
+    if (!KR_CHECK_LOADED(database)) return false;
+    if (!playerId || !skillId) return false;
+    return RunCharacterTransaction(database, [&] { return ChangePlayerSkill(*playerId, database, *skillId, false); });
+}
+
+bool CManagerCharacter::HasSkill(int32_t skillId, const TRowList& skills) {
+    for (const CDBRow& row : skills)
+        if (!row.empty() && row[0].GetInt32() == skillId) return true;
+    return false;
+}
+
+uint32_t CManagerCharacter::ComputePlayerValueFromRows(const CDBRow& player, const TRowList& skills,
+                                                       CDatabase* database) const {
+    if (!KR_CHECK_LOADED(database)) return 0;
+    if (!m_pPlayerValue || m_pPlayerValue->m_uiDividor == 0) return 0;
+    const SPlayerValueTuning& tuning = *m_pPlayerValue;
+    const std::string type = ToText(player.GetInt(DBColumn_idPlayer_Types_3()));
+    int32_t price = 0;
+    {
+        Sdk::CDatabaseQuery query(database, " SELECT  iPrice  FROM  Player_Types  WHERE  ID  =  " + type);
+        if (!query.Step() || !query.GetColumnInt(0, price)) {
+            KR_WARN_QUERY_FAILED(DBTable_Player_Types());
+            return 0;
+        }
+    }
+    uint32_t sum = static_cast<uint32_t>(price);
+    if (skills.empty()) return sum / tuning.m_uiDividor;
+    auto readCategories = [&](const std::string& table, std::vector<int32_t>& categories) {
+        Sdk::CDatabaseQuery query(database,
+                                  " SELECT  idSkill_Categories  FROM  " + table + "  WHERE  idPlayer_Types  =  " + type);
+        if (!query.IsOpen()) {
+            KR_WARN_QUERY_FAILED(table);
+            return false;
+        }
+        while (query.Step()) {
+            int32_t category = 0;
+            query.GetColumnInt(0, category);
+            categories.push_back(category);
+        }
+        return true;
+    };
+    std::vector<int32_t> normal, twice;
+    if (!readCategories(DBTable_Player_Type_Skill_Categories_Normal(), normal) ||
+        !readCategories(DBTable_Player_Type_Skill_Categories_Double(), twice))
+        return 0;
+    for (const CDBRow& skill : skills) {
+        const int32_t id = skill.HasPosition(0) ? skill[0].GetInt32() : 0;
+        const int32_t category = skill.HasPosition(4) ? skill[4].GetInt32() : 0;
+        if (id == 2) sum += tuning.m_uiSTValue;
+        else if (id == 3) sum += tuning.m_uiAGValue;
+        else if (id == 4 || id == 5) sum += tuning.m_uiMVorAVValue;
+        if (std::find(normal.begin(), normal.end(), category) != normal.end()) sum += tuning.m_uiSkillValue;
+        else if (std::find(twice.begin(), twice.end(), category) != twice.end()) sum += tuning.m_uiDoubleSkillValue;
+    }
+    return sum / tuning.m_uiDividor;
 }
 
 int CManagerCharacter::GetEquipmentColumnIndex(int slotKind) {

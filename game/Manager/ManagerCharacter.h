@@ -163,6 +163,28 @@ public:
     // Stores the computed value in the player's "iValue"; false when it is 0.
     bool UpdatePlayerValue(const int& playerId, CDatabase* database, bool mainAttached) const;
 
+    // ------------------------------------------------------------- skills
+    // One shown point up (skills 2 ST, 3 AG, 4 MA, 5 AV) of the row's
+    // characteristic; the skill ID is appended to the list when one is given.
+    bool ApplyCharacteristicSkill(const int32_t* skillId, CDBRow* player, TIntList* skills = nullptr) const;
+    // One shown point down; the first occurrence leaves the list.
+    bool RevertCharacteristicSkill(const int32_t* skillId, CDBRow* player, TIntList* skills = nullptr) const;
+    // A copy of the player row with the characteristic the casualty type
+    // lowers one point down (never below 2.777778).
+    bool ApplyCasualtyCharacteristic(const CDBRow& player, const int32_t* casualtyTypeId, CDBRow* out) const;
+    // Gives a stored player one skill / takes one occurrence away, and writes
+    // the characteristic step back to the player row, all in one transaction
+    // (nothing stays changed when a step fails). Removing a skill the player
+    // does not hold changes nothing and is false.
+    bool AddPlayerSkill(const int32_t* playerId, CDatabase* database, const int32_t* skillId) const;
+    bool RemovePlayerSkill(const int32_t* playerId, CDatabase* database, const int32_t* skillId) const;
+    // Whether a row of the list has that skill ID.
+    static bool HasSkill(int32_t skillId, const TRowList& skills);
+    // The value of a player row with its skill rows ("Skill_Listing" rows),
+    // reading the type's price and categories from the database. A skill in
+    // both category lists counts once, as normal. 0 on failure.
+    uint32_t ComputePlayerValueFromRows(const CDBRow& player, const TRowList& skills, CDatabase* database) const;
+
     // The slot's item / durability column position (0 for a kind outside 1 .. 4).
     static int GetEquipmentColumnIndex(int slotKind);
     static int GetEquipmentDurabilityColumnIndex(int slotKind);
@@ -186,6 +208,9 @@ private:
     bool LoadCasualtyTypes(CDatabase* main);
     bool LoadLevels(CDatabase* main);
     bool LoadProgression(CDatabase* main);
+    // Adds or removes the skill row and writes the player row back; the
+    // caller holds the transaction.
+    bool ChangePlayerSkill(int32_t playerId, CDatabase* database, int32_t skillId, bool add) const;
 
     std::unique_ptr<SGenerationTuning> m_pGeneration;
     std::unique_ptr<SLevelUpTuning> m_pLevelUp;

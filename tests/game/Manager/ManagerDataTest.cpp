@@ -360,6 +360,9 @@ protected:
             "(3, 1, 2), (4, 1, 5),"
             // Player 3: a skill of a category both normal and double: once, as normal.
             "(5, 3, 8);"
+            "UPDATE Player_Listing SET Characteristics_fMovementAllowance = 50, Characteristics_fStrength = 50, "
+            "Characteristics_fAgility = 50, Characteristics_fArmourValue = 58.333332;"
+            "INSERT INTO Player_Casualty_Types (ID, idCaracs) VALUES (3, 1), (4, 4), (5, 0);"
             "INSERT INTO Player_Levels (ID, iLevel, iMaxExperience) VALUES (11, 1, 5), (12, 2, 15), (13, 3, 30), "
             "(14, 4, 50), (15, 5, 75), (16, 6, 175), (17, 7, 9999);");
         m_environment.m_pLog = &m_log;
@@ -406,6 +409,77 @@ TEST_F(CharacterFixtureTest, PlayerValueFromTheDatabase) {
     EXPECT_EQ(cheap.ComputePlayerValue(2, main, false), 1);
     EXPECT_TRUE(cheap.UpdatePlayerValue(2, main, false));
     EXPECT_EQ(Scalar(*main, "SELECT iValue FROM Player_Listing WHERE ID = 2"), "1");
+}
+
+TEST_F(CharacterFixtureTest, CharacteristicStepsOfSkillsAndCasualties) {
+    ASSERT_TRUE(Start()) << Dump();
+    struct SStep {
+        int32_t m_iSkill;
+        int m_iPosition;
+        float m_fFrom, m_fUp, m_fDown;
+    };
+    const SStep steps[] = {
+        {2, 14, 50.0f, 60.0f, 40.0f},          {2, 14, 120.0f, 120.0f, 110.0f},
+        {4, 13, 50.0f, 58.333332f, 41.666668f}, {4, 13, 100.0f, 100.0f, 91.666664f},
+        {5, 16, 58.333332f, 72.222221f, 41.666668f}, {5, 16, 50.0f, 72.222221f, 27.777779f},
+        {6, 14, 50.0f, 50.0f, 50.0f},
+    };
+    for (const SStep& step : steps) {
+        CDBRow up(DBColumnCount_Player_Listing), down(DBColumnCount_Player_Listing);
+        up[step.m_iPosition].SetFloat(step.m_fFrom);
+        down[step.m_iPosition].SetFloat(step.m_fFrom);
+        CManagerCharacter::TIntList chosen;
+        ASSERT_TRUE(m_characters.ApplyCharacteristicSkill(&step.m_iSkill, &up, &chosen));
+        ASSERT_TRUE(m_characters.RevertCharacteristicSkill(&step.m_iSkill, &down, &chosen));
+        EXPECT_NEAR(up[step.m_iPosition].GetFloat(), step.m_fUp, 1e-4) << step.m_iSkill << " " << step.m_fFrom;
+        EXPECT_NEAR(down[step.m_iPosition].GetFloat(), step.m_fDown, 1e-4) << step.m_iSkill << " " << step.m_fFrom;
+        EXPECT_TRUE(chosen.empty());
+    }
+    CDBRow player(DBColumnCount_Player_Listing), hurt;
+    player[13].SetFloat(50.0f);
+    player[16].SetFloat(2.777778f);
+    const int32_t movement = 3, armour = 4, none = 5, unknown = 9;
+    ASSERT_TRUE(m_characters.ApplyCasualtyCharacteristic(player, &movement, &hurt));
+    EXPECT_NEAR(hurt[13].GetFloat(), 41.666668f, 1e-4);
+    ASSERT_TRUE(m_characters.ApplyCasualtyCharacteristic(player, &armour, &hurt));
+    EXPECT_NEAR(hurt[16].GetFloat(), 2.777778f, 1e-5);  // the floor
+    ASSERT_TRUE(m_characters.ApplyCasualtyCharacteristic(player, &none, &hurt));
+    EXPECT_FALSE(m_characters.ApplyCasualtyCharacteristic(player, &unknown, &hurt));
+}
+
+TEST_F(CharacterFixtureTest, AddingAndRemovingSkillsKeepsTheRecordInStep) {
+    ASSERT_TRUE(Start()) << Dump();
+    CDatabase* main = m_set.GetMain();
+    const int32_t player = 2, strength = 2, block = 6, missing = 7, nobody = 77;
+    ASSERT_TRUE(m_characters.AddPlayerSkill(&player, main, &strength));
+    ASSERT_TRUE(m_characters.AddPlayerSkill(&player, main, &strength));
+    EXPECT_EQ(Scalar(*main, "SELECT COUNT(*) FROM Player_Skills WHERE idPlayer_Listing = 2"), "2");
+    EXPECT_EQ(Scalar(*main, "SELECT Characteristics_fStrength FROM Player_Listing WHERE ID = 2"), "70.0");
+    ASSERT_TRUE(m_characters.RemovePlayerSkill(&player, main, &strength));
+    EXPECT_EQ(Scalar(*main, "SELECT COUNT(*) FROM Player_Skills WHERE idPlayer_Listing = 2"), "1");
+    EXPECT_EQ(Scalar(*main, "SELECT Characteristics_fStrength FROM Player_Listing WHERE ID = 2"), "60.0");
+    // A skill the player lacks: nothing changes.
+    EXPECT_FALSE(m_characters.RemovePlayerSkill(&player, main, &missing));
+    EXPECT_EQ(Scalar(*main, "SELECT Characteristics_fStrength FROM Player_Listing WHERE ID = 2"), "60.0");
+    // A player that does not exist: the skill row is rolled back.
+    EXPECT_FALSE(m_characters.AddPlayerSkill(&nobody, main, &block));
+    EXPECT_EQ(Scalar(*main, "SELECT COUNT(*) FROM Player_Skills WHERE idPlayer_Listing = 77"), "0");
+
+    // The value from rows agrees with the value from the database.
+    CDBRow row(DBColumnCount_Player_Listing);
+    ASSERT_TRUE(m_characters.LoadPlayerById(1, main, &row));
+    CManagerCharacter::TRowList skills;
+    for (const int32_t id : {6, 7, 2, 5}) {
+        CDBRow skill(10);
+        ASSERT_TRUE(m_characters.LoadSkillsMap(id, &skill));
+        skills.push_back(skill);
+        EXPECT_TRUE(CManagerCharacter::HasSkill(id, skills));
+    }
+    EXPECT_EQ(m_characters.ComputePlayerValueFromRows(row, skills, main), 200u);
+    CDBRow both(10);
+    ASSERT_TRUE(m_characters.LoadSkillsMap(8, &both));
+    EXPECT_EQ(m_characters.ComputePlayerValueFromRows(row, {both}, main), 90u);
+    EXPECT_EQ(m_characters.ComputePlayerValueFromRows(row, {}, main), 70u);
 }
 
 TEST_F(CharacterFixtureTest, LevelLookupsStayInTheCache) {
