@@ -144,6 +144,10 @@ bool CManager::Init(const Sdk::CDataTree* node) {
         slot->SetServices(&m_services);
         result = slot->Init(node->FindChild(kManagers[kind].m_szNode));
         if (!result) return false;
+        // Contract durations follow the campaign's multiplier.
+        if (kind == MANAGER_CHARACTER && GetManagerCampaign())
+            GetManagerCharacter()->SetCampaignContractMultiplier(
+                GetManagerCampaign()->GetContractDurationMultiplier());
     }
     return result;
 }

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
+#include "Sdk/Utility/Random.h"
 #include "game/DB/DatabaseSet.h"
+#include "game/DB/DatabaseUser.h"
 #include "game/DB/Schema.h"
 #include "game/Game/Match/CharacteristicScales.h"
 #include "game/Manager/ManagerRows.h"
@@ -607,6 +610,126 @@ uint32_t CManagerCharacter::ComputePlayerValueFromRows(const CDBRow& player, con
         else if (std::find(twice.begin(), twice.end(), category) != twice.end()) sum += tuning.m_uiDoubleSkillValue;
     }
     return sum / tuning.m_uiDividor;
+}
+
+// ------------------------------------------------------------------ negotiation
+
+bool CManagerCharacter::IsCampaignLoaded() const {
+    const CDatabaseSet* set = GetServices().m_pDatabaseSet;
+    return set && IsManagerDatabaseLoaded(set->GetUser(CDatabaseSet::USER_CAMPAIGN));
+}
+
+bool CManagerCharacter::InitNegotiation(CDatabase* database, CDBRow* player) {
+    if (!KR_CHECK_OUTPUT(player) || !KR_CHECK_LOADED(database)) return false;
+    if (!m_pNegotiation || !player->HasPosition(32)) return false;
+    Sdk::CRandomGenerator& random = *GetUnsyncRandom();
+    (*player)[31] = Sdk::CAny(int32_t(m_pNegotiation->m_uiDefaultNbRemainingTries));
+    (*player)[30] = Sdk::CAny(int32_t(0));
+    if (random.RangeInt(0, 1) == 0) return true;
+    int32_t condition = IsCampaignLoaded() ? random.RangeInt(2, 4) : random.RangeInt(1, 4);
+    int32_t demand = 0;
+    if (condition == 1) {
+        demand = random.RangeInt(m_pNegotiation->m_RandomMinRanking.first, m_pNegotiation->m_RandomMinRanking.second);
+    } else if (condition == 2) {
+        demand = random.RangeInt(m_pNegotiation->m_RandomMinTotalExperience.first,
+                                 m_pNegotiation->m_RandomMinTotalExperience.second);
+    } else {
+        condition = random.RangeInt(0, 1) == 0 ? 4 : 3;
+    }
+    (*player)[30] = Sdk::CAny(condition);
+    (*player)[32] = Sdk::CAny(demand);
+    return true;
+}
+
+int32_t CManagerCharacter::ApplySalaryModifier(int32_t base, float percent) {
+    const int32_t thousands = static_cast<int32_t>(static_cast<float>(base) * percent / 100.0f / -1000.0f);
+    return base - 1000 * thousands;
+}
+
+bool CManagerCharacter::ComputeNegotiationSalary(const CDBRow& player, CDatabase* database, int32_t* salary) {
+    SDK_LOG(GetServices().m_pLog).WriteLine("Compute negotiation salary of player ID " +
+                                            std::string(player.GetInt(DBColumn_ID_0()) < 10 ? "0" : "") +
+                                            std::to_string(player.GetInt(DBColumn_ID_0())));
+    if (!KR_CHECK_OUTPUT(salary) || !KR_CHECK_LOADED(database)) return false;
+    if (!m_pNegotiation) return false;
+    CDBRow type(DBColumnCount_Player_Types);
+    const int32_t typeId = player.GetInt(DBColumn_idPlayer_Types_3());
+    if (!CQuery::SelectById(DBTable_Player_Types(), database, typeId, &type)) {
+        KR_WARN_QUERY_FAILED(DBTable_Player_Types(), typeId);
+        return false;
+    }
+    int64_t base = int64_t(m_pNegotiation->m_iSalaryExperienceMultiplier) * player.GetInt(DBColumn_iExperience_18()) +
+                   m_pNegotiation->m_iAddToPlayerTypePrice + type.GetInt(DBColumn_iPrice_11());
+    for (int slot = 1; slot <= 4; ++slot) {
+        const int32_t item = player.HasPosition(GetEquipmentColumnIndex(slot))
+                                 ? player[static_cast<size_t>(GetEquipmentColumnIndex(slot))].GetInt32()
+                                 : 0;
+        if (item == 0) continue;
+        CDBRow equipment(DBColumnCount_Equipment_Listing);
+        if (!CQuery::SelectById(DBTable_Equipment_Listing(), database, item, &equipment) &&
+            !CQuery::SelectById(DBTable_Equipment_Listing(), GetMainDatabase(), item, &equipment)) {
+            KR_WARN_QUERY_FAILED(DBTable_Equipment_Listing(), item);
+            return false;
+        }
+        const int32_t price = equipment[7].GetInt32();
+        const int32_t durability = equipment[9].GetInt32();
+        const int32_t left = player[static_cast<size_t>(GetEquipmentDurabilityColumnIndex(slot))].GetInt32();
+        base += durability != 0 ? int64_t(left) * price / durability : price;
+    }
+    // One draw: a + (b - a) x a unit float, as the kit's RangeFloat.
+    const std::pair<float, float>& range = m_pNegotiation->m_SalaryRandomModifier;
+    const float unit = static_cast<float>(GetUnsyncRandom()->Next() / 4294967295.0);
+    const float percent = range.first + (range.second - range.first) * unit;
+    *salary = ApplySalaryModifier(static_cast<int32_t>(base), percent);
+    return true;
+}
+
+bool CManagerCharacter::ComputeNegotiationContractDuration(const CDBRow& player, int32_t* duration) const {
+    SDK_LOG(GetServices().m_pLog).WriteLine("Compute negotiation contract duration of player ID " +
+                                            std::string(player.GetInt(DBColumn_ID_0()) < 10 ? "0" : "") +
+                                            std::to_string(player.GetInt(DBColumn_ID_0())));
+    if (!KR_CHECK_OUTPUT(duration)) return false;
+    if (!m_pNegotiation || m_pNegotiation->m_fAgeingDivisor == 0.0f) return false;
+    CDBRow level(kLevelRowWidth);
+    const int32_t levelId = player.GetInt(DBColumn_idPlayer_Levels_17());
+    GetPlayerLevelRow(&levelId, &level);
+    const int32_t preferred = level[5].GetInt32();
+    const float ageing = player.HasPosition(11) ? player[11].GetFloat() : 0.0f;
+    const int32_t k = static_cast<int32_t>((ageing - m_pNegotiation->m_fSubtractToAgeing) /
+                                           m_pNegotiation->m_fAgeingDivisor);
+    int32_t result = (preferred + 5 - std::abs(k)) / 2;
+    const std::pair<int32_t, int32_t>& range = m_pNegotiation->m_RangeContractDuration;
+    if (result < range.first) result = range.first;
+    if (result > range.second) result = range.second;
+    *duration = result;
+    return true;
+}
+
+bool CManagerCharacter::SetContractDuration(int32_t duration, CDBRow* player) const {
+    if (!KR_CHECK_OUTPUT(player)) return false;
+    if (IsCampaignLoaded()) duration = static_cast<int32_t>(static_cast<float>(duration) * m_fCampaignContractMultiplier);
+    if (!player->HasPosition(29)) return false;
+    (*player)[28] = Sdk::CAny(duration);
+    (*player)[29] = Sdk::CAny(duration);
+    return true;
+}
+
+bool CManagerCharacter::SetPlayerSalary(const int32_t* playerId, CDatabase* database, int32_t salary) const {
+    if (!playerId || !KR_CHECK_LOADED(database)) return false;
+    if (CQuery::Update(DBTable_Player_Listing(), database, DBColumn_iSalary_27(), *playerId, salary)) return true;
+    KR_WARN_QUERY_FAILED(DBTable_Player_Listing(), *playerId);
+    return false;
+}
+
+bool CManagerCharacter::SetPlayerContractDuration(const int32_t* playerId, CDatabase* database,
+                                                  int32_t duration) const {
+    if (!playerId) return false;
+    CDBRow row(DBColumnCount_Player_Listing);
+    if (!LoadPlayerById(*playerId, database, &row) || !SetContractDuration(duration, &row)) return false;
+    CQueryContext context;
+    if (CQuery::UpdateRow(DBTABLE_Player_Listing, database, row, DBColumn_ID_0(), context)) return true;
+    KR_WARN_QUERY_FAILED(DBTable_Player_Listing(), *playerId);
+    return false;
 }
 
 int CManagerCharacter::GetEquipmentColumnIndex(int slotKind) {

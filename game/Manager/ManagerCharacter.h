@@ -185,6 +185,29 @@ public:
     // both category lists counts once, as normal. 0 on failure.
     uint32_t ComputePlayerValueFromRows(const CDBRow& player, const TRowList& skills, CDatabase* database) const;
 
+    // ------------------------------------------------------------- negotiation
+    // Sets the tries and draws the player's condition and demanded figure
+    // (no condition with one chance in two; no ranking condition while a
+    // campaign is loaded). Draws from the unsynchronised generator.
+    bool InitNegotiation(CDatabase* database, CDBRow* player);
+    // The salary the player asks for: experience x multiplier + added amount
+    // + type price + the worn items (price x durability left / item
+    // durability), plus a random percentage cut to whole thousands.
+    bool ComputeNegotiationSalary(const CDBRow& player, CDatabase* database, int32_t* salary);
+    // The salary of a base amount and a percentage: F plus r percent of F,
+    // the added part cut toward zero to whole thousands.
+    static int32_t ApplySalaryModifier(int32_t base, float percent);
+    // (preferred duration of the level + 5 - |trunc((ageing - SubtractToAgeing)
+    // / AgeingDivisor)|) / 2, within the negotiable range.
+    bool ComputeNegotiationContractDuration(const CDBRow& player, int32_t* duration) const;
+    // Both contract columns (times the campaign's multiplier while one is loaded).
+    bool SetContractDuration(int32_t duration, CDBRow* player) const;
+    bool SetPlayerSalary(const int32_t* playerId, CDatabase* database, int32_t salary) const;
+    bool SetPlayerContractDuration(const int32_t* playerId, CDatabase* database, int32_t duration) const;
+    // The campaign's contract-duration multiplier (the owner passes the
+    // campaign manager's; 1 by default).
+    void SetCampaignContractMultiplier(float multiplier) { m_fCampaignContractMultiplier = multiplier; }
+
     // The slot's item / durability column position (0 for a kind outside 1 .. 4).
     static int GetEquipmentColumnIndex(int slotKind);
     static int GetEquipmentDurabilityColumnIndex(int slotKind);
@@ -222,6 +245,9 @@ private:
     std::unique_ptr<TRowList> m_pSkills;                      // kSkillCount rows
     std::unique_ptr<std::map<int32_t, CDBRow>> m_pCasualtyTypes;
     std::unique_ptr<TRowList> m_pLevels;
+    bool IsCampaignLoaded() const;
+
+    float m_fCampaignContractMultiplier = 1.0f;
     bool m_bHasProgression = false;
     std::array<TIntList, kListCount> m_aProgression;
 };

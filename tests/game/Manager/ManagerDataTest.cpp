@@ -363,8 +363,8 @@ protected:
             "UPDATE Player_Listing SET Characteristics_fMovementAllowance = 50, Characteristics_fStrength = 50, "
             "Characteristics_fAgility = 50, Characteristics_fArmourValue = 58.333332;"
             "INSERT INTO Player_Casualty_Types (ID, idCaracs) VALUES (3, 1), (4, 4), (5, 0);"
-            "INSERT INTO Player_Levels (ID, iLevel, iMaxExperience) VALUES (11, 1, 5), (12, 2, 15), (13, 3, 30), "
-            "(14, 4, 50), (15, 5, 75), (16, 6, 175), (17, 7, 9999);");
+            "INSERT INTO Player_Levels (ID, iLevel, iMaxExperience, iPreferredContractDuration) VALUES (11, 1, 5, 2), (12, 2, 15, 2), (13, 3, 30, 2), "
+            "(14, 4, 50, 3), (15, 5, 75, 3), (16, 6, 175, 4), (17, 7, 9999, 4);");
         m_environment.m_pLog = &m_log;
         m_previous = CDatabaseEnvironment::SetCurrent(&m_environment);
         m_services.m_pDatabaseSet = &m_set;
@@ -480,6 +480,38 @@ TEST_F(CharacterFixtureTest, AddingAndRemovingSkillsKeepsTheRecordInStep) {
     ASSERT_TRUE(m_characters.LoadSkillsMap(8, &both));
     EXPECT_EQ(m_characters.ComputePlayerValueFromRows(row, {both}, main), 90u);
     EXPECT_EQ(m_characters.ComputePlayerValueFromRows(row, {}, main), 70u);
+}
+
+TEST_F(CharacterFixtureTest, NegotiationSalaryAndDuration) {
+    ASSERT_TRUE(Start()) << Dump();
+    EXPECT_EQ(CManagerCharacter::ApplySalaryModifier(123456, 10.0f), 135456);
+    EXPECT_EQ(CManagerCharacter::ApplySalaryModifier(123456, -10.0f), 111456);
+    EXPECT_EQ(CManagerCharacter::ApplySalaryModifier(123456, 0.0f), 123456);
+
+    CDBRow player(DBColumnCount_Player_Listing);
+    player[17] = Sdk::CAny(int32_t(11));  // preferred duration 2
+    // Ageing at the reference (20): (2 + 5) / 2 = 3; 60 or -20 away: (7 - 2) / 2 = 2.
+    for (const auto& [ageing, expected] : {std::pair(20.0f, 3), std::pair(60.0f, 2), std::pair(-20.0f, 2),
+                                            std::pair(400.0f, 1)}) {
+        player[11].SetFloat(ageing);
+        int32_t duration = 0;
+        ASSERT_TRUE(m_characters.ComputeNegotiationContractDuration(player, &duration));
+        EXPECT_EQ(duration, expected) << ageing;
+    }
+    // The salary draws from the unsynchronised source: the type price (70000)
+    // give or take 10 percent, in whole thousands.
+    player[3] = Sdk::CAny(int32_t(1));
+    int32_t salary = 0;
+    ASSERT_TRUE(m_characters.ComputeNegotiationSalary(player, m_set.GetMain(), &salary));
+    EXPECT_GE(salary, 63000);
+    EXPECT_LE(salary, 77000);
+    EXPECT_EQ(salary % 1000, 0);
+    ASSERT_TRUE(m_characters.InitNegotiation(m_set.GetMain(), &player));
+    EXPECT_EQ(player[31].GetInt32(), 3);
+    EXPECT_LE(player[30].GetInt32(), 4);
+    ASSERT_TRUE(m_characters.SetContractDuration(2, &player));
+    EXPECT_EQ(player[28].GetInt32(), 2);
+    EXPECT_EQ(player[29].GetInt32(), 2);
 }
 
 TEST_F(CharacterFixtureTest, LevelLookupsStayInTheCache) {
