@@ -86,8 +86,10 @@ INSERT INTO Player_Type_Skill_Categories_Double (ID, idPlayer_Types, idSkill_Cat
     (23, 26, 1, 1), (24, 26, 2, 2);
 
 -- Equipment: slot kinds 1 helmet, 2 pauldron, 3 gauntlet, 4 boot. Items 2 to
--- 5 are the standard kit of every race at level 1 (star players wear it too);
--- 6 to 9 the iron kit of level 3. iSet of Equipment_Visuals: the visual set a
+-- 5 are the standard kit at level 1 that the predefined players and the star
+-- players wear; every player type also has its own starting kit (level 1,
+-- durability 0: it never wears out), ID 1000 + 10 x type + slot. Items 6 to 9
+-- are the iron kit of level 3. iSet of Equipment_Visuals: the visual set a
 -- character model shows for the item.
 INSERT INTO Equipment_Types (ID, DATA_CONSTANT, idStringsLocalized) VALUES
     (1, 'Helmet', 212101),
@@ -100,14 +102,19 @@ INSERT INTO Equipment_Visuals (ID, iSet) VALUES
     (2, 1);
 
 INSERT INTO Equipment_Listing (ID, idStrings_Localized, strName, idRaces, idPlayer_Types, idEquipment_Types, idEquipment_Visuals, iPrice, idPlayer_Levels, iDurability, idCharacteristics_Bonus, idCharacteristics_Malus, iQuantifier_Bonus, iQuantifier_Malus, bUseable, fBuffProba, bCustom) VALUES
-    (2, 212202, '', 0, 0, 1, 1, 0, 1, 10, 0, 0, 0, 0, 1, 0.0, 0),
-    (3, 212203, '', 0, 0, 2, 1, 0, 1, 10, 0, 0, 0, 0, 1, 0.0, 0),
-    (4, 212204, '', 0, 0, 3, 1, 0, 1, 10, 0, 0, 0, 0, 1, 0.0, 0),
-    (5, 212205, '', 0, 0, 4, 1, 0, 1, 10, 0, 0, 0, 0, 1, 0.0, 0),
+    (2, 212202, '', 0, 0, 1, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0.0, 0),
+    (3, 212203, '', 0, 0, 2, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0.0, 0),
+    (4, 212204, '', 0, 0, 3, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0.0, 0),
+    (5, 212205, '', 0, 0, 4, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0.0, 0),
     (6, 212206, '', 0, 0, 1, 2, 20000, 3, 8, 4, 1, 1, 1, 1, 0.0, 0),
     (7, 212207, '', 0, 0, 2, 2, 20000, 3, 8, 4, 1, 1, 1, 1, 0.0, 0),
     (8, 212208, '', 0, 0, 3, 2, 20000, 3, 8, 2, 3, 1, 1, 1, 0.0, 0),
     (9, 212209, '', 0, 0, 4, 2, 20000, 3, 8, 1, 4, 1, 1, 1, 0.0, 0);
+
+INSERT INTO Equipment_Listing (ID, idStrings_Localized, strName, idRaces, idPlayer_Types, idEquipment_Types, idEquipment_Visuals, iPrice, idPlayer_Levels, iDurability, idCharacteristics_Bonus, idCharacteristics_Malus, iQuantifier_Bonus, iQuantifier_Malus, bUseable, fBuffProba, bCustom)
+    SELECT 1000 + 10 * Player_Types.ID + Equipment_Types.ID, 212201 + Equipment_Types.ID, '', Player_Types.idRaces,
+           Player_Types.ID, Equipment_Types.ID, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0.0, 0
+    FROM Player_Types, Equipment_Types ORDER BY Player_Types.ID, Equipment_Types.ID;
 
 INSERT INTO Negotiation_Condition_Types (ID, DATA_CONSTANT, idStrings_Formatted) VALUES
     (1, 'ContractDuration', 0),
@@ -238,7 +245,7 @@ INSERT INTO Player_Listing (ID, idPlayer_Names, strName, idPlayer_Types, idTeam_
            Player_Types.idRaces, 0, 100, 0, 0, 100.0, Predefined_Roster.iNumber,
            Player_Types.Characteristics_fMovementAllowance, Player_Types.Characteristics_fStrength,
            Player_Types.Characteristics_fAgility, Player_Types.Characteristics_fArmourValue,
-           1, 0, 2, 3, 4, 5, 10, 10, 10, 10, Player_Types.iPrice, 3, 3, 0, 3, 0, Player_Types.iPrice / 1000,
+           1, 0, 2, 3, 4, 5, 0, 0, 0, 0, Player_Types.iPrice, 3, 3, 0, 3, 0, Player_Types.iPrice / 1000,
            0, 0, 0, 0, 0, 0, 0, 0, 0, '()'
     FROM Predefined_Roster JOIN Player_Types ON Player_Types.ID = Predefined_Roster.idPlayer_Types
     ORDER BY Predefined_Roster.ID;

@@ -144,6 +144,8 @@ bool CManager::Init(const Sdk::CDataTree* node) {
         slot->SetServices(&m_services);
         result = slot->Init(node->FindChild(kManagers[kind].m_szNode));
         if (!result) return false;
+        // The race manager reads the character manager's level table.
+        if (kind == MANAGER_RACE && GetManagerCharacter()) GetManagerRace()->SetManagerCharacter(GetManagerCharacter());
         // Contract durations follow the campaign's multiplier.
         if (kind == MANAGER_CHARACTER && GetManagerCampaign())
             GetManagerCharacter()->SetCampaignContractMultiplier(

@@ -10,6 +10,7 @@
 #include "game/Game/Match/CharacterTypes.h"
 #include "game/Game/Match/RaceModels.h"
 #include "game/Localize/Localize.h"
+#include "game/Manager/ManagerCharacter.h"
 #include "game/Manager/ManagerRows.h"
 #include "game/Manager/MatchCharacterInfo.h"
 
@@ -403,6 +404,85 @@ bool CManagerRace::LoadPlayersOfRace(const int& raceId, CDatabase* database, TRo
         return false;
     }
     return FetchAllRows(query, list, DBColumnCount_Player_Listing);
+}
+
+// ------------------------------------------------------------------ equipment
+
+bool CManagerRace::LoadEquipmentOfPlayerType(const int& typeId, CDatabase* database, TRowList* lists,
+                                             bool onlyUseable, bool withCustom) const {
+    if (!KR_CHECK_OUTPUT(lists) || !KR_CHECK_LOADED_WITH(database, "No database loaded loaded")) return false;
+    Sdk::CDatabaseQuery query(database, " SELECT  *  FROM  Equipment_Listing  WHERE  idPlayer_Types  =  " +
+                                            ToText(int32_t(typeId)) + "  AND  ( bUseable  =  1  OR  bUseable  =  " +
+                                            ToText(onlyUseable) + " )  AND  ( bCustom  =  0  OR  bCustom  =  " +
+                                            ToText(withCustom) + " ) ");
+    if (!query.IsOpen()) {
+        KR_WARN_QUERY_FAILED(DBTable_Equipment_Listing());
+        return false;
+    }
+    CDBRow row(DBColumnCount_Equipment_Listing);
+    while (CQuery::FetchRow(query, &row)) {
+        const int32_t type = row[5].GetInt32();
+        if (type >= 1 && type <= 4) lists[type - 1].push_back(row);  // the four slots only
+        row = CDBRow(DBColumnCount_Equipment_Listing);
+    }
+    return true;
+}
+
+bool CManagerRace::LoadEquipmentTypes(TRowList* list) const {
+    if (!KR_CHECK_OUTPUT(list)) return false;
+    Sdk::CDatabaseQuery query(GetMainDatabase(), " SELECT  *  FROM  Equipment_Types ");
+    if (!query.IsOpen()) {
+        KR_WARN_QUERY_FAILED(DBTable_Equipment_Types());
+        return false;
+    }
+    return FetchAllRows(query, list, DBColumnCount_Equipment_Types);
+}
+
+bool CManagerRace::LoadStartingEquipment(const int& typeId, CDatabase* database, CDBRow* rows) const {
+    if (!KR_CHECK_OUTPUT(rows) || !KR_CHECK_LOADED(database)) return false;
+    CDBRow level(DBColumnCount_Player_Levels);
+    if (m_pCharacters && !m_pCharacters->GetPlayerLevelRowByLevel(1, &level)) return false;
+    Sdk::CDatabaseQuery query(database, " SELECT  *  FROM  Equipment_Listing  WHERE  idPlayer_Types  =  " +
+                                            ToText(int32_t(typeId)) + "  AND  iDurability  =  0  AND  "
+                                            "idPlayer_Levels  =  " + ToText(level.GetInt(DBColumn_ID_0())));
+    if (!query.IsOpen()) {
+        KR_WARN_QUERY_FAILED(DBTable_Equipment_Listing());
+        return false;
+    }
+    CDBRow row(DBColumnCount_Equipment_Listing);
+    while (CQuery::FetchRow(query, &row)) {
+        const int32_t type = row[5].GetInt32();
+        if (type >= 1 && type <= 4) rows[type - 1] = row;
+        row = CDBRow(DBColumnCount_Equipment_Listing);
+    }
+    return true;
+}
+
+uint8_t CManagerRace::GetEquipmentLevel(const int& equipmentId, CDatabase* database) const {
+    if (!KR_CHECK_LOADED(database)) return 0;
+    Sdk::CDatabaseQuery query(database, " SELECT  idPlayer_Levels  FROM  Equipment_Listing  WHERE  ID  =  " +
+                                            ToText(int32_t(equipmentId)));
+    int32_t levelId = 0;
+    if (!query.Step() || !query.GetColumnInt(0, levelId)) {
+        KR_WARN_QUERY_FAILED(DBTable_Equipment_Listing());
+        return 0;
+    }
+    return static_cast<uint8_t>(m_pCharacters ? m_pCharacters->GetPlayerLevel(&levelId) : 1);
+}
+
+uint8_t CManagerRace::GetEquipmentVisualSet(const CDBRow& equipment, const CMatchCharacterInfo* character) const {
+    const int32_t type = equipment.HasPosition(5) ? equipment[5].GetInt32() : 0;
+    if (character && type >= 1 && type <= 4) return character->m_auVisualSets[type - 1];
+    const int32_t visual = equipment.HasPosition(6) ? equipment[6].GetInt32() : 0;
+    Sdk::CDatabaseQuery query(GetMainDatabase(), " SELECT  iSet  FROM  Equipment_Visuals  WHERE  ID  =  " +
+                                                     ToText(visual));
+    if (!query.IsOpen()) {
+        KR_WARN_QUERY_FAILED(DBTable_Equipment_Visuals(), visual);
+        return 0;
+    }
+    int32_t set = 0;
+    if (query.Step()) query.GetColumnInt(0, set);
+    return static_cast<uint8_t>(set);
 }
 
 // ------------------------------------------------------------------ keys

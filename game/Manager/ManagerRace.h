@@ -28,6 +28,7 @@ class CRandomGenerator;
 namespace KR {
 
 class CDatabase;
+class CManagerCharacter;
 struct CMatchCharacterInfo;
 
 class CManagerRace : public CManagerBase {
@@ -91,6 +92,21 @@ public:
     bool LoadStarPlayersOfRace(const int& raceId, CDatabase* database, TRowList* list) const;
     bool LoadPlayersOfRace(const int& raceId, CDatabase* database, TRowList* list) const;
 
+    // ------------------------------------------------------------- equipment
+    // The items of a player type by equipment type (entry k - 1 for type k),
+    // appended: only usable ones with onlyUseable, custom ones only with withCustom.
+    bool LoadEquipmentOfPlayerType(const int& typeId, CDatabase* database, TRowList* lists, bool onlyUseable,
+                                   bool withCustom) const;
+    bool LoadEquipmentTypes(TRowList* list) const;
+    // The type's level-1 items of durability 0, one per equipment type.
+    bool LoadStartingEquipment(const int& typeId, CDatabase* database, CDBRow* rows) const;
+    // The level number an item requires (0 on failure).
+    uint8_t GetEquipmentLevel(const int& equipmentId, CDatabase* database) const;
+    // The visual set of an item ("Equipment_Visuals.iSet"), or the record's.
+    uint8_t GetEquipmentVisualSet(const CDBRow& equipment, const CMatchCharacterInfo* character = nullptr) const;
+    // The character manager whose level table the equipment level reads.
+    void SetManagerCharacter(const CManagerCharacter* characters) { m_pCharacters = characters; }
+
     // ------------------------------------------------------------- keys
     // The built-in race ID of a "Races" row (its exact key), or -1.
     static int GetRaceIdFromRow(const CDBRow& raceRow);
@@ -122,6 +138,7 @@ private:
     bool m_bCacheOnlyWithSkin = false;
     bool m_bCacheExtrasNeedSkin = true;
     std::map<int32_t, int32_t> m_mapRerollPrices;
+    const CManagerCharacter* m_pCharacters = nullptr;
 };
 
 } // namespace KR

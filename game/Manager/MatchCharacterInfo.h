@@ -13,6 +13,7 @@ struct CMatchCharacterInfo {
     int32_t m_iBaseTypeId = 0;       // "ID" of the type's "Player_BaseTypes" row
     std::string m_strTypeName;       // display name of the player type
     int32_t m_iLevel = 1;            // level number
+    uint8_t m_auVisualSets[4] = {};  // visual set of each equipment type 1 .. 4
 };
 
 } // namespace KR

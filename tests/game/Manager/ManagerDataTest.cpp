@@ -166,14 +166,16 @@ TEST_F(ContentManagerTest, PredefinedTeamsLoadWithoutAWarning) {
 
             CDBRow baseType(DBColumnCount_Player_BaseTypes);
             EXPECT_TRUE(races.LoadPlayerBaseType(loaded.GetInt(DBColumn_idPlayer_Types_3()), Main(), &baseType));
+            CDBRow starting[4];
+            const int32_t typeId = loaded.GetInt(DBColumn_idPlayer_Types_3());
+            ASSERT_TRUE(races.LoadStartingEquipment(typeId, Main(), starting));
             for (int slot = 1; slot <= 4; ++slot) {
+                EXPECT_EQ(starting[slot - 1].GetInt(DBColumn_ID_0()), 1000 + 10 * typeId + slot);
                 const int32_t item = loaded[CManagerCharacter::GetEquipmentColumnIndex(slot)].GetInt32();
-                EXPECT_EQ(Scalar(*Main(), "SELECT Equipment_Visuals.iSet FROM Equipment_Listing JOIN "
-                                          "Equipment_Visuals ON Equipment_Visuals.ID = "
-                                          "Equipment_Listing.idEquipment_Visuals WHERE Equipment_Listing.ID = " +
-                                              std::to_string(item) + " AND idEquipment_Types = " +
-                                              std::to_string(slot)),
-                          "1");
+                CDBRow equipment(DBColumnCount_Equipment_Listing);
+                ASSERT_TRUE(CQuery::SelectById(DBTable_Equipment_Listing(), Main(), item, &equipment));
+                EXPECT_EQ(races.GetEquipmentVisualSet(equipment), 1);
+                EXPECT_EQ(races.GetEquipmentLevel(item, Main()), 1);
             }
         }
     }
