@@ -10,9 +10,12 @@
 
 #include "Sdk/Utility/Random.h"
 #include "game/Game/Match/RandomMersenneTwister.h"
+#include "game/DB/DatabaseUser.h"
+#include "game/DB/DatabaseUserFilter.h"
 #include "game/DB/Query.h"
 #include "game/DB/Schema.h"
 #include "game/Manager/ManagerCharacter.h"
+#include "game/Manager/ManagerCoach.h"
 #include "game/Manager/ManagerRace.h"
 #include "game/Manager/ManagerSponsor.h"
 #include "game/Manager/ManagerTeam.h"
@@ -544,6 +547,29 @@ TEST_F(CharacterFixtureTest, LevelLookupsStayInTheCache) {
     EXPECT_FALSE(m_characters.LoadSkillsMap(-1, &skill));
     EXPECT_EQ(m_characters.GetLevelUp()->m_armourValueSteps.size(), 10u);
     EXPECT_EQ(m_characters.GetAgeingLosses()->m_steps.size(), 2u);
+}
+
+// ------------------------------------------------------------------ coach
+
+TEST_F(ContentManagerTest, CoachDatabaseGetsBothRowsOrNone) {
+    ASSERT_TRUE(Start()) << Dump();
+    CManagerCoach& coaches = *m_manager->GetManagerCoach();
+    CDBRow coach(DBColumnCount_Coach);
+    coach[0] = Sdk::CAny(int32_t(7));
+    coach[1] = Sdk::CAny("Mira Holt");
+    EXPECT_FALSE(coaches.PopulateCoachDatabase(coach));  // no coach database open
+    EXPECT_EQ(Count("No coach loaded"), 1) << Dump();
+
+    CDatabaseUser* database = m_set.GetUser(CDatabaseSet::USER_COACH);
+    const CDatabaseUserTablesFilterCoach filter;
+    ASSERT_TRUE(database->InitRebuild(Main(), m_dir.File("Coach.db"), &filter, &m_log)) << Dump();
+    ASSERT_TRUE(coaches.PopulateCoachDatabase(coach));
+    EXPECT_EQ(Scalar(*database, "SELECT strName FROM SavedGameInfo"), "Mira Holt");
+    EXPECT_EQ(Scalar(*database, "SELECT COUNT(*) FROM Coach"), "1");
+    // A failing second row takes the first one back with it.
+    ASSERT_TRUE(RunScript(*database, "DROP TABLE SavedGameInfo;"));
+    EXPECT_FALSE(coaches.PopulateCoachDatabase(coach));
+    EXPECT_EQ(Scalar(*database, "SELECT COUNT(*) FROM Coach"), "1");
 }
 
 // ------------------------------------------------------------------ names
