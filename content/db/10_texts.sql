@@ -9,7 +9,8 @@
 -- program names: 200000 languages, 201000 races, 202000 skills, 203000 skill
 -- categories, 204000 player levels, 205000 casualties, 206000 injuries,
 -- 207000 difficulty levels, 208000 rule types and rule sets, 209000 player
--- types, 210000 buyable team items, 211000 characteristics, 212000 equipment.
+-- types, 210000 buyable team items, 211000 characteristics, 212000 equipment,
+-- 213000 negotiation answers.
 
 -- Strings_Localized 2: the separator between groups of three digits of an
 -- amount; 3 and 4: the day parts before and after noon ($DAY_PART).

@@ -122,6 +122,21 @@ INSERT INTO Negotiation_Condition_Types (ID, DATA_CONSTANT, idStrings_Formatted)
     (3, 'TotalPlayersExperience', 0),
     (4, 'MoreOrLessExperience', 0);
 
+-- Negotiation answers: type 1 offer accepted, 2 refused with tries left,
+-- 3 refused for the last time.
+INSERT INTO Negotiation_Feedbacks (ID, idNegotiation_Feedback_Types, idStrings_Localized) VALUES
+    (1, 1, 213001), (2, 1, 213002),
+    (3, 2, 213003), (4, 2, 213004),
+    (5, 3, 213005), (6, 3, 213006);
+
+INSERT INTO Strings_Localized (ID, Label, English) VALUES
+    (213001, 'NEGOTIATION_ACCEPTED_1', 'Deal. Where do I sign?'),
+    (213002, 'NEGOTIATION_ACCEPTED_2', 'That will do nicely.'),
+    (213003, 'NEGOTIATION_REFUSED_1', 'You will have to do better than that.'),
+    (213004, 'NEGOTIATION_REFUSED_2', 'My agent would laugh at that offer.'),
+    (213005, 'NEGOTIATION_LAST_1', 'I am done talking. Goodbye.'),
+    (213006, 'NEGOTIATION_LAST_2', 'Find yourself another player.');
+
 INSERT INTO Sponsor_Names (ID, strName) VALUES
     (1, 'Brassbell Brewery'),
     (2, 'Mossgate Mutual'),

@@ -4,6 +4,7 @@
 
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
+#include "Sdk/Common/ListParse.h"
 #include "Sdk/Utility/Random.h"
 #include "game/DB/DatabaseSet.h"
 #include "game/DB/DatabaseUser.h"
@@ -730,6 +731,148 @@ bool CManagerCharacter::SetPlayerContractDuration(const int32_t* playerId, CData
     if (CQuery::UpdateRow(DBTABLE_Player_Listing, database, row, DBColumn_ID_0(), context)) return true;
     KR_WARN_QUERY_FAILED(DBTable_Player_Listing(), *playerId);
     return false;
+}
+
+bool CManagerCharacter::UpdatePlayer(const CDBRow& player, CDatabase* database) const {
+    if (!KR_CHECK_LOADED(database)) return false;
+    CQueryContext context;
+    if (CQuery::UpdateRow(DBTABLE_Player_Listing, database, player, DBColumn_ID_0(), context)) return true;
+    KR_WARN_QUERY_FAILED(DBTable_Player_Listing(), player.GetInt(DBColumn_ID_0()));
+    return false;
+}
+
+bool CManagerCharacter::GetNegotiationFeedbacks(int32_t type, TRowList* list) const {
+    if (!KR_CHECK_OUTPUT(list)) return false;
+    Sdk::CDatabaseQuery query(GetMainDatabase(), " SELECT  *  FROM  Negotiation_Feedbacks  WHERE  "
+                                                 "idNegotiation_Feedback_Types  =  " + ToText(type) + " ");
+    if (!query.IsOpen()) {
+        KR_WARN_QUERY_FAILED(DBTable_Negotiation_Feedbacks());
+        return false;
+    }
+    return FetchAllRows(query, list, DBColumnCount_Negotiation_Feedbacks);
+}
+
+bool CManagerCharacter::Negotiate(CDatabase* database, int32_t salary, int32_t duration, CDBRow* player,
+                                  CDBRow* feedback) {
+    if (!KR_CHECK_OUTPUT(feedback) || !KR_CHECK_OUTPUT(player) || !KR_CHECK_LOADED(database)) return false;
+    if (!player->HasPosition(31)) return false;
+    const int32_t tries = (*player)[31].GetInt32();
+    // No try left: the negotiation is over.
+    if (tries <= 0) return false;
+    const int32_t current = (*player)[27].GetInt32();
+    const int32_t demanded = (*player)[28].GetInt32();
+    const int32_t difference = std::abs(duration - demanded);
+    const int64_t raise = static_cast<int64_t>(static_cast<double>(int64_t(current) * difference * 5) / 100.0);
+    const int32_t demand = static_cast<int32_t>((int64_t(current) + raise) / 1000 * 1000);
+    const int32_t type = salary >= demand ? 1 : (tries - 1 != 0 ? 2 : 3);
+    TRowList feedbacks;
+    if (!GetNegotiationFeedbacks(type, &feedbacks)) return false;
+    if (feedbacks.empty()) {
+        SDK_WARNING("No negotiation feedback of type " + std::to_string(type));
+        return false;
+    }
+    const int32_t index = GetUnsyncRandom()->RangeInt(0, static_cast<int32_t>(feedbacks.size()) - 1);
+    *feedback = feedbacks[static_cast<size_t>(index)];
+    (*player)[31] = Sdk::CAny(tries - 1);
+    (*player)[27] = Sdk::CAny(demand);
+    return UpdatePlayer(*player, database);
+}
+
+// ------------------------------------------------------------------ level-up rolls
+
+namespace {
+
+std::string LevelUpRollsText(const CManagerCharacter::TIntList& rolls) {
+    std::string text = "(";
+    for (size_t i = 0; i < rolls.size(); ++i) text += (i ? "," : "") + std::to_string(rolls[i]);
+    return text + ")";
+}
+
+CManagerCharacter::TIntList ParseLevelUpRolls(const std::string& text) {
+    CManagerCharacter::TIntList rolls;
+    if (!text.empty() && text != "0") Sdk::FromString(text, rolls);
+    return rolls;
+}
+
+} // namespace
+
+CManagerCharacter::TIntList CManagerCharacter::GetLevelUpRolls(const CDBRow& player) {
+    return player.HasPosition(43) ? ParseLevelUpRolls(player.GetValueAsString(43)) : TIntList();
+}
+
+bool CManagerCharacter::HasPendingLevelUp(const CDBRow& player) { return !GetLevelUpRolls(player).empty(); }
+
+bool CManagerCharacter::HasPendingLevelUpById(const int32_t& playerId, CDatabase* database) const {
+    if (!KR_CHECK_LOADED(database) || !m_pLevels) return false;
+    CDBRow row(DBColumnCount_Player_Listing);
+    if (!CQuery::SelectById(DBTable_Player_Listing(), database, playerId, &row)) return false;
+    return HasPendingLevelUp(row);
+}
+
+bool CManagerCharacter::AddLevelUpRoll(uint8_t first, uint8_t second, CDBRow* player) const {
+    if (!KR_CHECK_OUTPUT(player) || !player->HasPosition(43)) return false;
+    TIntList rolls = GetLevelUpRolls(*player);
+    rolls.push_back(first);
+    rolls.push_back(second);
+    (*player)[43] = Sdk::CAny(LevelUpRollsText(rolls));
+    return true;
+}
+
+bool CManagerCharacter::PopLevelUpRoll(CDBRow* player) const {
+    if (!KR_CHECK_OUTPUT(player)) return false;
+    TIntList rolls = GetLevelUpRolls(*player);
+    if (rolls.size() < 2) return false;
+    rolls.resize(rolls.size() - 2);
+    (*player)[43] = Sdk::CAny(LevelUpRollsText(rolls));
+    return true;
+}
+
+bool CManagerCharacter::GetLevelUpRoll(uint8_t* last, uint8_t* previous, const CDBRow& player) const {
+    const TIntList rolls = GetLevelUpRolls(player);
+    if (rolls.size() < 2 || !last || !previous) return false;
+    *last = static_cast<uint8_t>(rolls[rolls.size() - 1]);
+    *previous = static_cast<uint8_t>(rolls[rolls.size() - 2]);
+    return true;
+}
+
+namespace {
+
+// The stored "strLevelUp" of a player; false (with the warning) when it cannot be read.
+bool ReadStoredLevelUp(CDatabase* database, int32_t playerId, std::string* text) {
+    Sdk::CDatabaseQuery query(database, " SELECT  strLevelUp  FROM  Player_Listing  WHERE  ID  =  " + ToText(playerId));
+    if (!query.Step()) {
+        KR_WARN_QUERY_FAILED(DBTable_Player_Listing(), playerId);
+        return false;
+    }
+    *text = query.GetColumnText(0);
+    return true;
+}
+
+} // namespace
+
+bool CManagerCharacter::PopLevelUpRollById(const int32_t& playerId, CDatabase* database) const {
+    if (!KR_CHECK_LOADED(database)) return false;
+    std::string text;
+    if (!ReadStoredLevelUp(database, playerId, &text)) return false;
+    TIntList rolls = ParseLevelUpRolls(text);
+    if (rolls.size() < 2) return false;
+    rolls.resize(rolls.size() - 2);
+    // The list text is a value of the statement, never a part of its text.
+    if (database->ExecuteDML(" UPDATE  Player_Listing  SET  strLevelUp  =  ?  WHERE  ID  =  ? ",
+                             {Sdk::CDatabaseParam(LevelUpRollsText(rolls)), Sdk::CDatabaseParam(playerId)}))
+        return true;
+    KR_WARN_QUERY_FAILED(DBTable_Player_Listing(), playerId);
+    return false;
+}
+
+bool CManagerCharacter::GetLevelUpRollById(const int32_t& playerId, CDatabase* database, uint8_t* last,
+                                           uint8_t* previous) const {
+    if (!KR_CHECK_LOADED(database)) return false;
+    std::string text;
+    if (!ReadStoredLevelUp(database, playerId, &text)) return false;
+    CDBRow row(DBColumnCount_Player_Listing);
+    row[43] = Sdk::CAny(text);
+    return GetLevelUpRoll(last, previous, row);
 }
 
 int CManagerCharacter::GetEquipmentColumnIndex(int slotKind) {

@@ -208,6 +208,29 @@ public:
     // campaign manager's; 1 by default).
     void SetCampaignContractMultiplier(float multiplier) { m_fCampaignContractMultiplier = multiplier; }
 
+    // One offer of salary and contract length: a try is used, the demand is
+    // recomputed (5 percent of the salary per year of difference, cut to
+    // whole thousands), the answer's feedback row drawn from its type (1
+    // accepted, 2 refused, 3 refused for the last time) and the player stored
+    // with the demand as its salary. A player with no try left gets no offer
+    // (false, nothing changed).
+    bool Negotiate(CDatabase* database, int32_t salary, int32_t duration, CDBRow* player, CDBRow* feedback);
+    bool GetNegotiationFeedbacks(int32_t type, TRowList* list) const;
+    // Writes the whole player row back to "Player_Listing" (by its ID).
+    bool UpdatePlayer(const CDBRow& player, CDatabase* database) const;
+
+    // ------------------------------------------------------------- level-up rolls
+    // The pending rolls of "strLevelUp", two dice each, newest last ("()",
+    // "" and "0" hold none).
+    static TIntList GetLevelUpRolls(const CDBRow& player);
+    static bool HasPendingLevelUp(const CDBRow& player);
+    bool HasPendingLevelUpById(const int32_t& playerId, CDatabase* database) const;
+    bool AddLevelUpRoll(uint8_t first, uint8_t second, CDBRow* player) const;
+    bool PopLevelUpRoll(CDBRow* player) const;
+    bool PopLevelUpRollById(const int32_t& playerId, CDatabase* database) const;
+    bool GetLevelUpRoll(uint8_t* last, uint8_t* previous, const CDBRow& player) const;
+    bool GetLevelUpRollById(const int32_t& playerId, CDatabase* database, uint8_t* last, uint8_t* previous) const;
+
     // The slot's item / durability column position (0 for a kind outside 1 .. 4).
     static int GetEquipmentColumnIndex(int slotKind);
     static int GetEquipmentDurabilityColumnIndex(int slotKind);

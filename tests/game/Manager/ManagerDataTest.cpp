@@ -549,6 +549,52 @@ TEST_F(CharacterFixtureTest, LevelLookupsStayInTheCache) {
     EXPECT_EQ(m_characters.GetAgeingLosses()->m_steps.size(), 2u);
 }
 
+TEST_F(ContentManagerTest, NegotiationOffersAndLevelUpRolls) {
+    ASSERT_TRUE(Start()) << Dump();
+    CManagerCharacter& characters = *m_manager->GetManagerCharacter();
+    CDBRow player(DBColumnCount_Player_Listing);
+    ASSERT_TRUE(characters.LoadPlayerById(1, Main(), &player));
+    player[27] = Sdk::CAny(int32_t(60000));
+    player[28] = Sdk::CAny(int32_t(3));
+    player[31] = Sdk::CAny(int32_t(3));
+    CDBRow feedback(DBColumnCount_Negotiation_Feedbacks);
+    ASSERT_TRUE(characters.Negotiate(Main(), 62000, 5, &player, &feedback));
+    EXPECT_EQ(feedback.GetInt(DBColumn_idNegotiation_Feedback_Types_1()), 2);
+    EXPECT_EQ(player.GetInt(DBColumn_iSalary_27()), 66000);
+    EXPECT_EQ(Scalar(*Main(), "SELECT iSalary FROM Player_Listing WHERE ID = 1"), "66000");
+    ASSERT_TRUE(characters.Negotiate(Main(), 66000, 3, &player, &feedback));
+    EXPECT_EQ(feedback.GetInt(DBColumn_idNegotiation_Feedback_Types_1()), 1);
+    ASSERT_TRUE(characters.Negotiate(Main(), 1000, 3, &player, &feedback));
+    EXPECT_EQ(feedback.GetInt(DBColumn_idNegotiation_Feedback_Types_1()), 3);
+    EXPECT_FALSE(characters.Negotiate(Main(), 1000, 3, &player, &feedback));  // no try left
+    EXPECT_EQ(player[31].GetInt32(), 0);
+
+    // Pending level-up rolls.
+    player[43] = Sdk::CAny("0");
+    EXPECT_FALSE(CManagerCharacter::HasPendingLevelUp(player));
+    ASSERT_TRUE(characters.AddLevelUpRoll(4, 2, &player));
+    EXPECT_EQ(player.GetValueAsString(43), "(4,2)");
+    ASSERT_TRUE(characters.AddLevelUpRoll(6, 6, &player));
+    EXPECT_EQ(player.GetValueAsString(43), "(4,2,6,6)");
+    uint8_t last = 0, previous = 0;
+    ASSERT_TRUE(characters.GetLevelUpRoll(&last, &previous, player));
+    EXPECT_EQ(last, 6);
+    EXPECT_EQ(previous, 6);
+    ASSERT_TRUE(characters.UpdatePlayer(player, Main()));
+    ASSERT_TRUE(characters.PopLevelUpRollById(1, Main()));
+    EXPECT_EQ(Scalar(*Main(), "SELECT strLevelUp FROM Player_Listing WHERE ID = 1"), "(4,2)");
+    ASSERT_TRUE(characters.GetLevelUpRollById(1, Main(), &last, &previous));
+    EXPECT_EQ(last, 2);
+    EXPECT_EQ(previous, 4);
+    ASSERT_TRUE(characters.PopLevelUpRoll(&player));
+    ASSERT_TRUE(characters.PopLevelUpRoll(&player));
+    EXPECT_EQ(player.GetValueAsString(43), "()");
+    EXPECT_FALSE(characters.PopLevelUpRoll(&player));
+    player[43] = Sdk::CAny("(3)");
+    EXPECT_TRUE(CManagerCharacter::HasPendingLevelUp(player));
+    EXPECT_FALSE(characters.GetLevelUpRoll(&last, &previous, player));
+}
+
 // ------------------------------------------------------------------ coach
 
 TEST_F(ContentManagerTest, CoachDatabaseGetsBothRowsOrNone) {
