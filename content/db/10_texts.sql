@@ -42,3 +42,16 @@ INSERT INTO Strings_Localized (ID, Label, English) VALUES
     (200007, 'LANGUAGE_CZECH', 'Čeština'),
     (200008, 'LANGUAGE_HUNGARIAN', 'Magyar'),
     (200009, 'LANGUAGE_POLISH', 'Polski');
+
+-- Experience awards of a match: the floating text above the player
+-- (formatted 1067, $SPP) and the in-game log line (formatted 1066), whose
+-- $ACTION is one of the localised action texts 102282 to 102285.
+INSERT INTO Strings_Formatted (ID, Label, English) VALUES
+    (1066, 'LOG_EXPERIENCE_AWARD', '$TEAM: $CHARA (#$IDCHARA) earns $SPP SPP for a $ACTION'),
+    (1067, 'FLOATING_EXPERIENCE_AWARD', '+$SPP SPP');
+
+INSERT INTO Strings_Localized (ID, Label, English) VALUES
+    (102282, 'ACTION_TOUCHDOWN', 'touchdown'),
+    (102283, 'ACTION_CASUALTY', 'casualty'),
+    (102284, 'ACTION_INTERCEPTION', 'interception'),
+    (102285, 'ACTION_PASS', 'completed pass');

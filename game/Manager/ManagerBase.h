@@ -25,6 +25,7 @@ namespace KR {
 
 class CDatabaseSet;
 class CLocalize;
+class IMatchCharacter;
 
 // The game object as the managers see it.
 class CManagerGameLink {
@@ -45,6 +46,11 @@ public:
     virtual void WriteConsole(const std::string& /*text*/) {}
     // Shows a text in an OK message box.
     virtual void ShowMessage(const std::string& /*text*/) {}
+    // Posts a line to the in-game log of the GUI actor (category: the kind of line).
+    virtual void PostGameLogMessage(const std::string& /*text*/, int /*category*/) {}
+    // Shows a text floating above a match character (kind: the text's style).
+    virtual void ShowCharacterFloatingText(IMatchCharacter& /*character*/, const std::string& /*text*/,
+                                           int /*kind*/, float /*height*/) {}
     // Loads / deletes the coach save of that name (save slot 0).
     virtual bool LoadCoachSave(const std::string& /*name*/) { return false; }
     virtual bool DeleteCoachSave(const std::string& /*name*/) { return false; }

@@ -14,12 +14,15 @@
 #include "game/DB/DatabaseUserFilter.h"
 #include "game/DB/Query.h"
 #include "game/DB/Schema.h"
+#include "game/Localize/Localize.h"
+#include "game/Manager/CharacterMatchStatistics.h"
 #include "game/Manager/ManagerCharacter.h"
 #include "game/Manager/ManagerCoach.h"
 #include "game/Manager/ManagerRace.h"
 #include "game/Manager/ManagerSponsor.h"
 #include "game/Manager/ManagerTeam.h"
 #include "game/Manager/NameGenerator.h"
+#include "tests/game/Game/Match/RulesFakes.h"
 #include "tests/game/Manager/ManagerTestSupport.h"
 
 namespace Test {
@@ -593,6 +596,57 @@ TEST_F(ContentManagerTest, NegotiationOffersAndLevelUpRolls) {
     player[43] = Sdk::CAny("(3)");
     EXPECT_TRUE(CManagerCharacter::HasPendingLevelUp(player));
     EXPECT_FALSE(characters.GetLevelUpRoll(&last, &previous, player));
+}
+
+// ------------------------------------------------------------------ experience awards
+
+class CAwardedCharacter : public KRTest::CFakeCharacter {
+public:
+    std::string GetName() const override { return "Bram Holloway"; }
+    uint8_t GetNumber() const override { return 7; }
+    bool HasModel() const override { return m_bModel; }
+    bool m_bModel = true;
+};
+
+class CAwardGameLink : public CManagerGameLink {
+public:
+    void PostGameLogMessage(const std::string& text, int category) override {
+        m_log.push_back(text + " [" + std::to_string(category) + "]");
+    }
+    void ShowCharacterFloatingText(IMatchCharacter&, const std::string& text, int kind, float) override {
+        m_floating.push_back(text + " [" + std::to_string(kind) + "]");
+    }
+    std::vector<std::string> m_log, m_floating;
+};
+
+TEST_F(ContentManagerTest, MatchExperienceAwards) {
+    ASSERT_TRUE(Start()) << Dump();
+    CLocalizelanguages languages;
+    CLocalize localize;
+    ASSERT_TRUE(localize.Init(&languages, "English", Main(), &m_log, nullptr, false)) << Dump();
+    const CManagerCharacter::SExperienceGains& gains = *m_manager->GetManagerCharacter()->GetExperienceGains();
+    const uint8_t table[CCharacterMatchStatistics::GAIN_COUNT] = {gains.m_uiTouchdown, gains.m_uiInterception,
+                                                                   gains.m_uiMVP, gains.m_uiPassingCompletion,
+                                                                   gains.m_uiCasualty};
+    CAwardedCharacter character;
+    CAwardGameLink game;
+    CCharacterMatchStatistics statistics(table, &character, &localize, &game);
+    const uint8_t touchdown = statistics.GetGain(CCharacterMatchStatistics::GAIN_TOUCHDOWN);
+    EXPECT_EQ(touchdown, 3);
+    statistics.AddExperience(touchdown);
+    statistics.ReportExperience(touchdown, CCharacterMatchStatistics::kTextTouchdown);
+    EXPECT_EQ(statistics.GetExperienceGained(), 3);
+    EXPECT_EQ(game.m_floating, std::vector<std::string>{"+3 SPP [6]"});
+    EXPECT_EQ(game.m_log, std::vector<std::string>{"Team0: Bram Holloway (#07) earns 3 SPP for a touchdown [12]"});
+    // Without a model the points still count, with the log line but no floating text.
+    character.m_bModel = false;
+    const uint8_t pass = statistics.GetGain(CCharacterMatchStatistics::GAIN_PASS);
+    statistics.AddExperience(pass);
+    statistics.AddExperience(pass);
+    EXPECT_EQ(statistics.GetExperienceGained(), 5);
+    EXPECT_EQ(game.m_floating.size(), 1u);
+    EXPECT_EQ(statistics.GetGain(9), 0);
+    localize.Release();
 }
 
 // ------------------------------------------------------------------ coach
