@@ -98,8 +98,8 @@ INSERT INTO Equipment_Types (ID, DATA_CONSTANT, idStringsLocalized) VALUES
     (4, 'Boot', 212104);
 
 INSERT INTO Equipment_Visuals (ID, iSet) VALUES
-    (1, 0),
-    (2, 1);
+    (1, 1),
+    (2, 2);
 
 INSERT INTO Equipment_Listing (ID, idStrings_Localized, strName, idRaces, idPlayer_Types, idEquipment_Types, idEquipment_Visuals, iPrice, idPlayer_Levels, iDurability, idCharacteristics_Bonus, idCharacteristics_Malus, iQuantifier_Bonus, iQuantifier_Malus, bUseable, fBuffProba, bCustom) VALUES
     (2, 212202, '', 0, 0, 1, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0.0, 0),

@@ -495,7 +495,17 @@ int CManagerRace::GetRaceIdFromRow(const CDBRow& raceRow) {
 
 bool CManagerRace::GetCharacterTypeFromRow(const CDBRow& playerTypeRow, int* characterType) const {
     if (!KR_CHECK_OUTPUT(characterType)) return false;
-    *characterType = playerTypeRow.HasPosition(1) ? GetCharacterTypeIdFromKey(playerTypeRow.GetValueAsString(1)) : 0;
+    const std::string key = playerTypeRow.HasPosition(1) ? playerTypeRow.GetValueAsString(1) : std::string();
+    *characterType = GetCharacterTypeIdFromKey(key);
+    // A star player whose name the rules have not registered yet: its number
+    // is its row's ID when that is a star number of the key's race.
+    const std::string star = "AllStar_";
+    if (*characterType == 0 && key.compare(0, star.size(), star) == 0) {
+        const size_t end = key.find('_', star.size());
+        const int32_t race = end == std::string::npos ? 0 : GetRaceIdFromName(key.substr(star.size(), end - star.size()));
+        const int32_t id = playerTypeRow.GetInt(DBColumn_ID_0());
+        if (race != 0 && GetCharacterTypeKind(id) == 2 && GetCharacterTypeRace(id) == race) *characterType = id;
+    }
     return *characterType != 0;
 }
 

@@ -210,11 +210,8 @@ TEST_F(ContentManagerTest, RaceListsAndKeys) {
     EXPECT_EQ(mask, 0u);
 
     // A skin folder in the data folder brings race 12 back.
-    Sdk::CFileSystem files;
-    files.SetBasePath(m_dir.File("data"));
-    files.SetSubFolder("");
     std::filesystem::create_directories(m_dir.File("data/3D/Skin/Team/Norse"));
-    m_services.m_pDataFiles = &files;
+    m_dataFiles.SetBasePath(m_dir.File("data"));  // the file system the managers were given
     EXPECT_TRUE(races.HasTeamSkin(12, "Norse"));
     ids.clear();
     races.RefreshRaceCache();

@@ -25,10 +25,12 @@ inline std::unique_ptr<Sdk::CDataTree> LoadShippedManagerConfig(
     const std::string& path = KRUNBALL_SOURCE_DIR "/content/Data/KrunballEvergild.xml") {
     std::unique_ptr<Sdk::CDataTree> root = Sdk::CDataParser::Load(nullptr, path);
     if (!root) return std::make_unique<Sdk::CDataTree>("Manager");
-    Sdk::CDataTree* game = root->FindChild("Game");
+    // The file's element is the root itself or its child.
+    Sdk::CDataTree* game = root->HasName("Game") ? root.get() : root->FindChild("Game");
     Sdk::CDataTree* manager = game ? game->FindChild("Manager") : nullptr;
     if (!manager) return std::make_unique<Sdk::CDataTree>("Manager");
-    return game->DetachChild(manager);
+    std::unique_ptr<Sdk::CDataTree> node = game->DetachChild(manager);
+    return node ? std::move(node) : std::make_unique<Sdk::CDataTree>("Manager");
 }
 
 // The managers on a private copy of the built Main.db, the shipped
