@@ -146,6 +146,9 @@ bool CManager::Init(const Sdk::CDataTree* node) {
         if (!result) return false;
         // The race manager reads the character manager's level table.
         if (kind == MANAGER_RACE && GetManagerCharacter()) GetManagerRace()->SetManagerCharacter(GetManagerCharacter());
+        // Generated players take their types and names from these two.
+        if (kind == MANAGER_NAME_GENERATOR && GetManagerCharacter())
+            GetManagerCharacter()->SetGenerationManagers(GetManagerRace(), GetNameGenerator());
         // Contract durations follow the campaign's multiplier.
         if (kind == MANAGER_CHARACTER && GetManagerCampaign())
             GetManagerCharacter()->SetCampaignContractMultiplier(

@@ -10,7 +10,9 @@
 #include "game/DB/DatabaseUser.h"
 #include "game/DB/Schema.h"
 #include "game/Game/Match/CharacteristicScales.h"
+#include "game/Manager/ManagerRace.h"
 #include "game/Manager/ManagerRows.h"
+#include "game/Manager/NameGenerator.h"
 #include "game/Manager/MatchCharacterInfo.h"
 
 namespace KR {
@@ -873,6 +875,96 @@ bool CManagerCharacter::GetLevelUpRollById(const int32_t& playerId, CDatabase* d
     CDBRow row(DBColumnCount_Player_Listing);
     row[43] = Sdk::CAny(text);
     return GetLevelUpRoll(last, previous, row);
+}
+
+// ------------------------------------------------------------------ generation
+
+bool CManagerCharacter::EquipPlayerForLevel(CDatabase* database, CDBRow* player, uint8_t level) const {
+    if (!KR_CHECK_OUTPUT(player) || !KR_CHECK_LOADED(database)) return false;
+    CDBRow levelRow(kLevelRowWidth);
+    if (!GetPlayerLevelRowByLevel(level, &levelRow)) return false;
+    Sdk::CDatabaseQuery query(database, " SELECT  *  FROM  Equipment_Listing  WHERE  idPlayer_Types  =  " +
+                                            ToText(player->GetInt(DBColumn_idPlayer_Types_3())) +
+                                            "  AND  bCustom  =  0  AND  idPlayer_Levels  =  " +
+                                            ToText(levelRow.GetInt(DBColumn_ID_0())) + " ");
+    if (!query.IsOpen()) {
+        KR_WARN_QUERY_FAILED(DBTable_Equipment_Listing());
+        return false;
+    }
+    CDBRow item(DBColumnCount_Equipment_Listing);
+    while (CQuery::FetchRow(query, &item)) {
+        const int column = GetEquipmentColumnIndex(item[5].GetInt32());
+        if (column == 0 || !player->HasPosition(column)) return false;
+        (*player)[static_cast<size_t>(column)] = Sdk::CAny(item.GetInt(DBColumn_ID_0()));
+        item = CDBRow(DBColumnCount_Equipment_Listing);
+    }
+    return true;
+}
+
+bool CManagerCharacter::GenerateRookiePlayer(const int32_t& typeId, CDatabase* database, CDBRow* player) {
+    SDK_LOG(GetServices().m_pLog).WriteLine("Generate rookie player of type " + std::string(typeId < 10 ? "0" : "") +
+                                            std::to_string(typeId));
+    if (!KR_CHECK_OUTPUT(player) || !KR_CHECK_LOADED(database)) return false;
+    if (!m_pRaces || !m_pGeneration || !m_pPlayerValue || !player->HasPosition(43)) return false;
+    CDBRow type(DBColumnCount_Player_Types);
+    if (!m_pRaces->LoadPlayerTypeById(typeId, database, &type)) return false;
+    const uint32_t price = static_cast<uint32_t>(type.GetInt(DBColumn_iPrice_11()));
+    std::string name;
+    const int32_t nameType = type.GetInt(DBColumn_idPlayer_Name_Types_4());
+    if (!m_pNames || !m_pNames->GenerateName(nameType, &name)) return false;
+    CDBRow& row = *player;
+    row[2] = Sdk::CAny(name);
+    row[6] = type[2];
+    row[3] = type[0];
+    row[33] = Sdk::CAny(static_cast<int32_t>(price / m_pPlayerValue->m_uiDividor));
+    for (size_t i = 0; i < 4; ++i) row[13 + i] = type[7 + i];
+    row[27] = Sdk::CAny(static_cast<int32_t>(price));
+    row[11] = CharacteristicValue(m_pGeneration->m_fDefaultAgeing);
+    row[39] = Sdk::CAny(true);
+    CDBRow level(kLevelRowWidth);
+    if (!m_pLevels || m_pLevels->empty() || !GetPlayerLevelRowByLevel(1, &level)) return false;
+    row[17] = level[0];
+    return EquipPlayerForLevel(database, player, 1);
+}
+
+int32_t CManagerCharacter::ShareExperience(int32_t experience, const CDBRow& baseType, int32_t typeId,
+                                           SCareer* career) const {
+    if (!career || !m_pExperienceGains) return 0;
+    const SExperienceGains& gains = *m_pExperienceGains;
+    auto share = [&baseType](size_t position) { return baseType.HasPosition(int(position)) ? baseType[position].GetInt32() : 0; };
+    struct SKind {
+        int32_t m_iShare;
+        int32_t m_iGain;
+        int32_t* m_pCount;
+        bool m_bTakesPart;
+    };
+    const bool noBall = typeId == 10 || typeId == 31 || typeId == 46;
+    // In the order of the remainder step for equal shares.
+    SKind kinds[] = {
+        {share(3), gains.m_uiCasualty, &career->m_iCasualties, true},
+        {share(6), gains.m_uiMVP, &career->m_iMVP, true},
+        {share(2), gains.m_uiPassingCompletion, &career->m_iPasses, !noBall},
+        {share(4), gains.m_uiInterception, &career->m_iInterceptions, !noBall},
+        {share(5), gains.m_uiTouchdown, &career->m_iTouchdowns, !noBall},
+    };
+    int32_t total = 0;
+    for (SKind& kind : kinds) {
+        *kind.m_pCount = kind.m_bTakesPart && kind.m_iGain != 0 ? kind.m_iShare * experience / 100 / kind.m_iGain : 0;
+        total += *kind.m_pCount * kind.m_iGain;
+    }
+    if (total < experience) {
+        std::vector<SKind*> order;
+        for (SKind& kind : kinds)
+            if (kind.m_bTakesPart && kind.m_iGain != 0) order.push_back(&kind);
+        std::stable_sort(order.begin(), order.end(),
+                         [](const SKind* a, const SKind* b) { return a->m_iShare > b->m_iShare; });
+        for (SKind* kind : order)
+            while (total + kind->m_iGain <= experience) {
+                ++*kind->m_pCount;
+                total += kind->m_iGain;
+            }
+    }
+    return total;
 }
 
 int CManagerCharacter::GetEquipmentColumnIndex(int slotKind) {

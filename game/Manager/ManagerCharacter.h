@@ -27,6 +27,8 @@
 namespace KR {
 
 class CDatabase;
+class CManagerRace;
+class CNameGenerator;
 struct CMatchCharacterInfo;
 
 class CManagerCharacter : public CManagerBase {
@@ -219,6 +221,34 @@ public:
     // Writes the whole player row back to "Player_Listing" (by its ID).
     bool UpdatePlayer(const CDBRow& player, CDatabase* database) const;
 
+    // ------------------------------------------------------------- generation
+    // A rookie of the player type, in memory: name from the type's name type,
+    // the type's race and characteristics, value price / Dividor, salary the
+    // price, default ageing, level 1 and that level's equipment.
+    bool GenerateRookiePlayer(const int32_t& typeId, CDatabase* database, CDBRow* player);
+    // Writes the IDs of the type's non-custom items of that level into the
+    // equipment columns; false for an item of no slot.
+    bool EquipPlayerForLevel(CDatabase* database, CDBRow* player, uint8_t level) const;
+    // The career of an experienced player of X experience points, shared out
+    // by the base type's percentages (passing completion, casualty,
+    // interception, touchdown, MVP: "Player_BaseTypes" positions 2 .. 6):
+    // counts = (share x X / 100) / gain, then the remainder goes, largest
+    // share first, to whatever still fits. Types 10, 31 and 46 make no pass,
+    // interception or touchdown. Answers the experience the counts add up to.
+    struct SCareer {
+        int32_t m_iCasualties = 0;
+        int32_t m_iMVP = 0;
+        int32_t m_iPasses = 0;
+        int32_t m_iInterceptions = 0;
+        int32_t m_iTouchdowns = 0;
+    };
+    int32_t ShareExperience(int32_t experience, const CDBRow& baseType, int32_t typeId, SCareer* career) const;
+    // The managers generation asks for types and names (set by KR::CManager).
+    void SetGenerationManagers(const CManagerRace* races, CNameGenerator* names) {
+        m_pRaces = races;
+        m_pNames = names;
+    }
+
     // ------------------------------------------------------------- level-up rolls
     // The pending rolls of "strLevelUp", two dice each, newest last ("()",
     // "" and "0" hold none).
@@ -271,6 +301,8 @@ private:
     bool IsCampaignLoaded() const;
 
     float m_fCampaignContractMultiplier = 1.0f;
+    const CManagerRace* m_pRaces = nullptr;
+    CNameGenerator* m_pNames = nullptr;
     bool m_bHasProgression = false;
     std::array<TIntList, kListCount> m_aProgression;
 };

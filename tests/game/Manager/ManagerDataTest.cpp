@@ -646,6 +646,40 @@ TEST_F(ContentManagerTest, MatchExperienceAwards) {
     localize.Release();
 }
 
+TEST_F(ContentManagerTest, RookiesAndExperiencedCareers) {
+    ASSERT_TRUE(Start()) << Dump();
+    CManagerCharacter& characters = *m_manager->GetManagerCharacter();
+    CDBRow rookie(DBColumnCount_Player_Listing);
+    const int32_t blitzer = 4;
+    ASSERT_TRUE(characters.GenerateRookiePlayer(blitzer, Main(), &rookie)) << Dump();
+    EXPECT_FALSE(rookie.GetValueAsString(2).empty());
+    EXPECT_EQ(rookie.GetInt(DBColumn_idRaces_6()), 1);
+    EXPECT_EQ(rookie.GetInt(DBColumn_iValue_33()), 90);
+    EXPECT_EQ(rookie.GetInt(DBColumn_iSalary_27()), 90000);
+    EXPECT_EQ(rookie.GetInt(DBColumn_idPlayer_Levels_17()), 1);
+    for (int slot = 1; slot <= 4; ++slot)
+        EXPECT_EQ(rookie[CManagerCharacter::GetEquipmentColumnIndex(slot)].GetInt32(), 1000 + 10 * blitzer + slot);
+    int32_t newId = 0;
+    ASSERT_TRUE(characters.InsertPlayer(rookie, Main(), &newId));
+    EXPECT_EQ(characters.ComputePlayerValue(newId, Main(), false), 90);
+
+    // The worked example: gains 3 TD, 2 interception, 5 MVP, 1 pass, 2
+    // casualty; shares 5 pass, 10 casualty, 5 interception, 20 TD, 10 MVP.
+    CDBRow baseType(DBColumnCount_Player_BaseTypes);
+    const int32_t shares[] = {5, 10, 5, 20, 10};
+    for (int i = 0; i < 5; ++i) baseType[2 + i] = Sdk::CAny(shares[i]);
+    CManagerCharacter::SCareer career;
+    EXPECT_EQ(characters.ShareExperience(51, baseType, 1, &career), 51);
+    EXPECT_EQ(career.m_iTouchdowns, 12);
+    EXPECT_EQ(career.m_iCasualties, 3);
+    EXPECT_EQ(career.m_iMVP, 1);
+    EXPECT_EQ(career.m_iPasses, 2);
+    EXPECT_EQ(career.m_iInterceptions, 1);
+    // A type that never handles the ball shares only casualties and awards.
+    EXPECT_EQ(characters.ShareExperience(51, baseType, 10, &career), 51);
+    EXPECT_EQ(career.m_iTouchdowns + career.m_iPasses + career.m_iInterceptions, 0);
+}
+
 // ------------------------------------------------------------------ coach
 
 TEST_F(ContentManagerTest, CoachDatabaseGetsBothRowsOrNone) {
