@@ -227,17 +227,53 @@ bool CManagerTeam::LoadTeamPlayers(const int& teamId, CDatabase* database, TRowL
     return FetchAllRows(query, list, DBColumnCount_Player_Listing);
 }
 
-bool CManagerTeam::LoadTeamPlayerSkills(const int& teamId, CDatabase* database, TRowList* list) const {
+namespace {
+
+// Rows of a player table of the team's players (Player_Skills, Player_Casualties).
+bool LoadTeamPlayerRows(const std::string& table, size_t width, int32_t teamId, CDatabase* database,
+                        CManagerTeam::TRowList* list) {
     if (!KR_CHECK_LOADED(database) || !KR_CHECK_OUTPUT(list)) return false;
     list->clear();
-    Sdk::CDatabaseQuery query(database, " SELECT  *  FROM  Player_Skills  WHERE  idPlayer_Listing  IN  ( SELECT  ID  "
-                                        "FROM  Player_Listing  WHERE  idTeam_Listing  =  " +
-                                            ToText(teamId) + " ) ");
+    Sdk::CDatabaseQuery query(database, " SELECT  *  FROM  " + table + "  WHERE  idPlayer_Listing  IN  ( SELECT  ID  "
+                                        "FROM  Player_Listing  WHERE  idTeam_Listing  =  " + ToText(teamId) + " ) ");
     if (!query.IsOpen()) {
-        KR_WARN_QUERY_FAILED(DBTable_Player_Skills());
+        KR_WARN_QUERY_FAILED(table);
         return false;
     }
-    return FetchAllRows(query, list, DBColumnCount_Player_Skills);
+    return FetchAllRows(query, list, width);
+}
+
+} // namespace
+
+bool CManagerTeam::LoadTeamPlayerSkills(const int& teamId, CDatabase* database, TRowList* list) const {
+    return LoadTeamPlayerRows(DBTable_Player_Skills(), DBColumnCount_Player_Skills, teamId, database, list);
+}
+
+bool CManagerTeam::LoadTeamPlayerCasualties(const int& teamId, CDatabase* database, TRowList* list) const {
+    return LoadTeamPlayerRows(DBTable_Player_Casualties(), DBColumnCount_Player_Casualties, teamId, database, list);
+}
+
+bool CManagerTeam::LoadPlayersWithLevelUp(const int& teamId, CDatabase* database, TRowList* list) const {
+    if (!KR_CHECK_LOADED(database) || !KR_CHECK_OUTPUT(list)) return false;
+    Sdk::CDatabaseQuery query(database, " SELECT  *  FROM  Player_Listing  WHERE  idTeam_Listing  =  " +
+                                            ToText(int32_t(teamId)) +
+                                            "  AND  strLevelUp  !=  '0'  AND  strLevelUp  !=  ''  AND  strLevelUp  !=  '()' ");
+    if (!query.IsOpen()) {
+        KR_WARN_QUERY_FAILED(DBTable_Player_Listing());
+        return false;
+    }
+    return FetchAllRows(query, list, DBColumnCount_Player_Listing);
+}
+
+bool CManagerTeam::LoadFormerPlayers(const int& teamId, CDatabase* database, TRowList* list) const {
+    if (!KR_CHECK_LOADED(database) || !KR_CHECK_OUTPUT(list)) return false;
+    Sdk::CDatabaseQuery query(database, " SELECT  *  FROM  Player_Listing  WHERE  idTeam_Listing  =  0  AND  "
+                                        "idTeam_Listing_Previous  =  " + ToText(int32_t(teamId)) + "  AND  bDead  =  0 ");
+    if (!query.IsOpen()) {
+        KR_WARN_QUERY_FAILED(DBTable_Player_Listing());
+        return false;
+    }
+    return FetchAllRows(query, list, DBColumnCount_Player_Listing);
 }
 
 bool CManagerTeam::IsMoreValuable(const void* first, const void* second) {

@@ -128,8 +128,15 @@ public:
     // in shirt order, from another player table in its own order.
     bool LoadTeamPlayers(const int& teamId, CDatabase* database, TRowList* list,
                          const std::string& table = "Player_Listing") const;
-    // The "Player_Skills" rows of the team's players (the list is emptied first).
+    // The team's players with a pending level-up ("strLevelUp" other than
+    // "0", "" and "()"), appended.
+    bool LoadPlayersWithLevelUp(const int& teamId, CDatabase* database, TRowList* list) const;
+    // Living players without a team whose previous team is this one, appended.
+    bool LoadFormerPlayers(const int& teamId, CDatabase* database, TRowList* list) const;
+    // The "Player_Skills" / "Player_Casualties" rows of the team's players
+    // (the list is emptied first).
     bool LoadTeamPlayerSkills(const int& teamId, CDatabase* database, TRowList* list) const;
+    bool LoadTeamPlayerCasualties(const int& teamId, CDatabase* database, TRowList* list) const;
 
     // Sorting predicates over entries whose first member is a row: the more
     // valuable player first ("iValue"), the fewer inflicted passes first.

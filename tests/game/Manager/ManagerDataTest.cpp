@@ -189,6 +189,37 @@ TEST_F(ContentManagerTest, PredefinedTeamsLoadWithoutAWarning) {
     EXPECT_EQ(Warnings(), 0) << Dump();
 }
 
+TEST_F(ContentManagerTest, RosterQueries) {
+    ASSERT_TRUE(Start()) << Dump();
+    CManagerTeam& teams = *m_manager->GetManagerTeam();
+    const int human = 1;
+    CManagerTeam::TRowList rows;
+    ASSERT_TRUE(teams.LoadPlayersWithLevelUp(human, Main(), &rows));
+    EXPECT_TRUE(rows.empty());
+    ASSERT_TRUE(RunScript(*Main(), "UPDATE Player_Listing SET strLevelUp = '(3,3)' WHERE ID = 3;"
+                                   "UPDATE Player_Listing SET strLevelUp = '0' WHERE ID = 4;"
+                                   "UPDATE Player_Listing SET idTeam_Listing = 0, idTeam_Listing_Previous = 1 "
+                                   "WHERE ID IN (5, 6);"
+                                   "UPDATE Player_Listing SET bDead = 1 WHERE ID = 6;"
+                                   "INSERT INTO Player_Skills (idPlayer_Listing, idSkill_Listing) VALUES (1, 30), (13, 7);"));
+    ASSERT_TRUE(teams.LoadPlayersWithLevelUp(human, Main(), &rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].GetInt(DBColumn_ID_0()), 3);
+    rows.clear();
+    ASSERT_TRUE(teams.LoadFormerPlayers(human, Main(), &rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].GetInt(DBColumn_ID_0()), 5);
+    rows.assign(3, CDBRow(3));
+    ASSERT_TRUE(teams.LoadTeamPlayerSkills(human, Main(), &rows));
+    ASSERT_EQ(rows.size(), 1u);  // emptied first; the orc's skill is not ours
+    ASSERT_TRUE(teams.LoadTeamPlayerCasualties(human, Main(), &rows));
+    EXPECT_TRUE(rows.empty());
+    rows.clear();
+    ASSERT_TRUE(teams.LoadTeamPlayers(human, Main(), &rows));
+    EXPECT_EQ(rows.size(), 10u);
+    EXPECT_FALSE(teams.LoadTeamPlayers(human, Main(), &rows, "Team_Listing"));  // not a player table
+}
+
 // ------------------------------------------------------------------ races
 
 TEST_F(ContentManagerTest, RaceListsAndKeys) {
