@@ -165,18 +165,69 @@ bool CManagerTeam::GetRaceColors(const int& raceId, const Palette** palette, int
     return FindRaceEntries(key, palette, defaultIndex);
 }
 
-bool CManagerTeam::GetTeamColor(const int& teamId, CDatabase* database, CTeamColor* color) const {
-    if (!color) return false;
-    *color = CTeamColor();
-    CDBRow team(DBColumnCount_Team_Listing);
-    if (!LoadTeamById(teamId, database, &team)) return false;
+namespace {
+
+// One column of a team's row by ID; false (with the warning) when it cannot be read.
+bool SelectTeamColumn(const int& teamId, CDatabase* database, const CDBColumn& column, Sdk::CAny* value) {
+    if (!KR_CHECK_LOADED(database)) return false;
+    if (CQuery::SelectColumnById(DBTable_Team_Listing(), database, column, teamId, value)) return true;
+    KR_WARN_QUERY_FAILED(DBTable_Team_Listing(), teamId);
+    return false;
+}
+
+} // namespace
+
+uint8_t CManagerTeam::GetTeamRerolls(const int& teamId, CDatabase* database) const {
+    Sdk::CAny value;
+    return SelectTeamColumn(teamId, database, DBColumn_iRerolls_13(), &value) ? static_cast<uint8_t>(value.GetInt32()) : 0;
+}
+
+uint32_t CManagerTeam::GetTeamCash(const int& teamId, CDatabase* database) const {
+    Sdk::CAny value;
+    return SelectTeamColumn(teamId, database, DBColumn_iCash_9(), &value) ? value.GetUInt32() : 0;
+}
+
+uint32_t CManagerTeam::GetTeamValue(const int& teamId, CDatabase* database) const {
+    Sdk::CAny value;
+    return SelectTeamColumn(teamId, database, DBColumn_iValue_7(), &value) ? value.GetUInt32() : 0;
+}
+
+int32_t CManagerTeam::GetTeamRace(const int& teamId, CDatabase* database, const CDBRow* team) const {
+    if (team) return team->GetInt(DBColumn_idRaces_2());
+    Sdk::CAny value;
+    return SelectTeamColumn(teamId, database, DBColumn_idRaces_2(), &value) ? value.GetInt32() : 0;
+}
+
+int32_t CManagerTeam::GetTeamColorIndex(const int& teamId, CDatabase* database, const CDBRow* team) const {
+    if (team) return team->GetInt(DBColumn_iTeamColor_4());
+    Sdk::CAny value;
+    return SelectTeamColumn(teamId, database, DBColumn_iTeamColor_4(), &value) ? value.GetInt32() : 0;
+}
+
+bool CManagerTeam::GetTeamRaceColors(const int& teamId, CDatabase* database, const Palette** palette,
+                                     int* defaultIndex, const CDBRow* team) const {
+    const char* key = GetRaceTableName(GetTeamRace(teamId, database, team));
+    return FindRaceEntries(key ? key : "", palette, defaultIndex);
+}
+
+CTeamColor CManagerTeam::GetTeamColor(const int& teamId, CDatabase* database, const CDBRow* team) const {
+    const int32_t index = GetTeamColorIndex(teamId, database, team);
     const Palette* palette = nullptr;
-    const int raceId = team.GetInt(DBColumn_idRaces_2());
-    if (!GetRaceColors(raceId, &palette, nullptr, database) || !palette) return false;
-    const int32_t index = team.GetInt(DBColumn_iTeamColor_4());
-    if (index < 0 || static_cast<size_t>(index) >= palette->size()) return false;
-    *color = (*palette)[static_cast<size_t>(index)];
-    return true;
+    if (!GetTeamRaceColors(teamId, database, &palette, nullptr, team) || !palette) return CTeamColor();
+    if (index < 0 || static_cast<size_t>(index) >= palette->size()) return CTeamColor();
+    return (*palette)[static_cast<size_t>(index)];
+}
+
+CTeamColor CManagerTeam::GetTeamColorOfRow(const CDBRow& row, CDatabase* database, const CDBRow* team) const {
+    return GetTeamColor(row.GetInt(DBColumn_ID_0()), database, team);
+}
+
+bool CManagerTeam::SaveTeam(const CDBRow& team, CDatabase* database) const {
+    if (!KR_CHECK_LOADED(database)) return false;
+    CQueryContext context;
+    if (CQuery::UpdateRow(DBTABLE_Team_Listing, database, team, DBColumn_ID_0(), context)) return true;
+    KR_WARN_QUERY_FAILED(DBTable_Team_Listing(), team.GetInt(DBColumn_ID_0()));
+    return false;
 }
 
 void CManagerTeam::SetRaceEntries(const std::string& raceKey, TRaceEntryList entries) {

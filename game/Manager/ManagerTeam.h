@@ -112,9 +112,23 @@ public:
     // palette.
     bool GetRaceColors(const int& raceId, const Palette** palette, int* defaultIndex,
                        CDatabase* customRaces = nullptr) const;
-    // The colour of a team: its race's palette at the team's "iTeamColor"
-    // (black, false, when the team, its race or the colour is missing).
-    bool GetTeamColor(const int& teamId, CDatabase* database, CTeamColor* color) const;
+    // ------------------------------------------------------------- team fields
+    // One column of the team's row (0 on failure); race and colour index are
+    // read from the row when one is given (no database then).
+    uint8_t GetTeamRerolls(const int& teamId, CDatabase* database) const;
+    uint32_t GetTeamCash(const int& teamId, CDatabase* database) const;
+    uint32_t GetTeamValue(const int& teamId, CDatabase* database) const;
+    int32_t GetTeamRace(const int& teamId, CDatabase* database, const CDBRow* team = nullptr) const;
+    int32_t GetTeamColorIndex(const int& teamId, CDatabase* database, const CDBRow* team = nullptr) const;
+    // The team's colour: its race's palette at its colour index; black when
+    // the race has no palette or the index lies outside it.
+    CTeamColor GetTeamColor(const int& teamId, CDatabase* database, const CDBRow* team = nullptr) const;
+    CTeamColor GetTeamColorOfRow(const CDBRow& row, CDatabase* database, const CDBRow* team = nullptr) const;
+    // The palette of the team's race (built-in races only).
+    bool GetTeamRaceColors(const int& teamId, CDatabase* database, const Palette** palette, int* defaultIndex,
+                           const CDBRow* team = nullptr) const;
+    // Writes the whole row back to "Team_Listing" (by its ID).
+    bool SaveTeam(const CDBRow& team, CDatabase* database) const;
 
     void SetRaceEntries(const std::string& raceKey, TRaceEntryList entries);
     void SetRaceIndex(const std::string& raceKey, int index);

@@ -142,8 +142,12 @@ TEST_F(ContentManagerTest, PredefinedTeamsLoadWithoutAWarning) {
         ASSERT_TRUE(teams.GetRaceColors(raceId, &palette, &defaultIndex));
         ASSERT_NE(palette, nullptr);
         EXPECT_FALSE(palette->empty());
-        CTeamColor color;
-        EXPECT_TRUE(teams.GetTeamColor(teamId, Main(), &color));
+        const CTeamColor color = teams.GetTeamColor(teamId, Main());
+        EXPECT_EQ(color, (*palette)[static_cast<size_t>(team.GetInt(DBColumn_iTeamColor_4()))]);
+        EXPECT_EQ(teams.GetTeamColor(teamId, Main(), &team), color);
+        EXPECT_EQ(teams.GetTeamRerolls(teamId, Main()), 3);
+        EXPECT_EQ(teams.GetTeamValue(teamId, Main()), static_cast<uint32_t>(team.GetInt(DBColumn_iValue_7())));
+        EXPECT_EQ(teams.GetTeamRace(teamId, Main()), raceId);
 
         CManagerTeam::TRowList players;
         ASSERT_TRUE(teams.LoadTeamPlayers(teamId, Main(), &players));
@@ -218,6 +222,19 @@ TEST_F(ContentManagerTest, RosterQueries) {
     ASSERT_TRUE(teams.LoadTeamPlayers(human, Main(), &rows));
     EXPECT_EQ(rows.size(), 10u);
     EXPECT_FALSE(teams.LoadTeamPlayers(human, Main(), &rows, "Team_Listing"));  // not a player table
+
+    // Team fields and the team save.
+    CDBRow team(DBColumnCount_Team_Listing);
+    ASSERT_TRUE(teams.LoadTeamById(human, Main(), &team));
+    team[9] = Sdk::CAny(int32_t(123000));
+    team[4] = Sdk::CAny(int32_t(99));  // outside the palette: black
+    ASSERT_TRUE(teams.SaveTeam(team, Main()));
+    EXPECT_EQ(teams.GetTeamCash(human, Main()), 123000u);
+    EXPECT_EQ(teams.GetTeamColor(human, Main()), CTeamColor());
+    ClearLines();
+    const int missing = 42;
+    EXPECT_EQ(teams.GetTeamCash(missing, Main()), 0u);
+    EXPECT_EQ(Count("Query FAILED on TABLE Team_Listing with ID 42"), 1) << Dump();
 }
 
 // ------------------------------------------------------------------ races
