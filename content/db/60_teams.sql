@@ -220,8 +220,8 @@ UPDATE Player_Names SET French = English, Italian = English, German = English, R
 -- kit, 3 re-rolls and no extras bought; iValue is the players' values plus
 -- the re-rolls at the race's price / TeamValueDividor (1000).
 INSERT INTO Team_Listing (ID, strName, idRaces, strLogo, iTeamColor, strLeitmotiv, strBackground, iValue, iPopularity, iCash, iCheerleaders, iBalms, bApothecary, iRerolls, bEdited, idTeam_Listing_Filters, idStrings_Formatted_Background, idStrings_Localized_Leitmotiv, iNextPurchase, iAssistantCoaches) VALUES
-    (1, 'Greymoor Wardens', 1, 'Greymoor', 2, 'Steady feet, steady hands.', '', 980, 0, 0, 0, 0, 0, 3, 0, 1, 0, 0, 0, 0),
-    (2, 'Blackfang Marauders', 4, 'Blackfang', 1, 'Bones break, we don''t.', '', 970, 0, 0, 0, 0, 0, 3, 0, 1, 0, 0, 0, 0);
+    (1, 'Greymoor Wardens', 1, 'Greymoor', 2, 'Steady feet, steady hands.', '', 980, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0),
+    (2, 'Blackfang Marauders', 4, 'Blackfang', 1, 'Bones break, we don''t.', '', 970, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0);
 
 INSERT INTO Team_Listing_Names (ID, English) VALUES
     (1, 'Greymoor Wardens'),

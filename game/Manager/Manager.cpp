@@ -144,6 +144,8 @@ bool CManager::Init(const Sdk::CDataTree* node) {
         slot->SetServices(&m_services);
         result = slot->Init(node->FindChild(kManagers[kind].m_szNode));
         if (!result) return false;
+        // The team lists follow the race manager's races.
+        if (kind == MANAGER_RACE && GetManagerTeam()) GetManagerTeam()->SetManagerRace(GetManagerRace());
         // The race manager reads the character manager's level table.
         if (kind == MANAGER_RACE && GetManagerCharacter()) GetManagerRace()->SetManagerCharacter(GetManagerCharacter());
         // Generated players take their types and names from these two.

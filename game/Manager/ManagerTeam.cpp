@@ -1,6 +1,7 @@
 #include "game/Manager/ManagerTeam.h"
 
 #include <algorithm>
+#include <set>
 
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/Output.h"
@@ -18,6 +19,7 @@
 #include "game/DB/Schema.h"
 #include "game/Game/Match/CharacteristicScales.h"
 #include "game/Game/Match/RaceModels.h"
+#include "game/Manager/ManagerRace.h"
 #include "game/Manager/ManagerRows.h"
 
 namespace KR {
@@ -339,6 +341,46 @@ bool CManagerTeam::HasFewerInflictedPasses(const void* first, const void* second
     const int32_t passesA = a.HasPosition(4) ? a[4].GetInt32() : 0;
     const int32_t passesB = b.HasPosition(4) ? b[4].GetInt32() : 0;
     return passesA < passesB;
+}
+
+// ------------------------------------------------------------------ team lists
+
+bool CManagerTeam::ListTeams(CDatabase* database, TRowList* list, int32_t filter, int32_t raceId,
+                             bool campaign) const {
+    if (!KR_CHECK_LOADED(database) || !KR_CHECK_OUTPUT(list)) return false;
+    if (campaign) {
+        SDK_WARNING("No campaign team list");
+        return false;
+    }
+    std::string players = " SELECT  idTeam_Listing  FROM  Player_Listing  WHERE  idTeam_Listing  !=  0 ";
+    if (raceId > 0) players += "  AND  Player_Listing.idRaces  =  " + ToText(raceId);
+    Sdk::CDatabaseQuery query(database, " SELECT  *  FROM  Team_Listing  WHERE  ID  IN  ( " + players +
+                                            " )  AND  idTeam_Listing_Filters  =  " + ToText(filter) +
+                                            "  ORDER BY  iValue  ASC ");
+    if (!query.IsOpen()) {
+        KR_WARN_QUERY_FAILED(DBTable_Team_Listing());
+        return false;
+    }
+    // The races on offer, as a set: any race ID may come up (custom races too).
+    std::vector<int32_t> raceIds;
+    if (m_pRaces) m_pRaces->GetRaceIds(database, &raceIds, false, true);
+    const std::set<int32_t> allowed(raceIds.begin(), raceIds.end());
+    CDBRow row(DBColumnCount_Team_Listing);
+    while (CQuery::FetchRow(query, &row)) {
+        if (allowed.count(row.GetInt(DBColumn_idRaces_2()))) list->push_back(row);
+        row = CDBRow(DBColumnCount_Team_Listing);
+    }
+    return true;
+}
+
+bool CManagerTeam::ListTeamSummaries(CDatabase* database, std::vector<STeamSummary>* list, int32_t filter) const {
+    if (!KR_CHECK_OUTPUT(list)) return false;
+    TRowList rows;
+    if (!ListTeams(database, &rows, filter, -1, false)) return false;
+    for (const CDBRow& row : rows)
+        list->push_back({row.GetInt(DBColumn_ID_0()), row.GetInt(DBColumn_idRaces_2()), row.GetInt(DBColumn_iValue_7()),
+                         row.GetInt(DBColumn_iPopularity_8()), row.GetValueAsString(1)});
+    return true;
 }
 
 // ------------------------------------------------------------------ training

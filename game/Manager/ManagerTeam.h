@@ -30,6 +30,7 @@ class CRandomGenerator;
 namespace KR {
 
 class CDatabase;
+class CManagerRace;
 
 // One team colour: red, green, blue, each 0 .. 1.
 struct CTeamColor {
@@ -39,6 +40,15 @@ struct CTeamColor {
     bool operator==(const CTeamColor& other) const {
         return m_fRed == other.m_fRed && m_fGreen == other.m_fGreen && m_fBlue == other.m_fBlue;
     }
+};
+
+// A line of the compact team lists.
+struct STeamSummary {
+    int32_t m_iTeamId = 0;
+    int32_t m_iRaceId = 0;
+    int32_t m_iValue = 0;
+    int32_t m_iPopularity = 0;
+    std::string m_strName;
 };
 
 // One player of a team being trained by the computer: the player's row first
@@ -157,6 +167,19 @@ public:
     static bool IsMoreValuable(const void* first, const void* second);
     static bool HasFewerInflictedPasses(const void* first, const void* second);
 
+    // ------------------------------------------------------------- team lists
+    // The teams of the filter category that have players (of the race, when
+    // raceId > 0) and whose race the race manager offers, by value ascending,
+    // appended. The campaign's own list is not kept here: with the campaign
+    // flag the call fails (warning).
+    bool ListTeams(CDatabase* database, TRowList* list, int32_t filter, int32_t raceId, bool campaign) const;
+    bool ListTeamsOfRace(const int& raceId, CDatabase* database, TRowList* list, int32_t filter) const {
+        return ListTeams(database, list, filter, raceId, false);
+    }
+    bool ListTeamSummaries(CDatabase* database, std::vector<STeamSummary>* list, int32_t filter) const;
+    // The race manager whose race list the team lists follow (set by KR::CManager).
+    void SetManagerRace(CManagerRace* races) { m_pRaces = races; }
+
     // ------------------------------------------------------------- training
     // One computer training step: one of the (at most 4) most valuable fit
     // players, drawn with the generator, gains the table entry of its
@@ -193,6 +216,7 @@ private:
     uint8_t m_uiNbMostValuablePlayers = 0;
     uint32_t m_uiTeamValueDividor = 0;
     uint32_t m_uiNbRookiesByTypeToBuy = 0;
+    CManagerRace* m_pRaces = nullptr;
 };
 
 } // namespace KR

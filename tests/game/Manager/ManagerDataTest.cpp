@@ -223,6 +223,23 @@ TEST_F(ContentManagerTest, RosterQueries) {
     EXPECT_EQ(rows.size(), 10u);
     EXPECT_FALSE(teams.LoadTeamPlayers(human, Main(), &rows, "Team_Listing"));  // not a player table
 
+    // Team lists: teams with players, of offered races, by value.
+    rows.clear();
+    ASSERT_TRUE(teams.ListTeams(Main(), &rows, 0, -1, false));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_LE(rows[0].GetInt(DBColumn_iValue_7()), rows[1].GetInt(DBColumn_iValue_7()));
+    rows.clear();
+    const int orc = 4;
+    ASSERT_TRUE(teams.ListTeamsOfRace(orc, Main(), &rows, 0));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].GetInt(DBColumn_idRaces_2()), orc);
+    std::vector<STeamSummary> summaries;
+    ASSERT_TRUE(teams.ListTeamSummaries(Main(), &summaries, 2));
+    EXPECT_TRUE(summaries.empty());  // exported teams only: none
+    ASSERT_TRUE(teams.ListTeamSummaries(Main(), &summaries, 0));
+    ASSERT_EQ(summaries.size(), 2u);
+    EXPECT_FALSE(summaries[0].m_strName.empty());
+
     // Team fields and the team save.
     CDBRow team(DBColumnCount_Team_Listing);
     ASSERT_TRUE(teams.LoadTeamById(human, Main(), &team));
