@@ -405,6 +405,83 @@ bool CManagerCharacter::UpdatePlayerValue(const int& playerId, CDatabase* databa
     return CQuery::Update(DBTable_Player_Listing(), database, DBColumn_iValue_33(), playerId, value);
 }
 
+// ------------------------------------------------------------------ player queries
+
+bool CManagerCharacter::LoadPlayerSkillIds(const int32_t& playerId, CDatabase* database, TIntList* skills) const {
+    if (!KR_CHECK_OUTPUT(skills) || !KR_CHECK_LOADED(database)) return false;
+    Sdk::CDatabaseQuery query(database, " SELECT  idSkill_Listing  FROM  Player_Skills  WHERE  idPlayer_Listing  =  " +
+                                            ToText(playerId));
+    if (!query.IsOpen()) {
+        KR_WARN_QUERY_FAILED(DBTable_Player_Skills());
+        return false;
+    }
+    while (query.Step()) {
+        int32_t id = 0;
+        query.GetColumnInt(0, id);
+        skills->push_back(id);
+    }
+    return true;
+}
+
+bool CManagerCharacter::HasPlayerSkill(int32_t skillId, const int32_t& playerId, CDatabase* database) const {
+    if (!KR_CHECK_LOADED(database)) return false;
+    Sdk::CDatabaseQuery query(database, " SELECT  1  FROM  Player_Skills  WHERE  idPlayer_Listing  =  " +
+                                            ToText(playerId) + "  AND  idSkill_Listing  =  " + ToText(skillId));
+    return query.Step();
+}
+
+bool CManagerCharacter::LoadPlayerCasualties(const int32_t& playerId, CDatabase* database,
+                                             TIntList* casualties) const {
+    if (!KR_CHECK_OUTPUT(casualties) || !KR_CHECK_LOADED(database)) return false;
+    Sdk::CDatabaseQuery query(database, " SELECT  idPlayer_Casualty_Types  FROM  Player_Casualties  WHERE  "
+                                        "idPlayer_Listing  =  " + ToText(playerId) + "  ORDER BY  ID  DESC ");
+    if (!query.IsOpen()) {
+        KR_WARN_QUERY_FAILED(DBTable_Player_Casualties());
+        return false;
+    }
+    while (query.Step()) {
+        int32_t id = 0;
+        query.GetColumnInt(0, id);
+        casualties->push_back(id);
+    }
+    return true;
+}
+
+bool CManagerCharacter::LoadCasualtyTypeById(const int32_t& casualtyTypeId, CDBRow* row) const {
+    if (!KR_CHECK_OUTPUT(row)) return false;
+    if (CQuery::SelectById(DBTable_Player_Casualty_Types(), GetMainDatabase(), casualtyTypeId, row)) return true;
+    KR_WARN_QUERY_FAILED(DBTable_Player_Casualty_Types(), casualtyTypeId);
+    return false;
+}
+
+bool CManagerCharacter::LoadNegotiationConditionTypeById(const int32_t& conditionId, CDBRow* row) const {
+    if (!KR_CHECK_OUTPUT(row)) return false;
+    if (CQuery::SelectById(DBTable_Negotiation_Condition_Types(), GetMainDatabase(), conditionId, row)) return true;
+    KR_WARN_QUERY_FAILED(DBTable_Negotiation_Condition_Types(), conditionId);
+    return false;
+}
+
+bool CManagerCharacter::EquipPlayer(const int32_t& playerId, CDatabase* database, int slotKind,
+                                    int32_t itemId) const {
+    if (!KR_CHECK_LOADED(database)) return false;
+    const int item = GetEquipmentColumnIndex(slotKind);
+    const int durability = GetEquipmentDurabilityColumnIndex(slotKind);
+    if (item == 0 || durability == 0) return false;
+    const std::string itemColumn = DBColumnAt_Player_Listing(item).m_strName;
+    const std::string durabilityColumn = DBColumnAt_Player_Listing(durability).m_strName;
+    // The WHERE EXISTS keeps an unknown item from storing a NULL durability.
+    const std::string statement = " UPDATE  Player_Listing  SET  " + itemColumn + "  =  " + ToText(itemId) + "  ,  " +
+                                  durabilityColumn +
+                                  "  =  ( SELECT  Equipment_Listing.iDurability  FROM  Equipment_Listing  WHERE  "
+                                  "Equipment_Listing.ID  =  " + ToText(itemId) + " )  WHERE  ID  =  " +
+                                  ToText(playerId) + "  AND  EXISTS  ( SELECT  1  FROM  Equipment_Listing  WHERE  "
+                                  "Equipment_Listing.ID  =  " + ToText(itemId) + " ) ";
+    int changes = 0;
+    if (database->ExecuteDML(statement, &changes) && changes > 0) return true;
+    KR_WARN_QUERY_FAILED(DBTable_Player_Listing(), playerId);
+    return false;
+}
+
 // ------------------------------------------------------------------ skills
 
 namespace {

@@ -165,6 +165,17 @@ public:
     // Stores the computed value in the player's "iValue"; false when it is 0.
     bool UpdatePlayerValue(const int& playerId, CDatabase* database, bool mainAttached) const;
 
+    // ------------------------------------------------------------- player queries
+    bool LoadPlayerSkillIds(const int32_t& playerId, CDatabase* database, TIntList* skills) const;
+    bool HasPlayerSkill(int32_t skillId, const int32_t& playerId, CDatabase* database) const;
+    // Casualty type IDs of the player, newest first (appended).
+    bool LoadPlayerCasualties(const int32_t& playerId, CDatabase* database, TIntList* casualties) const;
+    bool LoadCasualtyTypeById(const int32_t& casualtyTypeId, CDBRow* row) const;
+    bool LoadNegotiationConditionTypeById(const int32_t& conditionId, CDBRow* row) const;
+    // Puts the item in the slot with its full durability; an item that does
+    // not exist is refused (nothing written).
+    bool EquipPlayer(const int32_t& playerId, CDatabase* database, int slotKind, int32_t itemId) const;
+
     // ------------------------------------------------------------- skills
     // One shown point up (skills 2 ST, 3 AG, 4 MA, 5 AV) of the row's
     // characteristic; the skill ID is appended to the list when one is given.

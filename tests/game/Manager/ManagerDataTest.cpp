@@ -223,6 +223,28 @@ TEST_F(ContentManagerTest, RosterQueries) {
     EXPECT_EQ(rows.size(), 10u);
     EXPECT_FALSE(teams.LoadTeamPlayers(human, Main(), &rows, "Team_Listing"));  // not a player table
 
+    // Player queries.
+    CManagerCharacter& characters = *m_manager->GetManagerCharacter();
+    CManagerCharacter::TIntList ids;
+    ASSERT_TRUE(characters.LoadPlayerSkillIds(1, Main(), &ids));
+    EXPECT_EQ(ids, CManagerCharacter::TIntList{30});
+    EXPECT_TRUE(characters.HasPlayerSkill(30, 1, Main()));
+    EXPECT_FALSE(characters.HasPlayerSkill(7, 1, Main()));
+    ASSERT_TRUE(RunScript(*Main(), "INSERT INTO Player_Casualties (ID, idPlayer_Listing, idPlayer_Casualty_Types) "
+                                   "VALUES (1, 1, 2), (2, 1, 3);"));
+    ids.clear();
+    ASSERT_TRUE(characters.LoadPlayerCasualties(1, Main(), &ids));
+    EXPECT_EQ(ids, (CManagerCharacter::TIntList{3, 2}));
+    CDBRow condition(DBColumnCount_Negotiation_Condition_Types);
+    EXPECT_TRUE(characters.LoadNegotiationConditionTypeById(2, &condition));
+    ASSERT_TRUE(characters.EquipPlayer(1, Main(), 1, 6));  // the iron helmet, durability 8
+    EXPECT_EQ(Scalar(*Main(), "SELECT idEquipment_Listing_Helmet || ',' || Durability_iHelmet FROM Player_Listing "
+                              "WHERE ID = 1"),
+              "6,8");
+    EXPECT_FALSE(characters.EquipPlayer(1, Main(), 1, 999));  // no such item: nothing stored
+    EXPECT_FALSE(characters.EquipPlayer(1, Main(), 5, 6));
+    EXPECT_EQ(Scalar(*Main(), "SELECT Durability_iHelmet FROM Player_Listing WHERE ID = 1"), "8");
+
     // Team lists: teams with players, of offered races, by value.
     rows.clear();
     ASSERT_TRUE(teams.ListTeams(Main(), &rows, 0, -1, false));
