@@ -379,6 +379,22 @@ size_t FindClosing(const char* text, size_t b, size_t length) {
     return e;
 }
 
+// Calls item(from, to) for every top-level item of the list between the "("
+// at b and its close e.
+template <class TItem>
+void ForEachItemBetween(const char* text, size_t b, size_t e, TItem&& item) {
+    size_t start = b + 1;
+    for (;;) {
+        const size_t sep = FindTopLevelSeparator(text, start, e);
+        if (sep == std::string::npos) {
+            item(start, e);
+            return;
+        }
+        item(start, sep);
+        start = sep + 1;
+    }
+}
+
 template <class Sink>
 bool ParseSubLists(const char* text, size_t& pos, Sink&& sink) {
     const size_t length = std::strlen(text);
@@ -436,16 +452,7 @@ bool ParseNestedList(const char* text, size_t& pos, std::vector<std::string>& ou
         pos = p;
         return true;
     }
-    size_t start = b + 1;
-    for (;;) {
-        const size_t sep = FindTopLevelSeparator(text, start, e);
-        if (sep == std::string::npos) {
-            out.emplace_back(text + start, e - start);
-            break;
-        }
-        out.emplace_back(text + start, sep - start);
-        start = sep + 1;
-    }
+    ForEachItemBetween(text, b, e, [&](size_t from, size_t to) { out.emplace_back(text + from, to - from); });
     pos = e < length ? e + 1 : length;
     return true;
 }
@@ -497,18 +504,7 @@ bool ForEachListItem(const char* text, size_t& pos, TItem&& item) {
     if (!open) return false;
     const size_t b = static_cast<size_t>(open - text);
     const size_t e = FindClosing(text, b, length);
-    if (e > b + 1) {
-        size_t start = b + 1;
-        for (;;) {
-            const size_t sep = FindTopLevelSeparator(text, start, e);
-            if (sep == std::string::npos) {
-                item(start, e);
-                break;
-            }
-            item(start, sep);
-            start = sep + 1;
-        }
-    }
+    if (e > b + 1) ForEachItemBetween(text, b, e, item);
     pos = e < length ? e + 1 : length;
     return true;
 }

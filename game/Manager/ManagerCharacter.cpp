@@ -275,12 +275,8 @@ bool CManagerCharacter::LoadCasualtyTypes(CDatabase* main) {
 
 bool CManagerCharacter::LoadLevels(CDatabase* main) {
     m_pLevels->clear();
-    Sdk::CDatabaseQuery query(main, " SELECT  *  FROM  " + DBTable_Player_Levels() + "  ORDER  BY  iLevel  ASC ");
-    if (!query.IsOpen()) {
-        KR_WARN_QUERY_FAILED(DBTable_Player_Levels());
-        return false;
-    }
-    return FetchAllRows(query, m_pLevels.get(), DBColumnCount_Player_Levels);
+    return KR_QUERY_ALL_ROWS(main, " SELECT  *  FROM  " + DBTable_Player_Levels() + "  ORDER  BY  iLevel  ASC ",
+                             DBTable_Player_Levels(), m_pLevels.get(), DBColumnCount_Player_Levels);
 }
 
 bool CManagerCharacter::LoadProgression(CDatabase* main) {
@@ -822,13 +818,10 @@ bool CManagerCharacter::UpdatePlayer(const CDBRow& player, CDatabase* database) 
 
 bool CManagerCharacter::GetNegotiationFeedbacks(int32_t type, TRowList* list) const {
     if (!KR_CHECK_OUTPUT(list)) return false;
-    Sdk::CDatabaseQuery query(GetMainDatabase(), " SELECT  *  FROM  Negotiation_Feedbacks  WHERE  "
-                                                 "idNegotiation_Feedback_Types  =  " + ToText(type) + " ");
-    if (!query.IsOpen()) {
-        KR_WARN_QUERY_FAILED(DBTable_Negotiation_Feedbacks());
-        return false;
-    }
-    return FetchAllRows(query, list, DBColumnCount_Negotiation_Feedbacks);
+    const std::string statement =
+        " SELECT  *  FROM  Negotiation_Feedbacks  WHERE  idNegotiation_Feedback_Types  =  " + ToText(type) + " ";
+    return KR_QUERY_ALL_ROWS(GetMainDatabase(), statement, DBTable_Negotiation_Feedbacks(), list,
+                             DBColumnCount_Negotiation_Feedbacks);
 }
 
 bool CManagerCharacter::Negotiate(CDatabase* database, int32_t salary, int32_t duration, CDBRow* player,

@@ -277,12 +277,8 @@ bool CManagerRace::LoadPlayerTypesOfRace(const int& raceId, CDatabase* database,
     std::string statement = " SELECT  *  FROM  Player_Types  WHERE  ( idRaces  =  " + ToText(raceId) + " ) ";
     statement += withStarPlayers ? " OR " + std::string(kStarPlayersOfRace) + ToText(raceId) + " ) "
                                  : std::string(" AND  DATA_CONSTANT  NOT LIKE  '%AllStar%' ");
-    Sdk::CDatabaseQuery query(database, statement + kPlayerTypeOrder);
-    if (!query.IsOpen()) {
-        KR_WARN_QUERY_FAILED(DBTable_Player_Types());
-        return false;
-    }
-    return FetchAllRows(query, list, DBColumnCount_Player_Types);
+    return KR_QUERY_ALL_ROWS(database, statement + kPlayerTypeOrder,
+                             DBTable_Player_Types(), list, DBColumnCount_Player_Types);
 }
 
 bool CManagerRace::LoadPlayerTypesFromTable(CDatabase* database, TRowList* list, bool withStarPlayers,
@@ -398,12 +394,8 @@ bool CManagerRace::LoadStarPlayersOfRace(const int& raceId, CDatabase* database,
 
 bool CManagerRace::LoadPlayersOfRace(const int& raceId, CDatabase* database, TRowList* list) const {
     if (!KR_CHECK_LOADED(database) || !KR_CHECK_OUTPUT(list)) return false;
-    Sdk::CDatabaseQuery query(database, " SELECT  *  FROM  Player_Listing  WHERE  idRaces  =  " + ToText(raceId));
-    if (!query.IsOpen()) {
-        KR_WARN_QUERY_FAILED(DBTable_Player_Listing());
-        return false;
-    }
-    return FetchAllRows(query, list, DBColumnCount_Player_Listing);
+    return KR_QUERY_ALL_ROWS(database, " SELECT  *  FROM  Player_Listing  WHERE  idRaces  =  " + ToText(raceId),
+                             DBTable_Player_Listing(), list, DBColumnCount_Player_Listing);
 }
 
 // ------------------------------------------------------------------ equipment
@@ -430,12 +422,8 @@ bool CManagerRace::LoadEquipmentOfPlayerType(const int& typeId, CDatabase* datab
 
 bool CManagerRace::LoadEquipmentTypes(TRowList* list) const {
     if (!KR_CHECK_OUTPUT(list)) return false;
-    Sdk::CDatabaseQuery query(GetMainDatabase(), " SELECT  *  FROM  Equipment_Types ");
-    if (!query.IsOpen()) {
-        KR_WARN_QUERY_FAILED(DBTable_Equipment_Types());
-        return false;
-    }
-    return FetchAllRows(query, list, DBColumnCount_Equipment_Types);
+    return KR_QUERY_ALL_ROWS(GetMainDatabase(), " SELECT  *  FROM  Equipment_Types ",
+                             DBTable_Equipment_Types(), list, DBColumnCount_Equipment_Types);
 }
 
 bool CManagerRace::LoadStartingEquipment(const int& typeId, CDatabase* database, CDBRow* rows) const {

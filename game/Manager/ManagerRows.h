@@ -28,6 +28,10 @@ inline bool IsManagerDatabaseLoaded(const CDatabase* database) { return database
     ::KR::ManagerCheck(::KR::IsManagerDatabaseLoaded(database), "Database not loaded", __FILE__, __LINE__)
 #define KR_CHECK_LOADED_WITH(database, text) \
     ::KR::ManagerCheck(::KR::IsManagerDatabaseLoaded(database), (text), __FILE__, __LINE__)
+// Runs a statement and appends every row it yields (rows of that width);
+// "Query FAILED on TABLE <table>" and false when it cannot be prepared.
+#define KR_QUERY_ALL_ROWS(database, statement, table, list, width) \
+    ::KR::ManagerQueryAllRows((database), (statement), (table), (list), (width), __FILE__, __LINE__)
 // "Query FAILED on TABLE <table>" and, with an ID, " with ID <id>".
 #define KR_WARN_QUERY_FAILED(...) ::KR::ManagerWarnQueryFailed(__FILE__, __LINE__, __VA_ARGS__)
 
@@ -55,6 +59,16 @@ inline bool FetchAllRows(Sdk::CDatabaseQuery& query, std::vector<CDBRow>* list, 
         row = CDBRow(width);
     }
     return true;
+}
+
+inline bool ManagerQueryAllRows(CDatabase* database, const std::string& statement, const std::string& table,
+                                std::vector<CDBRow>* list, size_t width, const char* file, int line) {
+    Sdk::CDatabaseQuery query(database, statement);
+    if (!query.IsOpen()) {
+        ManagerWarnQueryFailed(file, line, table);
+        return false;
+    }
+    return FetchAllRows(query, list, width);
 }
 
 } // namespace KR

@@ -308,25 +308,17 @@ bool CManagerTeam::LoadTeamPlayerCasualties(const int& teamId, CDatabase* databa
 
 bool CManagerTeam::LoadPlayersWithLevelUp(const int& teamId, CDatabase* database, TRowList* list) const {
     if (!KR_CHECK_LOADED(database) || !KR_CHECK_OUTPUT(list)) return false;
-    Sdk::CDatabaseQuery query(database, " SELECT  *  FROM  Player_Listing  WHERE  idTeam_Listing  =  " +
-                                            ToText(int32_t(teamId)) +
-                                            "  AND  strLevelUp  !=  '0'  AND  strLevelUp  !=  ''  AND  strLevelUp  !=  '()' ");
-    if (!query.IsOpen()) {
-        KR_WARN_QUERY_FAILED(DBTable_Player_Listing());
-        return false;
-    }
-    return FetchAllRows(query, list, DBColumnCount_Player_Listing);
+    const std::string statement = " SELECT  *  FROM  Player_Listing  WHERE  idTeam_Listing  =  " +
+                                  ToText(int32_t(teamId)) +
+                                  "  AND  strLevelUp  !=  '0'  AND  strLevelUp  !=  ''  AND  strLevelUp  !=  '()' ";
+    return KR_QUERY_ALL_ROWS(database, statement, DBTable_Player_Listing(), list, DBColumnCount_Player_Listing);
 }
 
 bool CManagerTeam::LoadFormerPlayers(const int& teamId, CDatabase* database, TRowList* list) const {
     if (!KR_CHECK_LOADED(database) || !KR_CHECK_OUTPUT(list)) return false;
-    Sdk::CDatabaseQuery query(database, " SELECT  *  FROM  Player_Listing  WHERE  idTeam_Listing  =  0  AND  "
-                                        "idTeam_Listing_Previous  =  " + ToText(int32_t(teamId)) + "  AND  bDead  =  0 ");
-    if (!query.IsOpen()) {
-        KR_WARN_QUERY_FAILED(DBTable_Player_Listing());
-        return false;
-    }
-    return FetchAllRows(query, list, DBColumnCount_Player_Listing);
+    const std::string statement = " SELECT  *  FROM  Player_Listing  WHERE  idTeam_Listing  =  0  AND  "
+                                  "idTeam_Listing_Previous  =  " + ToText(int32_t(teamId)) + "  AND  bDead  =  0 ";
+    return KR_QUERY_ALL_ROWS(database, statement, DBTable_Player_Listing(), list, DBColumnCount_Player_Listing);
 }
 
 bool CManagerTeam::IsMoreValuable(const void* first, const void* second) {

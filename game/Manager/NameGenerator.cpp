@@ -148,12 +148,8 @@ bool CNameGenerator::GenerateName(const int32_t& nameType, std::string* name) {
 
 bool CNameGenerator::GetNameTypes(std::vector<CDBRow>* list) const {
     if (!KR_CHECK_OUTPUT(list)) return false;
-    Sdk::CDatabaseQuery query(m_pDatabase, " SELECT  *  FROM  Player_Name_Types ");
-    if (!query.IsOpen()) {
-        KR_WARN_QUERY_FAILED(DBTable_Player_Name_Types());
-        return false;
-    }
-    return FetchAllRows(query, list, DBColumnCount_Player_Name_Types);
+    return KR_QUERY_ALL_ROWS(m_pDatabase, " SELECT  *  FROM  Player_Name_Types ",
+                             DBTable_Player_Name_Types(), list, DBColumnCount_Player_Name_Types);
 }
 
 const CNameTypeState* CNameGenerator::FindNameType(int32_t nameType) const {

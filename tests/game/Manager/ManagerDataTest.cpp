@@ -435,11 +435,10 @@ TEST_F(ContentManagerTest, PalettesSkipMagentaAndFallBackToTheDefault) {
 
 // A small database of one player type with categories, and the character
 // manager on it.
-class CharacterFixtureTest : public GameDBTest {
+class CharacterFixtureTest : public FixtureDatabaseTest {
 protected:
-    CharacterFixtureTest() {
-        m_environment.m_strMainDatabasePath = MakeMainFile(
-            "Main.db",
+    CharacterFixtureTest()
+        : FixtureDatabaseTest(
             "INSERT INTO Skill_Listing (ID, idSkill_Categories) VALUES (2, 7), (5, 7), (6, 1), (7, 2), (8, 3);"
             "INSERT INTO Player_Types (ID, iPrice) VALUES (1, 70000);"
             "INSERT INTO Player_Type_Skill_Categories_Normal (ID, idPlayer_Types, idSkill_Categories) VALUES "
@@ -455,29 +454,19 @@ protected:
             "UPDATE Player_Listing SET Characteristics_fMovementAllowance = 50, Characteristics_fStrength = 50, "
             "Characteristics_fAgility = 50, Characteristics_fArmourValue = 58.333332;"
             "INSERT INTO Player_Casualty_Types (ID, idCaracs) VALUES (3, 1), (4, 4), (5, 0);"
-            "INSERT INTO Player_Levels (ID, iLevel, iMaxExperience, iPreferredContractDuration) VALUES (11, 1, 5, 2), (12, 2, 15, 2), (13, 3, 30, 2), "
-            "(14, 4, 50, 3), (15, 5, 75, 3), (16, 6, 175, 4), (17, 7, 9999, 4);");
-        m_environment.m_pLog = &m_log;
-        m_previous = CDatabaseEnvironment::SetCurrent(&m_environment);
-        m_services.m_pDatabaseSet = &m_set;
-        m_services.m_pLog = &m_log;
+            "INSERT INTO Player_Levels (ID, iLevel, iMaxExperience, iPreferredContractDuration) VALUES "
+            "(11, 1, 5, 2), (12, 2, 15, 2), (13, 3, 30, 2), (14, 4, 50, 3), (15, 5, 75, 3), (16, 6, 175, 4), "
+            "(17, 7, 9999, 4);") {
         m_config = LoadShippedManagerConfig();
     }
-    ~CharacterFixtureTest() override {
-        m_characters.Release();
-        m_set.Release();
-        CDatabaseEnvironment::SetCurrent(m_previous);
-    }
+    ~CharacterFixtureTest() override { m_characters.Release(); }
+
     bool Start() {
         if (!m_set.Init(m_environment)) return false;
         m_characters.SetServices(&m_services);
         return m_characters.Init(m_config->FindChild("Character"));
     }
 
-    CDatabaseEnvironment m_environment;
-    CDatabaseEnvironment* m_previous = nullptr;
-    CDatabaseSet m_set;
-    CManagerServices m_services;
     std::unique_ptr<Sdk::CDataTree> m_config;
     CManagerCharacter m_characters;
 };
@@ -792,26 +781,18 @@ TEST_F(ContentManagerTest, CoachDatabaseGetsBothRowsOrNone) {
 
 // ------------------------------------------------------------------ names
 
-class NameGeneratorTest : public GameDBTest {
+class NameGeneratorTest : public FixtureDatabaseTest {
 protected:
-    NameGeneratorTest() {
-        m_environment.m_strMainDatabasePath = MakeMainFile(
-            "Main.db",
+    NameGeneratorTest()
+        : FixtureDatabaseTest(
             "INSERT INTO Player_Name_Types (ID, iRandomSeed, iRandomIndex) VALUES (1, 0, 0), (2, 0, 0);"
             "INSERT INTO Player_Names (ID, English, idPlayer_Name_Types, iPart) VALUES "
             "(1, 'A', 1, 1), (2, 'B', 1, 1), (3, 'C', 1, 1), (4, 'w', 1, 2), (5, 'x', 1, 2), (6, 'y', 1, 2), "
-            "(7, 'z', 1, 2), (8, 'Solo', 2, 1);");
-        m_environment.m_pLog = &m_log;
-        m_previous = CDatabaseEnvironment::SetCurrent(&m_environment);
-        m_services.m_pDatabaseSet = &m_set;
-        m_services.m_pLog = &m_log;
+            "(7, 'z', 1, 2), (8, 'Solo', 2, 1);") {
         m_services.m_pUnsyncRandom = &m_unsync;
         m_services.m_pRandom = &m_sync;
     }
-    ~NameGeneratorTest() override {
-        m_set.Release();
-        CDatabaseEnvironment::SetCurrent(m_previous);
-    }
+
     // A save-like database holding the name types.
     CDatabase* OpenSave() {
         m_save.Init(&m_log);
@@ -820,11 +801,7 @@ protected:
         return &m_save;
     }
 
-    CDatabaseEnvironment m_environment;
-    CDatabaseEnvironment* m_previous = nullptr;
-    CDatabaseSet m_set;
     CDatabase m_save;
-    CManagerServices m_services;
     Sdk::CRandomGenerator m_unsync{1234};
     CRandomMersenneTwister m_sync{666};
 };

@@ -33,6 +33,28 @@ inline std::unique_ptr<Sdk::CDataTree> LoadShippedManagerConfig(
     return node ? std::move(node) : std::make_unique<Sdk::CDataTree>("Manager");
 }
 
+// A main database made from the schema and a script of the test, opened
+// through a database set of the test's own.
+class FixtureDatabaseTest : public GameDBTest {
+protected:
+    explicit FixtureDatabaseTest(const std::string& rows) {
+        m_environment.m_strMainDatabasePath = MakeMainFile("Main.db", rows);
+        m_environment.m_pLog = &m_log;
+        m_previous = KR::CDatabaseEnvironment::SetCurrent(&m_environment);
+        m_services.m_pDatabaseSet = &m_set;
+        m_services.m_pLog = &m_log;
+    }
+    ~FixtureDatabaseTest() override {
+        m_set.Release();
+        KR::CDatabaseEnvironment::SetCurrent(m_previous);
+    }
+
+    KR::CDatabaseEnvironment m_environment;
+    KR::CDatabaseEnvironment* m_previous = nullptr;
+    KR::CDatabaseSet m_set;
+    KR::CManagerServices m_services;
+};
+
 // The managers on a private copy of the built Main.db, the shipped
 // configuration and the built data folder.
 class ContentManagerTest : public GameDBTest {
