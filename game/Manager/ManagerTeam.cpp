@@ -85,7 +85,7 @@ bool CManagerTeam::LoadColorPalette(const std::string& path, Palette* palette) {
     PrPointer<PrDevImageConverter> converter = new PrDevImageConverter;
     PrPointer<PrPixelData> image = converter->ReadImageFile(path, nullptr);
     if (!image) {
-        SDK_WARNING("Could not load colour palette " + path);
+        SDK_WARNING("Could not load : " + path);
         return false;
     }
     const PrImageFormat& format = image->GetPixelFormat();
@@ -94,7 +94,7 @@ bool CManagerTeam::LoadColorPalette(const std::string& path, Palette* palette) {
     else if (format == PrImageFormat::PD_RGB24) stride = 3;
     const uint8_t* pixels = image->GetPixels(0);
     if (stride == 0 || !pixels) {
-        SDK_WARNING("Could not read the pixels of colour palette " + path);
+        SDK_WARNING("Could not get image buffer : " + path);
         return false;
     }
     Palette colors;
@@ -436,8 +436,8 @@ int32_t CManagerTeam::GetItemPrice(int32_t itemId) const {
     return price != m_mapItemPrices.end() ? price->second : 0;
 }
 
-int32_t CManagerTeam::GetItemValue(const CDBRow& team, CDatabase* /*database*/, int32_t itemId,
-                                   int32_t rerollPrice) const {
+int32_t CManagerTeam::GetItemValue(const CDBRow& team, CDatabase* database, int32_t itemId) const {
+    if (!KR_CHECK_LOADED(database)) return 0;
     if (m_uiTeamValueDividor == 0) return 0;
     int64_t amount = 0;
     switch (itemId) {
@@ -447,10 +447,28 @@ int32_t CManagerTeam::GetItemValue(const CDBRow& team, CDatabase* /*database*/, 
     case ITEM_ASSISTANT_COACHES:
         amount = int64_t(team.GetInt(DBColumn_iAssistantCoaches_19())) * GetItemPrice(itemId);
         break;
-    case ITEM_REROLLS: amount = int64_t(team.GetInt(DBColumn_iRerolls_13())) * rerollPrice; break;
+    case ITEM_REROLLS: {
+        const int race = team.GetInt(DBColumn_idRaces_2());
+        amount = int64_t(team.GetInt(DBColumn_iRerolls_13())) * (m_pRaces ? m_pRaces->GetRerollPrice(race, database) : 0);
+        break;
+    }
     default: return 0;
     }
     return static_cast<int32_t>(amount / m_uiTeamValueDividor);
+}
+
+int32_t CManagerTeam::GetApothecaryValue(const CDBRow& team, CDatabase* database) const {
+    if (!CManagerRace::CanHaveApothecary(team.GetInt(DBColumn_idRaces_2()))) return 0;
+    return GetItemValue(team, database, ITEM_APOTHECARY);
+}
+
+std::string& CManagerTeam::GetLogoName(std::string& logo, const CDBRow& team) {
+    logo = team.GetValueAsString(3);
+    if (logo.empty() || logo == "0" || logo == "NULL") {
+        const char* race = GetRaceTableName(team.GetInt(DBColumn_idRaces_2()));
+        logo = std::string(race ? race : "") + "_01";
+    }
+    return logo;
 }
 
 } // namespace KR

@@ -194,8 +194,26 @@ public:
     int32_t GetItemPrice(int32_t itemId) const;
     // The value, in team-value units, of one kind of extra of a team row:
     // count x price / "TeamValueDividor" (re-rolls at the race's re-roll
-    // price, read from the database given); 0 for another kind.
-    int32_t GetItemValue(const CDBRow& team, CDatabase* database, int32_t itemId, int32_t rerollPrice) const;
+    // price from the race manager); 0 for another kind or a database that is
+    // not open.
+    int32_t GetItemValue(const CDBRow& team, CDatabase* database, int32_t itemId) const;
+    int32_t GetPopularityValue(const CDBRow& team, CDatabase* database) const {
+        return GetItemValue(team, database, ITEM_POPULARITY);
+    }
+    int32_t GetCheerleadersValue(const CDBRow& team, CDatabase* database) const {
+        return GetItemValue(team, database, ITEM_CHEERLEADERS);
+    }
+    // 0 for the races that cannot have an apothecary.
+    int32_t GetApothecaryValue(const CDBRow& team, CDatabase* database) const;
+    int32_t GetRerollsValue(const CDBRow& team, CDatabase* database) const {
+        return GetItemValue(team, database, ITEM_REROLLS);
+    }
+    int32_t GetAssistantCoachesValue(const CDBRow& team, CDatabase* database) const {
+        return GetItemValue(team, database, ITEM_ASSISTANT_COACHES);
+    }
+    // The team's logo: "strLogo", or the race's model name + "_01" when that
+    // is empty, "0" or "NULL".
+    static std::string& GetLogoName(std::string& logo, const CDBRow& team);
 
     // ------------------------------------------------------------- settings
     const std::pair<int32_t, int32_t>& GetRangeNbPlayers() const { return m_RangeNbPlayers; }

@@ -262,8 +262,24 @@ TEST_F(ContentManagerTest, RosterQueries) {
     ASSERT_EQ(summaries.size(), 2u);
     EXPECT_FALSE(summaries[0].m_strName.empty());
 
-    // Team fields and the team save.
+    // Values of the bought extras (prices: popularity 10000, apothecary 50000;
+    // a human re-roll 50000; divisor 1000) and the logo.
     CDBRow team(DBColumnCount_Team_Listing);
+    ASSERT_TRUE(teams.LoadTeamById(human, Main(), &team));
+    team[8] = Sdk::CAny(int32_t(2));
+    team[12] = Sdk::CAny(int32_t(1));
+    EXPECT_EQ(teams.GetPopularityValue(team, Main()), 20);
+    EXPECT_EQ(teams.GetApothecaryValue(team, Main()), 50);
+    EXPECT_EQ(teams.GetRerollsValue(team, Main()), 150);
+    team[2] = Sdk::CAny(int32_t(10));  // no apothecary for this race
+    EXPECT_EQ(teams.GetApothecaryValue(team, Main()), 0);
+    std::string logo;
+    EXPECT_EQ(CManagerTeam::GetLogoName(logo, team), "Greymoor");
+    team[3] = Sdk::CAny("NULL");
+    EXPECT_EQ(CManagerTeam::GetLogoName(logo, team), "Undead_01");
+
+    // Team fields and the team save.
+    team = CDBRow(DBColumnCount_Team_Listing);
     ASSERT_TRUE(teams.LoadTeamById(human, Main(), &team));
     team[9] = Sdk::CAny(int32_t(123000));
     team[4] = Sdk::CAny(int32_t(99));  // outside the palette: black
