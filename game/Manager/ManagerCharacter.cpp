@@ -850,6 +850,61 @@ bool CManagerCharacter::Negotiate(CDatabase* database, int32_t salary, int32_t d
     return UpdatePlayer(*player, database);
 }
 
+// ------------------------------------------------------------------ increase limits
+
+bool CManagerCharacter::LoadCasualtyTypeMap(std::map<int32_t, CDBRow>* map) const {
+    if (!KR_CHECK_OUTPUT(map)) return false;
+    Sdk::CDatabaseQuery query(GetMainDatabase(), " SELECT  *  FROM  Player_Casualty_Types ");
+    if (!query.IsOpen()) {
+        KR_WARN_QUERY_FAILED(DBTable_Player_Casualty_Types());
+        return false;
+    }
+    CDBRow row(DBColumnCount_Player_Casualty_Types);
+    while (CQuery::FetchRow(query, &row)) {
+        (*map)[row.GetInt(DBColumn_ID_0())] = row;
+        row = CDBRow(DBColumnCount_Player_Casualty_Types);
+    }
+    return true;
+}
+
+bool CManagerCharacter::GetCharacteristicIncreaseLimits(const CDBRow& player, const TIntList& results,
+                                                        CDatabase* database, const TIntList* casualties,
+                                                        bool& armour, bool& agility, bool& strength,
+                                                        bool& movement) const {
+    TIntList casualtyIds;
+    if (casualties) {
+        casualtyIds = *casualties;
+    } else if (IsManagerDatabaseLoaded(database)) {
+        if (!LoadPlayerCasualties(player.GetInt(DBColumn_ID_0()), database, &casualtyIds)) return false;
+    }
+    armour = agility = strength = movement = true;
+    // Increases taken, per characteristic: movement, strength, agility, armour.
+    int counts[4] = {0, 0, 0, 0};
+    for (const int32_t code : results) {
+        if (code == 4) ++counts[0];
+        else if (code == 2) ++counts[1];
+        else if (code == 3) ++counts[2];
+        else if (code == 5) ++counts[3];
+    }
+    for (const int32_t id : casualtyIds) {
+        if (!m_pCasualtyTypes) break;
+        const auto type = m_pCasualtyTypes->find(id);
+        if (type == m_pCasualtyTypes->end()) continue;
+        const int32_t characteristic = type->second[3].GetInt32();
+        if (characteristic >= 1 && characteristic <= 4) --counts[characteristic - 1];
+    }
+    auto value = [&player](int position) { return player.HasPosition(position) ? player[size_t(position)].GetFloat() : 0.0f; };
+    const int boards[4] = {RatingToStars(value(kPlayerMovement)), ValueToTenScale(value(kPlayerStrength)),
+                           ConvertValueRulesVersion(value(kPlayerAgility)), GetThresholdStep(value(kPlayerArmour))};
+    const int most = m_pLevelUp ? m_pLevelUp->m_uiMaxCharacteristicIncrease : 0;
+    auto allowed = [&](int k) { return counts[k] < most && boards[k] + 1 <= 10; };
+    armour = allowed(3);
+    strength = allowed(1);
+    agility = allowed(2);
+    movement = allowed(0);
+    return true;
+}
+
 // ------------------------------------------------------------------ level-up rolls
 
 namespace {

@@ -260,6 +260,19 @@ public:
         m_pNames = names;
     }
 
+    // ------------------------------------------------------------- increase limits
+    // Every casualty type of the main database into the map (entries of
+    // other IDs stay).
+    bool LoadCasualtyTypeMap(std::map<int32_t, CDBRow>* map) const;
+    // Which characteristics the player may still raise at a level-up: its
+    // increases (results 2 ST, 3 AG, 4 MA, 5 AV) less its casualties lowering
+    // that characteristic stay below "LevelUp/MaxCharacteristicIncrease", and
+    // the board value after the increase is at most 10. The casualties are
+    // read from the database when no list is given.
+    bool GetCharacteristicIncreaseLimits(const CDBRow& player, const TIntList& results, CDatabase* database,
+                                         const TIntList* casualties, bool& armour, bool& agility, bool& strength,
+                                         bool& movement) const;
+
     // ------------------------------------------------------------- level-up rolls
     // The pending rolls of "strLevelUp", two dice each, newest last ("()",
     // "" and "0" hold none).

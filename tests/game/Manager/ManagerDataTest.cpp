@@ -4,6 +4,7 @@
 // names.
 
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -609,6 +610,35 @@ TEST_F(CharacterFixtureTest, NegotiationSalaryAndDuration) {
     ASSERT_TRUE(m_characters.SetContractDuration(2, &player));
     EXPECT_EQ(player[28].GetInt32(), 2);
     EXPECT_EQ(player[29].GetInt32(), 2);
+}
+
+TEST_F(CharacterFixtureTest, CharacteristicIncreaseLimits) {
+    ASSERT_TRUE(Start()) << Dump();
+    std::map<int32_t, CDBRow> casualtyTypes;
+    ASSERT_TRUE(m_characters.LoadCasualtyTypeMap(&casualtyTypes));
+    EXPECT_EQ(casualtyTypes.size(), 3u);
+    CDBRow player(DBColumnCount_Player_Listing);
+    player[13].SetFloat(50.0f);  // movement 6
+    player[14].SetFloat(50.0f);  // strength 3
+    player[15].SetFloat(50.0f);
+    player[16].SetFloat(58.333332f);
+    bool armour = false, agility = false, strength = false, movement = false;
+    // "LevelUp/MaxCharacteristicIncrease" is 2: two strength increases close strength.
+    const CManagerCharacter::TIntList twice = {2, 2, 17}, none;
+    ASSERT_TRUE(m_characters.GetCharacteristicIncreaseLimits(player, twice, m_set.GetMain(), &none, armour, agility,
+                                                             strength, movement));
+    EXPECT_FALSE(strength);
+    EXPECT_TRUE(armour && agility && movement);
+    // A casualty lowering movement (type 3) gives one increase back.
+    const CManagerCharacter::TIntList movementCasualty = {3};
+    ASSERT_TRUE(m_characters.GetCharacteristicIncreaseLimits(player, {4, 4}, m_set.GetMain(), &movementCasualty,
+                                                             armour, agility, strength, movement));
+    EXPECT_TRUE(movement);  // 2 increases less 1 casualty
+    player[13].SetFloat(91.666664f);  // movement 11: no room on the board
+    ASSERT_TRUE(m_characters.GetCharacteristicIncreaseLimits(player, none, nullptr, nullptr, armour, agility,
+                                                             strength, movement));
+    EXPECT_FALSE(movement);
+    EXPECT_TRUE(strength);
 }
 
 TEST_F(CharacterFixtureTest, LevelLookupsStayInTheCache) {
