@@ -1,6 +1,7 @@
 #include "game/Manager/ManagerCharacter.h"
 
 #include <algorithm>
+#include <array>
 
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
@@ -10,6 +11,7 @@
 #include "game/DB/DatabaseUser.h"
 #include "game/DB/Schema.h"
 #include "game/Game/Match/CharacteristicScales.h"
+#include "game/Manager/LearnableSkillsCache.h"
 #include "game/Manager/ManagerRace.h"
 #include "game/Manager/ManagerRows.h"
 #include "game/Manager/NameGenerator.h"
@@ -902,6 +904,184 @@ bool CManagerCharacter::GetCharacteristicIncreaseLimits(const CDBRow& player, co
     strength = allowed(1);
     agility = allowed(2);
     movement = allowed(0);
+    return true;
+}
+
+// ------------------------------------------------------------------ level-up choice
+
+bool CManagerCharacter::LoadLearnableSkillsCached(int32_t typeId, CDatabase* database, TRowList* rows, bool doubles,
+                                                  int32_t* weightSum, const TIntList& excluded,
+                                                  const CLearnableSkillsCache* cache) const {
+    if (!KR_CHECK_OUTPUT(rows) || !KR_CHECK_LOADED(database)) return false;
+    if (!cache) {
+        SDK_WARNING("Invalid cache");
+        return false;
+    }
+    std::array<bool, kSkillCount> skip{};
+    for (const int32_t id : excluded) {
+        if (id >= 0 && static_cast<size_t>(id) < kSkillCount) skip[static_cast<size_t>(id)] = true;
+        if (id == 36) skip[37] = true;
+        if (id == 37) skip[36] = true;
+    }
+    for (const CDBRow& skill : cache->GetSkills()) {
+        const int32_t id = skill.GetInt(DBColumn_ID_0());
+        if (id < 0 || static_cast<size_t>(id) >= kSkillCount) continue;
+        if (cache->StartsWith(typeId, id) || skip[static_cast<size_t>(id)]) continue;
+        const int32_t category = skill.HasPosition(4) ? skill[4].GetInt32() : 0;
+        if (!cache->IsNormalCategory(typeId, category) && !(doubles && cache->IsDoubleCategory(typeId, category)))
+            continue;
+        CDBRow row(kSkillRowWidth);
+        LoadSkillsMap(id, &row);
+        if (weightSum) *weightSum += row[9].GetInt32();
+        rows->push_back(std::move(row));
+    }
+    return true;
+}
+
+int32_t CManagerCharacter::ChooseLevelUpResult(CDatabase* database, uint8_t last, uint8_t previous,
+                                               const CDBRow& player, const TIntList* casualties,
+                                               const TIntList& results, const CLearnableSkillsCache* cache) {
+    const int32_t type = player.GetInt(DBColumn_idPlayer_Types_3());
+    const bool doubles = last == previous;
+    const uint8_t total = static_cast<uint8_t>(last + previous);
+    bool armour = false, agility = false, strength = false, movement = false;
+    if (!GetCharacteristicIncreaseLimits(player, results, database, casualties, armour, agility, strength, movement))
+        return 0;
+    const SLevelUpTuning* tuning = m_pLevelUp.get();
+    agility = agility && tuning && total == tuning->m_uiIncreaseAG;
+    armour = armour && tuning && total == tuning->m_uiIncreaseARorMV;
+    movement = movement && tuning && total == tuning->m_uiIncreaseARorMV;
+    strength = strength && tuning && total == tuning->m_uiIncreaseST;
+
+    TRowList candidates;
+    int32_t weights = 0;
+    const TIntList* progression = m_bHasProgression ? GetSkillProgression(type) : nullptr;
+    if (progression && !progression->empty()) {
+        if (!LoadLearnableSkillsCached(type, database, &candidates, doubles, &weights, results, cache)) return 0;
+        for (const int32_t code : *progression) {
+            if ((code == 3 && agility) || (code == 5 && armour) || (code == 4 && movement) || (code == 2 && strength))
+                return code;
+            if (HasSkill(code, candidates)) return code;
+        }
+    }
+    Sdk::CRandomGenerator& random = *GetUnsyncRandom();
+    if (armour && movement) return random.RangeInt(0, 1) == 0 ? 5 : 4;
+    if (agility) return 3;
+    if (armour) return 5;
+    if (movement) return 4;
+    if (strength) return 2;
+    if (candidates.empty() &&
+        !LoadLearnableSkillsCached(type, database, &candidates, doubles, &weights, results, cache))
+        return 0;
+    int32_t draw = random.RangeInt(0, weights);
+    for (const CDBRow& candidate : candidates) {
+        draw -= candidate[9].GetInt32();
+        if (draw <= 0) return candidate.GetInt(DBColumn_ID_0());
+    }
+    return 0;
+}
+
+bool CManagerCharacter::ApplyNextLevelUp(CDBRow* player, CDatabase* database, const TIntList* casualties,
+                                         TIntList* results, const CLearnableSkillsCache* cache) {
+    if (!KR_CHECK_OUTPUT(player) || !KR_CHECK_OUTPUT(results)) return false;
+    uint8_t last = 0, previous = 0;
+    if (!GetLevelUpRoll(&last, &previous, *player)) return false;
+    const int32_t result = ChooseLevelUpResult(database, last, previous, *player, casualties, *results, cache);
+    if (result == 0 || !m_pPlayerValue || m_pPlayerValue->m_uiDividor == 0) return false;
+    results->push_back(result);
+    PopLevelUpRoll(player);
+    StepCharacteristicOfSkill(result, *player, +1);
+    CDBRow skill(kSkillRowWidth);
+    if (!LoadSkillsMap(result, &skill)) return false;
+    const int32_t type = player->GetInt(DBColumn_idPlayer_Types_3());
+    const SPlayerValueTuning& value = *m_pPlayerValue;
+    uint32_t increment = value.m_uiSkillValue;
+    if (cache && cache->IsDoubleCategory(type, skill[4].GetInt32())) increment = value.m_uiDoubleSkillValue;
+    else if (result == 2) increment = value.m_uiSTValue;
+    else if (result == 3) increment = value.m_uiAGValue;
+    else if (result == 4 || result == 5) increment = value.m_uiMVorAVValue;
+    const uint32_t current = static_cast<uint32_t>(player->GetInt(DBColumn_iValue_33()));
+    (*player)[33] = Sdk::CAny(static_cast<int32_t>(current + increment / value.m_uiDividor));
+    return true;
+}
+
+bool CManagerCharacter::GenerateExperiencedPlayer(const CDBRow& type, const CDBRow* equipment, CDatabase* database,
+                                                  CDBRow* player, TIntList* results, CDBRow* statistics,
+                                                  const CLearnableSkillsCache* cache) {
+    const int32_t typeId = type.GetInt(DBColumn_ID_0());
+    SDK_LOG(GetServices().m_pLog).WriteLine("Generate experienced player of type " +
+                                            std::string(typeId < 10 ? "0" : "") + std::to_string(typeId));
+    if (!KR_CHECK_OUTPUT(player) || !KR_CHECK_OUTPUT(results) || !KR_CHECK_OUTPUT(statistics)) return false;
+    if (!KR_CHECK_LOADED(database)) return false;
+    if (!m_pGeneration || !m_pPlayerValue || !m_pNegotiation || !m_pLevels || m_pLevels->empty() ||
+        !player->HasPosition(43))
+        return false;
+    CLearnableSkillsCache ownCache;
+    if (!cache) {
+        if (!ownCache.Build(database)) return false;
+        cache = &ownCache;
+    }
+    Sdk::CRandomGenerator& random = *GetUnsyncRandom();
+    const std::pair<int32_t, int32_t>& range = m_pGeneration->m_RandomLevel;
+    uint8_t level = static_cast<uint8_t>(random.RangeInt(range.first, range.second));
+    // Never above the highest level there is.
+    const uint8_t highest = static_cast<uint8_t>(LevelRowInt(m_pLevels->back(), 3));
+    if (level > highest) level = highest;
+    CDBRow levelRow(kLevelRowWidth), below(kLevelRowWidth);
+    if (!GetPlayerLevelRowByLevel(level, &levelRow) ||
+        !GetPlayerLevelRowByLevel(static_cast<uint8_t>(level - 1), &below))
+        return false;
+    if (level <= 1) below = CDBRow(kLevelRowWidth);
+    const int32_t experience = random.RangeInt(LevelRowInt(below, 4) + 2, LevelRowInt(levelRow, 4));
+    const uint32_t price = static_cast<uint32_t>(type.GetInt(DBColumn_iPrice_11()));
+    const std::pair<float, float>& ageingRange = m_pGeneration->m_RandomAgeingModifier;
+    const float modifier = ageingRange.first + (ageingRange.second - ageingRange.first) *
+                                                   static_cast<float>(random.Next() / 4294967295.0);
+    const double ageing = double(m_pGeneration->m_fDefaultAgeing) - double(modifier) * experience;
+    std::string name;
+    if (!m_pNames || !m_pNames->GenerateName(type.GetInt(DBColumn_idPlayer_Name_Types_4()), &name)) return false;
+
+    CDBRow& row = *player;
+    row[2] = Sdk::CAny(name);
+    row[6] = type[2];
+    row[3] = type[0];
+    for (size_t i = 0; i < 4; ++i) row[13 + i] = type[7 + i];
+    row[33] = Sdk::CAny(static_cast<int32_t>(price / m_pPlayerValue->m_uiDividor));
+    row[18] = Sdk::CAny(experience);
+    row[11] = CharacteristicValue(static_cast<float>(ageing));
+    row[17] = levelRow[0];
+    row[39] = Sdk::CAny(true);
+    row[31] = Sdk::CAny(int32_t(m_pNegotiation->m_uiDefaultNbRemainingTries));
+    row[30] = Sdk::CAny(int32_t(0));
+    for (int slot = 0; slot < 4 && equipment; ++slot) row[19 + slot] = equipment[slot][0];
+
+    for (uint8_t step = level; step > 1; --step) {
+        const uint8_t first = random.GetRangeU8(1, 6);
+        const uint8_t second = random.GetRangeU8(1, 6);
+        AddLevelUpRoll(first, second, player);
+        const TIntList noCasualties;
+        if (!ApplyNextLevelUp(player, database, &noCasualties, results, cache)) return false;
+    }
+
+    SDK_LOG(GetServices().m_pLog).WriteLine("Generate player statistics");
+    CDBRow baseType(DBColumnCount_Player_BaseTypes);
+    const int32_t baseTypeId = type.GetInt(DBColumn_idPlayer_BaseTypes_3());
+    if (!CQuery::SelectById(DBTable_Player_BaseTypes(), GetMainDatabase(), baseTypeId, &baseType)) {
+        KR_WARN_QUERY_FAILED(DBTable_Player_BaseTypes(), baseTypeId);
+        return false;
+    }
+    SCareer career;
+    row[18] = Sdk::CAny(ShareExperience(experience, baseType, typeId, &career));
+    if (statistics->HasPosition(8)) {
+        (*statistics)[8] = Sdk::CAny(career.m_iCasualties);
+        (*statistics)[4] = Sdk::CAny(career.m_iPasses);
+        (*statistics)[3] = Sdk::CAny(career.m_iMVP);
+        (*statistics)[6] = Sdk::CAny(career.m_iInterceptions);
+        (*statistics)[7] = Sdk::CAny(career.m_iTouchdowns);
+    }
+    int32_t salary = 0;
+    if (!ComputeNegotiationSalary(row, database, &salary)) return false;
+    row[27] = Sdk::CAny(salary);
     return true;
 }
 

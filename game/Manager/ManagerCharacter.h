@@ -27,6 +27,7 @@
 namespace KR {
 
 class CDatabase;
+class CLearnableSkillsCache;
 class CManagerRace;
 class CNameGenerator;
 struct CMatchCharacterInfo;
@@ -272,6 +273,36 @@ public:
     bool GetCharacteristicIncreaseLimits(const CDBRow& player, const TIntList& results, CDatabase* database,
                                          const TIntList* casualties, bool& armour, bool& agility, bool& strength,
                                          bool& movement) const;
+
+    // ------------------------------------------------------------- level-up choice
+    // The skills a type may learn (from the cache): not one it starts with,
+    // not an excluded one (36 and 37 exclude each other), of a normal
+    // category or, with doubles, a double one; appended as skill-table rows,
+    // their "AI_iWeight" added to *weightSum when given.
+    bool LoadLearnableSkillsCached(int32_t typeId, CDatabase* database, TRowList* rows, bool doubles,
+                                   int32_t* weightSum, const TIntList& excluded,
+                                   const CLearnableSkillsCache* cache) const;
+    // The computer's result for one roll: a permitted characteristic increase
+    // for its dice total, else the type's preferred progression, else a skill
+    // drawn by weight (unsynchronised source). 0 when there is none.
+    int32_t ChooseLevelUpResult(CDatabase* database, uint8_t last, uint8_t previous, const CDBRow& player,
+                                const TIntList* casualties, const TIntList& results,
+                                const CLearnableSkillsCache* cache);
+    // Applies the newest pending roll: the chosen result joins the results,
+    // the roll goes, a characteristic result raises the characteristic, and
+    // the value grows by the result's amount / Dividor.
+    bool ApplyNextLevelUp(CDBRow* player, CDatabase* database, const TIntList* casualties, TIntList* results,
+                          const CLearnableSkillsCache* cache);
+    // An experienced player of the type: a level drawn in the configured
+    // range (never above the highest cached level), experience within that
+    // level, ageing lowered by the experience, the given equipment, every
+    // level-up applied, the career shared into the statistics row ("iMVP" 3,
+    // "Inflicted_iPasses" 4, "Inflicted_iInterceptions" 6,
+    // "Inflicted_iTouchdowns" 7, "Inflicted_iCasualties" 8) and the asked
+    // salary. A null cache is built from the database for the call.
+    bool GenerateExperiencedPlayer(const CDBRow& type, const CDBRow* equipment, CDatabase* database, CDBRow* player,
+                                   TIntList* results, CDBRow* statistics,
+                                   const CLearnableSkillsCache* cache = nullptr);
 
     // ------------------------------------------------------------- level-up rolls
     // The pending rolls of "strLevelUp", two dice each, newest last ("()",

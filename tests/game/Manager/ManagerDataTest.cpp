@@ -17,6 +17,7 @@
 #include "game/DB/Schema.h"
 #include "game/Localize/Localize.h"
 #include "game/Manager/CharacterMatchStatistics.h"
+#include "game/Manager/LearnableSkillsCache.h"
 #include "game/Manager/ManagerCharacter.h"
 #include "game/Manager/ManagerCoach.h"
 #include "game/Manager/ManagerRace.h"
@@ -797,6 +798,31 @@ TEST_F(ContentManagerTest, RookiesAndExperiencedCareers) {
     EXPECT_EQ(career.m_iMVP, 1);
     EXPECT_EQ(career.m_iPasses, 2);
     EXPECT_EQ(career.m_iInterceptions, 1);
+    // Experienced players: a level of the configured range (2 to 4), one
+    // applied level-up per level above 1, experience within the level.
+    CDBRow lineman(DBColumnCount_Player_Types);
+    ASSERT_TRUE(m_manager->GetManagerRace()->LoadPlayerTypeById(1, Main(), &lineman));
+    CDBRow kit[4];
+    ASSERT_TRUE(m_manager->GetManagerRace()->LoadStartingEquipment(1, Main(), kit));
+    CLearnableSkillsCache cache;
+    ASSERT_TRUE(cache.Build(Main()));
+    for (int i = 0; i < 10; ++i) {
+        CDBRow veteran(DBColumnCount_Player_Listing), statistics(DBColumnCount_Statistics_Players);
+        CManagerCharacter::TIntList results;
+        ASSERT_TRUE(characters.GenerateExperiencedPlayer(lineman, kit, Main(), &veteran, &results, &statistics,
+                                                         &cache)) << Dump();
+        const int32_t levelId = veteran.GetInt(DBColumn_idPlayer_Levels_17());
+        const int32_t level = characters.GetPlayerLevel(&levelId);
+        EXPECT_GE(level, 2);
+        EXPECT_LE(level, 4);
+        EXPECT_EQ(static_cast<int32_t>(results.size()), level - 1);
+        EXPECT_FALSE(CManagerCharacter::HasPendingLevelUp(veteran));
+        EXPECT_GT(veteran.GetInt(DBColumn_iValue_33()), 50);
+        EXPECT_LE(veteran.GetInt(DBColumn_iExperience_18()), characters.GetMaxExperience(&levelId));
+        EXPECT_GT(veteran.GetInt(DBColumn_iSalary_27()), 0);
+        EXPECT_EQ(veteran[19].GetInt32(), 1011);
+    }
+
     // A type that never handles the ball shares only casualties and awards.
     EXPECT_EQ(characters.ShareExperience(51, baseType, 10, &career), 51);
     EXPECT_EQ(career.m_iTouchdowns + career.m_iPasses + career.m_iInterceptions, 0);
