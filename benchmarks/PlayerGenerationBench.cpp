@@ -1,7 +1,7 @@
-// Player generation speed: 1,000 rookies generated through the character
-// manager (type, name, level, level equipment) and stored in a championship
-// database, as a ratio to a prepared insert of the same 1,000 rows made in
-// the same run (counter "ratio").
+// Player generation speed: 1,000 experienced players generated through the
+// character manager (level, experience, level-ups, career, salary, name) and
+// stored in a championship database, as a ratio to a prepared insert of the
+// same 1,000 rows made in the same run (counter "ratio").
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -19,7 +19,9 @@
 #include "game/DB/DatabaseSet.h"
 #include "game/DB/Schema.h"
 #include "game/Manager/Manager.h"
+#include "game/Manager/LearnableSkillsCache.h"
 #include "game/Manager/ManagerCharacter.h"
+#include "game/Manager/ManagerRace.h"
 
 namespace {
 
@@ -69,15 +71,28 @@ struct SGenerationSetup {
     }
 };
 
-void BM_RookiesIntoAChampionship(benchmark::State& state) {
+void BM_ExperiencedPlayersIntoAChampionship(benchmark::State& state) {
     SGenerationSetup setup;
     if (!setup.Start()) {
         state.SkipWithError("managers not started on the built content");
         return;
     }
     KR::CManagerCharacter& characters = *setup.m_manager->GetManagerCharacter();
+    KR::CManagerRace& races = *setup.m_manager->GetManagerRace();
     KR::CDatabase& championship = setup.m_championship;
-    const int32_t types[] = {1, 2, 3, 4, 21, 22, 23, 24, 25};
+    KR::CLearnableSkillsCache cache;
+    cache.Build(&championship);
+    const int32_t typeIds[] = {1, 2, 3, 4, 21, 22, 23, 24, 25};
+    KR::CDBRow types[9];
+    KR::CDBRow kits[9][4];
+    for (int t = 0; t < 9; ++t) {
+        types[t] = KR::CDBRow(KR::DBColumnCount_Player_Types);
+        if (!races.LoadPlayerTypeById(typeIds[t], &championship, &types[t]) ||
+            !races.LoadStartingEquipment(typeIds[t], &championship, kits[t])) {
+            state.SkipWithError("player types not read");
+            return;
+        }
+    }
     double generated = 0.0, reference = 0.0;
     for (auto _ : state) {
         std::vector<KR::CDBRow> rows;
@@ -85,11 +100,13 @@ void BM_RookiesIntoAChampionship(benchmark::State& state) {
         championship.BeginTransaction();
         for (int i = 0; i < kGeneratedPlayers; ++i) {
             KR::CDBRow player(KR::DBColumnCount_Player_Listing);
-            const int32_t type = types[i % 9];
+            KR::CDBRow statistics(KR::DBColumnCount_Statistics_Players);
+            KR::CManagerCharacter::TIntList results;
             int32_t id = 0;
-            if (!characters.GenerateRookiePlayer(type, &championship, &player) ||
+            if (!characters.GenerateExperiencedPlayer(types[i % 9], kits[i % 9], &championship, &player, &results,
+                                                      &statistics, &cache) ||
                 !characters.InsertPlayer(player, &championship, &id)) {
-                state.SkipWithError("a rookie was not generated");
+                state.SkipWithError("a player was not generated");
                 break;
             }
             rows.push_back(player);
@@ -128,6 +145,6 @@ void BM_RookiesIntoAChampionship(benchmark::State& state) {
     state.counters["ratio"] = reference > 0.0 ? generated / reference : 0.0;
     state.SetItemsProcessed(state.iterations() * kGeneratedPlayers);
 }
-BENCHMARK(BM_RookiesIntoAChampionship)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExperiencedPlayersIntoAChampionship)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
