@@ -852,6 +852,99 @@ bool CManagerCharacter::Negotiate(CDatabase* database, int32_t salary, int32_t d
     return UpdatePlayer(*player, database);
 }
 
+// ------------------------------------------------------------------ casualties
+
+bool CManagerCharacter::AddCasualty(const int32_t& playerId, const int32_t& casualtyTypeId, CDatabase* database,
+                                    CDBRow* player) {
+    Sdk::CLog* log = GetServices().m_pLog;
+    if (log) Sdk::CLog::SetCurrent(log);
+    Sdk::CLogBlock block(log, "Add casualty ID " + std::to_string(casualtyTypeId) + " to player ID " +
+                                  std::to_string(playerId));
+    if (!KR_CHECK_LOADED(database)) return false;
+    CDBRow type(DBColumnCount_Player_Casualty_Types);
+    if (!CQuery::SelectById(DBTable_Player_Casualty_Types(), GetMainDatabase(), casualtyTypeId, &type)) {
+        KR_WARN_QUERY_FAILED(DBTable_Player_Casualty_Types(), casualtyTypeId);
+        return false;
+    }
+    const int32_t characteristic = type[3].GetInt32();
+    const bool persistent = type[5].GetInt32() != 0;
+    const bool suspended = type[6].GetInt32() != 0;
+    if (characteristic != 0) {
+        std::map<int32_t, CDBRow> types;
+        TIntList recorded;
+        if (!LoadCasualtyTypeMap(&types) || !LoadPlayerCasualties(playerId, database, &recorded)) return false;
+        int same = 0;
+        for (const int32_t id : recorded) {
+            const auto found = types.find(id);
+            if (found != types.end() && found->second[3].GetInt32() == characteristic) ++same;
+        }
+        if (same >= 2) {
+            SDK_LOG(log).WriteLine("Discarding casualty: too many of this kind");
+            return true;
+        }
+    }
+    const int position = characteristic >= 1 && characteristic <= 4 ? kPlayerMovement + characteristic - 1 : 0;
+    return RunCharacterTransaction(database, [&] {
+        if (characteristic != 0 || persistent) {
+            SDK_LOG(log).WriteLine("Insert casualty");
+            if (!database->ExecuteDML(" INSERT  INTO  Player_Casualties  (  idPlayer_Listing  ,  "
+                                      "idPlayer_Casualty_Types  )  VALUES  (  " + ToText(playerId) + "  ,  " +
+                                      ToText(casualtyTypeId) + "  ) ")) {
+                KR_WARN_QUERY_FAILED(DBTable_Player_Casualties());
+                return false;
+            }
+        }
+        if (suspended) {
+            if (player && player->HasPosition(34)) {
+                (*player)[34] = Sdk::CAny(true);
+            } else if (!CQuery::Update(DBTable_Player_Listing(), database, DBColumn_iMatchSuspended_34(), playerId,
+                                       int32_t(1))) {
+                KR_WARN_QUERY_FAILED(DBTable_Player_Listing(), playerId);
+                return false;
+            }
+            SDK_LOG(log).WriteLine("Player is suspended for next match");
+        }
+        if (position == 0) return true;
+        SDK_LOG(log).WriteLine("Updating characteristic ID " + std::to_string(characteristic));
+        const CDBColumn column = DBColumnAt_Player_Listing(position);
+        float old = 0.0f;
+        if (player && player->HasPosition(position)) {
+            old = (*player)[static_cast<size_t>(position)].GetFloat();
+        } else if (!CQuery::SelectFloatById(DBTable_Player_Listing(), database, column, playerId, &old)) {
+            KR_WARN_QUERY_FAILED(DBTable_Player_Listing(), playerId);
+            return false;
+        }
+        float lowered = old, lowest = 0.0f;
+        switch (characteristic) {
+        case 1: lowered = StarsToRating(RatingToStars(old) - 1); lowest = StarsToRating(1); break;
+        case 2: lowered = TenScaleToValue(ValueToTenScale(old) - 1); lowest = TenScaleToValue(1); break;
+        case 3: lowered = FacesToPercent(ConvertValueRulesVersion(old) - 1); lowest = FacesToPercent(1); break;
+        default: lowered = StepArmourValue(old, -1); lowest = ThresholdStepToPercent(2); break;
+        }
+        if (lowest > lowered) lowered = lowest;
+        if (player && player->HasPosition(position)) {
+            (*player)[static_cast<size_t>(position)] = CharacteristicValue(lowered);
+            return true;
+        }
+        if (CQuery::Update(DBTable_Player_Listing(), database, column, playerId, lowered)) return true;
+        KR_WARN_QUERY_FAILED(DBTable_Player_Listing(), playerId);
+        return false;
+    });
+}
+
+int32_t CManagerCharacter::GetNbNiggles(const int32_t& playerId, CDatabase* database) const {
+    if (!KR_CHECK_LOADED(database)) return 0;
+    int32_t count = HasPlayerSkill(59, playerId, database) ? 1 : 0;
+    TIntList recorded;
+    std::map<int32_t, CDBRow> types;
+    if (!LoadPlayerCasualties(playerId, database, &recorded) || !LoadCasualtyTypeMap(&types)) return 0;
+    for (const int32_t id : recorded) {
+        const auto found = types.find(id);
+        if (found != types.end()) count += found->second[5].GetInt32();
+    }
+    return count;
+}
+
 // ------------------------------------------------------------------ increase limits
 
 bool CManagerCharacter::LoadCasualtyTypeMap(std::map<int32_t, CDBRow>* map) const {

@@ -261,6 +261,18 @@ public:
         m_pNames = names;
     }
 
+    // ------------------------------------------------------------- casualties
+    // Records a casualty of the player (at most two lowering one
+    // characteristic: a third is discarded, true), suspends the player for
+    // the next match when the type says so and lowers the characteristic one
+    // point (never below 1 shown, armour 2). With a row the suspension and
+    // the characteristic change the row; without one the stored player, in
+    // one transaction with the casualty row (nothing stays on a failure).
+    bool AddCasualty(const int32_t& playerId, const int32_t& casualtyTypeId, CDatabase* database, CDBRow* player);
+    // The niggling injuries of a player: its persistent casualties, plus one
+    // for skill 59. 0 on failure.
+    int32_t GetNbNiggles(const int32_t& playerId, CDatabase* database) const;
+
     // ------------------------------------------------------------- increase limits
     // Every casualty type of the main database into the map (entries of
     // other IDs stay).

@@ -828,6 +828,36 @@ TEST_F(ContentManagerTest, RookiesAndExperiencedCareers) {
     EXPECT_EQ(career.m_iTouchdowns + career.m_iPasses + career.m_iInterceptions, 0);
 }
 
+TEST_F(ContentManagerTest, CasualtiesLowerOneCharacteristicAtMostTwice) {
+    ASSERT_TRUE(Start()) << Dump();
+    CManagerCharacter& characters = *m_manager->GetManagerCharacter();
+    const int32_t player = 1, hip = 12, ankle = 13, knee = 11, badlyHurt = 1, unknown = 99;
+    // Movement 50 (6 shown) loses one point; the player sits out the next match.
+    ASSERT_TRUE(characters.AddCasualty(player, hip, Main(), nullptr)) << Dump();
+    EXPECT_EQ(Scalar(*Main(), "SELECT iMatchSuspended FROM Player_Listing WHERE ID = 1"), "1");
+    CDBRow row(DBColumnCount_Player_Listing);
+    ASSERT_TRUE(characters.LoadPlayerById(player, Main(), &row));
+    EXPECT_NEAR(row[13].GetFloat(), 41.666668f, 1e-4);
+    // With the row, the row changes and the stored player does not.
+    ASSERT_TRUE(characters.AddCasualty(player, ankle, Main(), &row));
+    EXPECT_NEAR(row[13].GetFloat(), 33.333332f, 1e-4);
+    EXPECT_EQ(Scalar(*Main(), "SELECT COUNT(*) FROM Player_Casualties WHERE idPlayer_Listing = 1"), "2");
+    // A third movement casualty is discarded.
+    ASSERT_TRUE(characters.AddCasualty(player, hip, Main(), &row));
+    EXPECT_EQ(Scalar(*Main(), "SELECT COUNT(*) FROM Player_Casualties WHERE idPlayer_Listing = 1"), "2");
+    EXPECT_NEAR(row[13].GetFloat(), 33.333332f, 1e-4);
+    // A persistent injury is recorded and counts as a niggle; a plain one is not recorded.
+    ASSERT_TRUE(characters.AddCasualty(player, knee, Main(), nullptr));
+    ASSERT_TRUE(characters.AddCasualty(player, badlyHurt, Main(), nullptr));
+    EXPECT_EQ(Scalar(*Main(), "SELECT COUNT(*) FROM Player_Casualties WHERE idPlayer_Listing = 1"), "3");
+    EXPECT_EQ(characters.GetNbNiggles(player, Main()), 1);
+    EXPECT_FALSE(characters.AddCasualty(player, unknown, Main(), nullptr));
+    // A player that does not exist: the casualty row does not stay.
+    const int32_t nobody = 777;
+    EXPECT_FALSE(characters.AddCasualty(nobody, hip, Main(), nullptr));
+    EXPECT_EQ(Scalar(*Main(), "SELECT COUNT(*) FROM Player_Casualties WHERE idPlayer_Listing = 777"), "0");
+}
+
 // ------------------------------------------------------------------ coach
 
 TEST_F(ContentManagerTest, CoachDatabaseGetsBothRowsOrNone) {
