@@ -480,6 +480,110 @@ bool CManagerCharacter::EquipPlayer(const int32_t& playerId, CDatabase* database
     return false;
 }
 
+bool CManagerCharacter::GetInjuryTypes(TRowList* list, const Sdk::CDataTree* probabilities) const {
+    if (!KR_CHECK_OUTPUT(list)) return false;
+    list->clear();
+    TRowList rows;
+    if (!KR_QUERY_ALL_ROWS(GetMainDatabase(), " SELECT  *  FROM  Player_Injury_Types ", DBTable_Player_Injury_Types(),
+                           &rows, DBColumnCount_Player_Injury_Types))
+        return false;
+    for (CDBRow& row : rows) {
+        if (probabilities) row[3] = Sdk::CAny(probabilities->GetChildInt(row.GetValueAsString(4), 0));
+        list->push_back(std::move(row));
+    }
+    return true;
+}
+
+bool CManagerCharacter::GetPlayerCasualtyTypes(const int32_t& playerId, CDatabase* database, TRowList* list) const {
+    if (!KR_CHECK_OUTPUT(list) || !KR_CHECK_LOADED(database)) return false;
+    CDatabaseAttachment attachment(database, GetMainDatabase(), "MainDB");
+    return KR_QUERY_ALL_ROWS(database,
+                             " SELECT  *  FROM  MainDB.Player_Casualty_Types  WHERE  ID  IN  ( SELECT  "
+                             "Player_Casualties.idPlayer_Casualty_Types  FROM  Player_Casualties  WHERE  "
+                             "Player_Casualties.idPlayer_Listing  =  " + ToText(playerId) + " ) ",
+                             DBTable_Player_Casualty_Types(), list, DBColumnCount_Player_Casualty_Types);
+}
+
+bool CManagerCharacter::GetCharacteristics(TRowList* list, bool orderById) const {
+    if (!KR_CHECK_OUTPUT(list)) return false;
+    return KR_QUERY_ALL_ROWS(GetMainDatabase(),
+                             std::string(" SELECT  *  FROM  Characteristics ") + (orderById ? "  ORDER  BY  ID  ASC " : ""),
+                             DBTable_Characteristics(), list, DBColumnCount_Characteristics);
+}
+
+bool CManagerCharacter::GetLearnableSkills(const int32_t& playerId, CDatabase* database, TRowList* list,
+                                           bool doubles) const {
+    if (!KR_CHECK_OUTPUT(list) || !KR_CHECK_LOADED(database)) return false;
+    int32_t typeId = 0;
+    if (!CQuery::SelectIntById(DBTable_Player_Listing(), database, DBColumn_idPlayer_Types_3(), playerId, &typeId)) {
+        KR_WARN_QUERY_FAILED(DBTable_Player_Listing(), playerId);
+        return false;
+    }
+    const std::string type = ToText(typeId);
+    std::string statement =
+        " SELECT  *  FROM  MainDB.Skill_Listing  WHERE  ID  NOT  IN  ( SELECT  idSkill_Listing  FROM  Player_Skills  "
+        "WHERE  idPlayer_Listing  =  " + ToText(playerId) + "  UNION  SELECT  idSkill_Listing  FROM  "
+        "Player_Type_Skills  WHERE  idPlayer_Types  =  " + type + " )  AND  ( idSkill_Categories  IN  ( SELECT  "
+        "idSkill_Categories  FROM  Player_Type_Skill_Categories_Normal  WHERE  idPlayer_Types  =  " + type + " ) ";
+    if (doubles)
+        statement += "  OR  idSkill_Categories  IN  ( SELECT  idSkill_Categories  FROM  "
+                     "Player_Type_Skill_Categories_Double  WHERE  idPlayer_Types  =  " + type + " ) ";
+    statement += " ) ";
+    TRowList rows;
+    {
+        CDatabaseAttachment attachment(database, GetMainDatabase(), "MainDB");
+        if (!KR_QUERY_ALL_ROWS(database, statement, DBTable_Skill_Listing(), &rows, DBColumnCount_Skill_Listing))
+            return false;
+    }
+    int32_t excluded = 0;
+    if (HasPlayerSkill(36, playerId, database)) excluded = 37;
+    else if (HasPlayerSkill(37, playerId, database)) excluded = 36;
+    for (CDBRow& row : rows)
+        if (row.GetInt(DBColumn_ID_0()) != excluded) list->push_back(std::move(row));
+    return true;
+}
+
+bool CManagerCharacter::GetSkillCategoriesOfPlayerType(const int32_t& typeId, CDatabase* database, TRowList* list,
+                                                       bool normal, bool doubles) const {
+    if (!KR_CHECK_OUTPUT(list) || !KR_CHECK_LOADED(database)) return false;
+    if (!normal && !doubles) return false;
+    const std::string type = ToText(typeId);
+    std::string statement = " SELECT  Skill_Categories.*  FROM  MainDB.Skill_Categories  WHERE  ";
+    if (normal)
+        statement += " ID  IN  ( SELECT  idSkill_Categories  FROM  Player_Type_Skill_Categories_Normal  WHERE  "
+                     "idPlayer_Types  =  " + type + " ) ";
+    if (normal && doubles) statement += " OR ";
+    if (doubles)
+        statement += " ID  IN  ( SELECT  idSkill_Categories  FROM  Player_Type_Skill_Categories_Double  WHERE  "
+                     "idPlayer_Types  =  " + type + " ) ";
+    CDatabaseAttachment attachment(database, GetMainDatabase(), "MainDB");
+    return KR_QUERY_ALL_ROWS(database, statement, DBTable_Skill_Categories(), list, DBColumnCount_Skill_Categories);
+}
+
+bool CManagerCharacter::GetAllEquipment(CDatabase* database, TRowList* list) const {
+    if (!KR_CHECK_OUTPUT(list) || !KR_CHECK_LOADED_WITH(database, "DB not loaded")) return false;
+    return KR_QUERY_ALL_ROWS(database, " SELECT  *  FROM  Equipment_Listing ", DBTable_Equipment_Listing(), list,
+                             DBColumnCount_Equipment_Listing);
+}
+
+bool CManagerCharacter::GetFreePlayers(const char* column, int32_t id, CDatabase* database, TRowList* list) const {
+    if (!KR_CHECK_OUTPUT(list) || !KR_CHECK_LOADED(database)) return false;
+    return KR_QUERY_ALL_ROWS(database,
+                             " SELECT  *  FROM  Player_Listing  WHERE  " + std::string(column) + "  =  " + ToText(id) +
+                                 "  AND  bDead  =  0  AND  ( ( idTeam_Listing  =  0  AND  iExperience  !=  0 )  OR  "
+                                 "idTeam_Listing_Previous  !=  0 )  ORDER  BY  idPlayer_Types  ASC  ,  "
+                                 "idPlayer_Levels  DESC  ,  iExperience  DESC ",
+                             DBTable_Player_Listing(), list, DBColumnCount_Player_Listing);
+}
+
+bool CManagerCharacter::GetFreePlayersOfRace(const int32_t& raceId, CDatabase* database, TRowList* list) const {
+    return GetFreePlayers("idRaces", raceId, database, list);
+}
+
+bool CManagerCharacter::GetFreePlayersOfType(const int32_t& typeId, CDatabase* database, TRowList* list) const {
+    return GetFreePlayers("idPlayer_Types", typeId, database, list);
+}
+
 // ------------------------------------------------------------------ skills
 
 namespace {

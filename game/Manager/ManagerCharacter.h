@@ -177,6 +177,25 @@ public:
     // not exist is refused (nothing written).
     bool EquipPlayer(const int32_t& playerId, CDatabase* database, int slotKind, int32_t itemId) const;
 
+    // All injury types (the list is emptied first); with a node, each type's
+    // "iProbability" is the node's child named by its key (0 without one).
+    bool GetInjuryTypes(TRowList* list, const Sdk::CDataTree* probabilities = nullptr) const;
+    // The casualty types of a player's casualties, each once.
+    bool GetPlayerCasualtyTypes(const int32_t& playerId, CDatabase* database, TRowList* list) const;
+    bool GetCharacteristics(TRowList* list, bool orderById) const;
+    // The skills a player may still take: not held, not a starting skill of
+    // its type, of a normal (or, with doubles, double) category; 36 and 37
+    // exclude each other.
+    bool GetLearnableSkills(const int32_t& playerId, CDatabase* database, TRowList* list, bool doubles) const;
+    // The skill categories open to a type (normal and / or double); false
+    // without a flag or a database.
+    bool GetSkillCategoriesOfPlayerType(const int32_t& typeId, CDatabase* database, TRowList* list, bool normal,
+                                        bool doubles) const;
+    bool GetAllEquipment(CDatabase* database, TRowList* list) const;
+    // Living players without a team who have played, or who came from a team.
+    bool GetFreePlayersOfRace(const int32_t& raceId, CDatabase* database, TRowList* list) const;
+    bool GetFreePlayersOfType(const int32_t& typeId, CDatabase* database, TRowList* list) const;
+
     // ------------------------------------------------------------- skills
     // One shown point up (skills 2 ST, 3 AG, 4 MA, 5 AV) of the row's
     // characteristic; the skill ID is appended to the list when one is given.
@@ -354,6 +373,7 @@ private:
     // Adds or removes the skill row and writes the player row back; the
     // caller holds the transaction.
     bool ChangePlayerSkill(int32_t playerId, CDatabase* database, int32_t skillId, bool add) const;
+    bool GetFreePlayers(const char* column, int32_t id, CDatabase* database, TRowList* list) const;
 
     std::unique_ptr<SGenerationTuning> m_pGeneration;
     std::unique_ptr<SLevelUpTuning> m_pLevelUp;

@@ -247,6 +247,33 @@ TEST_F(ContentManagerTest, RosterQueries) {
     EXPECT_FALSE(characters.EquipPlayer(1, Main(), 5, 6));
     EXPECT_EQ(Scalar(*Main(), "SELECT Durability_iHelmet FROM Player_Listing WHERE ID = 1"), "8");
 
+    // The player and skill queries of the menus.
+    CManagerCharacter::TRowList found;
+    ASSERT_TRUE(characters.GetPlayerCasualtyTypes(1, Main(), &found));
+    EXPECT_EQ(found.size(), 2u);
+    found.clear();
+    ASSERT_TRUE(characters.GetFreePlayersOfRace(1, Main(), &found));
+    EXPECT_EQ(found.size(), 1u);  // player 5: no team, from team 1, alive (6 is dead)
+    found.clear();
+    ASSERT_TRUE(characters.GetLearnableSkills(1, Main(), &found, false));
+    EXPECT_FALSE(found.empty());
+    for (const CDBRow& skill : found) EXPECT_NE(skill.GetInt(DBColumn_ID_0()), 30);  // held already
+    const size_t normalOnly = found.size();
+    found.clear();
+    ASSERT_TRUE(characters.GetLearnableSkills(1, Main(), &found, true));
+    EXPECT_GT(found.size(), normalOnly);
+    found.clear();
+    EXPECT_FALSE(characters.GetSkillCategoriesOfPlayerType(1, Main(), &found, false, false));
+    ASSERT_TRUE(characters.GetSkillCategoriesOfPlayerType(1, Main(), &found, true, true));
+    EXPECT_EQ(found.size(), 4u);  // general; agility, strength, passing
+    found.clear();
+    Sdk::CDataTree probabilities("RT");
+    probabilities.CreateChild("KO", Sdk::CAny(int32_t(9)));
+    ASSERT_TRUE(characters.GetInjuryTypes(&found, &probabilities));
+    ASSERT_FALSE(found.empty());
+    for (const CDBRow& injury : found)
+        EXPECT_EQ(injury[3].GetInt32(), injury.GetValueAsString(4) == "KO" ? 9 : 0);
+
     // Team lists: teams with players, of offered races, by value.
     rows.clear();
     ASSERT_TRUE(teams.ListTeams(Main(), &rows, 0, -1, false));
