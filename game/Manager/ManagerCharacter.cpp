@@ -1286,12 +1286,6 @@ bool CManagerCharacter::GenerateExperiencedPlayer(const CDBRow& type, const CDBR
 
 namespace {
 
-std::string LevelUpRollsText(const CManagerCharacter::TIntList& rolls) {
-    std::string text = "(";
-    for (size_t i = 0; i < rolls.size(); ++i) text += (i ? "," : "") + std::to_string(rolls[i]);
-    return text + ")";
-}
-
 CManagerCharacter::TIntList ParseLevelUpRolls(const std::string& text) {
     CManagerCharacter::TIntList rolls;
     if (!text.empty() && text != "0") Sdk::FromString(text, rolls);
@@ -1318,7 +1312,7 @@ bool CManagerCharacter::AddLevelUpRoll(uint8_t first, uint8_t second, CDBRow* pl
     TIntList rolls = GetLevelUpRolls(*player);
     rolls.push_back(first);
     rolls.push_back(second);
-    (*player)[43] = Sdk::CAny(LevelUpRollsText(rolls));
+    (*player)[43] = Sdk::CAny(IntListToString(rolls));
     return true;
 }
 
@@ -1327,7 +1321,7 @@ bool CManagerCharacter::PopLevelUpRoll(CDBRow* player) const {
     TIntList rolls = GetLevelUpRolls(*player);
     if (rolls.size() < 2) return false;
     rolls.resize(rolls.size() - 2);
-    (*player)[43] = Sdk::CAny(LevelUpRollsText(rolls));
+    (*player)[43] = Sdk::CAny(IntListToString(rolls));
     return true;
 }
 
@@ -1363,7 +1357,7 @@ bool CManagerCharacter::PopLevelUpRollById(const int32_t& playerId, CDatabase* d
     rolls.resize(rolls.size() - 2);
     // The list text is a value of the statement, never a part of its text.
     if (database->ExecuteDML(" UPDATE  Player_Listing  SET  strLevelUp  =  ?  WHERE  ID  =  ? ",
-                             {Sdk::CDatabaseParam(LevelUpRollsText(rolls)), Sdk::CDatabaseParam(playerId)}))
+                             {Sdk::CDatabaseParam(IntListToString(rolls)), Sdk::CDatabaseParam(playerId)}))
         return true;
     KR_WARN_QUERY_FAILED(DBTable_Player_Listing(), playerId);
     return false;

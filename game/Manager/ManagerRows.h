@@ -71,4 +71,11 @@ inline bool ManagerQueryAllRows(CDatabase* database, const std::string& statemen
     return FetchAllRows(query, list, width);
 }
 
+// The list text of integers: "(" the integers joined by "," ")"; "()" for none.
+inline std::string IntListToString(const std::vector<int32_t>& values) {
+    std::string text = "(";
+    for (size_t i = 0; i < values.size(); ++i) text += (i ? "," : "") + std::to_string(values[i]);
+    return text + ")";
+}
+
 } // namespace KR

@@ -21,6 +21,7 @@
 #include "game/Manager/ManagerCharacter.h"
 #include "game/Manager/ManagerCoach.h"
 #include "game/Manager/ManagerRace.h"
+#include "game/Manager/ManagerRows.h"
 #include "game/Manager/ManagerSponsor.h"
 #include "game/Manager/ManagerTeam.h"
 #include "game/Manager/NameGenerator.h"
@@ -740,6 +741,8 @@ TEST_F(ContentManagerTest, NegotiationOffersAndLevelUpRolls) {
     ASSERT_TRUE(characters.PopLevelUpRoll(&player));
     EXPECT_EQ(player.GetValueAsString(43), "()");
     EXPECT_FALSE(characters.PopLevelUpRoll(&player));
+    EXPECT_EQ(IntListToString({3, 12}), "(3,12)");
+    EXPECT_EQ(IntListToString({-4}), "(-4)");
     player[43] = Sdk::CAny("(3)");
     EXPECT_TRUE(CManagerCharacter::HasPendingLevelUp(player));
     EXPECT_FALSE(characters.GetLevelUpRoll(&last, &previous, player));
