@@ -379,6 +379,19 @@ size_t FindClosing(const char* text, size_t b, size_t length) {
     return e;
 }
 
+// The first list at or after pos: the text's length, its "(" at b and its
+// close at e (the length when it never closes). False without a "(".
+bool FindListAt(const char* text, size_t pos, size_t& length, size_t& b, size_t& e) {
+    if (!text) return false;
+    length = std::strlen(text);
+    if (pos >= length) return false;
+    const char* open = std::strchr(text + pos, '(');
+    if (!open) return false;
+    b = static_cast<size_t>(open - text);
+    e = FindClosing(text, b, length);
+    return true;
+}
+
 // Calls item(from, to) for every top-level item of the list between the "("
 // at b and its close e.
 template <class TItem>
@@ -424,13 +437,8 @@ bool ParseSubLists(const char* text, size_t& pos, Sink&& sink) {
 } // namespace
 
 bool ParseNestedList(const char* text, size_t& pos, std::vector<std::string>& out) {
-    if (!text) return false;
-    const size_t length = std::strlen(text);
-    if (pos >= length) return false;
-    const char* open = std::strchr(text + pos, '(');
-    if (!open) return false;
-    const size_t b = static_cast<size_t>(open - text);
-    const size_t e = FindClosing(text, b, length);
+    size_t length = 0, b = 0, e = 0;
+    if (!FindListAt(text, pos, length, b, e)) return false;
     if (e == b + 1) { // "()": nothing, but the position moves on
         pos = e + 1;
         return true;
@@ -497,13 +505,8 @@ namespace {
 // and moves pos behind it; false when there is no "(".
 template <class TItem>
 bool ForEachListItem(const char* text, size_t& pos, TItem&& item) {
-    if (!text) return false;
-    const size_t length = std::strlen(text);
-    if (pos >= length) return false;
-    const char* open = std::strchr(text + pos, '(');
-    if (!open) return false;
-    const size_t b = static_cast<size_t>(open - text);
-    const size_t e = FindClosing(text, b, length);
+    size_t length = 0, b = 0, e = 0;
+    if (!FindListAt(text, pos, length, b, e)) return false;
     if (e > b + 1) ForEachItemBetween(text, b, e, item);
     pos = e < length ? e + 1 : length;
     return true;

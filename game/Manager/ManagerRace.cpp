@@ -104,19 +104,8 @@ CDatabase* CManagerRace::GetMainDatabase() const {
 bool CManagerRace::Init(const Sdk::CDataTree* /*node*/) {
     CDatabase* main = GetMainDatabase();
     if (!IsManagerDatabaseLoaded(main)) return false;
-    Sdk::CDatabaseQuery query(main, " SELECT  ID  ,  iRerollPrice  FROM  Races ");
-    if (!query.IsOpen()) {
-        KR_WARN_QUERY_FAILED(DBTable_Races());
+    if (!KR_QUERY_INT_MAP(main, " SELECT  ID  ,  iRerollPrice  FROM  Races ", DBTable_Races(), m_mapRerollPrices))
         return false;
-    }
-    while (query.Step()) {
-        int32_t id = 0;
-        int32_t price = 0;
-        query.GetColumnInt(0, id);
-        query.GetColumnInt(1, price);
-        m_mapRerollPrices[id] = price;
-    }
-    query.Close();
     m_pRaceCache = std::make_unique<TRowList>();
     m_bCacheOnlyWithSkin = false;
     m_bCacheExtrasNeedSkin = true;
@@ -400,13 +389,13 @@ bool CManagerRace::LoadPlayersOfRace(const int& raceId, CDatabase* database, TRo
 
 // ------------------------------------------------------------------ equipment
 
-bool CManagerRace::LoadEquipmentOfPlayerType(const int& typeId, CDatabase* database, TRowList* lists,
-                                             bool onlyUseable, bool withCustom) const {
-    if (!KR_CHECK_OUTPUT(lists) || !KR_CHECK_LOADED_WITH(database, "No database loaded loaded")) return false;
-    Sdk::CDatabaseQuery query(database, " SELECT  *  FROM  Equipment_Listing  WHERE  idPlayer_Types  =  " +
-                                            ToText(int32_t(typeId)) + "  AND  ( bUseable  =  1  OR  bUseable  =  " +
-                                            ToText(onlyUseable) + " )  AND  ( bCustom  =  0  OR  bCustom  =  " +
-                                            ToText(withCustom) + " ) ");
+namespace {
+
+// Hands every item of the query to the visitor with its slot (0 .. 3);
+// items of no slot are passed over. The warning and false when the query
+// could not be prepared.
+template <class TVisitor>
+bool ForEachEquipmentOfSlot(Sdk::CDatabaseQuery& query, TVisitor&& visit) {
     if (!query.IsOpen()) {
         KR_WARN_QUERY_FAILED(DBTable_Equipment_Listing());
         return false;
@@ -414,10 +403,22 @@ bool CManagerRace::LoadEquipmentOfPlayerType(const int& typeId, CDatabase* datab
     CDBRow row(DBColumnCount_Equipment_Listing);
     while (CQuery::FetchRow(query, &row)) {
         const int32_t type = row[5].GetInt32();
-        if (type >= 1 && type <= 4) lists[type - 1].push_back(row);  // the four slots only
+        if (type >= 1 && type <= 4) visit(type - 1, row);  // the four slots only
         row = CDBRow(DBColumnCount_Equipment_Listing);
     }
     return true;
+}
+
+} // namespace
+
+bool CManagerRace::LoadEquipmentOfPlayerType(const int& typeId, CDatabase* database, TRowList* lists,
+                                             bool onlyUseable, bool withCustom) const {
+    if (!KR_CHECK_OUTPUT(lists) || !KR_CHECK_LOADED_WITH(database, "No database loaded loaded")) return false;
+    Sdk::CDatabaseQuery query(database, " SELECT  *  FROM  Equipment_Listing  WHERE  idPlayer_Types  =  " +
+                                            ToText(int32_t(typeId)) + "  AND  ( bUseable  =  1  OR  bUseable  =  " +
+                                            ToText(onlyUseable) + " )  AND  ( bCustom  =  0  OR  bCustom  =  " +
+                                            ToText(withCustom) + " ) ");
+    return ForEachEquipmentOfSlot(query, [lists](int slot, const CDBRow& row) { lists[slot].push_back(row); });
 }
 
 bool CManagerRace::LoadEquipmentTypes(TRowList* list) const {
@@ -433,17 +434,7 @@ bool CManagerRace::LoadStartingEquipment(const int& typeId, CDatabase* database,
     Sdk::CDatabaseQuery query(database, " SELECT  *  FROM  Equipment_Listing  WHERE  idPlayer_Types  =  " +
                                             ToText(int32_t(typeId)) + "  AND  iDurability  =  0  AND  "
                                             "idPlayer_Levels  =  " + ToText(level.GetInt(DBColumn_ID_0())));
-    if (!query.IsOpen()) {
-        KR_WARN_QUERY_FAILED(DBTable_Equipment_Listing());
-        return false;
-    }
-    CDBRow row(DBColumnCount_Equipment_Listing);
-    while (CQuery::FetchRow(query, &row)) {
-        const int32_t type = row[5].GetInt32();
-        if (type >= 1 && type <= 4) rows[type - 1] = row;
-        row = CDBRow(DBColumnCount_Equipment_Listing);
-    }
-    return true;
+    return ForEachEquipmentOfSlot(query, [rows](int slot, const CDBRow& row) { rows[slot] = row; });
 }
 
 uint8_t CManagerRace::GetEquipmentLevel(const int& equipmentId, CDatabase* database) const {

@@ -3,6 +3,7 @@
 // warning, located where the manager reports it.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ inline bool IsManagerDatabaseLoaded(const CDatabase* database) { return database
 // "Query FAILED on TABLE <table>" and false when it cannot be prepared.
 #define KR_QUERY_ALL_ROWS(database, statement, table, list, width) \
     ::KR::ManagerQueryAllRows((database), (statement), (table), (list), (width), __FILE__, __LINE__)
+// Runs a statement of two integer columns into a map (first -> second; a
+// later row of the same key wins); the warning and false when it cannot run.
+#define KR_QUERY_INT_MAP(database, statement, table, map) \
+    ::KR::ManagerQueryIntMap((database), (statement), (table), (map), __FILE__, __LINE__)
 // "Query FAILED on TABLE <table>" and, with an ID, " with ID <id>".
 #define KR_WARN_QUERY_FAILED(...) ::KR::ManagerWarnQueryFailed(__FILE__, __LINE__, __VA_ARGS__)
 
@@ -69,6 +74,22 @@ inline bool ManagerQueryAllRows(CDatabase* database, const std::string& statemen
         return false;
     }
     return FetchAllRows(query, list, width);
+}
+
+inline bool ManagerQueryIntMap(CDatabase* database, const std::string& statement, const std::string& table,
+                               std::map<int32_t, int32_t>& map, const char* file, int line) {
+    Sdk::CDatabaseQuery query(database, statement);
+    if (!query.IsOpen()) {
+        ManagerWarnQueryFailed(file, line, table);
+        return false;
+    }
+    while (query.Step()) {
+        int32_t key = 0, value = 0;
+        query.GetColumnInt(0, key);
+        query.GetColumnInt(1, value);
+        map[key] = value;
+    }
+    return true;
 }
 
 // The list text of integers: "(" the integers joined by "," ")"; "()" for none.

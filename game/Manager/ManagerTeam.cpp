@@ -58,18 +58,9 @@ bool CManagerTeam::Init(const Sdk::CDataTree* node) {
 
     const CDatabaseSet* set = GetServices().m_pDatabaseSet;
     CDatabase* main = set ? set->GetMain() : nullptr;
-    Sdk::CDatabaseQuery query(main, " SELECT  ID  ,  iPrice  FROM  Team_BuyableItems ");
-    if (!query.IsOpen()) {
-        SDK_WARNING("Query FAILED on TABLE " + DBTable_Team_BuyableItems());
+    if (!KR_QUERY_INT_MAP(main, " SELECT  ID  ,  iPrice  FROM  Team_BuyableItems ", DBTable_Team_BuyableItems(),
+                          m_mapItemPrices))
         return false;
-    }
-    while (query.Step()) {
-        int32_t id = 0;
-        int32_t price = 0;
-        query.GetColumnInt(0, id);
-        query.GetColumnInt(1, price);
-        m_mapItemPrices[id] = price;
-    }
     return LoadColors();
 }
 
