@@ -1104,6 +1104,31 @@ bool CManagerCharacter::GetCharacteristicIncreaseLimits(const CDBRow& player, co
     return true;
 }
 
+bool CManagerCharacter::LoadPlayerSkills(const int32_t& playerId, const int32_t& typeId, CDatabase* database,
+                                         TRowList* rows) const {
+    if (playerId == 0 && typeId == 0) return false;
+    if (!KR_CHECK_OUTPUT(rows) || !KR_CHECK_LOADED_WITH(database, "Database not loaded!")) return false;
+    auto append = [&](const std::string& table, const char* column, int32_t id) {
+        Sdk::CDatabaseQuery query(database, " SELECT  idSkill_Listing  FROM  " + table + "  WHERE  " + column +
+                                                "  =  " + ToText(id) + " ");
+        if (!query.IsOpen()) {
+            KR_WARN_QUERY_FAILED(table, id);
+            return false;
+        }
+        while (query.Step()) {
+            int32_t skill = 0;
+            query.GetColumnInt(0, skill);
+            CDBRow row(kSkillRowWidth);
+            LoadSkillsMap(skill, &row);
+            rows->push_back(std::move(row));
+        }
+        return true;
+    };
+    if (playerId != 0 && !append(DBTable_Player_Skills(), "idPlayer_Listing", playerId)) return false;
+    if (typeId != 0 && !append(DBTable_Player_Type_Skills(), "idPlayer_Types", typeId)) return false;
+    return true;
+}
+
 // ------------------------------------------------------------------ level-up choice
 
 bool CManagerCharacter::LoadLearnableSkillsCached(int32_t typeId, CDatabase* database, TRowList* rows, bool doubles,

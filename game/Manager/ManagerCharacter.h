@@ -305,6 +305,11 @@ public:
                                          const TIntList* casualties, bool& armour, bool& agility, bool& strength,
                                          bool& movement) const;
 
+    // The skill-table rows of a player's own skills ("Player_Skills"), then
+    // of its type's starting skills ("Player_Type_Skills"), appended; an ID
+    // of 0 skips its part (both 0: false).
+    bool LoadPlayerSkills(const int32_t& playerId, const int32_t& typeId, CDatabase* database, TRowList* rows) const;
+
     // ------------------------------------------------------------- level-up choice
     // The skills a type may learn (from the cache): not one it starts with,
     // not an excluded one (36 and 37 exclude each other), of a normal

@@ -248,6 +248,14 @@ TEST_F(ContentManagerTest, RosterQueries) {
     EXPECT_FALSE(characters.EquipPlayer(1, Main(), 5, 6));
     EXPECT_EQ(Scalar(*Main(), "SELECT Durability_iHelmet FROM Player_Listing WHERE ID = 1"), "8");
 
+    // Skill rows of a player and its type (the rules' skills are made of them).
+    CManagerCharacter::TRowList skillRows;
+    const int32_t lineman = 1, noType = 0;
+    ASSERT_TRUE(characters.LoadPlayerSkills(1, lineman, Main(), &skillRows));
+    ASSERT_FALSE(skillRows.empty());
+    EXPECT_EQ(skillRows[0].GetInt(DBColumn_ID_0()), 30);  // its own skill first
+    EXPECT_FALSE(characters.LoadPlayerSkills(noType, noType, Main(), &skillRows));
+
     // The player and skill queries of the menus.
     CManagerCharacter::TRowList found;
     ASSERT_TRUE(characters.GetPlayerCasualtyTypes(1, Main(), &found));
