@@ -1,4 +1,5 @@
 #include "Sdk/Common/Any.h"
+#include "Sdk/Common/ListParse.h"
 
 #include <cctype>
 #include <cerrno>
@@ -336,11 +337,9 @@ void CAny::ToList(std::vector<std::string>& out) const {
 void CAny::GetIntList(std::vector<int32_t>& out) const {
     std::string text;
     ToString(text);
-    std::vector<std::string> items;
-    if (text.find('(') == std::string::npos) return; // no list: out unchanged
-    ParseNestedList(text, 0, items);
-    out.clear();
-    for (const std::string& item : items) out.push_back(ParseInt32(item.c_str()));
+    std::vector<int32_t> items;
+    if (!FromString(text, items)) return; // no list: out unchanged
+    out = std::move(items);
 }
 
 // ---------------------------------------------------------------- lists
@@ -380,6 +379,35 @@ size_t FindClosing(const char* text, size_t b, size_t length) {
     return e;
 }
 
+// The first list at or after pos: the text's length, its "(" at b and its
+// close at e (the length when it never closes). False without a "(".
+bool FindListAt(const char* text, size_t pos, size_t& length, size_t& b, size_t& e) {
+    if (!text) return false;
+    length = std::strlen(text);
+    if (pos >= length) return false;
+    const char* open = std::strchr(text + pos, '(');
+    if (!open) return false;
+    b = static_cast<size_t>(open - text);
+    e = FindClosing(text, b, length);
+    return true;
+}
+
+// Calls item(from, to) for every top-level item of the list between the "("
+// at b and its close e.
+template <class TItem>
+void ForEachItemBetween(const char* text, size_t b, size_t e, TItem&& item) {
+    size_t start = b + 1;
+    for (;;) {
+        const size_t sep = FindTopLevelSeparator(text, start, e);
+        if (sep == std::string::npos) {
+            item(start, e);
+            return;
+        }
+        item(start, sep);
+        start = sep + 1;
+    }
+}
+
 template <class Sink>
 bool ParseSubLists(const char* text, size_t& pos, Sink&& sink) {
     const size_t length = std::strlen(text);
@@ -409,14 +437,12 @@ bool ParseSubLists(const char* text, size_t& pos, Sink&& sink) {
 } // namespace
 
 bool ParseNestedList(const char* text, size_t& pos, std::vector<std::string>& out) {
-    if (!text) return false;
-    const size_t length = std::strlen(text);
-    if (pos >= length) return false;
-    const char* open = std::strchr(text + pos, '(');
-    if (!open) return false;
-    const size_t b = static_cast<size_t>(open - text);
-    const size_t e = FindClosing(text, b, length);
-    if (e == b + 1) return true; // "()"
+    size_t length = 0, b = 0, e = 0;
+    if (!FindListAt(text, pos, length, b, e)) return false;
+    if (e == b + 1) { // "()": nothing, but the position moves on
+        pos = e + 1;
+        return true;
+    }
     out.clear();
     if (text[b + 1] == '(') {
         size_t p = b;
@@ -434,16 +460,7 @@ bool ParseNestedList(const char* text, size_t& pos, std::vector<std::string>& ou
         pos = p;
         return true;
     }
-    size_t start = b + 1;
-    for (;;) {
-        const size_t sep = FindTopLevelSeparator(text, start, e);
-        if (sep == std::string::npos) {
-            out.emplace_back(text + start, e - start);
-            break;
-        }
-        out.emplace_back(text + start, sep - start);
-        start = sep + 1;
-    }
+    ForEachItemBetween(text, b, e, [&](size_t from, size_t to) { out.emplace_back(text + from, to - from); });
     pos = e < length ? e + 1 : length;
     return true;
 }
@@ -478,6 +495,74 @@ bool ParseNestedList(const std::string& text, std::vector<std::string>& out) {
 bool ParseNestedListItems(const std::string& text, std::vector<std::vector<std::string>>& out) {
     size_t pos = 0;
     return ParseNestedListItems(text.c_str(), pos, out);
+}
+
+// ---------------------------------------------------------------- flat number lists
+
+namespace {
+
+// Calls item(begin, end) for every item of the first list at or after pos
+// and moves pos behind it; false when there is no "(".
+template <class TItem>
+bool ForEachListItem(const char* text, size_t& pos, TItem&& item) {
+    size_t length = 0, b = 0, e = 0;
+    if (!FindListAt(text, pos, length, b, e)) return false;
+    if (e > b + 1) ForEachItemBetween(text, b, e, item);
+    pos = e < length ? e + 1 : length;
+    return true;
+}
+
+int32_t ListItemToInt(const char* text, size_t begin, size_t end) {
+    return CAny::ParseInt32(std::string(text + begin, end - begin).c_str());
+}
+
+} // namespace
+
+bool ParseList(const char* text, size_t& pos, std::vector<int32_t>& out) {
+    return ForEachListItem(text, pos, [&](size_t b, size_t e) { out.push_back(ListItemToInt(text, b, e)); });
+}
+
+bool ParseList(const char* text, size_t& pos, std::list<int32_t>& out) {
+    return ForEachListItem(text, pos, [&](size_t b, size_t e) { out.push_back(ListItemToInt(text, b, e)); });
+}
+
+bool ParseList(const char* text, size_t& pos, float* out, size_t capacity, size_t* written) {
+    size_t count = 0;
+    const bool found = ForEachListItem(text, pos, [&](size_t b, size_t e) {
+        if (out && count < capacity)
+            out[count++] = static_cast<float>(CAny::ParseDouble(std::string(text + b, e - b).c_str()));
+    });
+    if (written) *written = count;
+    return found;
+}
+
+bool FromString(const std::string& text, std::vector<int32_t>& out) {
+    size_t pos = 0;
+    return ParseList(text.c_str(), pos, out);
+}
+
+bool FromString(const std::string& text, std::list<int32_t>& out) {
+    size_t pos = 0;
+    return ParseList(text.c_str(), pos, out);
+}
+
+bool FromString(const std::string& text, float* out, size_t capacity, size_t* written) {
+    size_t pos = 0;
+    return ParseList(text.c_str(), pos, out, capacity, written);
+}
+
+bool FromStringValue(const CAny& value, std::vector<int32_t>& out) {
+    if (!value.IsString()) return false;
+    std::string text;
+    value.ToString(text);
+    return FromString(text, out);
+}
+
+bool FromStringValue(const CAny& value, std::list<int32_t>& out) {
+    if (!value.IsString()) return false;
+    std::string text;
+    value.ToString(text);
+    return FromString(text, out);
 }
 
 } // namespace Sdk

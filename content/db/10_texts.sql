@@ -8,7 +8,9 @@
 -- Content texts use their own id ranges so that they never meet the ids the
 -- program names: 200000 languages, 201000 races, 202000 skills, 203000 skill
 -- categories, 204000 player levels, 205000 casualties, 206000 injuries,
--- 207000 difficulty levels, 208000 rule types and rule sets.
+-- 207000 difficulty levels, 208000 rule types and rule sets, 209000 player
+-- types, 210000 buyable team items, 211000 characteristics, 212000 equipment,
+-- 213000 negotiation answers.
 
 -- Strings_Localized 2: the separator between groups of three digits of an
 -- amount; 3 and 4: the day parts before and after noon ($DAY_PART).
@@ -40,3 +42,16 @@ INSERT INTO Strings_Localized (ID, Label, English) VALUES
     (200007, 'LANGUAGE_CZECH', 'Čeština'),
     (200008, 'LANGUAGE_HUNGARIAN', 'Magyar'),
     (200009, 'LANGUAGE_POLISH', 'Polski');
+
+-- Experience awards of a match: the floating text above the player
+-- (formatted 1067, $SPP) and the in-game log line (formatted 1066), whose
+-- $ACTION is one of the localised action texts 102282 to 102285.
+INSERT INTO Strings_Formatted (ID, Label, English) VALUES
+    (1066, 'LOG_EXPERIENCE_AWARD', '$TEAM: $CHARA (#$IDCHARA) earns $SPP SPP for a $ACTION'),
+    (1067, 'FLOATING_EXPERIENCE_AWARD', '+$SPP SPP');
+
+INSERT INTO Strings_Localized (ID, Label, English) VALUES
+    (102282, 'ACTION_TOUCHDOWN', 'touchdown'),
+    (102283, 'ACTION_CASUALTY', 'casualty'),
+    (102284, 'ACTION_INTERCEPTION', 'interception'),
+    (102285, 'ACTION_PASS', 'completed pass');

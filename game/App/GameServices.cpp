@@ -320,6 +320,9 @@ bool CGame::InitManager(Sdk::CDataTree* node) {
     services.m_pLocalize = m_pLocalize.get();
     services.m_pLog = GetLog();
     services.m_pRandom = m_pSyncRandom.get();
+    services.m_pUnsyncRandom = m_pAsyncRandom.get();
+    services.m_pDataFiles = GetFileSystem();
+    services.m_pUserFiles = GetUserFileSystem();
     services.m_pGame = m_pManagerLink.get();
     m_pManager = std::make_unique<CManager>(services);
     if (!m_pManager->Init(node)) return false;

@@ -1,6 +1,7 @@
 #include "game/Manager/Manager.h"
 
 #include "Sdk/Data/DataTree.h"
+#include "Sdk/Utility/Random.h"
 #include "game/DB/DatabaseSet.h"
 #include "game/DB/Query.h"
 #include "game/Localize/Localize.h"
@@ -21,6 +22,12 @@
 namespace KR {
 
 const CManagerServices CManagerBase::s_noServices;
+
+Sdk::CRandomGenerator* CManagerBase::GetUnsyncRandom() {
+    if (m_pServices && m_pServices->m_pUnsyncRandom) return m_pServices->m_pUnsyncRandom;
+    if (!m_pOwnRandom) m_pOwnRandom = std::make_shared<Sdk::CRandomGenerator>();
+    return m_pOwnRandom.get();
+}
 
 namespace {
 
@@ -137,6 +144,17 @@ bool CManager::Init(const Sdk::CDataTree* node) {
         slot->SetServices(&m_services);
         result = slot->Init(node->FindChild(kManagers[kind].m_szNode));
         if (!result) return false;
+        // The team lists follow the race manager's races.
+        if (kind == MANAGER_RACE && GetManagerTeam()) GetManagerTeam()->SetManagerRace(GetManagerRace());
+        // The race manager reads the character manager's level table.
+        if (kind == MANAGER_RACE && GetManagerCharacter()) GetManagerRace()->SetManagerCharacter(GetManagerCharacter());
+        // Generated players take their types and names from these two.
+        if (kind == MANAGER_NAME_GENERATOR && GetManagerCharacter())
+            GetManagerCharacter()->SetGenerationManagers(GetManagerRace(), GetNameGenerator());
+        // Contract durations follow the campaign's multiplier.
+        if (kind == MANAGER_CHARACTER && GetManagerCampaign())
+            GetManagerCharacter()->SetCampaignContractMultiplier(
+                GetManagerCampaign()->GetContractDurationMultiplier());
     }
     return result;
 }

@@ -9,12 +9,15 @@
 // boxes, saves, debug mode) goes through a KR::CManagerGameLink, whose
 // default answers are "nothing there".
 
+#include <memory>
 #include <string>
 
 namespace Sdk {
 class CDataTree;
+class CFileSystem;
 class CLog;
 class CRandom;
+class CRandomGenerator;
 class CStateMsg;
 }
 
@@ -22,6 +25,7 @@ namespace KR {
 
 class CDatabaseSet;
 class CLocalize;
+class IMatchCharacter;
 
 // The game object as the managers see it.
 class CManagerGameLink {
@@ -42,6 +46,11 @@ public:
     virtual void WriteConsole(const std::string& /*text*/) {}
     // Shows a text in an OK message box.
     virtual void ShowMessage(const std::string& /*text*/) {}
+    // Posts a line to the in-game log of the GUI actor (category: the kind of line).
+    virtual void PostGameLogMessage(const std::string& /*text*/, int /*category*/) {}
+    // Shows a text floating above a match character (kind: the text's style).
+    virtual void ShowCharacterFloatingText(IMatchCharacter& /*character*/, const std::string& /*text*/,
+                                           int /*kind*/, float /*height*/) {}
     // Loads / deletes the coach save of that name (save slot 0).
     virtual bool LoadCoachSave(const std::string& /*name*/) { return false; }
     virtual bool DeleteCoachSave(const std::string& /*name*/) { return false; }
@@ -51,8 +60,17 @@ struct CManagerServices {
     CDatabaseSet* m_pDatabaseSet = nullptr;  // main database and user databases
     CLocalize* m_pLocalize = nullptr;        // current language
     Sdk::CLog* m_pLog = nullptr;             // the game log
-    Sdk::CRandom* m_pRandom = nullptr;       // the game's random source
+    Sdk::CRandom* m_pRandom = nullptr;       // the game's synchronised (match) random source
+    // The game's unsynchronised source: player generation, level-ups,
+    // negotiation and new name seeds draw from it, so that menus never move
+    // the match sequence. Null: those draws fall back to a source of the
+    // managers' own (see GetUnsyncRandom).
+    Sdk::CRandomGenerator* m_pUnsyncRandom = nullptr;
     CManagerGameLink* m_pGame = nullptr;     // the game object; null: nothing there
+    // The game's data folder ("Manager/Colors", team skins) and the user's
+    // documents folder; null: nothing is found there.
+    const Sdk::CFileSystem* m_pDataFiles = nullptr;
+    const Sdk::CFileSystem* m_pUserFiles = nullptr;
 };
 
 class CManagerBase {
@@ -71,8 +89,13 @@ public:
     const CManagerServices& GetServices() const { return m_pServices ? *m_pServices : s_noServices; }
     void SetServices(const CManagerServices* services) { m_pServices = services; }
 
+    // The unsynchronised generator of the services, or one of the manager's
+    // own (clock-seeded) when the owner gave none. Never the match source.
+    Sdk::CRandomGenerator* GetUnsyncRandom();
+
 private:
     const CManagerServices* m_pServices = nullptr;
+    std::shared_ptr<Sdk::CRandomGenerator> m_pOwnRandom;
     static const CManagerServices s_noServices;
 };
 

@@ -2,6 +2,8 @@
 
 #include "game/DB/DatabaseSet.h"
 #include "game/DB/DatabaseUser.h"
+#include "game/DB/Schema.h"
+#include "game/Manager/ManagerRows.h"
 
 namespace KR {
 
@@ -21,6 +23,27 @@ CDatabase* CManagerCoach::GetDatabase() const {
 bool CManagerCoach::IsLoaded() const {
     const CDatabase* database = GetDatabase();
     return database && database->GetHandle() != nullptr;
+}
+
+bool CManagerCoach::PopulateCoachDatabase(const CDBRow& coach) {
+    CDatabase* database = GetDatabase();
+    if (!KR_CHECK_LOADED_WITH(database, "No coach loaded")) return false;
+    const bool own = !database->IsInTransaction() && database->BeginTransaction();
+    auto fail = [&](const std::string& table) {
+        KR_WARN_QUERY_FAILED(table);
+        if (own) database->RollbackTransaction();
+        return false;
+    };
+    if (!CQuery::InsertRow(DBTable_Coach(), database, coach, true, nullptr)) return fail(DBTable_Coach());
+    CDBRow info(DBColumnCount_SavedGameInfo);
+    info[1] = Sdk::CAny(coach.GetValueAsString(1));
+    if (!CQuery::InsertRow(DBTable_SavedGameInfo(), database, info, true, nullptr))
+        return fail(DBTable_SavedGameInfo());
+    if (own && !database->CommitTransaction()) {
+        database->RollbackTransaction();
+        return false;
+    }
+    return true;
 }
 
 int CManagerCoach::OnConsoleUnload() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Sdk/Common/ClassDesc.h"
+#include "game/DB/DBRow.h"
 #include "game/Manager/ManagerBase.h"
 
 namespace KR {
@@ -27,6 +28,12 @@ public:
     // The coach database (null without a database set) and whether it is open.
     CDatabase* GetDatabase() const;
     bool IsLoaded() const;
+
+    // Fills the open coach database with the coach row (its "strName" at
+    // position 1) and the "SavedGameInfo" row that lists the coach under that
+    // name, both with database-chosen IDs, in one transaction: both rows or
+    // none ("No coach loaded" without an open coach database).
+    bool PopulateCoachDatabase(const CDBRow& coach);
 
     // "MgrCoachUnload": releases the coach database.
     int OnConsoleUnload();

@@ -5,21 +5,114 @@
 //
 // The characteristics MA, ST, AG and AV that these rules take are the small
 // whole values shown to the player, not the stored ones.
+//
+// In memory it keeps the re-roll price of every race of the main database
+// (read by Init) and one cached race list for the flags (false, true), the
+// pair most callers ask for; everything else is read from the database the
+// caller passes. Failures are one warning each and a false (or 0) answer.
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "Sdk/Common/ClassDesc.h"
+#include "game/DB/DBRow.h"
 #include "game/Manager/ManagerBase.h"
+
+namespace Sdk {
+class CRandomGenerator;
+}
 
 namespace KR {
 
+class CDatabase;
+class CManagerCharacter;
+struct CMatchCharacterInfo;
+
 class CManagerRace : public CManagerBase {
+    SDK_DECLARE_ROOT_CLASS(CManagerRace)
 public:
+    using TRowList = std::vector<CDBRow>;
+
     CManagerRace();
     ~CManagerRace() override;
 
+    // Reads the re-roll prices of the main database and fills the race-list
+    // cache (the node is not read). False without an open main database or
+    // when the price query cannot run.
     bool Init(const Sdk::CDataTree* node) override;
+    // Drops the cached race list (the prices stay).
     void Release() override;
+
+    // ------------------------------------------------------------- races
+    bool LoadRaceById(const int& raceId, CDatabase* database, CDBRow* row) const;
+    // The first row of a races table ("Races" or a side's copy).
+    bool LoadFirstRace(CDatabase* database, CDBRow* row, const std::string& table) const;
+    // The re-roll price of a race: the preloaded one, else read from the
+    // database given; 0 when unknown.
+    int32_t GetRerollPrice(const int& raceId, CDatabase* database) const;
+    // A motto text ID that teams of the race use, drawn at random.
+    bool GetRandomLeitmotiv(const int& raceId, CDatabase* database, Sdk::CRandomGenerator* random,
+                            int32_t* textId) const;
+    // The races ordered by their display name in the current language,
+    // appended: with onlyWithSkin only races with a team-skin folder, with
+    // extrasNeedSkin races of ID 9 or more only with one.
+    bool LoadRaces(CDatabase* database, TRowList* list, bool onlyWithSkin, bool extrasNeedSkin) const;
+    // LoadRaces through the cache (the list is replaced by the cached rows for
+    // the key (false, true)); always true.
+    bool GetRaces(CDatabase* database, TRowList* list, bool onlyWithSkin, bool extrasNeedSkin);
+    bool GetRaceIds(CDatabase* database, std::vector<int32_t>* ids, bool onlyWithSkin, bool extrasNeedSkin);
+    // Bit (ID - 1) for every listed race of ID 1 to 31.
+    bool GetRaceMask(CDatabase* database, uint32_t* mask, bool onlyWithSkin);
+    // Rebuilds the cached list from the main database.
+    void RefreshRaceCache();
+    // Whether a race has a team-skin folder ("3D/Skin/Team/<race>") in the
+    // user's documents or in the data folder.
+    bool HasTeamSkin(int32_t raceId, const std::string& raceKey) const;
+
+    // ------------------------------------------------------------- player types
+    bool LoadPlayerTypeById(const int& typeId, CDatabase* database, CDBRow* row) const;
+    // The race's types (with its star players, or without "AllStar" types),
+    // most numerous first, then by name type; appended.
+    bool LoadPlayerTypesOfRace(const int& raceId, CDatabase* database, TRowList* list, bool withStarPlayers) const;
+    bool LoadPlayerTypesFromTable(CDatabase* database, TRowList* list, bool withStarPlayers,
+                                  const std::string& table) const;
+    // The race's most numerous type (journeymen are made of it).
+    bool LoadJourneymanType(const int& raceId, CDatabase* database, CDBRow* row) const;
+    bool GetPlayerTypeName(const int& typeId, CDatabase* database, std::string* name,
+                           const CMatchCharacterInfo* character = nullptr) const;
+    // "iPrice" of the row, 30000 more for a mercenary.
+    static int32_t GetPlayerTypePrice(const CDBRow& type, bool mercenary);
+    bool LoadPlayerBaseType(const int& typeId, CDatabase* database, CDBRow* row,
+                            const CMatchCharacterInfo* character = nullptr) const;
+    bool LoadSkillProgression(const int& typeId, std::vector<int32_t>* skills) const;
+    // The race's star players as player records (44 values, ID 0).
+    bool LoadStarPlayersOfRace(const int& raceId, CDatabase* database, TRowList* list) const;
+    bool LoadPlayersOfRace(const int& raceId, CDatabase* database, TRowList* list) const;
+
+    // ------------------------------------------------------------- equipment
+    // The items of a player type by equipment type (entry k - 1 for type k),
+    // appended: only usable ones with onlyUseable, custom ones only with withCustom.
+    bool LoadEquipmentOfPlayerType(const int& typeId, CDatabase* database, TRowList* lists, bool onlyUseable,
+                                   bool withCustom) const;
+    bool LoadEquipmentTypes(TRowList* list) const;
+    // The type's level-1 items of durability 0, one per equipment type.
+    bool LoadStartingEquipment(const int& typeId, CDatabase* database, CDBRow* rows) const;
+    // The level number an item requires (0 on failure).
+    uint8_t GetEquipmentLevel(const int& equipmentId, CDatabase* database) const;
+    // The visual set of an item ("Equipment_Visuals.iSet"), or the record's.
+    uint8_t GetEquipmentVisualSet(const CDBRow& equipment, const CMatchCharacterInfo* character = nullptr) const;
+    // The character manager whose level table the equipment level reads.
+    void SetManagerCharacter(const CManagerCharacter* characters) { m_pCharacters = characters; }
+
+    // ------------------------------------------------------------- keys
+    // The built-in race ID of a "Races" row (its exact key), or -1.
+    static int GetRaceIdFromRow(const CDBRow& raceRow);
+    // The character-type number of a "Player_Types" row (0, false, for a key
+    // of no built-in type).
+    bool GetCharacterTypeFromRow(const CDBRow& playerTypeRow, int* characterType) const;
 
     // False for the races 10, 16, 17 and 18.
     static bool CanHaveApothecary(int raceId);
@@ -37,6 +130,15 @@ public:
 
     // Price steps to price: s x 10000 up to 10 steps, (s + 10) x 5000 above.
     static int32_t StepsToPrice(int32_t steps);
+
+private:
+    CDatabase* GetMainDatabase() const;
+
+    std::unique_ptr<TRowList> m_pRaceCache;
+    bool m_bCacheOnlyWithSkin = false;
+    bool m_bCacheExtrasNeedSkin = true;
+    std::map<int32_t, int32_t> m_mapRerollPrices;
+    const CManagerCharacter* m_pCharacters = nullptr;
 };
 
 } // namespace KR

@@ -3,10 +3,27 @@
 // multiplier and base amount of the sponsor being looked at.
 
 #include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "game/Manager/ManagerBase.h"
 
 namespace KR {
+
+// The "Sponsor" configuration.
+struct CSponsorConfig {
+    uint8_t m_uiDefaultRelationship = 0;
+    std::pair<int32_t, int32_t> m_RangeRelationship{0, 0};
+    std::vector<int32_t> m_winRatioPercentages;
+    uint32_t m_uiNbMaxStatisticRankings = 0;
+    uint32_t m_uiValuePerRanking = 0;
+    uint32_t m_uiRelationshipMultiplier = 0;
+    uint32_t m_uiAddCash = 0;
+    std::vector<uint8_t> m_aiMatchsToWinPercentages;
+    std::vector<uint8_t> m_aiMinPopularity;
+    std::vector<uint8_t> m_aiNbStatisticRankings;
+};
 
 struct CSponsorRecord {
     uint32_t m_uMultiplier = 0;
@@ -18,8 +35,20 @@ public:
     CManagerSponsor();
     ~CManagerSponsor() override;
 
+    // Fails for a missing node or a missing required key (CheckConfiguration);
+    // otherwise reads the configuration (absent optional keys: 0, empty).
     bool Init(const Sdk::CDataTree* node) override;
     void Release() override;
+
+    // True when the eight required keys are present: "DefaultRelationship",
+    // "RangeRelationship", "Budget/RelationshipMultiplier", "Budget/AddCash",
+    // "Objectives/StatisticRanking/ValuePerRanking",
+    // "AI/Objectives/NbMatchsToWin/Percentage",
+    // "AI/Objectives/Popularity/MinRequired", "AI/Objectives/StatisticsRanking/Nb".
+    static bool CheckConfiguration(const Sdk::CDataTree* node);
+    static const std::vector<const char*>& GetRequiredKeys();
+    // Null before Init.
+    const CSponsorConfig* GetConfig() const { return m_pConfig.get(); }
 
     // ((percent / 100) x multiplier + base), rounded toward zero to whole thousands.
     int32_t ComputeAmount(float percent) const;
@@ -29,6 +58,7 @@ public:
 
 private:
     CSponsorRecord m_current;
+    std::unique_ptr<CSponsorConfig> m_pConfig;
 };
 
 } // namespace KR

@@ -1,39 +1,240 @@
 #pragma once
-// KR::CManagerTeam: the team manager. Among its data it keeps, per race key
-// name, a list of entries and a stored index into that list.
+// KR::CManagerTeam: the team manager. It keeps in memory only its
+// configuration ("Team" node), the price of every buyable team item and the
+// colour palette and default colour index of every race key; everything else
+// is read from and written to the database that the caller passes.
+//
+// Configuration keys: "TeamValueDividor" (required, not 0), "RangeNbPlayers"
+// (required), "Training/NbMostValuablePlayers" (required), "RangePopularity"
+// ((1, 18) when absent), "NbRookiesByTypeToBuy" (0 when absent).
+//
+// Palettes come from the data folder "Manager/Colors": "Colors.tga" (the
+// default palette), "Colors.xml" (the default colour index of each race key,
+// children named by key, compared without case) and "<key>.tga" per race.
+// Pure magenta pixels are holes, every other pixel is one colour.
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Sdk/Common/ClassDesc.h"
 #include "game/DB/DBRow.h"
 #include "game/Manager/ManagerBase.h"
 
+namespace Sdk {
+class CRandomGenerator;
+}
+
 namespace KR {
 
+class CDatabase;
+class CManagerRace;
+
+// One team colour: red, green, blue, each 0 .. 1.
+struct CTeamColor {
+    float m_fRed = 0.0f;
+    float m_fGreen = 0.0f;
+    float m_fBlue = 0.0f;
+    bool operator==(const CTeamColor& other) const {
+        return m_fRed == other.m_fRed && m_fGreen == other.m_fGreen && m_fBlue == other.m_fBlue;
+    }
+};
+
+// A line of the compact team lists.
+struct STeamSummary {
+    int32_t m_iTeamId = 0;
+    int32_t m_iRaceId = 0;
+    int32_t m_iValue = 0;
+    int32_t m_iPopularity = 0;
+    std::string m_strName;
+};
+
+// One player of a team being trained by the computer: the player's row first
+// (the sorting predicates read it), then the training progress of each
+// characteristic by its ID.
+struct CTrainingPlayer {
+    CDBRow m_row;
+    std::map<int32_t, float> m_progress;
+};
+
+// What a computer-team training step works on and leaves behind: the team row
+// ("strName" names it in the log), its players in roster order, and the
+// outputs (the trained player, characteristic and gain).
+struct CTrainingTeam {
+    CDBRow m_team;
+    std::vector<CTrainingPlayer> m_players;
+    CTrainingPlayer* m_pTrainedPlayer = nullptr;
+    bool m_bTrained = false;
+    int32_t m_iTrainedCharacteristic = 0;
+    float m_fTrainingGain = 0.0f;
+};
+
 class CManagerTeam : public CManagerBase {
+    SDK_DECLARE_ROOT_CLASS(CManagerTeam)
 public:
-    using TRaceEntryList = std::vector<CDBRow>;
+    // A race's palette.
+    using TRaceEntryList = std::vector<CTeamColor>;
+    using Palette = TRaceEntryList;
+    using TRowList = std::vector<CDBRow>;
+
+    // The buyable team items (IDs of "Team_BuyableItems").
+    enum EBuyableItem {
+        ITEM_BALMS = 1,
+        ITEM_POPULARITY = 2,
+        ITEM_CHEERLEADERS = 3,
+        ITEM_APOTHECARY = 11,
+        ITEM_REROLLS = 12,
+        ITEM_ASSISTANT_COACHES = 13,
+    };
 
     CManagerTeam();
     ~CManagerTeam() override;
 
+    // Reads the configuration (fails without a message on a missing required
+    // key, and with one on a "TeamValueDividor" of 0), the item prices of the
+    // main database ("Query FAILED on TABLE Team_BuyableItems" when the query
+    // cannot run) and the palettes.
     bool Init(const Sdk::CDataTree* node) override;
-    // Forgets the race entries and indices.
+    // Forgets the palettes and default indices (prices and settings stay).
     void Release() override;
 
-    // The entries of a race key name: the list (null when the name has none)
-    // into *list, and into *index the stored index, lowered to the last entry
-    // when it lies beyond the list (0 without a list, an empty list or a
-    // stored index). Either output may be null. True when the name has a list.
+    // Rebuilds the palettes from the colour files; always true.
+    bool LoadColors();
+    // The palette of an image file: every pixel, row by row, that is not pure
+    // magenta. False (palette untouched) for a missing or unreadable image or
+    // one that is all magenta.
+    static bool LoadColorPalette(const std::string& path, Palette* palette);
+
+    // The palette of a race key: the list (null when the key has none) into
+    // *list, and into *index the default index, lowered to the last colour
+    // when it lies beyond the palette (0 without a palette, an empty palette
+    // or a recorded index). Either output may be null. True when the key has
+    // a palette.
     bool FindRaceEntries(const std::string& raceKey, const TRaceEntryList** list, int* index) const;
+    bool FindRacePalette(const std::string& raceKey, const Palette** palette, int* index) const {
+        return FindRaceEntries(raceKey, palette, index);
+    }
+    // The palette of a race ID: built-in races by their key, other races by
+    // the "DATA_CONSTANT" of their row in the database given (the running
+    // championship's); false when that row cannot be read or the key has no
+    // palette.
+    bool GetRaceColors(const int& raceId, const Palette** palette, int* defaultIndex,
+                       CDatabase* customRaces = nullptr) const;
+    // ------------------------------------------------------------- team fields
+    // One column of the team's row (0 on failure); race and colour index are
+    // read from the row when one is given (no database then).
+    uint8_t GetTeamRerolls(const int& teamId, CDatabase* database) const;
+    uint32_t GetTeamCash(const int& teamId, CDatabase* database) const;
+    uint32_t GetTeamValue(const int& teamId, CDatabase* database) const;
+    int32_t GetTeamRace(const int& teamId, CDatabase* database, const CDBRow* team = nullptr) const;
+    int32_t GetTeamColorIndex(const int& teamId, CDatabase* database, const CDBRow* team = nullptr) const;
+    // The team's colour: its race's palette at its colour index; black when
+    // the race has no palette or the index lies outside it.
+    CTeamColor GetTeamColor(const int& teamId, CDatabase* database, const CDBRow* team = nullptr) const;
+    CTeamColor GetTeamColorOfRow(const CDBRow& row, CDatabase* database, const CDBRow* team = nullptr) const;
+    // The palette of the team's race (built-in races only).
+    bool GetTeamRaceColors(const int& teamId, CDatabase* database, const Palette** palette, int* defaultIndex,
+                           const CDBRow* team = nullptr) const;
+    // Writes the whole row back to "Team_Listing" (by its ID).
+    bool SaveTeam(const CDBRow& team, CDatabase* database) const;
 
     void SetRaceEntries(const std::string& raceKey, TRaceEntryList entries);
     void SetRaceIndex(const std::string& raceKey, int index);
 
+    // ------------------------------------------------------------- records
+    // The "Team_Listing" row of that ID.
+    bool LoadTeamById(const int& teamId, CDatabase* database, CDBRow* row) const;
+    // The first row of a team table ("Team_Listing" or a side's copy).
+    bool LoadFirstTeam(CDatabase* database, CDBRow* row, const std::string& table) const;
+    // The players of a team (44-value rows, appended): from "Player_Listing"
+    // in shirt order, from another player table in its own order.
+    bool LoadTeamPlayers(const int& teamId, CDatabase* database, TRowList* list,
+                         const std::string& table = "Player_Listing") const;
+    // The team's players with a pending level-up ("strLevelUp" other than
+    // "0", "" and "()"), appended.
+    bool LoadPlayersWithLevelUp(const int& teamId, CDatabase* database, TRowList* list) const;
+    // Living players without a team whose previous team is this one, appended.
+    bool LoadFormerPlayers(const int& teamId, CDatabase* database, TRowList* list) const;
+    // The "Player_Skills" / "Player_Casualties" rows of the team's players
+    // (the list is emptied first).
+    bool LoadTeamPlayerSkills(const int& teamId, CDatabase* database, TRowList* list) const;
+    bool LoadTeamPlayerCasualties(const int& teamId, CDatabase* database, TRowList* list) const;
+
+    // Sorting predicates over entries whose first member is a row: the more
+    // valuable player first ("iValue"), the fewer inflicted passes first.
+    static bool IsMoreValuable(const void* first, const void* second);
+    static bool HasFewerInflictedPasses(const void* first, const void* second);
+
+    // ------------------------------------------------------------- team lists
+    // The teams of the filter category that have players (of the race, when
+    // raceId > 0) and whose race the race manager offers, by value ascending,
+    // appended. The campaign's own list is not kept here: with the campaign
+    // flag the call fails (warning).
+    bool ListTeams(CDatabase* database, TRowList* list, int32_t filter, int32_t raceId, bool campaign) const;
+    bool ListTeamsOfRace(const int& raceId, CDatabase* database, TRowList* list, int32_t filter) const {
+        return ListTeams(database, list, filter, raceId, false);
+    }
+    bool ListTeamSummaries(CDatabase* database, std::vector<STeamSummary>* list, int32_t filter) const;
+    // The race manager whose race list the team lists follow (set by KR::CManager).
+    void SetManagerRace(CManagerRace* races) { m_pRaces = races; }
+
+    // ------------------------------------------------------------- training
+    // One computer training step: one of the (at most 4) most valuable fit
+    // players, drawn with the generator, gains the table entry of its
+    // characteristic's "Training_iAIModifier" (capped at 100). A modifier
+    // outside the 13-entry table fails (warning, nothing changed).
+    bool ProcessAITraining(Sdk::CRandomGenerator* random, CDatabase* database, CTrainingTeam* team) const;
+    // The "Characteristics" row that computer training raises for the type.
+    bool LoadAITrainingCharacteristic(const int& playerTypeId, CDatabase* database, CDBRow* row) const;
+
+    // ------------------------------------------------------------- values
+    // The price of a buyable item (0 when unknown).
+    int32_t GetItemPrice(int32_t itemId) const;
+    // The value, in team-value units, of one kind of extra of a team row:
+    // count x price / "TeamValueDividor" (re-rolls at the race's re-roll
+    // price from the race manager); 0 for another kind or a database that is
+    // not open.
+    int32_t GetItemValue(const CDBRow& team, CDatabase* database, int32_t itemId) const;
+    int32_t GetPopularityValue(const CDBRow& team, CDatabase* database) const {
+        return GetItemValue(team, database, ITEM_POPULARITY);
+    }
+    int32_t GetCheerleadersValue(const CDBRow& team, CDatabase* database) const {
+        return GetItemValue(team, database, ITEM_CHEERLEADERS);
+    }
+    // 0 for the races that cannot have an apothecary.
+    int32_t GetApothecaryValue(const CDBRow& team, CDatabase* database) const;
+    int32_t GetRerollsValue(const CDBRow& team, CDatabase* database) const {
+        return GetItemValue(team, database, ITEM_REROLLS);
+    }
+    int32_t GetAssistantCoachesValue(const CDBRow& team, CDatabase* database) const {
+        return GetItemValue(team, database, ITEM_ASSISTANT_COACHES);
+    }
+    // The team's logo: "strLogo", or the race's model name + "_01" when that
+    // is empty, "0" or "NULL".
+    static std::string& GetLogoName(std::string& logo, const CDBRow& team);
+
+    // ------------------------------------------------------------- settings
+    const std::pair<int32_t, int32_t>& GetRangeNbPlayers() const { return m_RangeNbPlayers; }
+    const std::pair<int32_t, int32_t>& GetRangePopularity() const { return m_RangePopularity; }
+    uint8_t GetNbMostValuablePlayers() const { return m_uiNbMostValuablePlayers; }
+    uint32_t GetTeamValueDividor() const { return m_uiTeamValueDividor; }
+    uint32_t GetNbRookiesByTypeToBuy() const { return m_uiNbRookiesByTypeToBuy; }
+
+    // The 23 built-in race keys of the colour files, in ascending byte order.
+    static const std::vector<std::string>& GetColorRaceKeys();
+
 private:
-    std::map<std::string, TRaceEntryList> m_raceEntries;
-    std::map<std::string, int> m_raceIndices;
+    std::map<std::string, TRaceEntryList> m_mapPalettes;
+    std::map<std::string, int> m_mapDefaultColorIndex;
+    std::map<int32_t, int32_t> m_mapItemPrices;
+    std::pair<int32_t, int32_t> m_RangeNbPlayers{0, 0};
+    std::pair<int32_t, int32_t> m_RangePopularity{1, 18};
+    uint8_t m_uiNbMostValuablePlayers = 0;
+    uint32_t m_uiTeamValueDividor = 0;
+    uint32_t m_uiNbRookiesByTypeToBuy = 0;
+    CManagerRace* m_pRaces = nullptr;
 };
 
 } // namespace KR

@@ -27,6 +27,10 @@ public:
     virtual int GetTeamSide() const = 0;
     // The text that names the player's team in log texts.
     virtual std::string GetTeamDisplayName() const { return std::string(); }
+    // The player's name and shirt number, and whether its 3D model is loaded.
+    virtual std::string GetName() const { return std::string(); }
+    virtual uint8_t GetNumber() const { return 0; }
+    virtual bool HasModel() const { return false; }
 
     virtual CCharacteristics& GetCharacteristics() = 0;
     virtual const CCharacteristics& GetCharacteristics() const = 0;

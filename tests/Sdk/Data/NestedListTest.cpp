@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Sdk/Common/Any.h"
+#include "Sdk/Common/ListParse.h"
 
 using Items = std::vector<std::string>;
 
@@ -37,9 +38,10 @@ TEST(NestedList, ParseTable) {
 TEST(NestedList, EmptyAndMissingLists) {
     Items out{"kept"};
     size_t pos = 0;
-    EXPECT_TRUE(Sdk::ParseNestedList("()", pos, out)); // the empty list leaves everything alone
+    EXPECT_TRUE(Sdk::ParseNestedList("()", pos, out)); // the empty list adds nothing but moves on
     EXPECT_EQ(out, Items{"kept"});
-    EXPECT_EQ(pos, 0u);
+    EXPECT_EQ(pos, 2u);
+    pos = 0;
     EXPECT_FALSE(Sdk::ParseNestedList("abc", pos, out));
     EXPECT_EQ(out, Items{"kept"});
     pos = 10; // past the end
@@ -82,3 +84,34 @@ TEST(NestedList, TopLevelSeparator) {
     EXPECT_EQ(Sdk::FindTopLevelSeparator(text, 7, 7), std::string::npos);
     EXPECT_EQ(Sdk::FindTopLevelSeparator(text, 3, std::strlen(text)), 3u); // starting inside the group
 }
+
+TEST(NumberList, FlatListsOfNumbers) {
+    std::vector<int32_t> out{9};
+    size_t pos = 0;
+    EXPECT_TRUE(Sdk::ParseList("(4,2,6,6)", pos, out));  // appended
+    EXPECT_EQ(out, (std::vector<int32_t>{9, 4, 2, 6, 6}));
+    EXPECT_EQ(pos, 9u);
+    out.clear();
+    pos = 0;
+    EXPECT_TRUE(Sdk::ParseList("()(1,,2)( 7 , 8 )(1,2", pos, out));  // "()" moves on
+    EXPECT_EQ(pos, 2u);
+    EXPECT_TRUE(Sdk::ParseList("()(1,,2)( 7 , 8 )(1,2", pos, out));
+    EXPECT_TRUE(Sdk::ParseList("()(1,,2)( 7 , 8 )(1,2", pos, out));
+    EXPECT_TRUE(Sdk::ParseList("()(1,,2)( 7 , 8 )(1,2", pos, out));
+    EXPECT_EQ(out, (std::vector<int32_t>{1, 0, 2, 7, 8, 1, 2}));
+    EXPECT_FALSE(Sdk::ParseList("()(1,,2)( 7 , 8 )(1,2", pos, out));
+    EXPECT_FALSE(Sdk::ParseList("12", pos = 0, out));
+
+    std::list<int32_t> linked;
+    EXPECT_TRUE(Sdk::FromStringValue(Sdk::CAny("(3,4)"), linked));
+    EXPECT_EQ(linked, (std::list<int32_t>{3, 4}));
+    EXPECT_FALSE(Sdk::FromStringValue(Sdk::CAny(int32_t(5)), linked));
+    // The float form never writes past its array.
+    float values[3] = {0, 0, 0};
+    size_t written = 0;
+    EXPECT_TRUE(Sdk::FromString("(1.5,2,3,4,5)", values, 3, &written));
+    EXPECT_EQ(written, 3u);
+    EXPECT_FLOAT_EQ(values[0], 1.5f);
+    EXPECT_EQ(Sdk::CAny("(4,2,6,6)").GetAsIntVector(), (std::vector<int32_t>{4, 2, 6, 6}));
+}
+

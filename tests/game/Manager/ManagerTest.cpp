@@ -25,6 +25,7 @@
 #include "game/Manager/MatchSimulator.h"
 #include "game/Manager/NameGenerator.h"
 #include "tests/game/DB/GameDBTestSupport.h"
+#include "tests/game/Manager/ManagerTestSupport.h"
 
 namespace Test {
 namespace {
@@ -97,15 +98,10 @@ private:
     STrace& m_trace;
 };
 
-// The "Manager" node with a child for every manager (but "Match" when asked).
+// The shipped "Manager" node (but "Match" when asked).
 std::unique_ptr<Sdk::CDataTree> MakeConfig(bool withMatch = true) {
-    auto node = std::make_unique<Sdk::CDataTree>("Manager");
-    for (const char* name : {"Rule", "Championship", "Campaign", "Character", "Team", "Race", "Coach", "Match",
-                             "Sponsor", "Statistics", "Ranking", "NameGenerator"}) {
-        if (!withMatch && std::string(name) == "Match") continue;
-        node->CreateChild(name);
-    }
-    node->FindChild("Campaign")->CreateChild("NbPeriods", Sdk::CAny(int32_t(4)));
+    std::unique_ptr<Sdk::CDataTree> node = LoadShippedManagerConfig();
+    if (!withMatch) node->RemoveChild("Match");
     return node;
 }
 
@@ -222,7 +218,7 @@ TEST_F(ManagerTest, RealManagersStartWithTheirConfiguration) {
     services.m_pLog = &m_log;
     CManager manager(services);
     const auto config = MakeConfig();
-    config->FindChild("Campaign")->CreateChild("ContractDurationMultiplier", Sdk::CAny("1.5"));
+    config->FindChild("Campaign/ContractDurationMultiplier")->GetValue() = Sdk::CAny("1.5");
     ASSERT_TRUE(manager.Init(config.get())) << Dump();
     EXPECT_EQ(Scalar(*m_set.GetMain(), "SELECT strName FROM Player_Listing WHERE ID = 1"), "Robert");
     EXPECT_EQ(Scalar(*m_set.GetMain(), "SELECT strName FROM Team_Listing WHERE ID = 1"), "Rouges");
@@ -246,19 +242,16 @@ TEST_F(ManagerTest, RealManagersStartWithTheirConfiguration) {
 TEST_F(ManagerTest, NameGeneratorNeedsTheMainDatabase) {
     CManagerServices services;
     services.m_pLog = &m_log;
-    CManager manager(services);
-    const auto config = MakeConfig();
-    EXPECT_FALSE(manager.Init(config.get()));
+    CNameGenerator generator;
+    generator.SetServices(&services);
+    EXPECT_FALSE(generator.Init(nullptr));
     EXPECT_EQ(Count("Main DB is not loaded!"), 1) << Dump();
-    EXPECT_NE(manager.GetNameGenerator(), nullptr);
-    manager.Release();
 
     // A set whose main database failed to open is no better.
     m_environment.m_strMainDatabasePath = m_dir.File("Missing.db");
     EXPECT_FALSE(m_set.Init(m_environment));
     services.m_pDatabaseSet = &m_set;
-    CManager second(services);
-    EXPECT_FALSE(second.Init(config.get()));
+    EXPECT_FALSE(generator.Init(nullptr));
     EXPECT_EQ(Count("Main DB is not loaded!"), 2) << Dump();
 }
 

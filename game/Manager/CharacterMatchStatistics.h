@@ -1,0 +1,55 @@
+#pragma once
+// KR::CCharacterMatchStatistics: what one character earns in a match. The
+// experience awards take their points from the character manager's gains
+// (touchdown, interception, MVP, completed pass, casualty), show them
+// floating above the character when its model is loaded (text 1067, "SPP")
+// and announce them in the in-game log (text 1066: "TEAM", "CHARA",
+// "IDCHARA", "SPP", "ACTION"; category 12). (Least form: the awards.)
+
+#include <cstdint>
+
+#include "game/DB/DBRow.h"
+
+namespace KR {
+
+class CLocalize;
+class CManagerGameLink;
+class IMatchCharacter;
+
+class CCharacterMatchStatistics {
+public:
+    // The gains entries, in the order of the character manager's gains.
+    enum EGain { GAIN_TOUCHDOWN, GAIN_INTERCEPTION, GAIN_MVP, GAIN_PASS, GAIN_CASUALTY, GAIN_COUNT };
+    // The action texts of the awards.
+    static constexpr uint32_t kTextTouchdown = 102282;
+    static constexpr uint32_t kTextCasualty = 102283;
+    static constexpr uint32_t kTextInterception = 102284;
+    static constexpr uint32_t kTextPass = 102285;
+    static constexpr int kFloatingTextKind = 6;
+    static constexpr float kFloatingTextHeight = 3.0f;
+    static constexpr int kGameLogCategory = 12;
+
+    CCharacterMatchStatistics(const uint8_t* gains, IMatchCharacter* character, const CLocalize* localize,
+                              CManagerGameLink* game);
+
+    // The points of a gains entry (0 without gains or outside the table).
+    uint8_t GetGain(int entry) const;
+    // Adds the points to the match's experience and floats them above the
+    // character when its model is loaded.
+    void AddExperience(int points);
+    // Announces the award in the in-game log (nothing without a character).
+    void ReportExperience(uint8_t points, uint32_t actionTextId);
+
+    int32_t GetExperienceGained() const { return m_iExperienceGained; }
+    CDBRow& GetStatistics() { return m_statistics; }
+
+private:
+    const uint8_t* m_pGains = nullptr;
+    IMatchCharacter* m_pCharacter = nullptr;
+    const CLocalize* m_pLocalize = nullptr;
+    CManagerGameLink* m_pGame = nullptr;
+    CDBRow m_statistics;
+    int32_t m_iExperienceGained = 0;
+};
+
+} // namespace KR
