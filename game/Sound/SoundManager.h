@@ -139,6 +139,10 @@ public:
     bool IsSoundLog() const { return m_bSoundLog; }
     bool IsHardware() const { return m_bHardware; }
 
+    // Waits for the pending play threads and drops their requests (no
+    // callbacks); the clock restarts at 0.
+    void ClearPendingPlays() { ClearPlayThreads(); }
+
     // Play thread work: loads the request's item (no caching).
     void LoadItemSound(const CSoundPlayRequest& request);
 

@@ -128,3 +128,30 @@ int CFakeSoundBackend::GetPlayingCount() const {
 }
 
 } // namespace Test
+
+#include <sndfile.h>
+
+#include <cmath>
+
+namespace Test {
+
+bool WriteTestTone(const std::string& path, double frequency, int milliseconds, int rate, int channels) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    const bool ogg = path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
+    info.format = ogg ? (SF_FORMAT_OGG | SF_FORMAT_VORBIS) : (SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (file == nullptr) return false;
+    const sf_count_t frames = static_cast<sf_count_t>(rate) * milliseconds / 1000;
+    std::vector<float> samples(static_cast<size_t>(frames) * channels);
+    for (sf_count_t f = 0; f < frames; ++f)
+        for (int c = 0; c < channels; ++c)
+            samples[static_cast<size_t>(f) * channels + c] =
+                0.25f * static_cast<float>(std::sin(2.0 * 3.14159265358979 * frequency * f / rate));
+    const sf_count_t written = sf_writef_float(file, samples.data(), frames);
+    sf_close(file);
+    return written == frames;
+}
+
+} // namespace Test

@@ -94,3 +94,9 @@ private:
 };
 
 } // namespace Test
+
+namespace Test {
+// Writes a sine tone (amplitude a quarter of full scale) as a 16-bit WAV
+// file, or as Ogg Vorbis when the path ends in ".ogg". False on failure.
+bool WriteTestTone(const std::string& path, double frequency, int milliseconds, int rate = 22050, int channels = 1);
+} // namespace Test

@@ -12,8 +12,9 @@
 // menus state then changes to the quit state, which winds the child actors
 // down and pops itself, leaving the machine empty, which ends the run loop.
 //
-// What this actor does not do yet: it creates none of the permanent child
-// actors (GUI, sound, renderer, camera, lobby, achievements, leaderboards,
+// Of the permanent child actors it creates the sound actor (from the node
+// "SoundManager", loading the menu sounds at once). What this actor does not
+// do yet: it creates none of the other permanent child actors (GUI, renderer, camera, lobby, achievements, leaderboards,
 // storyline, network) nor the debug actor, so their fields stay null; it
 // keeps no replay or save manager, no scenarios and no attract-mode timer,
 // and its video state plays nothing. The team list always holds two null
@@ -29,6 +30,7 @@
 namespace KR {
 
 class CActorDebugInit;
+class CActorSoundManager;
 
 class CActorGame : public CActor {
     SDK_DECLARE_CLASS(CActorGame)
@@ -58,7 +60,7 @@ public:
     CActor* GetDebugActor() const { return nullptr; }
     CActor* GetGuiActor() const { return nullptr; }
     CActor* GetRendererActor() const { return nullptr; }
-    CActor* GetSoundActor() const { return nullptr; }
+    CActorSoundManager* GetSoundActor() const;
     CActor* GetGameCenterActor() const { return nullptr; }
     CActor* GetMatchActor() const { return nullptr; }
 
@@ -78,8 +80,12 @@ public:
     static CActorGame* GetFromState(const Sdk::CState* state);
 
 private:
+    // Makes the sound actor from the node "SoundManager" and loads the menu sounds.
+    void CreateSoundActor(Sdk::CDataTree* config);
+
     std::vector<CActor*> m_teams;
     SHooks m_hooks;
+    Sdk::ID m_soundActorId;
 };
 
 // True for a KR::CActorGame or a class derived from it.
