@@ -438,15 +438,18 @@ int CSoundSystem::GetNumDrivers() {
     return static_cast<int>(m_pBackend->GetDeviceNames().size());
 }
 
-std::string CSoundSystem::GetDriverName(int index) {
-    if (!NeedCreated()) return std::string();
-    const std::vector<std::string> names = m_pBackend->GetDeviceNames();
+std::string CSoundSystem::PickDeviceName(const std::vector<std::string>& names, int index, size_t limit) {
     if (index < 0 || index >= static_cast<int>(names.size())) {
         CheckResult(SOUND_ERR_INVALID_PARAM);
         return std::string();
     }
     CheckResult(SOUND_OK);
-    return names[index].substr(0, 2047);
+    return names[index].substr(0, limit);
+}
+
+std::string CSoundSystem::GetDriverName(int index) {
+    if (!NeedCreated()) return std::string();
+    return PickDeviceName(m_pBackend->GetDeviceNames(), index, 2047);
 }
 
 bool CSoundSystem::SetDriver(int index) {
@@ -531,13 +534,7 @@ int CSoundSystem::GetRecordNumDrivers() {
 
 std::string CSoundSystem::GetRecordDriverName(int index) {
     if (!NeedStarted()) return std::string();
-    const std::vector<std::string> names = m_pBackend->GetCaptureDeviceNames();
-    if (index < 0 || index >= static_cast<int>(names.size())) {
-        CheckResult(SOUND_ERR_INVALID_PARAM);
-        return std::string();
-    }
-    CheckResult(SOUND_OK);
-    return names[index].substr(0, 1023);
+    return PickDeviceName(m_pBackend->GetCaptureDeviceNames(), index, 1023);
 }
 
 bool CSoundSystem::GetMemoryStats(int& current, int& peak) const {

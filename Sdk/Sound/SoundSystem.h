@@ -183,6 +183,9 @@ private:
     bool UploadSound(CSound* sound);
     void RefillStream(CSoundChannel* channel);
     void AddDecodedBytes(int64_t bytes) const;
+    // The name at index (at most limit characters); empty and an invalid
+    // parameter outside the list.
+    std::string PickDeviceName(const std::vector<std::string>& names, int index, size_t limit);
 
     std::unique_ptr<CSoundBackend> m_pBackend;
     bool m_bStarted = false;

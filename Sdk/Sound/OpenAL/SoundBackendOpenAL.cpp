@@ -120,7 +120,12 @@ public:
 
     std::string GetOpenDeviceName() const override {
         if (m_pDevice == nullptr) return std::string();
-        const ALCchar* name = alcGetString(m_pDevice, ALC_DEVICE_SPECIFIER);
+        // The full name of an opened device ("Wave File Writer"); the plain
+        // specifier may only give the library's name.
+        const ALCchar* name = nullptr;
+        if (alcIsExtensionPresent(m_pDevice, "ALC_ENUMERATE_ALL_EXT") == ALC_TRUE)
+            name = alcGetString(m_pDevice, ALC_ALL_DEVICES_SPECIFIER);
+        if (name == nullptr || *name == '\0') name = alcGetString(m_pDevice, ALC_DEVICE_SPECIFIER);
         return name != nullptr ? std::string(name) : std::string();
     }
 

@@ -189,6 +189,7 @@ TEST_F(SoundSystemFixture, GroupVolumesMultiplyIntoSourceGains) {
     EXPECT_TRUE(voice.relative) << "a 2D sound sits at the listener";
     channel->SetFrequency(44100.0f);
     EXPECT_FLOAT_EQ(voice.pitch, 2.0f);
+    channel->SetFrequency(22050.0f);
 
     // The channel ends with its sound: no current sound, operations give false.
     channel->SetPaused(false);

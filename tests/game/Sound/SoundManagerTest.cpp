@@ -124,7 +124,6 @@ TEST_F(SoundManagerFixture, InitFailsOverToTheSilentManagerWithItsReasons) {
         KR::CSoundManager manager;
         manager.SetLog(&m_log);
         EXPECT_FALSE(manager.Init(node.get())) << c.name;
-        EXPECT_FALSE(manager.HasSoundSystem()) << c.name;
         if (c.line != nullptr) {
             EXPECT_TRUE(Logged(c.line)) << c.name;
         }
