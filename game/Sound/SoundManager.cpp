@@ -164,8 +164,16 @@ CSoundParams* CSoundManager::CreateParams(const Sdk::CDataTree* node, const Sdk:
 namespace {
 
 void ApplySoundParamNode(CSoundParams& p, const Sdk::CDataTree& node) {
-    if (const Sdk::CDataTree* c = node.FindChild("Mode"))
+    if (const Sdk::CDataTree* c = node.FindChild("Mode")) {
         p.uMode = Sdk::ReadSoundNameList(*c, Sdk::GetSoundModeNames());
+        std::vector<std::string> names;
+        c->GetValueList(names);
+        for (const std::string& name : names) {
+            bool known = false;
+            for (const Sdk::CSoundName& mode : Sdk::GetSoundModeNames()) known = known || name == mode.pName;
+            if (!known) SDK_LOG_CURRENT().WriteLine("Unknown sound mode " + name + " (ignored)");
+        }
+    }
     if (const Sdk::CDataTree* c = node.FindChild("Frequence")) {
         p.fFrequenceMin = p.fFrequenceMax = c->GetValueFloat();
     } else {
@@ -190,7 +198,11 @@ void ApplySoundParamNode(CSoundParams& p, const Sdk::CDataTree& node) {
     }
     if (const Sdk::CDataTree* c = node.FindChild("GroupType")) {
         const int32_t type = CSoundParams::GroupTypeFromName(c->GetValueString());
-        if (type >= 0) p.iGroupType = type;
+        if (type >= 0) {
+            p.iGroupType = type;
+        } else {
+            SDK_LOG_CURRENT().WriteLine("Unknown sound group type " + c->GetValueString() + " (ignored)");
+        }
     }
     if (const Sdk::CDataTree* c = node.FindChild("RandomLoop")) p.bRandomLoop = c->GetValueBool();
     if (const Sdk::CDataTree* c = node.FindChild("Precache")) p.bPrecache = c->GetValueBool();
@@ -278,6 +290,7 @@ bool CSoundManager::LoadGroups(const Sdk::CDataTree* groupsNode, bool progress) 
         m_groups[key] = info;
         if (const Sdk::CDataTree* entries = child->FindChild("List")) {
             for (const auto& entry : entries->GetChildren()) {
+                const size_t itemsBefore = info->pGroup->GetItems().size();
                 for (int variant = 0;; ++variant) {
                     Sdk::CSound* sound = nullptr;
                     CSoundParams* params = nullptr;
@@ -298,6 +311,9 @@ bool CSoundManager::LoadGroups(const Sdk::CDataTree* groupsNode, bool progress) 
                     }
                     if (psp && variant == 0) break;
                 }
+                if (info->pGroup->GetItems().size() == itemsBefore)
+                    SDK_LOG(GetLog()).WriteLine("Could not load sound " + entry->GetChildStringOrEmpty("Filename") +
+                                                " of group " + child->GetName());
             }
         }
         if (info->pGroup->GetCount() == 0 && m_bSoundLog)
@@ -464,7 +480,10 @@ Sdk::CSound* CSoundManager::LoadSound(const std::string& path, uint32_t* mode, b
         }
     }
     if (sound != nullptr && cache && file == nullptr) m_cache[key] = CSoundCacheEntry{sound, nullptr};
-    if (m_bSoundLog) {
+    if (sound == nullptr && !m_bSoundLog) {
+        // A file that cannot be decoded is always reported.
+        SDK_LOG(GetLog()).WriteLine("Load sound " + path + " failed (" + m_pSoundSystem->GetLastErrorText() + ")");
+    } else if (m_bSoundLog) {
         int current = 0;
         m_pSoundSystem->GetMemoryStats(current, peak);
         char figures[96];

@@ -61,4 +61,35 @@ TEST(SoundGame, WithADeviceMenuSoundsPlayByNameAndVolumeOptionsReachTheGroups) {
     EXPECT_TRUE(run.Has("PROBE real 1 names 20 played 2 fx 0.25")) << run.strOutput;
 }
 
+TEST(SoundGame, OpenALSoftsSilentOutputRunsTheRealManagerAndTheSoundActorsStates) {
+    CSandbox sandbox;
+    sandbox.WriteData("KrunballEvergild.xml",
+                      GameTest::ShippedConfigWith("<Sound>\n    <System>", "<Sound>\n    <System><Output><Type>(NOSOUND)</Type></Output>"));
+    const SRunResult run = sandbox.RunGame("", [](CTestGame& game) {
+        game.m_onRunEnd = [](CTestGame& g) {
+            KR::CSoundManager* manager = g.GetSoundManager();
+            KR::CActorSoundManager* actor = g.GetActorGame() ? g.GetActorGame()->GetSoundActor() : nullptr;
+            if (manager == nullptr || actor == nullptr) return;
+            actor->PushState(KR::CreateStateSoundManagerMenus());
+            const size_t before = manager->GetInstances().size();
+            actor->HandleMessage(KR::CStateMsgMenusLevelUp(), false);
+            const size_t menus = manager->GetInstances().size() - before;
+            actor->UnloadMenuSounds(false);
+            const bool loaded = actor->LoadMatchSounds(false);
+            const int crowd = static_cast<int>(actor->GetData().publicPositions.size());
+            actor->PushState(KR::CreateStateSoundManagerMatch());
+            const size_t match = manager->GetInstances().size();
+            actor->UnloadMatchSounds();
+            SDK_LOG(g.GetLog()).Printf("PROBE real %d menus %d match %d crowd %d instances %d names %d",
+                                      manager->HasSoundSystem() ? 1 : 0, static_cast<int>(menus), loaded ? 1 : 0,
+                                      crowd, static_cast<int>(match), static_cast<int>(actor->GetData().names.size()));
+        };
+    });
+    ASSERT_TRUE(run.bExited) << run.strOutput;
+    EXPECT_TRUE(run.Has("Default public positions")) << run.strOutput;
+    // The crowd's intro, ambience and chant at each of the four positions;
+    // the menu names are back after the match.
+    EXPECT_TRUE(run.Has("PROBE real 1 menus 1 match 1 crowd 4 instances 12 names 20")) << run.strOutput;
+}
+
 } // namespace

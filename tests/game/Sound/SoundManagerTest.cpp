@@ -39,6 +39,8 @@ protected:
     void SetUp() override {
         CFakeSoundBackend::Install();
         m_output.SetAppLog(&m_log);
+        m_pPreviousLog = Sdk::CLog::GetCurrent();
+        Sdk::CLog::SetCurrent(&m_log);
         m_data.SetBasePath(m_dir.File("data"));
         m_data.SetSubFolder("");
         m_user.SetBasePath(m_dir.File("user"));
@@ -50,6 +52,7 @@ protected:
         m_pManager.reset();
         CFakeSoundBackend::Remove();
         KR::CGameVariables::ClearAll();
+        Sdk::CLog::SetCurrent(m_pPreviousLog);
     }
 
     void Tone(const std::string& name, int ms, const std::string& root = "data") {
@@ -99,6 +102,7 @@ protected:
     Sdk::CFileSystem m_user;
     std::unique_ptr<Sdk::CDataTree> m_config;
     std::unique_ptr<KR::CSoundManager> m_pManager;
+    Sdk::CLog* m_pPreviousLog = nullptr;
 };
 
 TEST_F(SoundManagerFixture, InitFailsOverToTheSilentManagerWithItsReasons) {
@@ -237,6 +241,7 @@ TEST_F(SoundManagerFixture, ParametersLayerFromDefaultsGroupsAndEntries) {
         EXPECT_FLOAT_EQ(params->fFrequenceMax, c.max) << c.group;
         EXPECT_EQ(params->uMode, c.mode) << c.group;
     }
+    EXPECT_TRUE(Logged("Unknown sound mode FOO (ignored)"));
     auto types = Sdk::CDataTree::ParseText("<P><GroupType>music</GroupType><PlayType>2</PlayType></P>");
     std::unique_ptr<KR::CSoundParams> params(manager.CreateParams(types.get(), nullptr, nullptr));
     EXPECT_EQ(params->iGroupType, 1);
@@ -254,13 +259,17 @@ TEST_F(SoundManagerFixture, EntriesFindVariantsLanguagesAndAlternativeExtensions
     Tone("Fx/Numbered1.wav", 50);
     Tone("Fx/Numbered2.wav", 50);
     Tone("Sounds/English/Goal.wav", 50);
+    m_dir.Write("data/Fx/Junk.wav", "RIFF but not really a wave file");
     KR::CSoundManager& manager = Start(Group("Kick", "", "Fx/Kick.wav") + Group("Numbered", "", "Fx/Numbered.wav") +
                                        Group("Goal", "", "Sounds/$LANGUAGE/Goal.wav") +
-                                       Group("Missing", "", "Fx/Nothing.wav"));
+                                       Group("Missing", "", "Fx/Nothing.wav") + Group("Junk", "", "Fx/Junk.wav"));
     EXPECT_EQ(manager.FindGroup("Kick")->pGroup->GetCount(), 4) << "Kick, Kick1 .. Kick3";
     EXPECT_EQ(manager.FindGroup("Numbered")->pGroup->GetCount(), 2) << "numbered files only";
     EXPECT_EQ(manager.FindGroup("Goal")->pGroup->GetCount(), 1) << "an unknown language reads English";
     EXPECT_EQ(manager.FindGroup("Missing")->pGroup->GetCount(), 0);
+    EXPECT_EQ(manager.FindGroup("Junk")->pGroup->GetCount(), 0);
+    EXPECT_TRUE(Logged("Could not load sound Fx/Nothing.wav of group Missing"));
+    EXPECT_TRUE(Logged("Junk.wav failed (Unsupported file or audio format.)"));
     manager.Release();
     m_pManager.reset();
 

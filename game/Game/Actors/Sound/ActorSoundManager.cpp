@@ -4,10 +4,12 @@
 
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataParser.h"
+#include "Sdk/File/FileSystem.h"
 #include "Sdk/File/PathName.h"
 #include "game/App/Game.h"
 #include "game/Game/Actors/Sound/StateMsgSound.h"
 #include "game/Sound/SoundManager.h"
+#include "game/Sound/SoundRaces.h"
 
 namespace KR {
 
@@ -34,6 +36,15 @@ enum ESoundTableIndex : int {
     SOUND_PUBLIC_INTRO = 207,
     SOUND_PUBLIC_PRE_TD_LOOP = 209,
 };
+
+// "Sound/SoundsMatch" + key + ".xml" of the game's data, or null.
+std::unique_ptr<Sdk::CDataTree> ParseMatchSoundList(const std::string& key) {
+    const CGame* game = CGame::GetInstance();
+    if (game == nullptr || game->GetFileSystem() == nullptr) return nullptr;
+    const std::string path = Sdk::CPathName::Normalize("Sound/SoundsMatch" + key + ".xml");
+    if (!game->GetFileSystem()->Exists(path)) return nullptr;
+    return Sdk::CDataParser::ParseFile(game->GetFileSystem(), path);
+}
 
 } // namespace
 
@@ -289,14 +300,35 @@ bool CActorSoundManager::LoadMatchSounds(bool progress) {
         }
     }
 
-    // The star players' match sound list (the races' lists come with the teams).
+    // The race and star-player match sound lists, without the voice groups
+    // of player types no player of the match has.
+    CSoundKeySet raceKeys;
+    CSoundKeySet skipKeys;
+    CollectMatchSoundKeys(raceKeys, &skipKeys);
+    OpenCharacterSoundArchives("Common");
     SDK_LOG(log).WriteLine("Races");
     const CGame* game = CGame::GetInstance();
-    if (game != nullptr && game->GetFileSystem() != nullptr) {
-        const std::string path = Sdk::CPathName::Normalize("Sound/SoundsMatchStarPlayers.xml");
-        std::unique_ptr<Sdk::CDataTree> list = Sdk::CDataParser::ParseFile(game->GetFileSystem(), path);
-        if (list) manager->LoadSounds(list.get(), progress);
+    const bool console = game != nullptr && (game->IsPlatform(CGame::PLATFORM_PSP) || game->IsPlatform(CGame::PLATFORM_XBOX));
+    for (const std::string& key : raceKeys) {
+        OpenCharacterSoundArchives(key);
+        std::unique_ptr<Sdk::CDataTree> list = ParseMatchSoundList(key);
+        if (!list) continue;
+        if (Sdk::CDataTree* groups = list->FindChild("Groups/List")) {
+            for (const std::string& skip : skipKeys) {
+                for (size_t i = 0; i < groups->GetChildCount();) {
+                    if (groups->GetChild(i)->GetName().rfind(skip, 0) == 0) {
+                        groups->RemoveChild(groups->GetChild(i));
+                    } else {
+                        ++i;
+                    }
+                }
+            }
+        }
+        SDK_LOG(log).WriteLine(key);
+        manager->LoadSounds(list.get(), progress);
+        if (console) CloseCharacterSoundArchives(key);
     }
+    SDK_LOG(log).WriteLine("Comments");
 
     // The other match groups and the named match sounds.
     SDK_LOG(log).WriteLine("Match");
@@ -319,16 +351,17 @@ void CActorSoundManager::UnloadMatchSounds() {
     for (int i = CActorSoundManagerData::FIRST_TUTORIAL; i < CActorSoundManagerData::TABLE_SIZE; ++i) DeleteEntry(i);
     m_pData->chantChannels.clear();
     CSoundManager* manager = GetSoundManager();
-    const CGame* game = CGame::GetInstance();
     if (manager != nullptr) {
-        if (game != nullptr && game->GetFileSystem() != nullptr) {
-            const std::string path = Sdk::CPathName::Normalize("Sound/SoundsMatchStarPlayers.xml");
-            std::unique_ptr<Sdk::CDataTree> list = Sdk::CDataParser::ParseFile(game->GetFileSystem(), path);
-            if (list) {
-                SDK_LOG(GetLog()).WriteLine("StarPlayers");
-                manager->UnloadSounds(list.get());
-            }
+        CSoundKeySet raceKeys;
+        CollectMatchSoundKeys(raceKeys, nullptr);
+        for (const std::string& key : raceKeys) {
+            CloseCharacterSoundArchives(key);
+            std::unique_ptr<Sdk::CDataTree> list = ParseMatchSoundList(key);
+            if (!list) continue;
+            SDK_LOG(GetLog()).WriteLine(key);
+            manager->UnloadSounds(list.get());
         }
+        CloseCharacterSoundArchives("Common");
         if (const Sdk::CDataTree* sets = SoundConfigSets("FilesMatch"))
             for (const auto& set : sets->GetChildren()) manager->UnloadSounds(set.get());
     }
