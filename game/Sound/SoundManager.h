@@ -139,6 +139,9 @@ public:
     bool IsSoundLog() const { return m_bSoundLog; }
     bool IsHardware() const { return m_bHardware; }
 
+    // The item the ticket chooses next (advances the ticket); null for none.
+    CSoundItem* ItemForTicket(CSoundTicket* ticket);
+
     // Waits for the pending play threads and drops their requests (no
     // callbacks); the clock restarts at 0.
     void ClearPendingPlays() { ClearPlayThreads(); }
@@ -153,7 +156,6 @@ protected:
     void ReleaseInstance(CSoundInstance* instance);
     InstanceIterator RemoveInstance(InstanceIterator position);
     void ClearPlayThreads();
-    CSoundItem* ItemForTicket(CSoundTicket* ticket);
     Sdk::CRandomGenerator* GetRandom();
     std::string NormalizeName(const std::string& name) const;
 

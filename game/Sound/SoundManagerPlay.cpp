@@ -52,6 +52,7 @@ bool CSoundManager::StopNow(CSoundTicket* ticket) { return StopTicket(ticket, tr
 // ------------------------------------------------------------ SoundPlay
 
 CSoundItem* CSoundManager::ItemForTicket(CSoundTicket* ticket) {
+    if (ticket == nullptr || ticket->GetGroup() == nullptr) return nullptr;
     auto* group = static_cast<CSoundGroup*>(ticket->GetGroup());
     const int index = ticket->Next();
     return group->GetItem(index);

@@ -1,12 +1,15 @@
 #include "game/Game/Actors/Sound/ActorSoundManager.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataParser.h"
 #include "Sdk/File/FileSystem.h"
 #include "Sdk/File/PathName.h"
+#include "Sdk/Utility/Random.h"
 #include "game/App/Game.h"
+#include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Sound/StateMsgSound.h"
 #include "game/Sound/SoundManager.h"
 #include "game/Sound/SoundRaces.h"
@@ -134,6 +137,7 @@ bool CActorSoundManager::Update(int32_t dt) {
     if (!CActor::Update(dt)) return false;
     if (GetSoundManager() == nullptr) return true;
     m_pData->uCommentClock += static_cast<uint32_t>(dt > 0 ? dt : 0);
+    UpdateCommentary();
     return true;
 }
 
@@ -237,7 +241,131 @@ void CActorSoundManager::ResetCommentQueue() {
     m_pData->queue.clear();
 }
 
-void CActorSoundManager::EnableIdleComments(bool enable) { m_pData->bIdleComments = enable; }
+void CActorSoundManager::EnableIdleComments(bool enable) {
+    m_pData->bIdleComments = enable;
+    if (!enable) {
+        m_pData->uNextIdle = CActorSoundManagerData::NO_IDLE_COMMENT;
+        return;
+    }
+    const uint32_t afterIdle = m_pData->uCommentClock + CActorSoundManagerData::IDLE_AFTER_IDLE_MS;
+    const uint32_t afterComment = m_pData->uCommentEnd + CActorSoundManagerData::IDLE_AFTER_COMMENT_MS;
+    m_pData->uNextIdle = std::max(afterIdle, afterComment);
+}
+
+// ------------------------------------------------------------ Commentary
+
+const std::vector<std::string>& CActorSoundManager::GetAnalysisNames() {
+    static const std::vector<std::string> names = {
+        "CommentAnalyseBallDomineLoss",   "CommentAnalyseBallDomineWin",   "CommentAnalyseBallLess",
+        "CommentAnalyseBallNoDomineLoss", "CommentAnalyseBallNoDomineWin", "CommentAnalyseBallPlus",
+        "CommentAnalyseDrawGame",         "CommentAnalyseFieldLess",       "CommentAnalyseFieldMore",
+        "CommentAnalyseMvpLoss",          "CommentAnalyseMvpVictory",      "CommentAnalysePostDope",
+        "CommentAnalysePostGoodNote",     "CommentAnalysePostNoDope",      "CommentAnalyseRefCard",
+        "CommentAnalyseRefNoCard",        "CommentAnalyseTeamNoPowerLoss", "CommentAnalyseTeamNoPowerWin",
+        "CommentAnalyseTeamPowerLoss",    "CommentAnalyseTeamPowerWin",    "CommentAnalyseTransition",
+        "CommentAnalyseGiveUp"};
+    return names;
+}
+
+void CActorSoundManager::CreateAnalysisTickets() {
+    CSoundManager* manager = GetSoundManager();
+    if (manager == nullptr) return;
+    const std::vector<std::string>& names = GetAnalysisNames();
+    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+        DeleteEntry(CActorSoundManagerData::FIRST_ANALYSIS + i);
+        m_pData->table[CActorSoundManagerData::FIRST_ANALYSIS + i] = manager->CreateTicket(names[i]);
+    }
+}
+
+void CActorSoundManager::OnCommentLength(void* data, Sdk::CSoundChannel* /*channel*/, uint32_t lengthMs) {
+    auto* d = static_cast<CActorSoundManagerData*>(data);
+    const uint32_t start = d->uCommentEnd >= CActorSoundManagerData::COMMENT_MAX_MS
+                               ? d->uCommentEnd - CActorSoundManagerData::COMMENT_MAX_MS
+                               : 0;
+    d->uCommentEnd = start + std::min(lengthMs, CActorSoundManagerData::COMMENT_MAX_MS);
+}
+
+void CActorSoundManager::SpeakComment(CSoundTicket* ticket, CSoundItem* item) {
+    CSoundManager* manager = GetSoundManager();
+    if (manager == nullptr) return;
+    m_pData->uCommentEnd = m_pData->uCommentClock + CActorSoundManagerData::COMMENT_MAX_MS;
+    manager->PlayWithCallback(ticket, item, CSoundPlayCallback{&CActorSoundManager::OnCommentLength, m_pData});
+}
+
+void CActorSoundManager::PlayComment(CSoundTicket* ticket) {
+    CSoundManager* manager = GetSoundManager();
+    if (manager == nullptr || ticket == nullptr) return;
+    // The line is chosen once: a queued comment keeps it.
+    CSoundItem* item = manager->ItemForTicket(ticket);
+    if (item == nullptr) return;
+    const CSoundParams* group = manager->GetGroupParams(item->pGroupInfo, nullptr);
+    if (item->pSound.load() == nullptr && group != nullptr && group->bPrecache) return;
+    if (m_pData->uCommentClock >= m_pData->uCommentEnd) {
+        SpeakComment(ticket, item);
+        return;
+    }
+    if (group == nullptr || group->uMaxWait == 0) return;
+    CActorSoundManagerData::SQueued entry;
+    entry.pTicket = ticket;
+    entry.pItem = item;
+    entry.uQueued = m_pData->uCommentClock;
+    entry.uMaxWait = group->uMaxWait;
+    entry.iPriority = group->iPriority;
+    auto at = m_pData->queue.begin();
+    while (at != m_pData->queue.end() && at->iPriority <= entry.iPriority) ++at;
+    m_pData->queue.insert(at, entry);
+}
+
+void CActorSoundManager::UpdateCommentary() {
+    CActorSoundManagerData& d = *m_pData;
+    for (auto it = d.queue.begin(); it != d.queue.end();) {
+        if (it->uQueued < d.uCommentClock && d.uCommentClock - it->uQueued > it->uMaxWait) {
+            it = d.queue.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (d.uCommentClock > d.uCommentEnd && !d.queue.empty()) {
+        const CActorSoundManagerData::SQueued next = d.queue.front();
+        d.queue.erase(d.queue.begin());
+        SpeakComment(next.pTicket, next.pItem);
+    }
+    if (d.uCommentClock > d.uCommentEnd && d.uCommentClock > d.uNextIdle) {
+        // Idle comments draw from the unsynchronised generator (never the
+        // match's). They speak of a match team: none exists yet.
+        CGame* game = CGame::GetInstance();
+        CActorGame* gameActor = game != nullptr ? game->GetActorGame() : nullptr;
+        if (gameActor == nullptr || game->GetAsyncRandom() == nullptr) return;
+        const uint32_t side = game->GetAsyncRandom()->Next() % 2u;
+        if (gameActor->GetTeam(side) == nullptr) return;
+    }
+}
+
+void CActorSoundManager::PlayCommentByIndex(int /*ignored*/, int kind) { PlayComment(GetTableEntry(kind)); }
+
+void CActorSoundManager::PlayCommentForRace(int raceId, int kind) {
+    if (kind < 0 || kind >= CActorSoundManagerData::COMMENT_KINDS) return;
+    PlayComment(GetTableEntry(IsSoundFemaleRace(raceId, 1) ? CActorSoundManagerData::COMMENT_KINDS + kind : kind));
+}
+
+void CActorSoundManager::PlayHistoricalComment(int raceId) {
+    static const int kinds[] = {37, 35, 40, 39, 38, 36, 53, 34, 54, 42, 41, 43, 44, 45, 46, 47, 48, 49, 50, 51, 56, 57, 55};
+    if (raceId < 1 || raceId > 23) return;
+    PlayCommentForRace(raceId, kinds[raceId - 1]);
+}
+
+void CActorSoundManager::PlayTutorialLine(int line) {
+    if (line < 0 || line >= CActorSoundManagerData::TABLE_SIZE - CActorSoundManagerData::FIRST_TUTORIAL) return;
+    CSoundTicket* ticket = GetTableEntry(CActorSoundManagerData::FIRST_TUTORIAL + line);
+    PlayComment(ticket);
+    m_pData->pTutorialLine = ticket;
+}
+
+void CActorSoundManager::StopTutorialLine() {
+    CSoundManager* manager = GetSoundManager();
+    if (manager != nullptr && m_pData->pTutorialLine != nullptr) manager->StopTicket(m_pData->pTutorialLine, true);
+    m_pData->uCommentEnd = m_pData->uCommentClock;
+}
 
 // ------------------------------------------------------------ Menu sounds
 
@@ -347,6 +475,7 @@ bool CActorSoundManager::LoadMatchSounds(bool progress) {
 void CActorSoundManager::UnloadMatchSounds() {
     ResetCommentQueue();
     for (const std::string& name : GetNamedMatchSoundNames()) ReleaseNamedSound(name);
+    CreateAnalysisTickets();
     for (int i = 0; i < CActorSoundManagerData::FIRST_ANALYSIS; ++i) DeleteEntry(i);
     for (int i = CActorSoundManagerData::FIRST_TUTORIAL; i < CActorSoundManagerData::TABLE_SIZE; ++i) DeleteEntry(i);
     m_pData->chantChannels.clear();
@@ -362,8 +491,15 @@ void CActorSoundManager::UnloadMatchSounds() {
             manager->UnloadSounds(list.get());
         }
         CloseCharacterSoundArchives("Common");
-        if (const Sdk::CDataTree* sets = SoundConfigSets("FilesMatch"))
-            for (const auto& set : sets->GetChildren()) manager->UnloadSounds(set.get());
+        // The analysis groups stay loaded: their tickets are spoken after the match.
+        if (const Sdk::CDataTree* sets = SoundConfigSets("FilesMatch")) {
+            for (const auto& set : sets->GetChildren()) {
+                Sdk::CDataTree copy(*set);
+                if (Sdk::CDataTree* list = copy.FindChild("Groups/List"))
+                    for (const std::string& name : GetAnalysisNames()) list->RemoveChild(name);
+                manager->UnloadSounds(&copy);
+            }
+        }
     }
     m_pData->publicPositions.clear();
     m_pData->uCommentClock = 0;

@@ -32,6 +32,7 @@ class CSoundChannel;
 
 namespace KR {
 
+class CSoundItem;
 class CSoundManager;
 class CSoundTicket;
 
@@ -48,13 +49,19 @@ class CActorSoundManager;
 
 struct CActorSoundManagerData {
     static constexpr int TABLE_SIZE = 349;
+    static constexpr int COMMENT_KINDS = 97;        // 0-96 male forms, 97-193 female forms
     static constexpr int FIRST_MATCH_GROUP = 194;   // 194-269: the other match groups
     static constexpr int FIRST_ANALYSIS = 270;      // 270-291: the post-match analysis
     static constexpr int FIRST_TUTORIAL = 292;      // 292-348: the tutorial lines
     static constexpr uint32_t NO_IDLE_COMMENT = 0xFFFFFFFFu;
 
+    static constexpr uint32_t COMMENT_MAX_MS = 60000;
+    static constexpr uint32_t IDLE_AFTER_IDLE_MS = 60000;
+    static constexpr uint32_t IDLE_AFTER_COMMENT_MS = 40000;
+
     struct SQueued {
         CSoundTicket* pTicket = nullptr;
+        CSoundItem* pItem = nullptr; // chosen when the comment was asked for
         uint32_t uQueued = 0;
         uint32_t uMaxWait = 0;
         int32_t iPriority = 0;
@@ -124,11 +131,28 @@ public:
     // Empties the comment queue after the sound manager's pending loads.
     void ResetCommentQueue();
 
+    // ---- commentary
+    // The commentator speaks the ticket's next line now when silent, else
+    // the line waits in the queue (by its group's Priority, at most MaxWait ms).
+    void PlayComment(CSoundTicket* ticket);
+    void PlayCommentByIndex(int ignored, int kind);
+    void PlayCommentForRace(int raceId, int kind);
+    void PlayHistoricalComment(int raceId);
+    void PlayTutorialLine(int line);
+    void StopTutorialLine();
+    // The post-match analysis names (table entries 270 to 291).
+    static const std::vector<std::string>& GetAnalysisNames();
+    // Makes the analysis tickets (entries 270 to 291).
+    void CreateAnalysisTickets();
+
     const CActorSoundManagerData& GetData() const { return *m_pData; }
 
 private:
     CSoundManager* GetSoundManager() const;
     void DeleteEntry(int index);
+    void SpeakComment(CSoundTicket* ticket, CSoundItem* item);
+    void UpdateCommentary();
+    static void OnCommentLength(void* data, Sdk::CSoundChannel* channel, uint32_t lengthMs);
 
     CActorSoundManagerData* m_pData;
 };
