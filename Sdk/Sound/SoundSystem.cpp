@@ -1,6 +1,7 @@
 #include "Sdk/Sound/SoundSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "Sdk/Common/Log.h"
@@ -509,9 +510,13 @@ bool CSoundSystem::SetListenerAttributes(int index, const float position[3], con
     static const float zero[3] = {0.0f, 0.0f, 0.0f};
     static const float defaultForward[3] = {0.0f, 1.0f, 0.0f};
     static const float defaultUp[3] = {0.0f, 0.0f, 1.0f};
+    // A direction of no length (the game's "no forward direction") keeps the default.
+    const auto direction = [](const float* v, const float* fallback) {
+        return v != nullptr && (std::fabs(v[0]) + std::fabs(v[1]) + std::fabs(v[2])) > 1e-6f ? v : fallback;
+    };
     if (index == 0)
         m_pBackend->SetListener(position ? position : zero, velocity ? velocity : zero,
-                                forward ? forward : defaultForward, up ? up : defaultUp);
+                                direction(forward, defaultForward), direction(up, defaultUp));
     return CheckResult(SOUND_OK);
 }
 

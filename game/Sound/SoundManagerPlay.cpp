@@ -75,10 +75,12 @@ bool CSoundManager::SoundPlay(CSoundTicket* ticket, CSoundItem* item, Sdk::CSoun
     CSoundParams* params = GetItemParams(item, &lastStart);
     if (params == nullptr) return fail();
 
+    // One pending load per item: while it runs, the item is not played again
+    // (its sound belongs to the waiting request until Update starts it).
+    if (item->bLoading) return fail();
     Sdk::CSound* sound = item->pSound.load();
     if (sound == nullptr) {
-        // One pending load per item: a second play waits for no second load.
-        if (params->bPrecache || item->strPath.empty() || item->bLoading) return fail();
+        if (params->bPrecache || item->strPath.empty()) return fail();
         auto* thread = new CSoundManagerSoundPlayThread();
         CSoundPlayRequest request;
         request.pTicket = ticket;
