@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Sdk/Common/Log.h"
+#include "Sdk/Data/DataTree.h"
 #include "game/App/Game.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Sound/ActorSoundManager.h"
@@ -59,6 +60,47 @@ TEST(SoundGame, WithADeviceMenuSoundsPlayByNameAndVolumeOptionsReachTheGroups) {
     ASSERT_TRUE(run.bExited) << run.strOutput;
     EXPECT_TRUE(run.Has("Init Sound : Ok")) << run.strOutput;
     EXPECT_TRUE(run.Has("PROBE real 1 names 20 played 2 fx 0.25")) << run.strOutput;
+}
+
+TEST(SoundGame, CommentsWaitByPriorityAndLeaveTheQueueAfterTheirLongestWait) {
+    CSandbox sandbox;
+    const SRunResult run = sandbox.RunGame("", [](CTestGame& game) {
+        ::Test::CFakeSoundBackend::Install();
+        game.m_onRunEnd = [](CTestGame& g) {
+            KR::CSoundManager* manager = g.GetSoundManager();
+            KR::CActorSoundManager* actor = g.GetActorGame() ? g.GetActorGame()->GetSoundActor() : nullptr;
+            if (manager == nullptr || actor == nullptr) return;
+            const auto group = [](const char* name, const char* params, const char* file) {
+                return std::string("<") + name + "><Params>" + params + "</Params><List><A><Filename>" + file +
+                       "</Filename></A></List></" + name + ">";
+            };
+            auto set = Sdk::CDataTree::ParseText(
+                "<Set><Groups><List>" +
+                group("Long", "<MaxWait>0</MaxWait>", "Sound/Music/MusicPostMatch.ogg") +
+                group("Low", "<Priority>50</Priority><MaxWait>10000</MaxWait>", "Sound/Menu/GUIClick.wav") +
+                group("High", "<Priority>5</Priority><MaxWait>10000</MaxWait>", "Sound/Menu/GUIRollOver.wav") +
+                group("Short", "<Priority>1</Priority><MaxWait>100</MaxWait>", "Sound/Menu/GUIMoney.wav") +
+                "</List></Groups></Set>");
+            manager->LoadSounds(set.get());
+            KR::CSoundTicket* tickets[4] = {manager->CreateTicket("Long"), manager->CreateTicket("Low"),
+                                            manager->CreateTicket("High"), manager->CreateTicket("Short")};
+            for (KR::CSoundTicket* ticket : tickets) actor->PlayComment(ticket);
+            actor->PlayComment(tickets[0]); // busy and MaxWait 0: dropped
+            const auto order = [&]() {
+                std::string text;
+                for (const auto& entry : actor->GetData().queue) text += std::to_string(entry.iPriority) + ",";
+                return text;
+            };
+            const std::string queued = order();
+            const uint32_t busyUntil = actor->GetData().uCommentEnd - actor->GetData().uCommentClock;
+            actor->Update(200);
+            SDK_LOG(g.GetLog()).Printf("PROBE busy %u queued %s after %s", busyUntil, queued.c_str(), order().c_str());
+            actor->ResetCommentQueue();
+            for (KR::CSoundTicket* ticket : tickets) manager->DeleteTicket(ticket);
+        };
+    });
+    ASSERT_TRUE(run.bExited) << run.strOutput;
+    EXPECT_TRUE(run.Has("PROBE busy 4000 queued 1,5,50, after 5,50,")) << run.strOutput;
 }
 
 TEST(SoundGame, OpenALSoftsSilentOutputRunsTheRealManagerAndTheSoundActorsStates) {
