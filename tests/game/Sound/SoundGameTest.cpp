@@ -121,10 +121,20 @@ TEST(SoundGame, OpenALSoftsSilentOutputRunsTheRealManagerAndTheSoundActorsStates
             const int crowd = static_cast<int>(actor->GetData().publicPositions.size());
             actor->PushState(KR::CreateStateSoundManagerMatch());
             const size_t match = manager->GetInstances().size();
+            const int chants = static_cast<int>(actor->GetData().chantChannels.size());
+            actor->SetChantTarget(1.0f);
+            actor->Update(100);
+            const float chantVolume = actor->GetData().fChantVolume;
+            actor->HandleMessage(KR::CStateMsgSoundPause(), false);
+            const size_t paused = manager->GetInstances().size();
+            actor->HandleMessage(KR::CStateMsgSoundResume(), false);
+            const size_t resumed = manager->GetInstances().size();
             actor->UnloadMatchSounds();
             SDK_LOG(g.GetLog()).Printf("PROBE real %d menus %d match %d crowd %d instances %d names %d",
                                       manager->HasSoundSystem() ? 1 : 0, static_cast<int>(menus), loaded ? 1 : 0,
                                       crowd, static_cast<int>(match), static_cast<int>(actor->GetData().names.size()));
+            SDK_LOG(g.GetLog()).Printf("PROBE chant %d volume %.2f paused %d resumed %d", chants, chantVolume,
+                                      static_cast<int>(paused), static_cast<int>(resumed));
         };
     });
     ASSERT_TRUE(run.bExited) << run.strOutput;
@@ -132,6 +142,8 @@ TEST(SoundGame, OpenALSoftsSilentOutputRunsTheRealManagerAndTheSoundActorsStates
     // The crowd's intro, ambience and chant at each of the four positions;
     // the menu names are back after the match.
     EXPECT_TRUE(run.Has("PROBE real 1 menus 1 match 1 crowd 4 instances 12 names 20")) << run.strOutput;
+    // Pause stops the intro and the chant at once, not the ambience.
+    EXPECT_TRUE(run.Has("PROBE chant 4 volume 0.05 paused 4 resumed 12")) << run.strOutput;
 }
 
 } // namespace

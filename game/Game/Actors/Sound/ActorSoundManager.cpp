@@ -6,6 +6,7 @@
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataParser.h"
 #include "Sdk/File/FileSystem.h"
+#include "Sdk/Sound/Sound.h"
 #include "Sdk/File/PathName.h"
 #include "Sdk/Utility/Random.h"
 #include "game/App/Game.h"
@@ -138,6 +139,7 @@ bool CActorSoundManager::Update(int32_t dt) {
     if (GetSoundManager() == nullptr) return true;
     m_pData->uCommentClock += static_cast<uint32_t>(dt > 0 ? dt : 0);
     UpdateCommentary();
+    UpdateChantVolume(dt);
     return true;
 }
 
@@ -250,6 +252,67 @@ void CActorSoundManager::EnableIdleComments(bool enable) {
     const uint32_t afterIdle = m_pData->uCommentClock + CActorSoundManagerData::IDLE_AFTER_IDLE_MS;
     const uint32_t afterComment = m_pData->uCommentEnd + CActorSoundManagerData::IDLE_AFTER_COMMENT_MS;
     m_pData->uNextIdle = std::max(afterIdle, afterComment);
+}
+
+// ------------------------------------------------------------ Chant
+
+void CActorSoundManager::OnChantChannel(void* data, Sdk::CSoundChannel* channel, uint32_t /*lengthMs*/) {
+    auto* d = static_cast<CActorSoundManagerData*>(data);
+    if (d->chantChannels.size() < 16) d->chantChannels.push_back(channel);
+}
+
+void CActorSoundManager::StartChant() {
+    CSoundTicket* ticket = GetTableEntry(SOUND_PUBLIC_PRE_TD_LOOP);
+    CSoundManager* manager = GetSoundManager();
+    if (ticket == nullptr || manager == nullptr) return;
+    for (const Sdk::CFloat3& position : m_pData->publicPositions) {
+        const float where[3] = {position.x, position.y, position.z};
+        manager->PlayAtWithCallback(ticket, where, CSoundPlayCallback{&CActorSoundManager::OnChantChannel, m_pData});
+    }
+}
+
+void CActorSoundManager::StopChant(bool immediate) {
+    StopIndex(SOUND_PUBLIC_PRE_TD_LOOP, immediate);
+    m_pData->chantChannels.clear();
+}
+
+void CActorSoundManager::UpdateChantVolume(int32_t frameMs) {
+    CActorSoundManagerData& d = *m_pData;
+    // The target follows the ball carrier once the match actor exists; until
+    // then it stays where SetChantTarget put it.
+    const float diff = d.fChantTarget - d.fChantVolume;
+    const float step = static_cast<float>(frameMs > 0 ? frameMs : 0) * 0.001f * 0.5f;
+    if (diff > 0.0f) d.fChantVolume += std::min(diff, step);
+    if (diff < 0.0f) d.fChantVolume -= std::min(-diff, step);
+    if (d.chantChannels.empty()) return;
+    // A channel goes with its instance: only channels still held by a
+    // playing instance of the chant are touched, the others are forgotten.
+    CSoundManager* manager = GetSoundManager();
+    CSoundTicket* chant = GetTableEntry(SOUND_PUBLIC_PRE_TD_LOOP);
+    std::vector<Sdk::CSoundChannel*> live;
+    if (manager != nullptr && chant != nullptr)
+        for (const CSoundInstance* instance : manager->GetInstances())
+            if (instance->pTicket == chant && instance->pChannel != nullptr) live.push_back(instance->pChannel);
+    for (auto it = d.chantChannels.begin(); it != d.chantChannels.end();) {
+        if (*it != nullptr && std::find(live.begin(), live.end(), *it) == live.end()) {
+            it = d.chantChannels.erase(it);
+            continue;
+        }
+        if (*it != nullptr) (*it)->SetVolume(d.fChantVolume);
+        ++it;
+    }
+}
+
+void CActorSoundManager::PauseMatchSounds() {
+    StopIndex(SOUND_PUBLIC_INTRO, true);
+    StopChant(true);
+    StopSound(m_pData->strMusic, true);
+}
+
+void CActorSoundManager::ResumeMatchSounds() {
+    PlayIndexAtPublic(SOUND_PUBLIC_INTRO);
+    StartChant();
+    PlaySound(m_pData->strMusic);
 }
 
 // ------------------------------------------------------------ Commentary
@@ -541,7 +604,7 @@ void CStateSoundManagerMatch::Enter(Sdk::CState* previous) {
     if (CActorSoundManager* actor = GetActor()) {
         actor->PlayIndexAtPublic(SOUND_PUBLIC_INTRO);
         actor->PlayIndexAtPublic(SOUND_PUBLIC_AMBIENCE);
-        actor->PlayIndexAtPublic(SOUND_PUBLIC_PRE_TD_LOOP);
+        actor->StartChant();
     }
 }
 
@@ -549,7 +612,7 @@ void CStateSoundManagerMatch::Exit(Sdk::CState* next) {
     if (CActorSoundManager* actor = GetActor()) {
         actor->StopIndex(SOUND_PUBLIC_AMBIENCE, false);
         actor->StopIndex(SOUND_PUBLIC_INTRO, false);
-        actor->StopIndex(SOUND_PUBLIC_PRE_TD_LOOP, false);
+        actor->StopChant(false);
     }
     CStateSoundManager::Exit(next);
 }
@@ -558,12 +621,11 @@ bool CStateSoundManagerMatch::OnMessage(const Sdk::CStateMsg& msg) {
     CActorSoundManager* actor = GetActor();
     if (actor == nullptr) return false;
     if (Sdk::IsKindOf<CStateMsgSoundPause>(&msg)) {
-        actor->StopIndex(SOUND_PUBLIC_AMBIENCE, true);
-        actor->StopIndex(SOUND_PUBLIC_PRE_TD_LOOP, true);
+        actor->PauseMatchSounds();
         return true;
     }
     if (Sdk::IsKindOf<CStateMsgSoundResume>(&msg)) {
-        actor->PlayIndexAtPublic(SOUND_PUBLIC_AMBIENCE);
+        actor->ResumeMatchSounds();
         return true;
     }
     return false;

@@ -131,6 +131,19 @@ public:
     // Empties the comment queue after the sound manager's pending loads.
     void ResetCommentQueue();
 
+    // ---- crowd and chant
+    // The pre-touchdown chant at every crowd position; its first 16 channels
+    // follow the chant volume.
+    void StartChant();
+    void StopChant(bool immediate);
+    // Moves the chant volume towards its target (0.5 per second).
+    void UpdateChantVolume(int32_t frameMs);
+    void SetChantTarget(float target) { m_pData->fChantTarget = target < 0.0f ? 0.0f : (target > 1.0f ? 1.0f : target); }
+    // Pause: the crowd intro, the chant and the music stop at once; resume
+    // starts them again.
+    void PauseMatchSounds();
+    void ResumeMatchSounds();
+
     // ---- commentary
     // The commentator speaks the ticket's next line now when silent, else
     // the line waits in the queue (by its group's Priority, at most MaxWait ms).
@@ -153,6 +166,7 @@ private:
     void SpeakComment(CSoundTicket* ticket, CSoundItem* item);
     void UpdateCommentary();
     static void OnCommentLength(void* data, Sdk::CSoundChannel* channel, uint32_t lengthMs);
+    static void OnChantChannel(void* data, Sdk::CSoundChannel* channel, uint32_t lengthMs);
 
     CActorSoundManagerData* m_pData;
 };
