@@ -21,6 +21,21 @@ using GameTest::CSandbox;
 using GameTest::CTestGame;
 using GameTest::SRunResult;
 
+using SoundProbe = void (*)(CTestGame& game, KR::CSoundManager& manager, KR::CActorSoundManager& actor);
+
+// Runs a game (over the fake device when asked) and, at the end of its run,
+// hands its sound manager and sound actor to the probe.
+SRunResult RunSoundGame(const CSandbox& sandbox, bool fakeDevice, SoundProbe probe) {
+    return sandbox.RunGame("", [fakeDevice, probe](CTestGame& game) {
+        if (fakeDevice) ::Test::CFakeSoundBackend::Install();
+        game.m_onRunEnd = [probe](CTestGame& g) {
+            KR::CSoundManager* manager = g.GetSoundManager();
+            KR::CActorSoundManager* actor = g.GetActorGame() ? g.GetActorGame()->GetSoundActor() : nullptr;
+            if (manager != nullptr && actor != nullptr) probe(g, *manager, *actor);
+        };
+    });
+}
+
 TEST(SoundGame, WithoutDeviceTheSoundSystemStartsSilent) {
     CSandbox sandbox;
     const SRunResult run = sandbox.RunGame("", [](CTestGame& game) {
@@ -40,12 +55,10 @@ TEST(SoundGame, WithoutDeviceTheSoundSystemStartsSilent) {
 
 TEST(SoundGame, WithADeviceMenuSoundsPlayByNameAndVolumeOptionsReachTheGroups) {
     CSandbox sandbox;
-    const SRunResult run = sandbox.RunGame("", [](CTestGame& game) {
-        ::Test::CFakeSoundBackend::Install();
-        game.m_onRunEnd = [](CTestGame& g) {
-            KR::CSoundManager* manager = g.GetSoundManager();
-            KR::CActorSoundManager* actor = g.GetActorGame() ? g.GetActorGame()->GetSoundActor() : nullptr;
-            if (manager == nullptr || actor == nullptr) return;
+    const SRunResult run = RunSoundGame(sandbox, true, [](CTestGame& g, KR::CSoundManager& soundManager,
+                                                                 KR::CActorSoundManager& soundActor) {
+            KR::CSoundManager* manager = &soundManager;
+            KR::CActorSoundManager* actor = &soundActor;
             const size_t before = manager->GetInstances().size();
             actor->HandleMessage(KR::CStateMsgSoundPlay("GUIClick"), false);
             actor->HandleMessage(KR::CStateMsgSoundChangeMusic("MusicMainThemeEvergild"), false);
@@ -55,7 +68,6 @@ TEST(SoundGame, WithADeviceMenuSoundsPlayByNameAndVolumeOptionsReachTheGroups) {
                                       manager->HasSoundSystem() ? 1 : 0,
                                       static_cast<int>(actor->GetData().names.size()), static_cast<int>(after - before),
                                       manager->GetGroupVolume(KR::CSoundManager::GROUP_FX));
-        };
     });
     ASSERT_TRUE(run.bExited) << run.strOutput;
     EXPECT_TRUE(run.Has("Init Sound : Ok")) << run.strOutput;
@@ -64,12 +76,10 @@ TEST(SoundGame, WithADeviceMenuSoundsPlayByNameAndVolumeOptionsReachTheGroups) {
 
 TEST(SoundGame, CommentsWaitByPriorityAndLeaveTheQueueAfterTheirLongestWait) {
     CSandbox sandbox;
-    const SRunResult run = sandbox.RunGame("", [](CTestGame& game) {
-        ::Test::CFakeSoundBackend::Install();
-        game.m_onRunEnd = [](CTestGame& g) {
-            KR::CSoundManager* manager = g.GetSoundManager();
-            KR::CActorSoundManager* actor = g.GetActorGame() ? g.GetActorGame()->GetSoundActor() : nullptr;
-            if (manager == nullptr || actor == nullptr) return;
+    const SRunResult run = RunSoundGame(sandbox, true, [](CTestGame& g, KR::CSoundManager& soundManager,
+                                                                 KR::CActorSoundManager& soundActor) {
+            KR::CSoundManager* manager = &soundManager;
+            KR::CActorSoundManager* actor = &soundActor;
             const auto group = [](const char* name, const char* params, const char* file) {
                 return std::string("<") + name + "><Params>" + params + "</Params><List><A><Filename>" + file +
                        "</Filename></A></List></" + name + ">";
@@ -97,7 +107,6 @@ TEST(SoundGame, CommentsWaitByPriorityAndLeaveTheQueueAfterTheirLongestWait) {
             SDK_LOG(g.GetLog()).Printf("PROBE busy %u queued %s after %s", busyUntil, queued.c_str(), order().c_str());
             actor->ResetCommentQueue();
             for (KR::CSoundTicket* ticket : tickets) manager->DeleteTicket(ticket);
-        };
     });
     ASSERT_TRUE(run.bExited) << run.strOutput;
     EXPECT_TRUE(run.Has("PROBE busy 4000 queued 1,5,50, after 5,50,")) << run.strOutput;
@@ -107,11 +116,10 @@ TEST(SoundGame, OpenALSoftsSilentOutputRunsTheRealManagerAndTheSoundActorsStates
     CSandbox sandbox;
     sandbox.WriteData("KrunballEvergild.xml",
                       GameTest::ShippedConfigWith("<Sound>\n    <System>", "<Sound>\n    <System><Output><Type>(NOSOUND)</Type></Output>"));
-    const SRunResult run = sandbox.RunGame("", [](CTestGame& game) {
-        game.m_onRunEnd = [](CTestGame& g) {
-            KR::CSoundManager* manager = g.GetSoundManager();
-            KR::CActorSoundManager* actor = g.GetActorGame() ? g.GetActorGame()->GetSoundActor() : nullptr;
-            if (manager == nullptr || actor == nullptr) return;
+    const SRunResult run = RunSoundGame(sandbox, false, [](CTestGame& g, KR::CSoundManager& soundManager,
+                                                                 KR::CActorSoundManager& soundActor) {
+            KR::CSoundManager* manager = &soundManager;
+            KR::CActorSoundManager* actor = &soundActor;
             actor->PushState(KR::CreateStateSoundManagerMenus());
             const size_t before = manager->GetInstances().size();
             actor->HandleMessage(KR::CStateMsgMenusLevelUp(), false);
@@ -135,7 +143,6 @@ TEST(SoundGame, OpenALSoftsSilentOutputRunsTheRealManagerAndTheSoundActorsStates
                                       crowd, static_cast<int>(match), static_cast<int>(actor->GetData().names.size()));
             SDK_LOG(g.GetLog()).Printf("PROBE chant %d volume %.2f paused %d resumed %d", chants, chantVolume,
                                       static_cast<int>(paused), static_cast<int>(resumed));
-        };
     });
     ASSERT_TRUE(run.bExited) << run.strOutput;
     EXPECT_TRUE(run.Has("Default public positions")) << run.strOutput;
