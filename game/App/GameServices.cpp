@@ -103,6 +103,11 @@ bool CGame::InitUserData(Sdk::CDataTree* node) {
         const CLocalizeLanguage* language = localize ? localize->GetCurrentLanguage() : nullptr;
         return language ? language->GetName() : std::string();
     };
+    // A volume option reaches the sound manager's channel group at once.
+    services.options.soundVolume = [](int group, float volume) {
+        CGame* game = CGame::GetInstance();
+        if (game != nullptr && game->GetSoundManager() != nullptr) game->GetSoundManager()->SetGroupVolume(group, volume);
+    };
     m_pUserData->SetServices(services);
     return m_pUserData->Init(node);
 }

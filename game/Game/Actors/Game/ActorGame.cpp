@@ -7,6 +7,7 @@
 #include "game/Game/Actors/Team/ActorTeam.h"
 #include "game/Game/Replay/ReplayManager.h"
 #include "game/Game/Scenario/Scenario.h"
+#include "game/Game/Actors/Sound/ActorSoundManager.h"
 
 namespace KR {
 
@@ -131,7 +132,30 @@ bool CActorGame::OnInit(const Sdk::CActorInit* init) {
     }
     ResetTeams();
     ms_pCurrent = this;
+    CreateSoundActor(init->GetConfig());
     return true;
+}
+
+void CActorGame::CreateSoundActor(Sdk::CDataTree* config) {
+    CGame* game = CGame::GetInstance();
+    Sdk::CDataTree* node = config->FindChild("SoundManager");
+    if (node == nullptr) node = config->FindDescendant("SoundManager");
+    if (game == nullptr || node == nullptr) return;
+    CActorSoundManagerInit init(node);
+    Sdk::CActor* actor = game->CreateActor(new CActorSoundManager(), &init, this);
+    CActorSoundManager* sound = Sdk::DynamicCast<CActorSoundManager>(actor);
+    if (sound == nullptr) {
+        SDK_LOG(GetLog()).WriteLine("Could not create sound actor");
+        return;
+    }
+    m_soundActorId = sound->GetID();
+    sound->LoadMenuSounds(true, true);
+}
+
+CActorSoundManager* CActorGame::GetSoundActor() const {
+    const CGame* game = CGame::GetInstance();
+    if (game == nullptr || !m_soundActorId.IsValid()) return nullptr;
+    return Sdk::DynamicCast<CActorSoundManager>(game->FindActor(m_soundActorId));
 }
 
 void CActorGame::ResetTeams() {

@@ -12,8 +12,9 @@
 // menus state then changes to the quit state, which winds the child actors
 // down and pops itself, leaving the machine empty, which ends the run loop.
 //
-// What this actor does not do yet: it creates none of the permanent child
-// actors (GUI, sound, renderer, camera, lobby, achievements, leaderboards,
+// Of the permanent child actors it creates the sound actor (from the node
+// "SoundManager", loading the menu sounds at once). What this actor does not
+// do yet: it creates none of the other permanent child actors (GUI, renderer, camera, lobby, achievements, leaderboards,
 // storyline, network) nor the debug actor, so their fields stay null; it
 // keeps no save manager and no attract-mode timer, and its video state
 // plays nothing.
@@ -41,6 +42,7 @@ namespace KR {
 class CActorCharacter;
 class CActorDebugInit;
 class CActorMatch;
+class CActorSoundManager;
 class CActorTeam;
 class CReplayManager;
 
@@ -93,7 +95,7 @@ public:
     CActor* GetDebugActor() const { return nullptr; }
     CActor* GetGuiActor() const { return nullptr; }
     CActor* GetRendererActor() const { return nullptr; }
-    CActor* GetSoundActor() const { return nullptr; }
+    CActorSoundManager* GetSoundActor() const;
     CActor* GetGameCenterActor() const { return nullptr; }
 
     // Creates the debug actor below this actor. No debug actor exists in
@@ -158,6 +160,9 @@ private:
     std::vector<std::unique_ptr<Scenario::CScenario>> m_retiredScenarios;
     int m_iScenarioWalks = 0;
     static CActorGame* ms_pCurrent;
+    // Makes the sound actor from the node "SoundManager" and loads the menu sounds.
+    void CreateSoundActor(Sdk::CDataTree* config);
+    Sdk::ID m_soundActorId;
 };
 
 // True for a KR::CActorGame or a class derived from it.

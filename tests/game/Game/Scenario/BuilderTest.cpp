@@ -20,11 +20,7 @@ namespace {
 using namespace KR::Scenario;
 using ScenarioTest::CWarningCatcher;
 
-std::unique_ptr<Sdk::CDataTree> Parse(const std::string& xml) {
-    std::unique_ptr<Sdk::CDataTree> tree = Sdk::CDataTree::ParseText(xml);
-    EXPECT_NE(tree, nullptr) << xml;
-    return tree;
-}
+using ScenarioTest::Parse;
 
 // Builds the file's "Sequence" as the file builders do.
 std::unique_ptr<CSequence> BuildSequence(CBuilder& builder, const Sdk::CDataTree& root, int* kindOut = nullptr) {

@@ -19,11 +19,7 @@ namespace {
 
 using namespace KR::Scenario;
 
-std::unique_ptr<Sdk::CDataTree> Parse(const std::string& xml) {
-    std::unique_ptr<Sdk::CDataTree> tree = Sdk::CDataTree::ParseText(xml);
-    EXPECT_NE(tree, nullptr) << xml;
-    return tree;
-}
+using ScenarioTest::Parse;
 
 TEST(ScenarioHooks, NameTable) {
     EXPECT_STREQ(GetHookName(0), "ForcingBlockDice1Value");

@@ -5,10 +5,20 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "Sdk/Common/Output.h"
+#include "Sdk/Data/DataTree.h"
 #include "game/Game/Scenario/Task.h"
 
 namespace ScenarioTest {
+
+// A data tree from XML text; a parse failure fails the test.
+inline std::unique_ptr<Sdk::CDataTree> Parse(const std::string& xml) {
+    std::unique_ptr<Sdk::CDataTree> tree = Sdk::CDataTree::ParseText(xml);
+    EXPECT_NE(tree, nullptr) << xml;
+    return tree;
+}
 
 // Every call a probe receives, as "<name>.<call>" in order.
 using CallLog = std::vector<std::string>;
