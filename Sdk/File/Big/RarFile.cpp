@@ -72,10 +72,23 @@ bool WalkRar4(const std::string& path, ERarVersion& version, std::vector<uint32_
         return false;
     }
     version = RAR_4;
+    // Every block must lie inside the file: the sizes in a head are outside
+    // input, and a 64-bit data size could otherwise wrap the position back
+    // to an earlier block and walk the same heads for ever.
+    if (std::fseek(file.get(), 0, SEEK_END) != 0) {
+        error = "cannot find the file size";
+        return false;
+    }
+    const long endAt = std::ftell(file.get());
+    if (endAt < 0) {
+        error = "cannot find the file size";
+        return false;
+    }
+    const uint64_t fileSize = static_cast<uint64_t>(endAt);
     uint64_t pos = 7;
     std::vector<uint8_t> head;
     for (;;) {
-        if (pos > 0x7FFFFFFFFFFFull || std::fseek(file.get(), static_cast<long>(pos), SEEK_SET) != 0) {
+        if (pos > fileSize || std::fseek(file.get(), static_cast<long>(pos), SEEK_SET) != 0) {
             error = "bad block position";
             return false;
         }
@@ -94,6 +107,10 @@ bool WalkRar4(const std::string& path, ERarVersion& version, std::vector<uint32_
             return false;
         }
         if (type == 0x7B) return true;  // end of archive
+        if (size > fileSize - pos) {
+            error = "block header runs past the end of the file";
+            return false;
+        }
         head.assign(base, base + 7);
         head.resize(size);
         if (size > 7 && std::fread(head.data() + 7, 1, size - 7u, file.get()) != size - 7u) {
@@ -123,7 +140,11 @@ bool WalkRar4(const std::string& path, ERarVersion& version, std::vector<uint32_
             }
             crcs.push_back(ReadLE32(&head[16]));
         }
-        pos += size + dataSize;
+        if (dataSize > fileSize - pos - size) {
+            error = "block data runs past the end of the file";
+            return false;
+        }
+        pos += size + dataSize;  // at most fileSize, and always forward (size >= 7)
     }
 }
 
