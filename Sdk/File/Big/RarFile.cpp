@@ -4,6 +4,7 @@
 #include <archive_entry.h>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -75,16 +76,12 @@ bool WalkRar4(const std::string& path, ERarVersion& version, std::vector<uint32_
     // Every block must lie inside the file: the sizes in a head are outside
     // input, and a 64-bit data size could otherwise wrap the position back
     // to an earlier block and walk the same heads for ever.
-    if (std::fseek(file.get(), 0, SEEK_END) != 0) {
+    std::error_code sizeError;
+    const uint64_t fileSize = std::filesystem::file_size(path, sizeError);
+    if (sizeError) {
         error = "cannot find the file size";
         return false;
     }
-    const long endAt = std::ftell(file.get());
-    if (endAt < 0) {
-        error = "cannot find the file size";
-        return false;
-    }
-    const uint64_t fileSize = static_cast<uint64_t>(endAt);
     uint64_t pos = 7;
     std::vector<uint8_t> head;
     for (;;) {
