@@ -68,6 +68,10 @@ public:
         if (!m_ok) return;
 
         m_ok = ::posix_spawn_file_actions_addopen(&m_actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0) == 0;
+        // The child gets standard input, output and error only: an inherited
+        // socket or log file would stay open as long as the program runs
+        // (a browser keeps the game's port bound after the game ends).
+        m_ok = m_ok && ::posix_spawn_file_actions_addclosefrom_np(&m_actions, STDERR_FILENO + 1) == 0;
 
         sigset_t empty;
         sigset_t all;

@@ -9,7 +9,8 @@ namespace Platform {
 // Starts program with the arguments args (the program itself is the first
 // entry of its argument vector; no shell is involved, so no text is ever
 // interpreted). A program name without '/' is searched in PATH. The child
-// gets /dev/null as standard input, default signal handling and an empty
+// gets /dev/null as standard input, no other descriptor of the game than
+// standard output and error, default signal handling and an empty
 // signal mask; a child that is not waited for also gets a session of its own,
 // so that a terminal interrupt aimed at the game does not reach it.
 //

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <random>
 
 #include "Sdk/Common/ByteOrder.h"
 #include "Sdk/Common/Log.h"
@@ -143,7 +145,7 @@ bool CNetBatchMessage::Layout(uint32_t headerSize, uint32_t itemSize, uint32_t m
     m_uKind = kind;
     if (headerSize == 0 && itemSize == 0 && maxCount == 0) return true;
     uint64_t size = ComputeSize(headerSize, itemSize, maxCount);
-    if (size == 0) return false;
+    if (size == 0 || maxCount > kMaxItemCount) return false;
     m_uHeaderSize = headerSize;
     m_uItemSize = itemSize;
     m_uMaxCount = maxCount;
@@ -196,6 +198,7 @@ CNetBatchMessage::EParse CNetBatchMessage::Parse(const void* data, uint32_t size
     uint32_t headerSize = ReadLE32(p + 16);
     if (headerSize > size - kFrontSize) return malformed("header beyond the end of the message");
     if (count > 0 && itemSize == 0) return malformed("items of size 0");
+    if (count > kMaxItemCount) return malformed("more items than a batch may hold");
     uint64_t need = kFrontSize + static_cast<uint64_t>(headerSize) + static_cast<uint64_t>(count) * itemSize;
     if (need > size) return malformed("items beyond the end of the message");
 
@@ -227,6 +230,7 @@ void CNetManager::ShutdownTransport() {
     m_peers.clear();
     m_enum = SEnumeration();
     m_pinged.clear();
+    m_querySources.clear();
     ++m_uGeneration;
 }
 
@@ -273,8 +277,9 @@ bool CNetManager::InitTransport(CLog* log, bool host, const CNetAddress& address
 
     bool bind = host || m_iPortAllocation == 1;
     auto transport = std::make_unique<ENet::CTransport>();
-    // Room for the players, one refused caller and the relay server.
-    size_t slots = static_cast<size_t>(m_iMaxConnections) + 2;
+    // Room for the players, the callers of one address still introducing
+    // themselves (or being refused) and the relay server.
+    size_t slots = static_cast<size_t>(m_iMaxConnections) + kMaxCallersPerAddress + 1;
     if (port < 0 || port > 65535 || !transport->Create(bind ? static_cast<uint16_t>(port) : 0, slots)) {
         SDK_LOG(m_pLog).WriteLine("Net Manager initialization error");
         return false;
@@ -419,10 +424,13 @@ bool CNetManager::OnReceive(const void* data, uint32_t size, const SNetPlayerId&
         break;
     }
     if (!OnAcceptBatchHeader(view.uKind, sender, view.pHeader, view.uHeaderSize)) return false;
-    std::vector<SNetBatchItem> items;
-    items.reserve(view.items.size());
-    for (const SNetBatchItem& item : view.items)
-        if (OnAcceptBatchItem(view.uKind, sender, item.pData, item.uSize)) items.push_back(item);
+    // The list is built once; refused items leave it in place.
+    std::vector<SNetBatchItem>& items = view.items;
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [&](const SNetBatchItem& item) {
+                                   return !OnAcceptBatchItem(view.uKind, sender, item.pData, item.uSize);
+                               }),
+                items.end());
     return OnBatchReceived(view.uKind, sender.uLow, sender.uHigh, view.pHeader, view.uHeaderSize, items);
 }
 
@@ -526,11 +534,24 @@ size_t CNetManager::CountJoinedPeers() const {
 void CNetManager::OnTransportConnect(ENet::SEvent& event) {
     SPeer* record = FindPeer(event.uPeer);
     if (!record) {
-        // A machine calling in: it must introduce itself before it counts.
+        // A machine calling in: it must introduce itself before it counts,
+        // and one address may hold only a few such calls at a time.
+        size_t calling = 0;
+        for (const auto& [peer, other] : m_peers)
+            if (other.eKind == SPeer::INCOMING && other.eState == SPeer::HANDSHAKE &&
+                other.uAddress == event.endpoint.uHost)
+                ++calling;
+        if (calling >= kMaxCallersPerAddress) {
+            SDK_LOG(DiagLog()).Printf("Net: refused a calling machine: too many calls from %s",
+                                      NetAddressFromWord(event.endpoint.uHost).ToString().c_str());
+            m_pTransport->DisconnectNow(event.uPeer);
+            return;
+        }
         SPeer& incoming = m_peers[event.uPeer];
         incoming.eKind = SPeer::INCOMING;
         incoming.eState = SPeer::HANDSHAKE;
         incoming.since = TClock::now();
+        incoming.uAddress = event.endpoint.uHost;
         m_pTransport->SetTimeout(event.uPeer, m_uWorkTimeout);
         return;
     }
@@ -602,9 +623,16 @@ void CNetManager::OnTransportReceive(ENet::SEvent& event) {
             SDK_LOG(DiagLog()).WriteLine("Net: dropped a message of a machine that has not joined");
         } else if (size == 0) {
             SDK_LOG(DiagLog()).WriteLine("Net: dropped an empty message");
+        } else if (size >= 12 && ReadLE32(body) == CNetBatchMessage::kMagic &&
+                   ReadLE32(body + 8) > CNetBatchMessage::kMaxItemCount) {
+            DropPeer(event.uPeer, "a batch message with more items than a batch may hold");
         } else {
             SNetPlayerId sender = record->player.id;
-            OnReceive(body, static_cast<uint32_t>(size), sender);
+            try {
+                OnReceive(body, static_cast<uint32_t>(size), sender);
+            } catch (const std::bad_alloc&) {
+                DropPeer(event.uPeer, "a message that could not be handled (out of memory)");
+            }
         }
         return;
     case kMsgJoinRequest:
@@ -639,6 +667,37 @@ void CNetManager::RefuseJoin(uint32_t peer, uint8_t reason, const char* why) {
     m_peers.erase(peer);
 }
 
+void CNetManager::DropPeer(uint32_t peer, const char* why) {
+    if (!FindPeer(peer)) return;
+    ENet::SEvent gone;
+    gone.eType = ENet::SEvent::DISCONNECT;
+    gone.uPeer = peer;
+    gone.endpoint = m_pTransport->GetPeerEndpoint(peer);
+    SDK_LOG(DiagLog()).Printf("Net: dropped the machine %s:%u: it sent %s",
+                              NetAddressFromWord(gone.endpoint.uHost).ToString().c_str(), gone.endpoint.uPort, why);
+    m_pTransport->DisconnectNow(peer);
+    OnTransportDisconnect(gone);
+}
+
+// A joining player's name: not empty, no control characters, and not the
+// name (in any case) of a player already in the session, the host included.
+bool CNetManager::IsAcceptableName(const std::string& name) const {
+    if (name.empty()) return false;
+    for (char c : name) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) return false;
+    }
+    const auto lower = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return text;
+    };
+    const std::string wanted = lower(name);
+    for (const SNetPlayer& player : m_players)
+        if (lower(player.strName) == wanted) return false;
+    return true;
+}
+
 void CNetManager::OnJoinRequest(uint32_t peer, SPeer& record, const uint8_t* data, size_t size) {
     CReader reader(data, size);
     uint32_t protocol = 0;
@@ -646,6 +705,8 @@ void CNetManager::OnJoinRequest(uint32_t peer, SPeer& record, const uint8_t* dat
     if (!reader.U32(protocol) || !reader.Name(name) || !reader.AtEnd())
         return RefuseJoin(peer, REFUSE_BAD_REQUEST, "malformed join request");
     if (protocol != kJoinProtocol) return RefuseJoin(peer, REFUSE_PROTOCOL, "other protocol");
+    if (!IsAcceptableName(name))
+        return RefuseJoin(peer, REFUSE_BAD_REQUEST, "empty, unprintable or already used player name");
     if (!m_bHosting) return RefuseJoin(peer, REFUSE_NOT_HOSTING, "not hosting");
     if (CountJoinedPeers() >= static_cast<size_t>(m_iMaxConnections))
         return RefuseJoin(peer, REFUSE_FULL, "session full");
@@ -714,8 +775,10 @@ void CNetManager::OnJoinRefuse(uint32_t peer, SPeer& /*record*/, const uint8_t* 
 void CNetManager::CheckHandshakeTimeouts() {
     std::vector<std::pair<uint32_t, SPeer::EKind>> late;
     for (const auto& [peer, record] : m_peers) {
+        const uint32_t limit =
+            record.eKind == SPeer::INCOMING ? std::min(m_uWorkTimeout, m_uHandshakeTimeout) : m_uWorkTimeout;
         if (record.eState == SPeer::HANDSHAKE && record.eKind != SPeer::SERVER &&
-            SecondsSince(record.since) * 1000.0 >= static_cast<double>(m_uWorkTimeout))
+            SecondsSince(record.since) * 1000.0 >= static_cast<double>(limit))
             late.push_back({peer, record.eKind});
     }
     uint32_t generation = m_uGeneration;
@@ -749,6 +812,7 @@ void CNetManager::OnOfflineMessage(ENet::SEvent& event) {
     case kOfflineHostQuery: {
         if (!reader.AtEnd()) break;
         if (!m_bHosting || !m_pHostInfo) return;
+        if (!MayAnswerQuery(from.uHost)) return;
         uint32_t generation = m_uGeneration;
         OnHostQuery();
         if (!Alive(generation) || !m_bHosting || !m_pHostInfo) return;
@@ -765,7 +829,8 @@ void CNetManager::OnOfflineMessage(ENet::SEvent& event) {
         uint32_t size = 0;
         const uint8_t* block = nullptr;
         if (!reader.U32(size) || !reader.Bytes(size, block) || !reader.AtEnd()) break;
-        if (!m_enum.bRunning || m_bHosting || value != m_enum.uToken) return; // not asked for
+        if (!m_enum.bRunning || m_bHosting || value != m_enum.uToken || !IsQueriedMachine(from))
+            return; // not asked for
         m_responderAddress = NetAddressFromWord(from.uHost);
         m_uResponderPort = from.uPort;
         OnHostResponse(block, size);
@@ -797,6 +862,38 @@ void CNetManager::OnOfflineMessage(ENet::SEvent& event) {
     }
     SDK_LOG(DiagLog()).Printf("Net: dropped a malformed offline message of kind %u (%zu bytes)", kind,
                               event.data.size());
+}
+
+// Answers to host queries are bounded per source address and second, so a
+// flood of queries (or of forged sources) costs little and amplifies nothing.
+bool CNetManager::MayAnswerQuery(uint32_t addressWord) {
+    constexpr size_t kMaxSources = 256;
+    const TClock::time_point now = TClock::now();
+    const auto expired = [&](const SQuerySource& source) { return now - source.windowStart >= std::chrono::seconds(1); };
+    auto it = std::find_if(m_querySources.begin(), m_querySources.end(),
+                           [&](const SQuerySource& source) { return source.uAddress == addressWord; });
+    if (it == m_querySources.end()) {
+        if (m_querySources.size() >= kMaxSources)
+            m_querySources.erase(std::remove_if(m_querySources.begin(), m_querySources.end(), expired),
+                                 m_querySources.end());
+        if (m_querySources.size() >= kMaxSources) return false;
+        m_querySources.push_back(SQuerySource{addressWord, now, 0});
+        it = m_querySources.end() - 1;
+    } else if (expired(*it)) {
+        it->windowStart = now;
+        it->iAnswered = 0;
+    }
+    if (it->iAnswered >= kQueryAnswersPerSecond) return false;
+    ++it->iAnswered;
+    return true;
+}
+
+// An answer comes from a machine queried directly, or from the session port
+// of any machine when the search was broadcast.
+bool CNetManager::IsQueriedMachine(const ENet::SEndpoint& from) const {
+    for (const auto& [word, port] : m_enum.targets)
+        if (port == from.uPort && (word == from.uHost || word == kBroadcastWord)) return true;
+    return false;
 }
 
 bool CNetManager::Ping(const CNetAddress& address, uint16_t port) {
@@ -870,7 +967,9 @@ bool CNetManager::BeginEnumeration(uint32_t addressWord, uint16_t port) {
     }
     m_enum = SEnumeration();
     m_enum.bRunning = true;
-    m_enum.uToken = m_uNextToken++;
+    // An unpredictable token: a machine that was not asked cannot answer.
+    std::random_device entropy;
+    m_enum.uToken = static_cast<uint32_t>(entropy());
     m_enum.iCount = m_enumSettings.iCount > 0 ? m_enumSettings.iCount : 3;
     m_enum.dInterval = m_enumSettings.iInterval > 0 ? m_enumSettings.iInterval : 1;
     m_enum.dTimeout = m_enumSettings.iTimeout > 0 ? m_enumSettings.iTimeout : 10;

@@ -39,6 +39,7 @@ class CNetManager;
 namespace ENet {
 class CTransport;
 struct SEvent;
+struct SEndpoint;
 } // namespace ENet
 
 // Addresses are Sdk::CNetAddress (Sdk/Common/Byte4.h); ToString gives "a.b.c.d".
@@ -145,12 +146,14 @@ public:
     static constexpr uint32_t kFrontSize = 20;
     // Largest message a lay-out accepts.
     static constexpr uint64_t kMaxSize = 16u * 1024u * 1024u;
+    // Most items a lay-out or a received batch may hold.
+    static constexpr uint32_t kMaxItemCount = 65536;
 
     // Allocates the header buffer and a message buffer of 20 + header size +
     // max count x item size bytes, rounded up to the next multiple of 4 (4
     // more bytes when the sum already is one). All three sizes zero only
     // releases the buffers. False (buffers released) when the message would
-    // be larger than kMaxSize.
+    // be larger than kMaxSize or hold more than kMaxItemCount items.
     bool Layout(uint32_t headerSize, uint32_t itemSize, uint32_t maxCount, uint32_t kind);
     // Copies header-size bytes into the header buffer.
     void SetHeader(const void* header);
@@ -182,7 +185,8 @@ public:
         std::vector<SNetBatchItem> items;
     };
     // Reads a received message. NOT_BATCH when it does not start with the
-    // magic; MALFORMED (with the reason) when its fields do not fit its bytes.
+    // magic; MALFORMED (with the reason) when its fields do not fit its bytes
+    // or it claims more than kMaxItemCount items.
     static EParse Parse(const void* data, uint32_t size, SView& out, std::string* reason = nullptr);
 
 private:
@@ -203,6 +207,13 @@ public:
     static constexpr uint8_t kMessageIdData = 80;
     static constexpr uint8_t kMessageIdRelay = 127;
     static constexpr uint32_t kDefaultWorkTimeout = 60000;
+    // How long a calling machine may take to introduce itself (the work
+    // timeout when that is shorter), and how many calling machines of one
+    // address may be introducing themselves at a time.
+    static constexpr uint32_t kDefaultHandshakeTimeout = 5000;
+    static constexpr size_t kMaxCallersPerAddress = 2;
+    // Host queries answered per second and source address.
+    static constexpr int kQueryAnswersPerSecond = 8;
     // Largest host-info block and offline-ping answer that fit one datagram.
     static constexpr uint32_t kMaxHostInfoSize = 1200;
     static constexpr uint32_t kMaxPingResponseSize = 400;
@@ -247,6 +258,8 @@ public:
     virtual uint16_t GetLocalPort() const;
     virtual void SetWorkTimeout(uint32_t ms) { m_uWorkTimeout = ms; }
     virtual uint32_t GetWorkTimeout() const { return m_uWorkTimeout; }
+    void SetHandshakeTimeout(uint32_t ms) { m_uHandshakeTimeout = ms; }
+    uint32_t GetHandshakeTimeout() const { return m_uHandshakeTimeout; }
     virtual const std::string& GetName() const { return m_strName; }
     // The session port: the one hosted on, or the one joined.
     virtual int GetPort() const { return m_iPort; }
@@ -410,6 +423,13 @@ private:
         EState eState = CONNECTING;
         SNetPlayer player;
         TClock::time_point since;
+        uint32_t uAddress = 0; // address word of the machine
+    };
+
+    struct SQuerySource {
+        uint32_t uAddress = 0;
+        TClock::time_point windowStart;
+        int iAnswered = 0;
     };
 
     struct SEnumeration {
@@ -436,6 +456,11 @@ private:
     void OnJoinRefuse(uint32_t peer, SPeer& record, const uint8_t* data, size_t size);
     void OnRelayMessage(const uint8_t* data, size_t size);
     void RefuseJoin(uint32_t peer, uint8_t reason, const char* why);
+    // Cuts a joined or calling machine off at once, as if it had left.
+    void DropPeer(uint32_t peer, const char* why);
+    bool IsAcceptableName(const std::string& name) const;
+    bool MayAnswerQuery(uint32_t addressWord);
+    bool IsQueriedMachine(const ENet::SEndpoint& from) const;
     void CheckHandshakeTimeouts();
     void UpdateEnumeration();
     bool BeginEnumeration(uint32_t addressWord, uint16_t port);
@@ -464,7 +489,8 @@ private:
     uint32_t m_uGeneration = 0; // changes whenever the transport goes away
     std::map<uint32_t, SPeer> m_peers;
     SEnumeration m_enum;
-    uint32_t m_uNextToken = 1;
+    std::vector<SQuerySource> m_querySources;
+    uint32_t m_uHandshakeTimeout = kDefaultHandshakeTimeout;
     CNetBatchMessage m_batch;
     std::function<void(const CNetEvent&)> m_eventHandler;
 };

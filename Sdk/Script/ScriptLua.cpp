@@ -22,13 +22,35 @@ std::string TopMessage(lua_State* state) {
     return std::string(text, length);
 }
 
+// Opens only the libraries the game's scripts use: base, table, string,
+// math, and the time functions of os. Scripts come from the user folder and
+// from other machines, so nothing that runs programs, touches files or loads
+// native code (io, package, debug, os.execute, os.remove ...) is reachable.
+void OpenScriptLibraries(lua_State* state) {
+    static const lua_CFunction kOpeners[] = {&luaopen_base, &luaopen_table, &luaopen_string, &luaopen_math,
+                                              &luaopen_os};
+    for (lua_CFunction opener : kOpeners) {
+        lua_pushcfunction(state, opener);
+        lua_call(state, 0, 0);
+    }
+    static const char* const kOsKept[] = {"clock", "date", "difftime", "time"};
+    lua_getglobal(state, "os");
+    lua_newtable(state);
+    for (const char* name : kOsKept) {
+        lua_getfield(state, -2, name);
+        lua_setfield(state, -2, name);
+    }
+    lua_setglobal(state, "os");
+    lua_pop(state, 1);
+}
+
 } // namespace
 
 CScriptLua::CScriptLua() {
     m_pState = lua_newstate(&CScriptLua::Allocate, this);
     if (m_pState != nullptr) {
         lua_atpanic(m_pState, &CScriptLua::Panic);
-        luaL_openlibs(m_pState);
+        OpenScriptLibraries(m_pState);
     }
     s_pCurrent = this;
 }

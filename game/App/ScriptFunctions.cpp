@@ -1,12 +1,8 @@
 #include "game/App/ScriptFunctions.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cmath>
 #include <limits>
 #include <string>
-#include <thread>
 
 #include "Sdk/Common/Log.h"
 #include "Sdk/File/FileSystem.h"
@@ -14,8 +10,7 @@
 #include "Sdk/Utility/String.h"
 #include "game/App/CmdLine.h"
 #include "game/App/GameVariables.h"
-
-extern char** environ;
+#include "platform/Shell.h"
 
 namespace KR {
 
@@ -56,22 +51,11 @@ void SetVariable(const std::string& name, const Sdk::CAny& value) {
     if (CGameVariables* host = Host()) host->Set(name, value);
 }
 
-// Starts the desktop's opener with the text as its only argument (no shell
-// in between, so the text is never interpreted). The child is reaped by a
-// detached waiter.
+// Opens a web address with the desktop's opener; anything but an http or
+// https address is refused with a log line.
 void OpenWithDesktop(const std::string& text) {
-    char program[] = "xdg-open";
-    std::string argument = text;
-    char* argv[] = {program, argument.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) {
-        SDK_LOG(Host() != nullptr ? Host()->GetLog() : nullptr).WriteLine("Could not open : " + text);
-        return;
-    }
-    std::thread([pid] {
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }).detach();
+    std::string error;
+    if (!Platform::OpenUrl(text, error)) SDK_LOG(Host() != nullptr ? Host()->GetLog() : nullptr).WriteLine(error);
 }
 
 // The file name with ".lua" (unless it ends so already, in any case),

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/Output.h"
@@ -101,6 +103,52 @@ void ReadHeaderRow(sqlite3_stmt* stmt, CSavedGameHeader& header) {
     header.strAvailableRaces = ColumnText(stmt, 25);
     header.iInMatch = i(26);
     header.iRace = i(27);
+}
+
+// A read-only connection to a save file that may come from elsewhere. The
+// file's schema is outside input: every statement run on it stops after a
+// bounded amount of work, so a crafted view or query cannot hang the game.
+class CForeignSaveConnection {
+public:
+    static constexpr int kStepsPerCheck = 10000;
+    static constexpr int kChecksAllowed = 5000;  // 50 million virtual machine steps
+
+    explicit CForeignSaveConnection(const std::string& path) {
+        if (sqlite3_open_v2(path.c_str(), &m_pDb, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(m_pDb);
+            m_pDb = nullptr;
+            return;
+        }
+        sqlite3_progress_handler(m_pDb, kStepsPerCheck, &CForeignSaveConnection::OnProgress, this);
+    }
+    ~CForeignSaveConnection() { sqlite3_close(m_pDb); }
+    CForeignSaveConnection(const CForeignSaveConnection&) = delete;
+    CForeignSaveConnection& operator=(const CForeignSaveConnection&) = delete;
+
+    sqlite3* Get() const { return m_pDb; }
+
+private:
+    static int OnProgress(void* self) { return ++static_cast<CForeignSaveConnection*>(self)->m_iChecks > kChecksAllowed; }
+
+    sqlite3* m_pDb = nullptr;
+    int m_iChecks = 0;
+};
+
+// The game's saves hold tables only. A view or trigger would run the file's
+// own queries whenever the game reads or writes it, so a file with any is
+// refused, as is one whose header table is not a table.
+bool HasOnlyPlainTables(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    bool ok = false;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                           "name = 'SavedGameInfo' COLLATE NOCASE), (SELECT count(*) FROM sqlite_master WHERE "
+                           "type IN ('view', 'trigger'))",
+                           -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        ok = sqlite3_column_int(stmt, 0) == 1 && sqlite3_column_int(stmt, 1) == 0;
+    sqlite3_finalize(stmt);
+    return ok;
 }
 
 // First header row of a connection; false without a row.
@@ -198,19 +246,18 @@ bool CSaves::ContainsBadWord(const std::string& text) const {
 
 bool CSaves::IsReadableSave(const std::string& path) const {
     if (!FileExists(path)) return false;
-    sqlite3* db = nullptr;
+    CForeignSaveConnection connection(path);
+    sqlite3* db = connection.Get();
+    if (db == nullptr) return false;
+    sqlite3_stmt* stmt = nullptr;
     bool ok = false;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            ok = ColumnText(stmt, 0) == "ok";
-        sqlite3_finalize(stmt);
-        stmt = nullptr;
-        ok = ok && sqlite3_prepare_v2(db, "SELECT * FROM SavedGameInfo LIMIT 1", -1, &stmt, nullptr) == SQLITE_OK;
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        ok = ColumnText(stmt, 0) == "ok";
+    sqlite3_finalize(stmt);
+    stmt = nullptr;
+    ok = ok && HasOnlyPlainTables(db);
+    ok = ok && sqlite3_prepare_v2(db, "SELECT * FROM SavedGameInfo LIMIT 1", -1, &stmt, nullptr) == SQLITE_OK;
+    sqlite3_finalize(stmt);
     return ok;
 }
 
@@ -221,15 +268,16 @@ bool CSaves::ReadFileHeader(const std::string& path, CSavedGameHeader& header, i
         return false;
     }
     SetFileTime(path, header);
-    sqlite3* db = nullptr;
-    if (!IsReadableSave(path) || sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
+    if (!IsReadableSave(path)) {
         Warn("Could not open database : " + path);
         return false;
     }
-    const bool ok = ReadHeaderFrom(db, header);
-    sqlite3_close(db);
-    return ok;
+    CForeignSaveConnection connection(path);
+    if (connection.Get() == nullptr) {
+        Warn("Could not open database : " + path);
+        return false;
+    }
+    return ReadHeaderFrom(connection.Get(), header);
 }
 
 bool CSaves::ReadHeader(CDatabase* database, CSavedGameHeader& header) const {
@@ -443,14 +491,29 @@ bool CSaves::ImportToWorkFolder(int kind, const std::string& name, const std::st
 
 void CSaves::MakeBackup(int kind, const std::string& save, const std::string& work) const {
     CSavedGameHeader header;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(work.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) ReadHeaderFrom(db, header);
-    sqlite3_close(db);
+    {
+        CForeignSaveConnection connection(work);
+        if (connection.Get() != nullptr) ReadHeaderFrom(connection.Get(), header);
+    }
     const bool championship = kind == CDatabaseSet::USER_CHAMPIONSHIP;
     const int counter = championship ? header.iCurrentSeason : header.iCurrentPeriod;
     const fs::path folder = fs::path(work).parent_path();
     const std::string base = "BACKUP_" + fs::path(work).stem().string() + (championship ? "_S" : "_P");
-    for (int old = 0; old <= counter - 6; ++old) RemoveFile((folder / (base + std::to_string(old) + ".db")).string());
+    // Backups more than five behind the counter go. The counter comes from
+    // the file, so the existing backups are listed rather than counted up to it.
+    const int64_t oldest = static_cast<int64_t>(counter) - 5;
+    std::vector<std::string> stale;
+    std::error_code listError;
+    for (const auto& entry : fs::directory_iterator(folder, listError)) {
+        const std::string file = entry.path().filename().string();
+        if (file.size() <= base.size() + 3 || file.compare(0, base.size(), base) != 0 ||
+            file.compare(file.size() - 3, 3, ".db") != 0)
+            continue;
+        const size_t digits = file.size() - base.size() - 3;
+        if (digits > 10 || !AllDigits(file, base.size(), digits) || (digits > 1 && file[base.size()] == '0')) continue;
+        if (std::stoll(file.substr(base.size(), digits)) < oldest) stale.push_back(entry.path().string());
+    }
+    for (const std::string& path : stale) RemoveFile(path);
     const std::string backup = (folder / (base + std::to_string(counter) + ".db")).string();
     if (RemoveFile(backup)) CopyNew(save, backup);
 }

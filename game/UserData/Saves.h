@@ -180,8 +180,9 @@ public:
     bool WriteHeader(CDatabase* database, const CSavedGameHeader& header) const;
     bool GetFileVersion(int kind, const std::string& path, Sdk::CVersion* version) const;
 
-    // True when the file reads through as SQLite and has a "SavedGameInfo"
-    // table. Never changes the file.
+    // True when the file reads through as SQLite, has a "SavedGameInfo"
+    // table and holds no views or triggers. The work SQLite does on the file
+    // is bounded. Never changes the file.
     bool IsReadableSave(const std::string& path) const;
 
     // The kind's user database of the game, or null.

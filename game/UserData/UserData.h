@@ -187,8 +187,8 @@ public:
     std::string GetStadiumTexture(int stadium) const;
     // Where a generated file for a path goes in the cache: a relative path
     // (a data path) below the cache folder; an absolute path below the user's
-    // or the data folder at the same place below the cache folder; any other
-    // absolute path unchanged.
+    // or the data folder at the same place below the cache folder. Empty for
+    // any other absolute path and for a path that climbs out ("..").
     std::string GetCacheTwinPath(const std::string& path) const;
     // Base names of the character logos of a race (cache first, then data;
     // see FilterLogosByRace), of every logo, of every trophy. True.

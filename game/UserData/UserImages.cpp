@@ -203,19 +203,29 @@ bool CUserData::ListTrophies(std::vector<std::string>& out) const {
 }
 
 std::string CUserData::GetCacheTwinPath(const std::string& path) const {
+    // The twin of a relative path lies below the cache; a path that climbs
+    // out of it ("..") has no twin (empty).
+    auto twin = [this](const std::string& relative) {
+        for (size_t at = 0; at <= relative.size();) {
+            size_t end = relative.find_first_of("/\\", at);
+            if (end == std::string::npos) end = relative.size();
+            if (relative.compare(at, end - at, "..") == 0 && end - at == 2) return std::string();
+            at = end + 1;
+        }
+        return Sdk::CPathName::Join(m_strCache, relative);
+    };
     const std::string normal = Sdk::CPathName::Normalize(path);
-    if (normal.empty() || normal[0] != '/') return Sdk::CPathName::Join(m_strCache, normal);
+    if (normal.empty() || normal[0] != '/') return twin(normal);
     // An absolute path finds its twin only below the user's or the data
-    // folder; anything else would point out of the cache and is returned as it is.
+    // folder; any other has none.
     for (const Sdk::CFileSystem* fileSystem : {m_services.pUserFileSystem, m_services.pDataFileSystem}) {
         if (fileSystem == nullptr) continue;
         const std::string root = Sdk::CPathName::Normalize(fileSystem->ResolvePath("."));
         if (root.empty() || root[0] != '/') continue;
         const std::string prefix = root.back() == '/' ? root : root + "/";
-        if (normal.compare(0, prefix.size(), prefix) == 0)
-            return Sdk::CPathName::Join(m_strCache, normal.substr(prefix.size()));
+        if (normal.compare(0, prefix.size(), prefix) == 0) return twin(normal.substr(prefix.size()));
     }
-    return normal;
+    return std::string();
 }
 
 } // namespace KR

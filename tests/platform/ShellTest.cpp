@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -137,6 +139,29 @@ TEST(SpawnProcess, WaitsAndPassesArgumentsVerbatim) {
 
     EXPECT_TRUE(Platform::SpawnProcess("/bin/sh", {"-c", "kill -9 $$"}, true, &error, &code));
     EXPECT_EQ(code, 128 + 9);
+}
+
+// A started program gets standard input, output and error only: no socket
+// or file the game holds open (even without close-on-exec) reaches it.
+TEST(SpawnProcess, ChildGetsNoOtherDescriptorOfTheGame) {
+    ::Test::CTempDir dir;
+    const std::string listing = dir.File("fds");
+    const int held = ::open("/dev/null", O_RDONLY);  // no O_CLOEXEC, like a socket or log file
+    ASSERT_GE(held, 3);
+    int code = -1;
+    // "; true" keeps the shell from replacing itself with ls, so ls lists
+    // the shell's descriptors and not its own open folder.
+    EXPECT_TRUE(Platform::SpawnProcess("/bin/sh", {"-c", "ls /proc/$$/fd > \"$1\"; true", "sh", listing}, true,
+                                       nullptr, &code));
+    ::close(held);
+    EXPECT_EQ(code, 0);
+    std::istringstream in(::Test::CTempDir::Read(listing));
+    std::vector<std::string> fds;
+    for (std::string fd; in >> fd;) fds.push_back(fd);
+    // The shell's own (such as the copy of standard output it keeps around a
+    // redirection) may show; the game's may not.
+    ASSERT_GE(fds.size(), 3u);
+    EXPECT_EQ(std::count(fds.begin(), fds.end(), std::to_string(held)), 0) << ::Test::CTempDir::Read(listing);
 }
 
 TEST(SpawnProcess, ProgramThatCannotStartIsAFailureWithOrWithoutWaiting) {

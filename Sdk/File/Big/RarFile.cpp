@@ -4,6 +4,7 @@
 #include <archive_entry.h>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -70,10 +71,19 @@ bool WalkRar4(const std::string& path, ERarVersion& version, std::vector<uint32_
         return false;
     }
     version = RAR_4;
+    // Every block must lie inside the file: the sizes in a head are outside
+    // input, and a 64-bit data size could otherwise wrap the position back
+    // to an earlier block and walk the same heads for ever.
+    std::error_code sizeError;
+    const uint64_t fileSize = std::filesystem::file_size(path, sizeError);
+    if (sizeError) {
+        error = "cannot find the file size";
+        return false;
+    }
     uint64_t pos = 7;
     std::vector<uint8_t> head;
     for (;;) {
-        if (pos > 0x7FFFFFFFFFFFull || std::fseek(file.get(), static_cast<long>(pos), SEEK_SET) != 0) {
+        if (pos > fileSize || std::fseek(file.get(), static_cast<long>(pos), SEEK_SET) != 0) {
             error = "bad block position";
             return false;
         }
@@ -92,6 +102,10 @@ bool WalkRar4(const std::string& path, ERarVersion& version, std::vector<uint32_
             return false;
         }
         if (type == 0x7B) return true;  // end of archive
+        if (size > fileSize - pos) {
+            error = "block header runs past the end of the file";
+            return false;
+        }
         head.assign(base, base + 7);
         head.resize(size);
         if (size > 7 && std::fread(head.data() + 7, 1, size - 7u, file.get()) != size - 7u) {
@@ -121,7 +135,11 @@ bool WalkRar4(const std::string& path, ERarVersion& version, std::vector<uint32_
             }
             crcs.push_back(ReadLE32(&head[16]));
         }
-        pos += size + dataSize;
+        if (dataSize > fileSize - pos - size) {
+            error = "block data runs past the end of the file";
+            return false;
+        }
+        pos += size + dataSize;  // at most fileSize, and always forward (size >= 7)
     }
 }
 

@@ -60,6 +60,7 @@ bool CTransport::Create(uint16_t port, size_t maxPeers) {
     m_pHost = enet_host_create(&address, maxPeers, 1, 0, 0);
     if (!m_pHost) return false;
     m_pHost->intercept = InterceptOffline;
+    m_pHost->maximumPacketSize = kMaxPacketSize;
     ENetAddress bound;
     m_uBoundPort = enet_socket_get_address(m_pHost->socket, &bound) == 0 ? bound.port : port;
     return true;

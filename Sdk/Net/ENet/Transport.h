@@ -46,6 +46,11 @@ class CTransport {
 public:
     // Largest payload of an offline datagram (marker excluded).
     static constexpr size_t kMaxOfflineSize = 1400;
+    // Largest message in either direction, prefix byte included: a 16 MiB
+    // message (the largest batch lay-out or file the game sends) and its
+    // prefix. A peer's larger message is never assembled (ENet's own limit,
+    // 32 MiB, would let one peer cost that much memory per message).
+    static constexpr size_t kMaxPacketSize = 16u * 1024u * 1024u + 1u;
 
     CTransport() = default;
     ~CTransport();

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Sdk/Common/Log.h"
@@ -149,12 +150,22 @@ public:
         if (m_pHost && enet_socket_get_address(m_pHost->socket, &bound) == 0) m_uPort = bound.port;
     }
     ~CRawEndpoint() {
+        auto& owners = Owners();
+        for (size_t i = 0; i < owners.size(); ++i)
+            if (owners[i].second == this) owners.erase(owners.begin() + static_cast<std::ptrdiff_t>(i--));
         if (m_pHost) enet_host_destroy(m_pHost);
     }
     CRawEndpoint(const CRawEndpoint&) = delete;
     CRawEndpoint& operator=(const CRawEndpoint&) = delete;
 
     bool Ok() const { return m_pHost != nullptr; }
+    // From now on, datagrams beside ENet's protocol (host queries and
+    // answers, pings) land in `datagrams` instead of being dropped.
+    void CaptureDatagrams() {
+        if (!m_pHost) return;
+        m_pHost->intercept = &CRawEndpoint::Intercept;
+        Owners().push_back({m_pHost, this});
+    }
     uint16_t Port() const { return m_uPort; }
 
     ENetPeer* Connect(uint16_t port) {
@@ -201,10 +212,27 @@ public:
 
     int connects = 0;
     int disconnects = 0;
+    std::vector<Bytes> datagrams;
     ENetPeer* lastPeer = nullptr;
     std::vector<Bytes> received;
 
 private:
+    static std::vector<std::pair<ENetHost*, CRawEndpoint*>>& Owners() {
+        static std::vector<std::pair<ENetHost*, CRawEndpoint*>> owners;
+        return owners;
+    }
+    static int Intercept(ENetHost* host, ENetEvent*) {
+        for (const auto& [owner, endpoint] : Owners()) {
+            if (owner != host) continue;
+            const uint8_t* data = host->receivedData;
+            if (data && host->receivedDataLength >= 6 && data[0] == 0x0F && data[1] == 0xFE) {
+                endpoint->datagrams.push_back(Bytes(data, data + host->receivedDataLength));
+                return 1;
+            }
+        }
+        return 0;
+    }
+
     ENetHost* m_pHost = nullptr;
     uint16_t m_uPort = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
@@ -208,6 +209,24 @@ TEST_F(ScriptLuaTest, RestoreStackPutsTheTopBack) {
 }
 
 // ----------------------------------------------------------------------- errors
+
+// Scripts get base, table, string, math and the time functions of os;
+// nothing that runs programs, opens files or loads native code.
+TEST_F(ScriptLuaTest, OnlyTheSafeLibrariesAreOpen) {
+    ::Test::CTempDir dir;
+    const std::string marker = dir.File("ran");
+    EXPECT_FALSE(CScriptLua::RunText("os.execute('touch " + marker + "')"));
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    ASSERT_TRUE(CScriptLua::RunText(
+        "Capture(type(io), type(package), type(require), type(debug), type(os.execute), type(io and io.popen),"
+        " type(os.remove), type(os.getenv), type(os.exit))"));
+    EXPECT_EQ(Seen(), "nil,nil,nil,nil,nil,nil,nil,nil,nil");
+    g_seen.clear();
+    ASSERT_TRUE(CScriptLua::RunText(
+        "Capture(type(os.time()), type(os.clock()), type(os.date('%Y')), os.difftime(5, 2), string.rep('a', 2),"
+        " table.concat({1, 2}, '-'), math.floor(2.5), tostring(pcall))"));
+    EXPECT_EQ(Seen().substr(0, 29), "number,number,string,3,aa,1-2");
+}
 
 TEST(ScriptLuaErrorText, EveryStatusHasItsText) {
     struct Case {

@@ -12,6 +12,7 @@
 #include "game/App/CmdLineActions.h"
 #include "game/App/GameVariables.h"
 #include "game/App/ScriptFunctions.h"
+#include "platform/Shell.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -154,6 +155,22 @@ TEST_F(Script, GameFunctionsGoThroughTheHooks) {
     hooks.isGameDebug = [] { return true; };
     ASSERT_TRUE(Run("SetI('r', IsDebug())"));
     EXPECT_EQ(Var("r"), "1");
+}
+
+// Without the game's hook, "OpenURL" goes to the platform's checked opener:
+// web addresses only, anything else is refused with a log line.
+TEST_F(Script, OpenURLWithoutAHookOpensWebAddressesOnly) {
+    std::vector<std::string> launched;
+    Platform::Launcher previous = Platform::SetUrlLauncher(
+        [&](const std::string& program, const std::vector<std::string>& args, std::string*) {
+            launched.push_back(program + " " + (args.empty() ? std::string() : args[0]));
+            return true;
+        });
+    EXPECT_TRUE(Run("OpenURL('file:///etc/passwd') OpenURL('--help') OpenURL('https://example.org/krunball')"));
+    Platform::SetUrlLauncher(previous);
+    EXPECT_EQ(launched, std::vector<std::string>{"xdg-open https://example.org/krunball"});
+    EXPECT_NE(LineWith("Refused to open 'file:///etc/passwd'"), std::string::npos);
+    EXPECT_NE(LineWith("Refused to open '--help'"), std::string::npos);
 }
 
 // ------------------------------------------------------------ groups and files

@@ -109,7 +109,11 @@ TEST_F(UserImagesTest, CacheTwinsStayInsideTheCache) {
     EXPECT_EQ(fs::path(m_userData.GetCacheTwinPath("3d/Skin/Team/a.dds")), cache / "3d/Skin/Team/a.dds");
     const std::string inData = m_data.File("3d/Skin/b.dds");
     EXPECT_EQ(fs::path(m_userData.GetCacheTwinPath(inData)), cache / "3d/Skin/b.dds");
-    EXPECT_EQ(m_userData.GetCacheTwinPath("/etc/passwd"), "/etc/passwd");
+    // Paths that would lead out of the cache have no twin.
+    for (const std::string& outside : {std::string("/etc/passwd"), std::string("../../etc/passwd"),
+                                       std::string("3d/../../x.dds"), std::string("..\\x.dds"),
+                                       m_data.File("3d/../../x.dds"), std::string("..")})
+        EXPECT_EQ(m_userData.GetCacheTwinPath(outside), "") << outside;
 }
 
 } // namespace

@@ -260,3 +260,60 @@ TEST(ArchiveKind, ByEndingWithoutCase) {
 }
 
 } // namespace
+
+namespace {
+
+// A RAR 4 file head with the 64-bit size flag, no name, and the given data
+// size split into its low and high words.
+std::string LargeFileHead(uint64_t dataSize) {
+    std::string body;
+    Fixture::PutU32(body, static_cast<uint32_t>(dataSize));  // PACK_SIZE
+    Fixture::PutU32(body, 0);                                // UNP_SIZE
+    body += static_cast<char>(2);                            // HOST_OS
+    Fixture::PutU32(body, 0);                                // FILE_CRC
+    Fixture::PutU32(body, 0);                                // FTIME
+    body += static_cast<char>(20);                           // UNP_VER
+    body += static_cast<char>(0x30);                         // METHOD
+    Fixture::PutU16(body, 0);                                // NAME_SIZE
+    Fixture::PutU32(body, 0x20);                             // ATTR
+    Fixture::PutU32(body, static_cast<uint32_t>(dataSize >> 32));  // HIGH_PACK_SIZE
+    Fixture::PutU32(body, 0);                                      // HIGH_UNP_SIZE
+    return Fixture::RarBlock(0x74, 0x8100, body);
+}
+
+} // namespace
+
+// Crafted block heads: each must fail Open with a reason in the log, and
+// promptly (a wrapped block position used to walk the same heads for ever).
+TEST(RarHeads, CraftedHeadsAreRefusedAtOpen) {
+    const std::string marker("Rar!\x1A\x07\x00", 7);
+    const std::string headSize = LargeFileHead(0);
+    const uint64_t toStart = 0 - static_cast<uint64_t>(marker.size() + headSize.size());
+    const uint64_t toSelf = 0 - static_cast<uint64_t>(headSize.size());
+    std::string tiny = Fixture::RarBlock(0x73, 0, std::string(6, '\0'));
+    tiny[5] = 5;  // HEAD_SIZE 5
+    tiny[6] = 0;
+    std::string longHead = Fixture::RarBlock(0x73, 0, std::string(6, '\0'));
+    longHead[5] = static_cast<char>(0xF0);  // HEAD_SIZE past the end
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"wraps to the start", marker + LargeFileHead(toStart), "runs past the end"},
+        {"wraps to itself", marker + LargeFileHead(toSelf), "runs past the end"},
+        {"data past the end", marker + LargeFileHead(1000) + std::string(10, 'x'), "runs past the end"},
+        {"head past the end", marker + longHead, "runs past the end"},
+        {"size below 7", marker + tiny, "bad block size"},
+    };
+    ::Test::CTempDir dir;
+    ::Test::CLogCapture log;
+    for (const auto& c : cases) {
+        log.Clear();
+        const std::string path = dir.File("crafted.rar");
+        ASSERT_TRUE(WriteBytes(path, c.bytes));
+        EXPECT_EQ(Sdk::CBigFile::OpenArchive(path, log.Log()), nullptr) << c.name;
+        EXPECT_TRUE(log.Has("Could not open archive " + path + " : ")) << c.name;
+        EXPECT_TRUE(log.Has(c.reason)) << c.name;
+    }
+}
