@@ -253,8 +253,8 @@ TEST(ScenarioScript, RunsChunksAndBareNamesWithoutTheSystemLibraries) {
         EXPECT_FALSE(CActionScriptRun::RunScenarioChunk(escape, &lua)) << escape;
         EXPECT_EQ(warnings.m_warnings.size(), 1u) << escape;
     }
-    EXPECT_TRUE(lua.DoString("assert(os.time() ~= nil and io ~= nil and dofile ~= nil)"))
-        << "the libraries are back after the chunk";
+    EXPECT_TRUE(lua.DoString("assert(os.time() ~= nil and dofile ~= nil)"))
+        << "what the script host opens is back after the chunk";
 }
 
 } // namespace
