@@ -225,6 +225,7 @@ bool PrDX9Renderer::Initialize(const CreationArguments& args) {
         return false;
     }
     m_pkRenderState->ApplyDefaults();
+    m_spConstants = new PrDX9ShaderConstantManager(m_spDevice.Get(), m_kCaps, m_bSoftwareVP);
     m_spDefaultShader = new PrD3DDefaultShader;
     m_spDefaultShader->SetRenderer(this);
     if (params.MultiSampleType != D3DMULTISAMPLE_NONE) m_pkRenderState->SetRenderState(D3DRS_MULTISAMPLEANTIALIAS, 1);
@@ -415,6 +416,7 @@ PrDX9Renderer::~PrDX9Renderer() {
     m_spDefaultShader = nullptr;
     m_spDefaultTexture = nullptr;
     m_pkRenderState.reset();
+    m_spConstants = nullptr;
     m_spDevice.Reset();
     m_kResetNotify.clear();
     m_kLostNotify.clear();
@@ -896,6 +898,7 @@ void PrDX9Renderer::DrawGeometry(PrGeometry* geometry, PrGeometryData* data) {
             PrDX9GeometryRecord* record = shader->PackGeometry(context);
             if (record) {
                 shader->SetupShaderPrograms(context, *record);
+                m_spConstants->Commit(m_bSoftwareVP);
                 if (m_bDrawingEnabled) DrawRecord(*record);
                 shader->PostRender(context);
             }
@@ -980,6 +983,7 @@ void PrDX9Renderer::EndBatch() {
                         PrDX9GeometryRecord* record = shader->PackGeometry(each);
                         if (!record) continue;
                         shader->SetupShaderPrograms(each, *record);
+                        m_spConstants->Commit(m_bSoftwareVP);
                         if (m_bDrawingEnabled) DrawRecord(*record);
                         shader->PostRender(each);
                     }

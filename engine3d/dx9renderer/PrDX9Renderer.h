@@ -15,6 +15,7 @@
 #include "engine3d/dx9renderer/PrDX9Descriptions.h"
 #include "engine3d/dx9renderer/PrDX9RenderState.h"
 #include "engine3d/dx9renderer/PrDX9RenderTarget.h"
+#include "engine3d/dx9renderer/PrDX9ShaderConstantManager.h"
 #include "engine3d/main/PrRenderer.h"
 #include "engine3d/main/PrTexture.h"
 
@@ -181,6 +182,7 @@ public:
     Dev::Device* GetD3DDevice() const { return m_spDevice.Get(); }
     const Dev::Caps& GetDeviceCaps() const { return m_kCaps; }
     PrDX9RenderState* GetRenderState() const { return m_pkRenderState.get(); }
+    PrDX9ShaderConstantManager* GetConstantManager() const { return m_spConstants; }
     PrD3DDefaultShader* GetDefaultShader() const { return m_spDefaultShader; }
     PrSourceTexture* GetDefaultTexture() const { return m_spDefaultTexture; }
     uint32_t GetVertexBlendMatrices() const { return m_uiVertexBlendMatrices; }
@@ -249,6 +251,7 @@ private:
     std::unique_ptr<PrDX9ImplicitRenderTarget> m_pkImplicitTarget;
     PrDX9RenderTarget* m_pkCurrentTarget = nullptr;
     std::unique_ptr<PrDX9RenderState> m_pkRenderState;
+    PrPointer<PrDX9ShaderConstantManager> m_spConstants;
     PrPointer<PrD3DDefaultShader> m_spDefaultShader;
     PrPointer<PrSourceTexture> m_spDefaultTexture;
     std::map<PrRenderedTexture*, PrDX9RenderedTextureData*> m_kRenderedTextures;
