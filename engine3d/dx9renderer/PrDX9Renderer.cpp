@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine3d/dx9renderer/PrD3DShaderFactory.h"
 #include "engine3d/dx9renderer/PrRenderedTexture.h"
 #include "engine3d/main/PrDevImageConverter.h"
 #include "engine3d/main/PrDynamicEffect.h"
@@ -80,11 +81,13 @@ void PrDX9Renderer::LibraryStartUp() {
     g_bPrDX9LibraryStarted = true;
     for (uint32_t format : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_A1R5G5B5, D3DFMT_X1R5G5B5, D3DFMT_R5G6B5})
         AddDisplayFormat(format);
+    PrD3DShaderFactory::GetShaderFactory();
 }
 
 void PrDX9Renderer::LibraryShutDown() {
     if (!g_bPrDX9LibraryStarted) return;
     g_bPrDX9LibraryStarted = false;
+    PrD3DShaderFactory::ShutDown();
     ShutdownDirect3D();
 }
 
@@ -230,6 +233,7 @@ bool PrDX9Renderer::Initialize(const CreationArguments& args) {
     m_spDefaultShader->SetRenderer(this);
     if (params.MultiSampleType != D3DMULTISAMPLE_NONE) m_pkRenderState->SetRenderState(D3DRS_MULTISAMPLEANTIALIAS, 1);
     BuildDescription();
+    PrD3DShaderFactory::GetShaderFactory()->SetRenderer(this);
 
     const float frustum[6] = {-1.0f, 1.0f, 1.0f, -1.0f, 0.1f, 1.0f};
     const float port[4] = {0.0f, 1.0f, 1.0f, 0.0f};
@@ -406,6 +410,11 @@ PrDX9Renderer::~PrDX9Renderer() {
     }
     m_kBatch.clear();
     m_spBatchShader = nullptr;
+    // Shaders made for this renderer go with it.
+    if (PrD3DShaderFactory* factory = PrD3DShaderFactory::GetExisting(); factory && factory->GetRenderer() == this) {
+        factory->RemoveAllShaders();
+        factory->SetRenderer(nullptr);
+    }
     ReleaseRenderedTextureData();
     m_kRenderedTextures.clear();
     PrTexture::ForEachTexture([](PrTexture* texture) { texture->SetRendererData(nullptr); });
@@ -884,6 +893,7 @@ void PrDX9Renderer::DrawGeometry(PrGeometry* geometry, PrGeometryData* data) {
     PrD3DShader* shader = dynamic_cast<PrD3DShader*>(geometry->GetShader());
     if (!shader) shader = m_spDefaultShader;
     if (!shader) return;
+    shader->SetRenderer(this);
     PrD3DShader::DrawContext context;
     context.m_pkGeometry = geometry;
     context.m_pkData = data;
