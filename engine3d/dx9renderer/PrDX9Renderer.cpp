@@ -12,6 +12,7 @@
 #include "engine3d/main/PrMainLibrary.h"
 #include "engine3d/main/PrProperty.h"
 #include "engine3d/main/PrScreenGeometry.h"
+#include "engine3d/main/PrSkin.h"
 #include "engine3d/main/PrTriShape.h"
 
 using namespace Dev;
@@ -417,6 +418,7 @@ PrDX9Renderer::~PrDX9Renderer() {
     }
     ReleaseRenderedTextureData();
     m_kRenderedTextures.clear();
+    m_kPartitionRecords.clear();
     PrTexture::ForEachTexture([](PrTexture* texture) { texture->SetRendererData(nullptr); });
     if (m_pkImplicitTarget) m_pkImplicitTarget->ReleaseSurfaces();
     m_pkImplicitTarget.reset();
@@ -921,7 +923,10 @@ void PrDX9Renderer::DrawShape(PrTriShape* shape) {
     if (!shape || !m_bSceneOpen) return;
     PrGeometryData* data = shape->GetModelData();
     if (!data || !data->GetActiveVertexCount()) return;
-    DrawGeometry(shape, data);
+    if (UseHardwareSkinning(shape))
+        DrawSkinnedPrimitive(shape, data, shape->GetSkinInstance());
+    else
+        DrawGeometry(shape, data);
 }
 
 void PrDX9Renderer::DrawStrips(PrTriStrips* strips) {
@@ -929,6 +934,165 @@ void PrDX9Renderer::DrawStrips(PrTriStrips* strips) {
     PrGeometryData* data = strips->GetModelData();
     if (!data || !data->GetActiveVertexCount()) return;
     DrawGeometry(strips, data);
+}
+
+bool PrDX9Renderer::UseHardwareSkinning(PrGeometry* geometry) const {
+    PrSkinInstance* skin = geometry ? geometry->GetSkinInstance() : nullptr;
+    PrSkinPartition* partitions = skin ? skin->GetSkinPartition() : nullptr;
+    return partitions && partitions->GetPartitionCount() && skin->GetSkinData() &&
+           (m_uiFlags & PR_CAPS_HARDWARESKINNING);
+}
+
+PrDX9GeometryRecord* PrDX9Renderer::PackPartition(PrGeometryData* data, PrSkinPartition* partitions, uint32_t index) {
+    const PrSkinPartition::Partition& p = partitions->GetPartitions()[index];
+    PrPointer<PrDX9GeometryRecord>& slot = m_kPartitionRecords[{partitions, index}];
+    if (slot && !(data->GetDirtyFlags() & 0x0FFF)) return slot;
+    const PrPoint3* positions = data->GetVertices();
+    const uint32_t n = p.m_usVertices;
+    const uint32_t perVertex = std::clamp<uint32_t>(p.m_usBonesPerVertex, 1, 4);
+    if (!positions || !n || !p.m_bHasTriangles || p.m_kTriangles.empty()) return nullptr;
+    // Blend weights: all but the last (the device makes it up to one), then
+    // the four bone indices packed in the last beta.
+    const uint32_t betas = perVertex;  // (perVertex - 1) weights + the packed indices
+    uint32_t fvf = (4 + 2 * betas) | D3DFVF_LASTBETA_UBYTE4;  // XYZB1..XYZB4
+    const PrPoint3* normals = data->GetNormals();
+    const PrPoint2* uv = data->GetTextures();
+    if (normals) fvf |= D3DFVF_NORMAL;
+    if (uv) fvf |= D3DFVF_TEX(1);
+    const uint32_t stride = FVFStride(fvf);
+    PrPointer<PrDX9GeometryRecord> record = slot ? slot.Get() : new PrDX9GeometryRecord;
+    if (Failed(m_spDevice->CreateVertexBuffer(n * stride, D3DUSAGE_WRITEONLY, fvf, D3DPOOL_MANAGED,
+                                              record->m_spVB.Put())))
+        return nullptr;
+    void* bytes = nullptr;
+    if (Failed(record->m_spVB->Lock(0, n * stride, &bytes, 0))) return nullptr;
+    auto* out = static_cast<uint8_t*>(bytes);
+    const uint32_t meshVertices = data->GetVertexCount();
+    for (uint32_t v = 0; v < n; ++v) {
+        const uint32_t source = p.m_bHasVertexMap && v < p.m_kVertexMap.size() ? p.m_kVertexMap[v] : v;
+        const uint32_t from = source < meshVertices ? source : 0;
+        std::memcpy(out, &positions[from], 12);
+        out += 12;
+        for (uint32_t w = 0; w + 1 < perVertex; ++w) {
+            const size_t at = static_cast<size_t>(v) * p.m_usBonesPerVertex + w;
+            const float weight = p.m_bHasWeights && at < p.m_kWeights.size() ? p.m_kWeights[at] : 0.0f;
+            std::memcpy(out, &weight, 4);
+            out += 4;
+        }
+        uint8_t indices[4] = {0, 0, 0, 0};
+        for (uint32_t w = 0; w < perVertex; ++w) {
+            const size_t at = static_cast<size_t>(v) * p.m_usBonesPerVertex + w;
+            indices[w] = p.m_bHasBonePalette && at < p.m_kBonePalette.size() ? p.m_kBonePalette[at]
+                                                                              : static_cast<uint8_t>(w);
+        }
+        std::memcpy(out, indices, 4);
+        out += 4;
+        if (normals) {
+            std::memcpy(out, &normals[from], 12);
+            out += 12;
+        }
+        if (uv) {
+            std::memcpy(out, &uv[from], 8);
+            out += 8;
+        }
+    }
+    record->m_spVB->Unlock();
+    const uint32_t indexCount = static_cast<uint32_t>(p.m_kTriangles.size());
+    if (Failed(m_spDevice->CreateIndexBuffer(indexCount * 2, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED,
+                                             record->m_spIB.Put())) ||
+        Failed(record->m_spIB->Lock(0, indexCount * 2, &bytes, 0)))
+        return nullptr;
+    std::memcpy(bytes, p.m_kTriangles.data(), indexCount * 2);
+    record->m_spIB->Unlock();
+    record->m_uiFVF = fvf;
+    record->m_uiStride = stride;
+    record->m_uiVertices = n;
+    record->m_kStripLengths.assign(p.m_kStripLengths.begin(), p.m_kStripLengths.end());
+    record->m_uiPrimitiveType = p.m_kStripLengths.empty() ? D3DPT_TRIANGLELIST : D3DPT_TRIANGLESTRIP;
+    record->m_uiTriangles = p.m_kStripLengths.empty() ? indexCount / 3 : p.m_usTriangles;
+    slot = record;
+    return slot;
+}
+
+void PrDX9Renderer::DrawSkinnedPrimitive(PrGeometry* geometry, PrGeometryData* data, PrSkinInstance* skin) {
+    PrSkinPartition* partitions = skin ? skin->GetSkinPartition() : nullptr;
+    PrSkinData* skinData = skin ? skin->GetSkinData() : nullptr;
+    if (!partitions || !partitions->GetPartitionCount() || !skinData) return;
+    PrD3DShader* shader = dynamic_cast<PrD3DShader*>(geometry->GetShader());
+    if (!shader) shader = m_spDefaultShader;
+    shader->SetRenderer(this);
+    const bool defaultShader = shader == m_spDefaultShader.Get();
+    PrD3DShader::DrawContext context;
+    context.m_pkGeometry = geometry;
+    context.m_pkData = data;
+    context.m_pkProperties = GetCurrentPropertyState() ? GetCurrentPropertyState() : geometry->GetPropertyState();
+    context.m_pkEffects = GetCurrentEffectState();
+    context.m_pkWorld = nullptr;  // the bones place the vertices
+    if (shader->PreProcessPipeline(context) != 0) return;
+
+    // Bone matrices of this frame: bone world transform after skin-to-bone,
+    // as device rows; kept with the skin instance.
+    PrSkinInstance::BoneMatrices& matrices = skin->GetBoneMatrices();
+    const auto& bones = skin->GetBones();
+    const auto& boneData = skinData->GetBones();
+    const uint32_t boneCount = static_cast<uint32_t>(std::min(bones.size(), boneData.size()));
+    matrices.m_uiCount = boneCount;
+    matrices.m_uiForm = 0;
+    matrices.m_kMatrices.assign(static_cast<size_t>(boneCount) * 16, 0.0f);
+    for (uint32_t b = 0; b < boneCount; ++b) {
+        const PrTransform world = bones[b] ? bones[b]->GetWorldTransform() * boneData[b].m_kSkinToBone
+                                           : boneData[b].m_kSkinToBone;
+        SetModelTransform(world, false);
+        std::memcpy(&matrices.m_kMatrices[static_cast<size_t>(b) * 16], m_kWorld.m, sizeof(m_kWorld.m));
+    }
+    ++matrices.m_iFrameStamp;
+
+    bool packed = true;
+    if (shader->FirstPass() > 0) {
+        do {
+            shader->SetupPass(context);
+            for (uint32_t i = 0; i < partitions->GetPartitionCount() && packed; ++i) {
+                const PrSkinPartition::Partition& p = partitions->GetPartitions()[i];
+                if (defaultShader && p.m_usBones > m_uiVertexBlendMatrices) {
+                    PrDX9Debug("PrDX9Renderer::DrawSkinnedPrimitive> Cannot render partition with %d bones without a "
+                               "shader!\n");
+                    continue;
+                }
+                for (uint32_t k = 0; k < p.m_usBones && k < p.m_kBones.size(); ++k) {
+                    const uint32_t bone = p.m_kBones[k];
+                    if (bone >= boneCount) continue;
+                    Matrix m;
+                    std::memcpy(m.m, &matrices.m_kMatrices[static_cast<size_t>(bone) * 16], sizeof(m.m));
+                    m_spDevice->SetTransform(D3DTS_WORLDMATRIX(k), m);
+                }
+                PrDX9GeometryRecord* record = PackPartition(data, partitions, i);
+                if (!record) {
+                    packed = false;  // the draw ends, its pipeline still finishes
+                    break;
+                }
+                shader->SetupShaderPrograms(context, *record);
+                const uint32_t perVertex = std::clamp<uint32_t>(p.m_usBonesPerVertex, 1, 4);
+                m_pkRenderState->SetRenderState(D3DRS_VERTEXBLEND, perVertex - 1);
+                m_pkRenderState->SetRenderState(D3DRS_INDEXEDVERTEXBLENDENABLE, 1);
+                m_spConstants->Commit(m_bSoftwareVP);
+                if (m_bDrawingEnabled) DrawRecord(*record);
+                shader->PostRender(context);
+            }
+        } while (packed && shader->AdvancePass() != 0);
+    }
+    data->ClearChanged();
+    shader->FinishPipeline();
+    m_pkRenderState->SetRenderState(D3DRS_VERTEXBLEND, 0);
+    m_pkRenderState->SetRenderState(D3DRS_INDEXEDVERTEXBLENDENABLE, 0);
+}
+
+void PrDX9Renderer::PurgeSkinPartitions(PrObject* partition) {
+    for (auto it = m_kPartitionRecords.begin(); it != m_kPartitionRecords.end();)
+        it = it->first.first == partition ? m_kPartitionRecords.erase(it) : std::next(it);
+}
+
+void PrDX9Renderer::ReleaseSkinInstanceData(PrObject* skinInstance) {
+    if (auto* skin = PrObject::CastTo<PrSkinInstance>(skinInstance)) skin->ReleaseBoneMatrices();
 }
 
 void PrDX9Renderer::DrawParticles(PrParticles* particles) { (void)particles; }

@@ -26,6 +26,7 @@ class PrRenderedTexture;
 // (halves to even), as A<<24 | R<<16 | G<<8 | B.
 uint32_t PrDX9PackD3DColor(const PrColorA& color);
 class PrSkinInstance;
+class PrSkinPartition;
 
 // The device buffers one geometry data (or screen object) is drawn from.
 class PrDX9GeometryRecord : public PrRefObject {
@@ -135,6 +136,8 @@ public:
     void PurgeMaterial(PrMaterialProperty* material) override;
     void PurgeEffect(PrDynamicEffect* effect) override;
     void PurgeTextureData(PrTexture* texture) override;
+    void PurgeSkinPartitions(PrObject* partition) override;
+    void ReleaseSkinInstanceData(PrObject* skinInstance) override;
     void RemoveScreenPolygon(PrObject* polygon) override;
     bool CreateSourceTextureRendererData(PrSourceTexture* texture) override;
 
@@ -174,6 +177,12 @@ public:
     // when packing fails (the geometry is then not drawn).
     PrDX9GeometryRecord* PackGeometry(PrGeometryData* data);
     void DrawRecord(const PrDX9GeometryRecord& record);
+    // Skinned geometry drawn partition by partition with device vertex blending.
+    bool UseHardwareSkinning(PrGeometry* geometry) const;
+    void DrawSkinnedPrimitive(PrGeometry* geometry, PrGeometryData* data, PrSkinInstance* skin);
+    // Device buffers of one partition (positions, blend weights, bone indices,
+    // normals, texture coordinates); null when packing fails.
+    PrDX9GeometryRecord* PackPartition(PrGeometryData* data, PrSkinPartition* partitions, uint32_t index);
     const Dev::Viewport& GetViewport() const { return m_kViewport; }
     const Dev::Matrix& GetViewMatrix() const { return m_kView; }
     const Dev::Matrix& GetProjectionMatrix() const { return m_kProjection; }
@@ -255,6 +264,7 @@ private:
     PrPointer<PrD3DDefaultShader> m_spDefaultShader;
     PrPointer<PrSourceTexture> m_spDefaultTexture;
     std::map<PrRenderedTexture*, PrDX9RenderedTextureData*> m_kRenderedTextures;
+    std::map<std::pair<PrSkinPartition*, uint32_t>, PrPointer<PrDX9GeometryRecord>> m_kPartitionRecords;
 
     // Camera and transforms.
     Dev::Matrix m_kWorld = Dev::Matrix::Identity();
