@@ -38,9 +38,11 @@ uint32_t PrD3DDefaultShader::FirstPass() {
 void PrD3DDefaultShader::SetupPass(const DrawContext& context) {
     PrDX9RenderState* state = m_pkRenderer->GetRenderState();
     state->ApplyProperties(context.m_pkProperties);
-    state->SetRenderState(D3DRS_LIGHTING, 0);
     const PrTexturingProperty* texturing =
         context.m_pkProperties ? context.m_pkProperties->Get<PrTexturingProperty>() : nullptr;
+    m_pkRenderer->GetLightManager()->SetState(
+        context.m_pkEffects, texturing,
+        context.m_pkProperties ? context.m_pkProperties->Get<PrVertexColorProperty>() : nullptr);
     const PrTexturingProperty::Map* base = texturing ? texturing->GetBaseMap() : nullptr;
     auto* texture = base ? PrObject::CastTo<PrSourceTexture>(base->GetTexture()) : nullptr;
     BaseTexture* deviceTexture = nullptr;

@@ -230,6 +230,8 @@ bool PrDX9Renderer::Initialize(const CreationArguments& args) {
     }
     m_pkRenderState->ApplyDefaults();
     m_spConstants = new PrDX9ShaderConstantManager(m_spDevice.Get(), m_kCaps, m_bSoftwareVP);
+    m_pkLightManager =
+        std::make_unique<PrDX9LightManager>(m_pkRenderState.get(), m_spDevice.Get(), m_kCaps.MaxActiveLights);
     m_spDefaultShader = new PrD3DDefaultShader;
     m_spDefaultShader->SetRenderer(this);
     if (params.MultiSampleType != D3DMULTISAMPLE_NONE) m_pkRenderState->SetRenderState(D3DRS_MULTISAMPLEANTIALIAS, 1);
@@ -426,6 +428,7 @@ PrDX9Renderer::~PrDX9Renderer() {
     if (m_spDefaultShader) m_spDefaultShader->SetRenderer(nullptr);
     m_spDefaultShader = nullptr;
     m_spDefaultTexture = nullptr;
+    m_pkLightManager.reset();
     m_pkRenderState.reset();
     m_spConstants = nullptr;
     m_spDevice.Reset();
@@ -515,6 +518,7 @@ void PrDX9Renderer::StartScene() {
     if (m_bSceneOpen) return;
     m_iStartResult = 0;
     if (!LostDeviceRestore()) return;
+    m_pkLightManager->StartFrame();
     m_iStartResult = m_spDevice->BeginScene();
     if (Succeeded(m_iStartResult)) m_bSceneOpen = true;
 }
@@ -561,6 +565,7 @@ void PrDX9Renderer::RecreateRenderedTextureData() {
 }
 
 bool PrDX9Renderer::ResetDevice() {
+    m_pkLightManager->ReleaseDeviceLights();
     UnbindExtraTargets();
     if (m_pkImplicitTarget) m_pkImplicitTarget->ReleaseForReset();
     ReleaseRenderedTextureData();
@@ -580,6 +585,7 @@ bool PrDX9Renderer::ResetDevice() {
     }
     RecreateRenderedTextureData();
     m_pkRenderState->ApplyDefaults();
+    m_pkLightManager->ResetLightingStates();
     for (const ResetNotify& entry : m_kResetNotify)
         if (entry.m_pfn && !entry.m_pfn(false, entry.m_pvData)) {
             PrDX9Debug("PrDX9Renderer::Recreate> Reset notification function failed after device reset - FAILING\n");
@@ -1176,7 +1182,9 @@ void PrDX9Renderer::PurgeGeometryData(PrGeometryData* data) {
 }
 
 void PrDX9Renderer::PurgeMaterial(PrMaterialProperty* material) { (void)material; }
-void PrDX9Renderer::PurgeEffect(PrDynamicEffect* effect) { (void)effect; }
+void PrDX9Renderer::PurgeEffect(PrDynamicEffect* effect) {
+    if (m_pkLightManager && PrObject::CastTo<PrLight>(effect)) m_pkLightManager->RemoveLight(effect);
+}
 void PrDX9Renderer::RemoveScreenPolygon(PrObject* polygon) { (void)polygon; }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include "engine3d/dx9renderer/PrD3DShader.h"
 #include "engine3d/dx9renderer/PrDX9Descriptions.h"
+#include "engine3d/dx9renderer/PrDX9LightManager.h"
 #include "engine3d/dx9renderer/PrDX9RenderState.h"
 #include "engine3d/dx9renderer/PrDX9RenderTarget.h"
 #include "engine3d/dx9renderer/PrDX9ShaderConstantManager.h"
@@ -192,6 +193,7 @@ public:
     const Dev::Caps& GetDeviceCaps() const { return m_kCaps; }
     PrDX9RenderState* GetRenderState() const { return m_pkRenderState.get(); }
     PrDX9ShaderConstantManager* GetConstantManager() const { return m_spConstants; }
+    PrDX9LightManager* GetLightManager() const { return m_pkLightManager.get(); }
     PrD3DDefaultShader* GetDefaultShader() const { return m_spDefaultShader; }
     PrSourceTexture* GetDefaultTexture() const { return m_spDefaultTexture; }
     uint32_t GetVertexBlendMatrices() const { return m_uiVertexBlendMatrices; }
@@ -261,6 +263,7 @@ private:
     PrDX9RenderTarget* m_pkCurrentTarget = nullptr;
     std::unique_ptr<PrDX9RenderState> m_pkRenderState;
     PrPointer<PrDX9ShaderConstantManager> m_spConstants;
+    std::unique_ptr<PrDX9LightManager> m_pkLightManager;
     PrPointer<PrD3DDefaultShader> m_spDefaultShader;
     PrPointer<PrSourceTexture> m_spDefaultTexture;
     std::map<PrRenderedTexture*, PrDX9RenderedTextureData*> m_kRenderedTextures;

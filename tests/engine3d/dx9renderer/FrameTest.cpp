@@ -9,6 +9,7 @@
 #include "RendererTestUtil.h"
 #include "engine3d/dx9renderer/PrRenderedTexture.h"
 #include "engine3d/main/PrCamera.h"
+#include "engine3d/main/PrDynamicEffect.h"
 #include "engine3d/main/PrNode.h"
 #include "engine3d/main/PrProperty.h"
 #include "engine3d/main/PrScreenGeometry.h"
@@ -82,6 +83,10 @@ TEST(RendererFrame, CellQuadFrameGivesTheExpectedCalls) {
         "SetTransform(2)",
         "SetTransform(3)",
         "SetViewport(0, 0, 1024, 768)",
+        // Lit (vertex colours ignored, ambient and diffuse from the material):
+        // lighting on, no lights, no ambient.
+        "SetRenderState(137, 0x1)",
+        "SetRenderState(139, 0xFF000000)",
         // The pass's states: the quad's texture (made when the model was
         // loaded), modulated with the vertex colour; its filter and wrap modes.
         "SetTexture(0, #5)",
@@ -336,4 +341,35 @@ TEST(RendererFrame, ScreenPolygonStatesStayAliveWhileCurrent) {
     // Both states reached the device.
     EXPECT_EQ(CountOf(device->GetCallLog(), "SetRenderState(27, 0x1)"), 1u);
     EXPECT_EQ(CountOf(device->GetCallLog(), "SetRenderState(27, 0x0)"), 1u);
+}
+
+TEST(RendererLights, LightSlotsAreBoundedByTheDevice) {
+    PrPointer<PrDX9Renderer> renderer = MakeRenderer();
+    ASSERT_TRUE(renderer);
+    PrDX9LightManager* lights = renderer->GetLightManager();
+    ASSERT_NE(lights, nullptr);
+    PrPointer<PrDynamicEffectState> effects = new PrDynamicEffectState;
+    std::vector<PrPointer<PrDirectionalLight>> held;
+    for (int i = 0; i < 10; ++i) {
+        held.push_back(new PrDirectionalLight);
+        effects->AddEffect(held.back());
+    }
+    PrPointer<PrAmbientLight> ambient = new PrAmbientLight;
+    ambient->SetAmbientColor(PrColor(0.4f, 0.2f, 1.0f));
+    ambient->SetDimmer(0.5f);
+    effects->AddEffect(ambient);
+    Dev::NullDevice* device = NullDeviceOf(renderer);
+    device->EnableCallLog(true);
+    lights->SetState(effects, nullptr, nullptr);
+    // Eight device lights (the device's limit), in slots 0-7; the rest stay off.
+    EXPECT_EQ(lights->GetActiveCount(), 8u);
+    EXPECT_EQ(lights->GetSlot(held[0]), 0);
+    EXPECT_EQ(lights->GetSlot(held[7]), 7);
+    EXPECT_EQ(lights->GetSlot(held[9]), -1);
+    EXPECT_EQ(CountOf(device->GetCallLog(), "LightEnable"), 8u);
+    // Ambient: dimmer x colour x 255, truncated.
+    EXPECT_EQ(device->GetRenderStateValue(Dev::D3DRS_AMBIENT), 0xFF000000u | 51u << 16 | 25u << 8 | 127u);
+    // A purged light frees its slot for the next object.
+    held[0] = nullptr;  // the light's destruction purges it from the renderer
+    EXPECT_EQ(lights->GetActiveCount(), 7u);
 }
