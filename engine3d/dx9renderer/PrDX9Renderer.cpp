@@ -908,17 +908,24 @@ void PrDX9Renderer::DrawGeometry(PrGeometry* geometry, PrGeometryData* data) {
     context.m_pkProperties = GetCurrentPropertyState() ? GetCurrentPropertyState() : geometry->GetPropertyState();
     context.m_pkEffects = GetCurrentEffectState();
     context.m_pkWorld = &geometry->GetWorldTransform();
-    if (shader->PreProcessPipeline(context) != 0) return;
+    RunPipeline(shader, &context, 1);
+}
+
+void PrDX9Renderer::RunPipeline(PrD3DShader* shader, const PrD3DShader::DrawContext* items, size_t count) {
+    // The first item stands for all in the pipeline's begin, passes and end.
+    if (!count || shader->PreProcessPipeline(items[0]) != 0) return;
     if (shader->FirstPass() > 0) {
         do {
-            shader->SetupPass(context);
-            shader->SetupTransformations(context);
-            PrDX9GeometryRecord* record = shader->PackGeometry(context);
-            if (record) {
-                shader->SetupShaderPrograms(context, *record);
+            shader->SetupPass(items[0]);
+            for (size_t i = 0; i < count; ++i) {
+                const PrD3DShader::DrawContext& item = items[i];
+                shader->SetupTransformations(item);
+                PrDX9GeometryRecord* record = shader->PackGeometry(item);
+                if (!record) continue;  // not packed: not drawn
+                shader->SetupShaderPrograms(item, *record);
                 m_spConstants->Commit(m_bSoftwareVP);
                 if (m_bDrawingEnabled) DrawRecord(*record);
-                shader->PostRender(context);
+                shader->PostRender(item);
             }
         } while (shader->AdvancePass() != 0);
     }
@@ -1115,24 +1122,18 @@ void PrDX9Renderer::BeginBatch(PrPropertyState* propertyState, PrDynamicEffectSt
     m_spBatchEffects = effectState;
 }
 
-void PrDX9Renderer::BatchShape(PrTriShape* shape) {
-    if (!shape) return;
-    if (!m_spBatchShader) {
-        PrD3DShader* shader = dynamic_cast<PrD3DShader*>(shape->GetShader());
-        m_spBatchShader = shader ? shader : static_cast<PrD3DShader*>(m_spDefaultShader);
-    }
-    if (!m_bSceneOpen || !shape->GetModelData() || !shape->GetModelData()->GetActiveVertexCount()) return;
-    m_kBatch.push_back({shape});
-}
+void PrDX9Renderer::BatchShape(PrTriShape* shape) { BatchGeometry(shape); }
 
-void PrDX9Renderer::BatchStrips(PrTriStrips* strips) {
-    if (!strips) return;
+void PrDX9Renderer::BatchStrips(PrTriStrips* strips) { BatchGeometry(strips); }
+
+void PrDX9Renderer::BatchGeometry(PrGeometry* geometry) {
+    if (!geometry) return;
     if (!m_spBatchShader) {
-        PrD3DShader* shader = dynamic_cast<PrD3DShader*>(strips->GetShader());
+        PrD3DShader* shader = dynamic_cast<PrD3DShader*>(geometry->GetShader());
         m_spBatchShader = shader ? shader : static_cast<PrD3DShader*>(m_spDefaultShader);
     }
-    if (!m_bSceneOpen || !strips->GetModelData() || !strips->GetModelData()->GetActiveVertexCount()) return;
-    m_kBatch.push_back({strips});
+    if (!m_bSceneOpen || !geometry->GetModelData() || !geometry->GetModelData()->GetActiveVertexCount()) return;
+    m_kBatch.push_back({geometry});
 }
 
 void PrDX9Renderer::EndBatch() {
@@ -1144,33 +1145,16 @@ void PrDX9Renderer::EndBatch() {
     m_spBatchShader = nullptr;
     m_bBatchOpen = false;
     if (shader && !nodes.empty()) {
-        PrD3DShader::DrawContext context;
-        context.m_pkGeometry = nodes.front().m_spGeometry;
-        context.m_pkData = context.m_pkGeometry->GetModelData();
-        context.m_pkProperties = m_spBatchProperties;
-        context.m_pkEffects = m_spBatchEffects;
-        context.m_pkWorld = &context.m_pkGeometry->GetWorldTransform();
-        if (shader->PreProcessPipeline(context) == 0) {
-            if (shader->FirstPass() > 0) {
-                do {
-                    shader->SetupPass(context);
-                    for (const BatchNode& node : nodes) {
-                        PrD3DShader::DrawContext each = context;
-                        each.m_pkGeometry = node.m_spGeometry;
-                        each.m_pkData = node.m_spGeometry->GetModelData();
-                        each.m_pkWorld = &node.m_spGeometry->GetWorldTransform();
-                        shader->SetupTransformations(each);
-                        PrDX9GeometryRecord* record = shader->PackGeometry(each);
-                        if (!record) continue;
-                        shader->SetupShaderPrograms(each, *record);
-                        m_spConstants->Commit(m_bSoftwareVP);
-                        if (m_bDrawingEnabled) DrawRecord(*record);
-                        shader->PostRender(each);
-                    }
-                } while (shader->AdvancePass() != 0);
-            }
-            shader->FinishPipeline();
+        std::vector<PrD3DShader::DrawContext> items(nodes.size());
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            items[i].m_pkGeometry = nodes[i].m_spGeometry;
+            items[i].m_pkData = nodes[i].m_spGeometry->GetModelData();
+            items[i].m_pkProperties = m_spBatchProperties;
+            items[i].m_pkEffects = m_spBatchEffects;
+            items[i].m_pkWorld = &nodes[i].m_spGeometry->GetWorldTransform();
         }
+        shader->SetRenderer(this);
+        RunPipeline(shader, items.data(), items.size());
     }
     m_spBatchProperties = nullptr;
     m_spBatchEffects = nullptr;

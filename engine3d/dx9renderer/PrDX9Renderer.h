@@ -223,6 +223,9 @@ private:
     bool InitializeTextureDefaults();
     void BuildDescription();
     void DrawGeometry(PrGeometry* geometry, PrGeometryData* data);
+    // The draw sequence of a shader over one geometry or a batch.
+    void RunPipeline(PrD3DShader* shader, const PrD3DShader::DrawContext* items, size_t count);
+    void BatchGeometry(PrGeometry* geometry);
     void ReleaseRenderedTextureData();
     void RecreateRenderedTextureData();
     void UnbindExtraTargets();

@@ -373,3 +373,48 @@ TEST(RendererLights, LightSlotsAreBoundedByTheDevice) {
     held[0] = nullptr;  // the light's destruction purges it from the renderer
     EXPECT_EQ(lights->GetActiveCount(), 7u);
 }
+
+namespace {
+
+// Refuses every draw until told otherwise; counts its pipeline steps.
+class RefusingShader : public PrD3DDefaultShader {
+public:
+    bool m_bRefuse = true;
+    int m_iFinished = 0;
+    uint32_t PreProcessPipeline(const DrawContext& context) override {
+        return m_bRefuse ? 1 : PrD3DDefaultShader::PreProcessPipeline(context);
+    }
+    void FinishPipeline() override { ++m_iFinished; }
+};
+
+} // namespace
+
+TEST(RendererFrame, BatchesAreEmptiedAndClosedEvenWhenRefused) {
+    PrPointer<PrDX9Renderer> renderer = MakeRenderer();
+    ASSERT_TRUE(renderer);
+    PrPointer<PrNode> cell = LoadCell();
+    ASSERT_TRUE(cell);
+    cell->Update(0.0f);
+    cell->UpdatePropertiesDownward();
+    auto* shape = PrObject::CastTo<PrTriShape>(cell->GetAt(0));
+    ASSERT_NE(shape, nullptr);
+    PrPointer<RefusingShader> shader = new RefusingShader;
+    shape->SetShader(shader);
+    Dev::NullDevice* device = NullDeviceOf(renderer);
+    device->EnableCallLog(true);
+    renderer->StartScene();
+    renderer->BeginBatch(shape->GetPropertyState(), nullptr);
+    renderer->BatchShape(shape);
+    renderer->BatchShape(shape);
+    renderer->EndBatch();  // refused: nothing drawn, the batch is gone
+    EXPECT_FALSE(renderer->IsBatchOpen());
+    EXPECT_EQ(CountOf(device->GetCallLog(), "DrawIndexedPrimitive"), 0u);
+    shader->m_bRefuse = false;
+    renderer->BeginBatch(shape->GetPropertyState(), nullptr);
+    renderer->BatchShape(shape);
+    renderer->EndBatch();  // only this batch's one shape is drawn
+    EXPECT_EQ(CountOf(device->GetCallLog(), "DrawIndexedPrimitive"), 1u);
+    EXPECT_EQ(shader->m_iFinished, 1);
+    renderer->FinishScene();
+    shape->SetShader(nullptr);
+}
