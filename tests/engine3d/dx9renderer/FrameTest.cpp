@@ -27,7 +27,13 @@ PrPointer<PrNode> LoadCell() {
         ADD_FAILURE() << path << ": " << stream.GetErrorMessage();
         return nullptr;
     }
-    return PrObject::CastTo<PrNode>(stream.GetTopObjectAt(0));
+    PrPointer<PrNode> root = PrObject::CastTo<PrNode>(stream.GetTopObjectAt(0));
+    if (root) {
+        root->Update(0.0f);
+        root->UpdatePropertiesDownward();
+        root->UpdateEffects();
+    }
+    return root;
 }
 
 // A camera three units in front of the origin, looking back at it along -z.
@@ -58,9 +64,6 @@ TEST(RendererFrame, CellQuadFrameGivesTheExpectedCalls) {
     ASSERT_TRUE(renderer);
     PrPointer<PrNode> cell = LoadCell();
     ASSERT_TRUE(cell);
-    cell->Update(0.0f);
-    cell->UpdatePropertiesDownward();
-    cell->UpdateEffects();
     PrPointer<PrCamera> camera = MakeCamera(renderer, cell);
     Dev::NullDevice* device = NullDeviceOf(renderer);
     device->EnableCallLog(true);
@@ -394,8 +397,6 @@ TEST(RendererFrame, BatchesAreEmptiedAndClosedEvenWhenRefused) {
     ASSERT_TRUE(renderer);
     PrPointer<PrNode> cell = LoadCell();
     ASSERT_TRUE(cell);
-    cell->Update(0.0f);
-    cell->UpdatePropertiesDownward();
     auto* shape = PrObject::CastTo<PrTriShape>(cell->GetAt(0));
     ASSERT_NE(shape, nullptr);
     PrPointer<RefusingShader> shader = new RefusingShader;
