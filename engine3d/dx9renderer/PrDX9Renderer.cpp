@@ -5,6 +5,7 @@
 
 #include "engine3d/dx9renderer/PrD3DShaderFactory.h"
 #include "engine3d/dx9renderer/PrRenderedTexture.h"
+#include "engine3d/main/PrCubeMap.h"
 #include "engine3d/main/PrDevImageConverter.h"
 #include "engine3d/main/PrDynamicEffect.h"
 #include "engine3d/main/PrGeometry.h"
@@ -1174,6 +1175,49 @@ void PrDX9Renderer::RemoveScreenPolygon(PrObject* polygon) { (void)polygon; }
 // ---------------------------------------------------------------------------
 // Textures
 
+PrPointer<PrPixelData> PrDX9Renderer::ConvertForDevice(PrPixelData* pixels, bool mipmap) {
+    if (!pixels) return nullptr;
+    if (pixels->GetPixelFormat() == PrImageFormat::PD_BGRA32) return pixels;
+    PrPointer<PrPixelData> device;
+    if (PrImageConverter* converter = PrImageConverter::GetCurrent())
+        device = converter->ConvertPixelData(pixels, PrImageFormat::PD_BGRA32, nullptr, mipmap);
+    if (!device) device = PrDX9FallbackConverter()->ConvertPixelData(pixels, PrImageFormat::PD_BGRA32, nullptr, mipmap);
+    return device;
+}
+
+bool PrDX9Renderer::CreateSourceCubeMapRendererData(PrSourceTexture* texture) {
+    auto* cube = PrObject::CastTo<PrSourceCubeMap>(texture);
+    if (!cube || !m_spDevice) return false;
+    std::lock_guard<std::recursive_mutex> guard(GetRendererDataLock());
+    PrPointer<PrPixelData> faces[PrSourceCubeMap::FACES];
+    for (uint32_t f = 0; f < PrSourceCubeMap::FACES; ++f) {
+        faces[f] = ConvertForDevice(cube->GetFacePixelData(f), m_bMipCubeMaps);
+        if (!faces[f] || faces[f]->GetWidth(0) != faces[f]->GetHeight(0) ||
+            faces[f]->GetWidth(0) != faces[0]->GetWidth(0) || !PrDX9IsPowerOfTwo(faces[f]->GetWidth(0)))
+            return false;
+    }
+    const uint32_t edge = faces[0]->GetWidth(0);
+    uint32_t levels = m_bMipCubeMaps ? faces[0]->GetNumMipmapLevels() : 1;
+    for (const auto& face : faces) levels = std::min(levels, face->GetNumMipmapLevels());
+    auto data = std::make_unique<PrDX9CubeMapData>();
+    if (Failed(m_spDevice->CreateCubeTexture(edge, levels, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                             data->m_spTexture.Put())))
+        return false;
+    for (uint32_t f = 0; f < PrSourceCubeMap::FACES; ++f)
+        for (uint32_t level = 0; level < levels; ++level) {
+            LockedRect locked;
+            if (Failed(data->m_spTexture->LockRect(f, level, &locked, nullptr, 0))) return false;
+            const uint32_t w = faces[f]->GetWidth(level);
+            for (uint32_t row = 0; row < w; ++row)
+                std::memcpy(static_cast<uint8_t*>(locked.pBits) + static_cast<size_t>(row) * locked.Pitch,
+                            faces[f]->GetPixels(level) + static_cast<size_t>(row) * w * 4, static_cast<size_t>(w) * 4);
+            data->m_spTexture->UnlockRect(f, level);
+        }
+    data->m_uiEdge = edge;
+    texture->SetRendererData(std::move(data));
+    return true;
+}
+
 bool PrDX9Renderer::CreateSourceTextureRendererData(PrSourceTexture* texture) {
     if (!texture || !m_spDevice) return false;
     std::lock_guard<std::recursive_mutex> guard(GetRendererDataLock());
@@ -1191,14 +1235,7 @@ bool PrDX9Renderer::CreateSourceTextureRendererData(PrSourceTexture* texture) {
     if (error) pixels = PrTexture::GetErrorImage(texture, error);
     if (!pixels) return false;
     const bool mipmap = texture->GetFormatPreferences().m_eMipMapped != PrTexture::NO;
-    PrPointer<PrPixelData> device;
-    if (pixels->GetPixelFormat() == PrImageFormat::PD_BGRA32) {
-        device = pixels;
-    } else {
-        PrImageConverter* converter = PrImageConverter::GetCurrent();
-        if (converter) device = converter->ConvertPixelData(pixels, PrImageFormat::PD_BGRA32, nullptr, mipmap);
-        if (!device) device = PrDX9FallbackConverter()->ConvertPixelData(pixels, PrImageFormat::PD_BGRA32, nullptr, mipmap);
-    }
+    PrPointer<PrPixelData> device = ConvertForDevice(pixels, mipmap);
     if (!device) return false;
     const uint32_t levels = device->GetNumMipmapLevels();
     auto data = std::make_unique<PrDX9SourceTextureData>();

@@ -55,6 +55,15 @@ public:
     uint32_t m_uiErrorCode = 0;
 };
 
+// Device cube texture of a source cube map.
+class PrDX9CubeMapData : public PrTexture::RendererData {
+public:
+    uint32_t GetWidth() const override { return m_uiEdge; }
+    uint32_t GetHeight() const override { return m_uiEdge; }
+    Dev::Ref<Dev::CubeTexture> m_spTexture;
+    uint32_t m_uiEdge = 0;
+};
+
 // Device texture and target of a rendered texture (default pool: rebuilt
 // after every device reset).
 class PrDX9RenderedTextureData : public PrTexture::RendererData {
@@ -141,6 +150,9 @@ public:
     void ReleaseSkinInstanceData(PrObject* skinInstance) override;
     void RemoveScreenPolygon(PrObject* polygon) override;
     bool CreateSourceTextureRendererData(PrSourceTexture* texture) override;
+    // Six square faces of one size (mip levels only on devices with mip cube
+    // maps); faces that cannot be had refuse the cube map.
+    bool CreateSourceCubeMapRendererData(PrSourceTexture* cubeMap) override;
 
     // Frame cycle.
     int32_t GetLastStartSceneResult() const { return m_iStartResult; }
@@ -223,6 +235,8 @@ private:
     bool InitializeTextureDefaults();
     void BuildDescription();
     void DrawGeometry(PrGeometry* geometry, PrGeometryData* data);
+    // An image in the device layout (A8R8G8B8), or null.
+    PrPointer<PrPixelData> ConvertForDevice(PrPixelData* pixels, bool mipmap);
     // The draw sequence of a shader over one geometry or a batch.
     void RunPipeline(PrD3DShader* shader, const PrD3DShader::DrawContext* items, size_t count);
     void BatchGeometry(PrGeometry* geometry);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "RendererTestUtil.h"
+#include "engine3d/main/PrCubeMap.h"
 #include "engine3d/main/PrPixelData.h"
 #include "engine3d/main/PrTexture.h"
 
@@ -46,4 +47,19 @@ TEST(RendererTextures, SidesThatAreNotPowersOfTwoShowTheErrorImage) {
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->m_uiErrorCode, 0x80000006u);
     EXPECT_NE(data->GetWidth(), 100u);
+}
+
+TEST(RendererTextures, CubeMapsNeedSixSquareFacesOfOneSize) {
+    PrPointer<PrDX9Renderer> renderer = MakeRenderer();
+    ASSERT_TRUE(renderer);
+    PrPointer<PrSourceCubeMap> cube = new PrSourceCubeMap;
+    for (uint32_t f = 0; f < PrSourceCubeMap::FACES; ++f)
+        cube->SetFacePixelData(f, new PrPixelData(8, 8, PrImageFormat::PD_RGBA32));
+    ASSERT_TRUE(renderer->CreateSourceCubeMapRendererData(cube));
+    auto* data = dynamic_cast<PrDX9CubeMapData*>(cube->GetRendererData());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetWidth(), 8u);
+    EXPECT_EQ(data->m_spTexture->GetLevelCount(), 4u);  // the null device has mip cube maps
+    cube->SetFacePixelData(3, new PrPixelData(4, 4, PrImageFormat::PD_RGBA32));
+    EXPECT_FALSE(renderer->CreateSourceCubeMapRendererData(cube));
 }
