@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine3d/dx9renderer/PrD3DShaderFactory.h"
+#include "engine3d/dx9renderer/PrD3DShaderProgram.h"
 #include "engine3d/dx9renderer/PrRenderedTexture.h"
 #include "engine3d/main/PrCubeMap.h"
 #include "engine3d/main/PrDevImageConverter.h"
@@ -84,11 +85,13 @@ void PrDX9Renderer::LibraryStartUp() {
     for (uint32_t format : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_A1R5G5B5, D3DFMT_X1R5G5B5, D3DFMT_R5G6B5})
         AddDisplayFormat(format);
     PrD3DShaderFactory::GetShaderFactory();
+    PrD3DShaderProgramCreator::RegisterLibraryCreators();
 }
 
 void PrDX9Renderer::LibraryShutDown() {
     if (!g_bPrDX9LibraryStarted) return;
     g_bPrDX9LibraryStarted = false;
+    PrD3DShaderProgramCreator::ReleaseLibraryCreators();
     PrD3DShaderFactory::ShutDown();
     ShutdownDirect3D();
 }
@@ -238,6 +241,7 @@ bool PrDX9Renderer::Initialize(const CreationArguments& args) {
     if (params.MultiSampleType != D3DMULTISAMPLE_NONE) m_pkRenderState->SetRenderState(D3DRS_MULTISAMPLEANTIALIAS, 1);
     BuildDescription();
     PrD3DShaderFactory::GetShaderFactory()->SetRenderer(this);
+    PrD3DShaderProgramCreator::SetRenderer(this);
 
     const float frustum[6] = {-1.0f, 1.0f, 1.0f, -1.0f, 0.1f, 1.0f};
     const float port[4] = {0.0f, 1.0f, 1.0f, 0.0f};
@@ -418,6 +422,7 @@ PrDX9Renderer::~PrDX9Renderer() {
     if (PrD3DShaderFactory* factory = PrD3DShaderFactory::GetExisting(); factory && factory->GetRenderer() == this) {
         factory->RemoveAllShaders();
         factory->SetRenderer(nullptr);
+        PrD3DShaderProgramCreator::SetRenderer(nullptr);
     }
     ReleaseRenderedTextureData();
     m_kRenderedTextures.clear();
