@@ -427,6 +427,7 @@ PrDX9Renderer::~PrDX9Renderer() {
     ReleaseRenderedTextureData();
     m_kRenderedTextures.clear();
     m_kPartitionRecords.clear();
+    m_kScreenRecords.clear();
     PrTexture::ForEachTexture([](PrTexture* texture) { texture->SetRendererData(nullptr); });
     if (m_pkImplicitTarget) m_pkImplicitTarget->ReleaseSurfaces();
     m_pkImplicitTarget.reset();
@@ -1116,10 +1117,71 @@ void PrDX9Renderer::ReleaseSkinInstanceData(PrObject* skinInstance) {
 
 void PrDX9Renderer::DrawParticles(PrParticles* particles) { (void)particles; }
 void PrDX9Renderer::DrawLines(PrLines* lines) { (void)lines; }
+PrDX9GeometryRecord* PrDX9Renderer::PackScreenPolygon(PrScreenPolygon* polygon) {
+    const uint32_t n = polygon->GetVertexCount();
+    const PrPoint3* positions = polygon->GetVertices();
+    if (n < 3 || !positions) return nullptr;
+    PrPointer<PrDX9GeometryRecord>& slot = m_kScreenRecords[polygon];
+    if (slot && !polygon->GetChangeFlags()) return slot;
+    const PrPoint2* uv = polygon->GetTextures();
+    const PrColorA* colors = polygon->GetColors();
+    const uint32_t fvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX(uv ? 1 : 0);
+    const uint32_t stride = FVFStride(fvf);
+    PrPointer<PrDX9GeometryRecord> record = slot ? slot.Get() : new PrDX9GeometryRecord;
+    if (!record->m_spVB || record->m_uiVertices != n || record->m_uiFVF != fvf) {
+        if (Failed(m_spDevice->CreateVertexBuffer(n * stride, D3DUSAGE_WRITEONLY, fvf, D3DPOOL_MANAGED,
+                                                  record->m_spVB.Put())))
+            return nullptr;
+        std::vector<uint16_t> fan;
+        for (uint32_t i = 1; i + 1 < n; ++i)
+            fan.insert(fan.end(), {0, static_cast<uint16_t>(i), static_cast<uint16_t>(i + 1)});
+        void* bytes = nullptr;
+        if (Failed(m_spDevice->CreateIndexBuffer(static_cast<uint32_t>(fan.size() * 2), D3DUSAGE_WRITEONLY,
+                                                 D3DFMT_INDEX16, D3DPOOL_MANAGED, record->m_spIB.Put())) ||
+            Failed(record->m_spIB->Lock(0, 0, &bytes, 0)))
+            return nullptr;
+        std::memcpy(bytes, fan.data(), fan.size() * 2);
+        record->m_spIB->Unlock();
+    }
+    void* bytes = nullptr;
+    if (Failed(record->m_spVB->Lock(0, n * stride, &bytes, 0))) return nullptr;
+    auto* out = static_cast<uint8_t*>(bytes);
+    for (uint32_t v = 0; v < n; ++v) {
+        std::memcpy(out, &positions[v], 12);
+        const uint32_t colour = colors ? PrDX9PackD3DColor(colors[v]) : 0xFFFFFFFFu;
+        std::memcpy(out + 12, &colour, 4);
+        if (uv) std::memcpy(out + 16, &uv[v], 8);
+        out += stride;
+    }
+    record->m_spVB->Unlock();
+    record->m_uiFVF = fvf;
+    record->m_uiStride = stride;
+    record->m_uiVertices = n;
+    record->m_uiTriangles = n - 2;
+    record->m_uiPrimitiveType = D3DPT_TRIANGLELIST;
+    polygon->SetChangeFlags(0);
+    slot = record;
+    return slot;
+}
+
 void PrDX9Renderer::DrawScreenPolygon(PrScreenPolygon* polygon) {
-    // The polygon's rendering states are set; its mesh is not packed yet.
-    if (!polygon || !m_bSceneOpen) return;
-    m_pkRenderState->ApplyProperties(GetCurrentPropertyState());
+    if (!polygon || !m_bSceneOpen || !polygon->GetVertexCount()) return;
+    PrDX9GeometryRecord* record = PackScreenPolygon(polygon);
+    PrD3DShader::DrawContext context;
+    context.m_pkProperties = GetCurrentPropertyState();
+    m_spDefaultShader->SetupPass(context);
+    if (!record) return;
+    // Screen space: identity world, the screen projection; the camera's view
+    // and projection come back afterwards.
+    m_spDevice->SetTransform(D3DTS_WORLD, Matrix::Identity());
+    m_spDevice->SetTransform(D3DTS_VIEW, Matrix::Identity());
+    m_spDevice->SetTransform(D3DTS_PROJECTION, m_kScreenProjection);
+    m_pkRenderState->SetVertexShader(nullptr);
+    m_pkRenderState->SetPixelShader(nullptr);
+    m_pkRenderState->SetFVF(record->m_uiFVF);
+    if (m_bDrawingEnabled) DrawRecord(*record);
+    m_spDevice->SetTransform(D3DTS_VIEW, m_kView);
+    m_spDevice->SetTransform(D3DTS_PROJECTION, m_kProjection);
 }
 
 void PrDX9Renderer::BeginBatch(PrPropertyState* propertyState, PrDynamicEffectState* effectState) {
@@ -1175,7 +1237,7 @@ void PrDX9Renderer::PurgeMaterial(PrMaterialProperty* material) { (void)material
 void PrDX9Renderer::PurgeEffect(PrDynamicEffect* effect) {
     if (m_pkLightManager && PrObject::CastTo<PrLight>(effect)) m_pkLightManager->RemoveLight(effect);
 }
-void PrDX9Renderer::RemoveScreenPolygon(PrObject* polygon) { (void)polygon; }
+void PrDX9Renderer::RemoveScreenPolygon(PrObject* polygon) { m_kScreenRecords.erase(polygon); }
 
 // ---------------------------------------------------------------------------
 // Textures

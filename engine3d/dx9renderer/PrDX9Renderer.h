@@ -195,6 +195,9 @@ public:
     void DrawSkinnedPrimitive(PrGeometry* geometry, PrGeometryData* data, PrSkinInstance* skin);
     // Device buffers of one partition (positions, blend weights, bone indices,
     // normals, texture coordinates); null when packing fails.
+    // Device buffers of a screen polygon (one fan as a triangle list), repacked
+    // when the polygon reports changes; null when it has under three vertices.
+    PrDX9GeometryRecord* PackScreenPolygon(PrScreenPolygon* polygon);
     PrDX9GeometryRecord* PackPartition(PrGeometryData* data, PrSkinPartition* partitions, uint32_t index);
     const Dev::Viewport& GetViewport() const { return m_kViewport; }
     const Dev::Matrix& GetViewMatrix() const { return m_kView; }
@@ -285,6 +288,7 @@ private:
     PrPointer<PrSourceTexture> m_spDefaultTexture;
     std::map<PrRenderedTexture*, PrDX9RenderedTextureData*> m_kRenderedTextures;
     std::map<std::pair<PrSkinPartition*, uint32_t>, PrPointer<PrDX9GeometryRecord>> m_kPartitionRecords;
+    std::map<const PrObject*, PrPointer<PrDX9GeometryRecord>> m_kScreenRecords;
 
     // Camera and transforms.
     Dev::Matrix m_kWorld = Dev::Matrix::Identity();

@@ -326,8 +326,9 @@ TEST(RendererFrame, ScreenPolygonStatesStayAliveWhileCurrent) {
     args.m_uiBackBufferCount = 1;
     ASSERT_TRUE(renderer->Initialize(args));
     PrPointer<PrCamera> camera = MakeCamera(renderer, nullptr);
+    const PrPoint3 corners[3] = {{0.1f, 0.1f, 0.0f}, {0.5f, 0.1f, 0.0f}, {0.1f, 0.5f, 0.0f}};
     for (bool blending : {true, false}) {
-        auto* polygon = new PrScreenPolygon;
+        auto* polygon = new PrScreenPolygon(3, corners, nullptr, nullptr);
         auto* alpha = new PrAlphaProperty;
         alpha->SetAlphaBlending(blending);
         polygon->SetProperty(alpha);
@@ -418,4 +419,25 @@ TEST(RendererFrame, BatchesAreEmptiedAndClosedEvenWhenRefused) {
     EXPECT_EQ(shader->m_iFinished, 1);
     renderer->FinishScene();
     shape->SetShader(nullptr);
+}
+
+TEST(RendererFrame, ClickDrawsTheSceneThenItsOverlays) {
+    PrPointer<PrDX9Renderer> renderer = MakeRenderer();
+    ASSERT_TRUE(renderer);
+    PrPointer<PrNode> cell = LoadCell();
+    ASSERT_TRUE(cell);
+    PrPointer<PrCamera> camera = MakeCamera(renderer, cell);
+    const PrPoint3 corners[3] = {{0.1f, 0.1f, 0.0f}, {0.5f, 0.1f, 0.0f}, {0.1f, 0.5f, 0.0f}};
+    PrPointer<PrScreenPolygon> overlay = new PrScreenPolygon(3, corners, nullptr, nullptr);
+    camera->AddScreenPolygon(overlay);
+    Dev::NullDevice* device = NullDeviceOf(renderer);
+    device->EnableCallLog(true);
+    ASSERT_TRUE(camera->Click());
+    std::vector<std::string> draws;
+    for (const std::string& line : device->GetCallLog())
+        if (line.rfind("DrawIndexedPrimitive", 0) == 0) draws.push_back(line);
+    EXPECT_EQ(draws, (std::vector<std::string>{"DrawIndexedPrimitive(4, 0, 0, 4, 0, 2)",
+                                               "DrawIndexedPrimitive(4, 0, 0, 3, 0, 1)"}));
+    // The camera's view and projection are back after the overlay.
+    EXPECT_EQ(device->GetCallLog()[device->GetCallLog().size() - 2], "SetTransform(3)");
 }
