@@ -493,6 +493,34 @@ bool PrDX9Renderer::UseRenderTexture(PrRenderedTexture* texture) {
     return SetRenderTarget(target);
 }
 
+bool PrDX9Renderer::UseRenderTextureAt(uint32_t index, PrRenderedTexture* texture) {
+    if (m_bSceneOpen) return false;
+    if (index == 0) return UseRenderTexture(texture);
+    PrDX9RenderTarget* target = nullptr;
+    if (texture) {
+        auto* data = dynamic_cast<PrDX9RenderedTextureData*>(texture->GetRendererData());
+        if (!data || !data->m_pkTarget) return false;
+        target = data->m_pkTarget.get();
+    }
+    return SetRenderTargetAt(index, target);
+}
+
+bool PrDX9Renderer::SetRenderTargetAt(uint32_t index, PrDX9RenderTarget* target) {
+    if (index == 0) {
+        if (!target || !target->Bind(m_spDevice.Get(), 0)) return false;
+        m_pkCurrentTarget = target;
+        return true;
+    }
+    if (!target) {
+        if (index < 4 && PrDX9RenderTarget::GetBound(index)) {
+            m_spDevice->SetRenderTarget(index, nullptr);
+            PrDX9RenderTarget::ClearBinding(index);
+        }
+        return true;
+    }
+    return target->Bind(m_spDevice.Get(), index);
+}
+
 bool PrDX9Renderer::PresentFrame() {
     if (!LostDeviceRestore() || !m_pkCurrentTarget) return false;
     return m_pkCurrentTarget->Display();

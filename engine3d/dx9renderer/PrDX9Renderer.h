@@ -158,6 +158,9 @@ public:
     int32_t GetLastStartSceneResult() const { return m_iStartResult; }
     bool IsSceneOpen() const { return m_bSceneOpen; }
     bool UseRenderTexture(PrRenderedTexture* texture);
+    // Index 0 is UseRenderTexture; other indices bind the texture's target
+    // beside it (a null texture unbinds the slot).
+    bool UseRenderTextureAt(uint32_t index, PrRenderedTexture* texture);
     bool PresentFrame();
     Dev::Result ClearTarget(const float* rect, uint32_t flags);
     bool LostDeviceRestore();
@@ -179,6 +182,7 @@ public:
 
     // Render targets and read-back.
     bool SetRenderTarget(PrDX9RenderTarget* target);
+    bool SetRenderTargetAt(uint32_t index, PrDX9RenderTarget* target);
     PrDX9RenderTarget* GetCurrentRenderTarget() const { return m_pkCurrentTarget; }
     PrDX9ImplicitRenderTarget* GetImplicitRenderTarget() const { return m_pkImplicitTarget.get(); }
     PrPointer<PrPixelData> ReadBackPixels(const int32_t* rect);

@@ -441,3 +441,22 @@ TEST(RendererFrame, ClickDrawsTheSceneThenItsOverlays) {
     // The camera's view and projection are back after the overlay.
     EXPECT_EQ(device->GetCallLog()[device->GetCallLog().size() - 2], "SetTransform(3)");
 }
+
+TEST(RendererFrame, ExtraTargetsMustMatchTheFirst) {
+    PrPointer<PrDX9Renderer> renderer = MakeRenderer();
+    ASSERT_TRUE(renderer);
+    PrPointer<PrRenderedTexture> a = PrRenderedTexture::Create(64, 64);
+    PrPointer<PrRenderedTexture> b = PrRenderedTexture::Create(64, 64);
+    PrPointer<PrRenderedTexture> small = PrRenderedTexture::Create(32, 32);
+    ASSERT_TRUE(a && b && small);
+    Dev::NullDevice* device = NullDeviceOf(renderer);
+    ASSERT_TRUE(renderer->UseRenderTextureAt(0, a));
+    device->EnableCallLog(true);
+    EXPECT_FALSE(renderer->UseRenderTextureAt(1, small));  // another size: refused without a device call
+    EXPECT_TRUE(device->GetCallLog().empty());
+    EXPECT_TRUE(renderer->UseRenderTextureAt(1, b));
+    EXPECT_FALSE(renderer->UseRenderTextureAt(4, b));  // four slots at most
+    EXPECT_TRUE(renderer->UseRenderTextureAt(1, nullptr));
+    EXPECT_EQ(CountOf(device->GetCallLog(), "SetRenderTarget(1"), 2u);  // bound, then unbound
+    EXPECT_TRUE(renderer->UseRenderTexture(nullptr));
+}
