@@ -26,6 +26,28 @@ std::vector<std::unique_ptr<PrD3DShaderProgramCreator>>& PrD3DLibraryCreators() 
 
 const char* const kPrD3DNotSupported = "not supported";
 
+bool PrD3DFileExists(const std::string& path);
+
+// The resolved path of a program file, or false after the report of why not.
+bool PrD3DFindProgramFile(const std::string& file, std::string& path) {
+    if (file.empty()) {
+        PrShaderFactory::ReportError(1, false, "Invalid shader file name\n");
+        return false;
+    }
+    if (!PrD3DShaderProgramCreator::ResolveProgramFile(file, path)) {
+        PrShaderFactory::ReportError(1, false, "Failed to find shader program file %s\n", file.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The report of an empty buffer; true when the buffer has bytes.
+bool PrD3DCheckBuffer(const void* buffer, uint32_t size) {
+    if (buffer && size) return true;
+    PrShaderFactory::ReportError(1, false, "Invalid shader buffer\n");
+    return false;
+}
+
 bool PrD3DFileExists(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return in.good();
@@ -125,64 +147,40 @@ PrD3DShaderProgram* PrD3DShaderProgramCreatorAsm::CreatePixelShaderFromBuffer(co
 
 PrD3DShaderProgram* PrD3DShaderProgramCreatorAsm::FromFile(const std::string& file) {
     std::string path;
-    if (file.empty()) {
-        PrShaderFactory::ReportError(1, false, "Invalid shader file name\n");
-    } else if (!ResolveProgramFile(file, path)) {
-        PrShaderFactory::ReportError(1, false, "Failed to find shader program file %s\n", file.c_str());
-    } else {
-        PrShaderFactory::ReportError(1, false, "Failed to assemble shader %s\nError: %s\n", file.c_str(),
-                                     kPrD3DNotSupported);
-    }
+    if (PrD3DFindProgramFile(file, path))
+        PrShaderFactory::ReportError(1, false, "Failed to assemble shader %s\nError: %s\n", file.c_str(), kPrD3DNotSupported);
     return nullptr;
 }
 
 PrD3DShaderProgram* PrD3DShaderProgramCreatorAsm::FromBuffer(const void* buffer, uint32_t size, const std::string&) {
-    if (!buffer || !size)
-        PrShaderFactory::ReportError(1, false, "Invalid shader buffer\n");
-    else
+    if (PrD3DCheckBuffer(buffer, size))
         PrShaderFactory::ReportError(1, false, "Failed to assemble shader from memory\nError: %s\n", kPrD3DNotSupported);
     return nullptr;
 }
 
 PrD3DShaderProgram* PrD3DShaderProgramCreatorObj::FromFile(const std::string& file) {
     std::string path;
-    if (file.empty()) {
-        PrShaderFactory::ReportError(1, false, "Invalid shader file name\n");
-    } else if (!ResolveProgramFile(file, path)) {
-        PrShaderFactory::ReportError(1, false, "Failed to find shader program file %s\n", file.c_str());
-    } else {
+    if (PrD3DFindProgramFile(file, path))
         PrShaderFactory::ReportError(1, false, "Invalid shader file %s\nError: %s\n", file.c_str(), kPrD3DNotSupported);
-    }
     return nullptr;
 }
 
 PrD3DShaderProgram* PrD3DShaderProgramCreatorObj::FromBuffer(const void* buffer, uint32_t size, const std::string&) {
-    if (!buffer || !size)
-        PrShaderFactory::ReportError(1, false, "Invalid shader buffer\n");
-    else
+    if (PrD3DCheckBuffer(buffer, size))
         PrShaderFactory::ReportError(1, false, "Invalid shader buffer\nError: %s\n", kPrD3DNotSupported);
     return nullptr;
 }
 
 PrD3DShaderProgram* PrD3DShaderProgramCreatorHLSL::FromFile(const std::string& file) {
     std::string path;
-    if (file.empty()) {
-        PrShaderFactory::ReportError(1, false, "Invalid shader file name\n");
-    } else if (!ResolveProgramFile(file, path)) {
-        PrShaderFactory::ReportError(1, false, "Failed to find shader program file %s\n", file.c_str());
-    } else {
-        PrShaderFactory::ReportError(1, false, "Failed to compile shader %s in file %s\nError: %s\n", "main",
-                                     file.c_str(), kPrD3DNotSupported);
-    }
+    if (PrD3DFindProgramFile(file, path))
+        PrShaderFactory::ReportError(1, false, "Failed to compile shader %s in file %s\nError: %s\n", "main", file.c_str(), kPrD3DNotSupported);
     return nullptr;
 }
 
 PrD3DShaderProgram* PrD3DShaderProgramCreatorHLSL::FromBuffer(const void* buffer, uint32_t size, const std::string&) {
-    if (!buffer || !size)
-        PrShaderFactory::ReportError(1, false, "Invalid shader buffer\n");
-    else
-        PrShaderFactory::ReportError(1, false, "Failed to assemble shader %s from memory\nError: %s\n", "main",
-                                     kPrD3DNotSupported);
+    if (PrD3DCheckBuffer(buffer, size))
+        PrShaderFactory::ReportError(1, false, "Failed to assemble shader %s from memory\nError: %s\n", "main", kPrD3DNotSupported);
     return nullptr;
 }
 
@@ -218,14 +216,7 @@ bool PrD3DShaderProgramCreatorGLSL::Recreate(PrD3DShaderProgram* program) {
 PrD3DShaderProgram* PrD3DShaderProgramCreatorGLSL::FromFile(const std::string& file, const std::string& name,
                                                             bool pixel) {
     std::string path;
-    if (file.empty()) {
-        PrShaderFactory::ReportError(1, false, "Invalid shader file name\n");
-        return nullptr;
-    }
-    if (!ResolveProgramFile(file, path)) {
-        PrShaderFactory::ReportError(1, false, "Failed to find shader program file %s\n", file.c_str());
-        return nullptr;
-    }
+    if (!PrD3DFindProgramFile(file, path)) return nullptr;
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -246,17 +237,11 @@ PrD3DShaderProgram* PrD3DShaderProgramCreatorGLSL::CreatePixelShaderFromFile(con
 }
 PrD3DShaderProgram* PrD3DShaderProgramCreatorGLSL::CreateVertexShaderFromBuffer(const void* buffer, uint32_t size,
                                                                                 const std::string& name) {
-    if (!buffer || !size) {
-        PrShaderFactory::ReportError(1, false, "Invalid shader buffer\n");
-        return nullptr;
-    }
+    if (!PrD3DCheckBuffer(buffer, size)) return nullptr;
     return Make(std::string(static_cast<const char*>(buffer), size), name, false);
 }
 PrD3DShaderProgram* PrD3DShaderProgramCreatorGLSL::CreatePixelShaderFromBuffer(const void* buffer, uint32_t size,
                                                                                const std::string& name) {
-    if (!buffer || !size) {
-        PrShaderFactory::ReportError(1, false, "Invalid shader buffer\n");
-        return nullptr;
-    }
+    if (!PrD3DCheckBuffer(buffer, size)) return nullptr;
     return Make(std::string(static_cast<const char*>(buffer), size), name, true);
 }
