@@ -1,6 +1,7 @@
 #include "engine3d/main/PrCamera.h"
 
 #include "engine3d/main/PrAccumulator.h"
+#include "engine3d/main/PrDynamicEffect.h"
 #include "engine3d/main/PrScreenGeometry.h"
 
 #include <cmath>
@@ -209,8 +210,10 @@ bool PrCamera::Click() {
 void PrCamera::DrawScreenPolygons() {
     PrRenderer* renderer = GetRenderer();
     if (!renderer || !m_kScreenPolygons.GetSize()) return;
-    PrPropertyState* savedProperties = renderer->GetCurrentPropertyState();
-    PrDynamicEffectState* savedEffects = renderer->GetCurrentEffectState();
+    // The states to restore are held here: the renderer lets go of them while
+    // the polygons are current.
+    PrPointer<PrPropertyState> savedProperties = renderer->GetCurrentPropertyState();
+    PrPointer<PrDynamicEffectState> savedEffects = renderer->GetCurrentEffectState();
     for (uint32_t i = 0; i < m_kScreenPolygons.GetSize(); ++i) {
         auto* polygon = PrObject::CastTo<PrScreenPolygon>(m_kScreenPolygons.GetAt(i).Get());
         if (!polygon) continue;

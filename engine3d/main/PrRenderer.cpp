@@ -2,6 +2,8 @@
 
 #include "engine3d/main/PrAccumulator.h"
 #include "engine3d/main/PrCamera.h"
+#include "engine3d/main/PrDynamicEffect.h"
+#include "engine3d/main/PrProperty.h"
 #include "engine3d/main/PrGeometry.h"
 #include "engine3d/main/PrTriShape.h"
 
@@ -16,6 +18,11 @@ PrRenderer::~PrRenderer() {
 void PrRenderer::BeginBatch(PrPropertyState* propertyState, PrDynamicEffectState* effectState) {
     m_bBatchOpen = true;
     SetCurrentStates(propertyState, effectState);
+}
+
+void PrRenderer::SetCurrentStates(PrPropertyState* properties, PrDynamicEffectState* effects) {
+    m_spCurrentProperties = properties;
+    m_spCurrentEffects = effects;
 }
 
 void PrRenderer::SetCamera(const PrCamera* camera) {

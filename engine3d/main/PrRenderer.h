@@ -94,12 +94,11 @@ public:
     // Device data of a cube map (given as its source texture); true by default.
     virtual bool CreateSourceCubeMapRendererData(PrSourceTexture* cubeMap) { (void)cubeMap; return true; }
 
-    PrPropertyState* GetCurrentPropertyState() const { return m_pkCurrentProperties; }
-    PrDynamicEffectState* GetCurrentEffectState() const { return m_pkCurrentEffects; }
-    void SetCurrentStates(PrPropertyState* properties, PrDynamicEffectState* effects) {
-        m_pkCurrentProperties = properties;
-        m_pkCurrentEffects = effects;
-    }
+    PrPropertyState* GetCurrentPropertyState() const { return m_spCurrentProperties.Get(); }
+    PrDynamicEffectState* GetCurrentEffectState() const { return m_spCurrentEffects.Get(); }
+    // The renderer holds a reference to its current states, so a state stays
+    // alive (and its address unused by another) while it is current.
+    void SetCurrentStates(PrPropertyState* properties, PrDynamicEffectState* effects);
     // The accumulator that collects geometry to be sorted (none: draw at once).
     PrAccumulator* GetSorter() const;
     void SetSorter(PrAccumulator* sorter);
@@ -112,8 +111,8 @@ public:
     void ListDebugStrings(PrDebugStrings& strings) const override;
 
 protected:
-    PrPropertyState* m_pkCurrentProperties = nullptr;
-    PrDynamicEffectState* m_pkCurrentEffects = nullptr;
+    PrPointer<PrPropertyState> m_spCurrentProperties;
+    PrPointer<PrDynamicEffectState> m_spCurrentEffects;
     uint32_t m_uiActivePlaneMask = 0;
     PrPointer<PrObject> m_spSorter;
     bool m_bBatchOpen = false;

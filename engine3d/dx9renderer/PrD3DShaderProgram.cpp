@@ -1,0 +1,247 @@
+#include "engine3d/dx9renderer/PrD3DShaderProgram.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "engine3d/dx9renderer/PrD3DShaderFactory.h"
+#include "engine3d/dx9renderer/PrDX9Renderer.h"
+#include "engine3d/main/PrBinaryStream.h"
+
+PrDX9Renderer* PrD3DShaderProgramCreator::ms_pkRenderer = nullptr;
+
+namespace {
+
+std::map<std::string, PrD3DShaderProgramCreator*>& PrD3DCreatorRegistry() {
+    static std::map<std::string, PrD3DShaderProgramCreator*> registry;
+    return registry;
+}
+
+std::vector<std::unique_ptr<PrD3DShaderProgramCreator>>& PrD3DLibraryCreators() {
+    static std::vector<std::unique_ptr<PrD3DShaderProgramCreator>> creators;
+    return creators;
+}
+
+const char* const kPrD3DNotSupported = "not supported";
+
+bool PrD3DFileExists(const std::string& path);
+
+// The resolved path of a program file, or false after the report of why not.
+bool PrD3DFindProgramFile(const std::string& file, std::string& path) {
+    if (file.empty()) {
+        PrShaderFactory::ReportError(1, false, "Invalid shader file name\n");
+        return false;
+    }
+    if (!PrD3DShaderProgramCreator::ResolveProgramFile(file, path)) {
+        PrShaderFactory::ReportError(1, false, "Failed to find shader program file %s\n", file.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The report of an empty buffer; true when the buffer has bytes.
+bool PrD3DCheckBuffer(const void* buffer, uint32_t size) {
+    if (buffer && size) return true;
+    PrShaderFactory::ReportError(1, false, "Invalid shader buffer\n");
+    return false;
+}
+
+bool PrD3DFileExists(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return in.good();
+}
+
+} // namespace
+
+bool PrD3DShaderProgramCreator::RegisterCreator(const std::string& extension, PrD3DShaderProgramCreator* creator) {
+    if (extension.empty() || extension.find('.') != std::string::npos || !creator) return false;
+    std::string key = extension.substr(0, 256);
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    PrD3DCreatorRegistry()[key] = creator;
+    return true;
+}
+
+void PrD3DShaderProgramCreator::UnregisterCreator(PrD3DShaderProgramCreator* creator) {
+    auto& registry = PrD3DCreatorRegistry();
+    for (auto it = registry.begin(); it != registry.end();)
+        it = it->second == creator ? registry.erase(it) : std::next(it);
+}
+
+PrD3DShaderProgramCreator* PrD3DShaderProgramCreator::GetCreator(const std::string& extension) {
+    std::string key = extension;
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    auto it = PrD3DCreatorRegistry().find(key);
+    return it == PrD3DCreatorRegistry().end() ? nullptr : it->second;
+}
+
+void PrD3DShaderProgramCreator::RegisterLibraryCreators() {
+    auto& creators = PrD3DLibraryCreators();
+    if (!creators.empty()) return;
+    creators.push_back(std::make_unique<PrD3DShaderProgramCreatorAsm>());
+    RegisterCreator("vsh", creators.back().get());
+    RegisterCreator("psh", creators.back().get());
+    creators.push_back(std::make_unique<PrD3DShaderProgramCreatorObj>());
+    RegisterCreator("vso", creators.back().get());
+    RegisterCreator("pso", creators.back().get());
+    creators.push_back(std::make_unique<PrD3DShaderProgramCreatorHLSL>());
+    RegisterCreator("hlsl", creators.back().get());
+    creators.push_back(std::make_unique<PrD3DShaderProgramCreatorGLSL>());
+    RegisterCreator("glsl", creators.back().get());
+}
+
+void PrD3DShaderProgramCreator::ReleaseLibraryCreators() {
+    for (auto& creator : PrD3DLibraryCreators()) UnregisterCreator(creator.get());
+    PrD3DLibraryCreators().clear();
+    ms_pkRenderer = nullptr;
+}
+
+bool PrD3DShaderProgramCreator::ResolveProgramFile(const std::string& file, std::string& out) {
+    if (PrD3DFileExists(file)) {
+        out = file;
+        return true;
+    }
+    PrD3DShaderFactory* factory = PrD3DShaderFactory::GetExisting();
+    if (!factory) {
+        PrShaderFactory::ReportError(1, false, "No valid shader program factory\n");
+        return false;
+    }
+    std::string name = file;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    if (const size_t slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
+    uint32_t position = 0;
+    // Most recently added folders first.
+    std::vector<std::string> folders;
+    for (const char* folder = factory->GetFirstProgramDirectory(position); folder;
+         folder = factory->GetNextProgramDirectory(position))
+        folders.insert(folders.begin(), folder);
+    for (const std::string& folder : folders) {
+        const std::string path = folder + "/" + name;
+        if (PrD3DFileExists(path)) {
+            out = path;
+            return true;
+        }
+        PrShaderFactory::ReportError(1, true, "Shader program file not found %s in directory %s\n", file.c_str(),
+                                     folder.c_str());
+    }
+    return false;
+}
+
+PrD3DShaderProgram* PrD3DShaderProgramCreatorAsm::CreateVertexShaderFromFile(const std::string& file,
+                                                                             const std::string&) {
+    return FromFile(file);
+}
+PrD3DShaderProgram* PrD3DShaderProgramCreatorAsm::CreateVertexShaderFromBuffer(const void* buffer, uint32_t size,
+                                                                               const std::string& name) {
+    return FromBuffer(buffer, size, name);
+}
+PrD3DShaderProgram* PrD3DShaderProgramCreatorAsm::CreatePixelShaderFromFile(const std::string& file,
+                                                                            const std::string&) {
+    return FromFile(file);
+}
+PrD3DShaderProgram* PrD3DShaderProgramCreatorAsm::CreatePixelShaderFromBuffer(const void* buffer, uint32_t size,
+                                                                              const std::string& name) {
+    return FromBuffer(buffer, size, name);
+}
+
+PrD3DShaderProgram* PrD3DShaderProgramCreatorAsm::FromFile(const std::string& file) {
+    std::string path;
+    if (PrD3DFindProgramFile(file, path))
+        PrShaderFactory::ReportError(1, false, "Failed to assemble shader %s\nError: %s\n", file.c_str(), kPrD3DNotSupported);
+    return nullptr;
+}
+
+PrD3DShaderProgram* PrD3DShaderProgramCreatorAsm::FromBuffer(const void* buffer, uint32_t size, const std::string&) {
+    if (PrD3DCheckBuffer(buffer, size))
+        PrShaderFactory::ReportError(1, false, "Failed to assemble shader from memory\nError: %s\n", kPrD3DNotSupported);
+    return nullptr;
+}
+
+PrD3DShaderProgram* PrD3DShaderProgramCreatorObj::FromFile(const std::string& file) {
+    std::string path;
+    if (PrD3DFindProgramFile(file, path))
+        PrShaderFactory::ReportError(1, false, "Invalid shader file %s\nError: %s\n", file.c_str(), kPrD3DNotSupported);
+    return nullptr;
+}
+
+PrD3DShaderProgram* PrD3DShaderProgramCreatorObj::FromBuffer(const void* buffer, uint32_t size, const std::string&) {
+    if (PrD3DCheckBuffer(buffer, size))
+        PrShaderFactory::ReportError(1, false, "Invalid shader buffer\nError: %s\n", kPrD3DNotSupported);
+    return nullptr;
+}
+
+PrD3DShaderProgram* PrD3DShaderProgramCreatorHLSL::FromFile(const std::string& file) {
+    std::string path;
+    if (PrD3DFindProgramFile(file, path))
+        PrShaderFactory::ReportError(1, false, "Failed to compile shader %s in file %s\nError: %s\n", "main", file.c_str(), kPrD3DNotSupported);
+    return nullptr;
+}
+
+PrD3DShaderProgram* PrD3DShaderProgramCreatorHLSL::FromBuffer(const void* buffer, uint32_t size, const std::string&) {
+    if (PrD3DCheckBuffer(buffer, size))
+        PrShaderFactory::ReportError(1, false, "Failed to assemble shader %s from memory\nError: %s\n", "main", kPrD3DNotSupported);
+    return nullptr;
+}
+
+PrD3DShaderProgram* PrD3DShaderProgramCreatorGLSL::Make(std::string text, const std::string& name, bool pixel) {
+    Dev::Device* device = ms_pkRenderer ? ms_pkRenderer->GetD3DDevice() : nullptr;
+    if (!device) return nullptr;
+    PrPointer<PrD3DShaderProgram> program = new PrD3DShaderProgram(name, pixel);
+    program->SetSource(std::move(text));
+    if (!Recreate(program)) return nullptr;
+    PrD3DShaderProgram* result = program;
+    result->IncRefCount();  // handed to the caller with one reference
+    program = nullptr;
+    return result;
+}
+
+bool PrD3DShaderProgramCreatorGLSL::Recreate(PrD3DShaderProgram* program) {
+    Dev::Device* device = ms_pkRenderer ? ms_pkRenderer->GetD3DDevice() : nullptr;
+    if (!program || !device || program->GetSource().empty()) return false;
+    Dev::Ref<Dev::Shader> shader;
+    const Dev::Result r = program->IsPixelShader() ? device->CreatePixelShader(program->GetSource(), shader.Put())
+                                                   : device->CreateVertexShader(program->GetSource(), shader.Put());
+    if (Dev::Failed(r) || !shader) {
+        PrShaderFactory::ReportError(1, false,
+                                     program->IsPixelShader() ? "Failed to create pixel shader\nError 0x%08x\n"
+                                                              : "Failed to create vertex shader\nError 0x%08x\n",
+                                     static_cast<uint32_t>(r));
+        return false;
+    }
+    program->SetDeviceShader(shader.Get());
+    return true;
+}
+
+PrD3DShaderProgram* PrD3DShaderProgramCreatorGLSL::FromFile(const std::string& file, const std::string& name,
+                                                            bool pixel) {
+    std::string path;
+    if (!PrD3DFindProgramFile(file, path)) return nullptr;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in.good() && !in.eof()) {
+        PrShaderFactory::ReportError(1, false, "Invalid shader file %s\n", file.c_str());
+        return nullptr;
+    }
+    return Make(text.str(), name, pixel);
+}
+
+PrD3DShaderProgram* PrD3DShaderProgramCreatorGLSL::CreateVertexShaderFromFile(const std::string& file,
+                                                                              const std::string& name) {
+    return FromFile(file, name, false);
+}
+PrD3DShaderProgram* PrD3DShaderProgramCreatorGLSL::CreatePixelShaderFromFile(const std::string& file,
+                                                                             const std::string& name) {
+    return FromFile(file, name, true);
+}
+PrD3DShaderProgram* PrD3DShaderProgramCreatorGLSL::CreateVertexShaderFromBuffer(const void* buffer, uint32_t size,
+                                                                                const std::string& name) {
+    if (!PrD3DCheckBuffer(buffer, size)) return nullptr;
+    return Make(std::string(static_cast<const char*>(buffer), size), name, false);
+}
+PrD3DShaderProgram* PrD3DShaderProgramCreatorGLSL::CreatePixelShaderFromBuffer(const void* buffer, uint32_t size,
+                                                                               const std::string& name) {
+    if (!PrD3DCheckBuffer(buffer, size)) return nullptr;
+    return Make(std::string(static_cast<const char*>(buffer), size), name, true);
+}

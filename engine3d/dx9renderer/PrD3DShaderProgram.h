@@ -1,0 +1,107 @@
+#pragma once
+// Shader programs and the creators that make them, registered by file
+// extension. This system's programs are GLSL texts ("glsl", the device keeps
+// the text; a drawing backend compiles it); the Direct3D program kinds
+// ("vsh"/"psh" assembly, "vso"/"pso" precompiled code, "hlsl") are refused
+// as not supported.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine3d/main/PrRefObject.h"
+#include "platform/Device/Device.h"
+
+class PrDX9Renderer;
+
+class PrD3DShaderProgram : public PrRefObject {
+public:
+    PrD3DShaderProgram(std::string name, bool pixel) : m_kName(std::move(name)), m_bPixel(pixel) {}
+    const std::string& GetName() const { return m_kName; }
+    bool IsPixelShader() const { return m_bPixel; }
+    const std::string& GetSource() const { return m_kSource; }
+    void SetSource(std::string source) { m_kSource = std::move(source); }
+    Dev::Shader* GetDeviceShader() const { return m_spShader.Get(); }
+    void SetDeviceShader(Dev::Shader* shader) { m_spShader = Dev::Ref<Dev::Shader>::Share(shader); }
+    void ReleaseDeviceShader() { m_spShader.Reset(); }
+
+private:
+    std::string m_kName;
+    bool m_bPixel;
+    std::string m_kSource;
+    Dev::Ref<Dev::Shader> m_spShader;
+};
+
+class PrD3DShaderProgramCreator {
+public:
+    virtual ~PrD3DShaderProgramCreator() = default;
+    uint32_t GetFlags() const { return m_uiFlags; }
+    void SetFlags(uint32_t flags) { m_uiFlags = flags; }
+    // A new program or null (the reason goes to the shader factory's reports).
+    virtual PrD3DShaderProgram* CreateVertexShaderFromFile(const std::string& file, const std::string& name) = 0;
+    virtual PrD3DShaderProgram* CreateVertexShaderFromBuffer(const void* buffer, uint32_t size,
+                                                             const std::string& name) = 0;
+    virtual PrD3DShaderProgram* CreatePixelShaderFromFile(const std::string& file, const std::string& name) = 0;
+    virtual PrD3DShaderProgram* CreatePixelShaderFromBuffer(const void* buffer, uint32_t size,
+                                                            const std::string& name) = 0;
+    // After a device reset: the device program made again from the kept code.
+    virtual bool Recreate(PrD3DShaderProgram* program) = 0;
+
+    static void SetRenderer(PrDX9Renderer* renderer) { ms_pkRenderer = renderer; }
+
+    // Registry by lower-case extension (an extension with a "." is refused).
+    static bool RegisterCreator(const std::string& extension, PrD3DShaderProgramCreator* creator);
+    static void UnregisterCreator(PrD3DShaderProgramCreator* creator);
+    static PrD3DShaderProgramCreator* GetCreator(const std::string& extension);
+    // The library's creators: "vsh", "psh", "vso", "pso", "hlsl" and "glsl".
+    static void RegisterLibraryCreators();
+    static void ReleaseLibraryCreators();
+    // The path of a program file: as named when it exists, else in the
+    // program folders, most recently added first.
+    static bool ResolveProgramFile(const std::string& file, std::string& out);
+
+protected:
+    static PrDX9Renderer* ms_pkRenderer;
+    uint32_t m_uiFlags = 0;
+};
+
+// The Direct3D program kinds, kept so that their files are refused with their texts.
+class PrD3DShaderProgramCreatorAsm : public PrD3DShaderProgramCreator {
+public:
+    PrD3DShaderProgram* CreateVertexShaderFromFile(const std::string& file, const std::string& name) override;
+    PrD3DShaderProgram* CreateVertexShaderFromBuffer(const void* buffer, uint32_t size, const std::string& name) override;
+    PrD3DShaderProgram* CreatePixelShaderFromFile(const std::string& file, const std::string& name) override;
+    PrD3DShaderProgram* CreatePixelShaderFromBuffer(const void* buffer, uint32_t size, const std::string& name) override;
+    bool Recreate(PrD3DShaderProgram*) override { return false; }
+
+protected:
+    virtual PrD3DShaderProgram* FromFile(const std::string& file);
+    virtual PrD3DShaderProgram* FromBuffer(const void* buffer, uint32_t size, const std::string& name);
+};
+
+class PrD3DShaderProgramCreatorObj : public PrD3DShaderProgramCreatorAsm {
+protected:
+    PrD3DShaderProgram* FromFile(const std::string& file) override;
+    PrD3DShaderProgram* FromBuffer(const void* buffer, uint32_t size, const std::string& name) override;
+};
+
+class PrD3DShaderProgramCreatorHLSL : public PrD3DShaderProgramCreatorAsm {
+protected:
+    PrD3DShaderProgram* FromFile(const std::string& file) override;
+    PrD3DShaderProgram* FromBuffer(const void* buffer, uint32_t size, const std::string& name) override;
+};
+
+// GLSL program texts: the device program is made from the text.
+class PrD3DShaderProgramCreatorGLSL : public PrD3DShaderProgramCreator {
+public:
+    PrD3DShaderProgram* CreateVertexShaderFromFile(const std::string& file, const std::string& name) override;
+    PrD3DShaderProgram* CreateVertexShaderFromBuffer(const void* buffer, uint32_t size, const std::string& name) override;
+    PrD3DShaderProgram* CreatePixelShaderFromFile(const std::string& file, const std::string& name) override;
+    PrD3DShaderProgram* CreatePixelShaderFromBuffer(const void* buffer, uint32_t size, const std::string& name) override;
+    bool Recreate(PrD3DShaderProgram* program) override;
+
+private:
+    PrD3DShaderProgram* Make(std::string text, const std::string& name, bool pixel);
+    PrD3DShaderProgram* FromFile(const std::string& file, const std::string& name, bool pixel);
+};
