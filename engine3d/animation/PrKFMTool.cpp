@@ -326,13 +326,10 @@ uint32_t PrKFMTool::ReadBuffer(const char* data, size_t size, const char* path) 
     std::string versionText;
     bool binary = false, dialect = false;
     if (header.compare(0, prefix, KFM_HEADER) == 0) {
-        if (header.size() > prefix + 5) {
-            versionText = header.substr(prefix, 5);
-            binary = header[prefix + 5] == 'b';
-        } else {
-            versionText = header.substr(prefix, 3);
-            binary = header.size() > prefix + 3 && header[prefix + 3] == 'b';
-        }
+        // "a.b" or "a.b.c", then a 'b' marking the binary form.
+        const size_t width = header.size() > prefix + 3 && header[prefix + 3] == '.' ? 5 : 3;
+        versionText = header.substr(prefix, width);
+        binary = header.size() > prefix + width && header[prefix + width] == 'b';
     } else if (header.compare(0, dialectPrefix, KFM_DIALECT_HEADER) == 0) {
         versionText = header.substr(dialectPrefix, 3);
         dialect = true;
