@@ -34,6 +34,43 @@ PrActorManager* PrActorManager::CreateFromTool(PrKFMTool* tool, const char* kfmP
     return manager;
 }
 
+namespace {
+
+// The first controller manager met depth first below the object.
+PrControllerManager* FindControllerManager(PrAVObject* object) {
+    if (!object) return nullptr;
+    for (PrTimeController* c = object->GetControllers(); c; c = c->GetNext())
+        if (auto* manager = PrObject::CastTo<PrControllerManager>(c)) return manager;
+    if (auto* node = PrObject::CastTo<PrNode>(object))
+        for (uint32_t i = 0; i < node->GetArrayCount(); ++i)
+            if (PrControllerManager* manager = FindControllerManager(node->GetAt(i))) return manager;
+    return nullptr;
+}
+
+} // namespace
+
+PrActorManager* PrActorManager::Clone() {
+    if (!m_spModelRoot) return nullptr;
+    PrCloneContext context;
+    context.m_eCopyType = PrCloneContext::COPY_EXACT;
+    auto* root = static_cast<PrAVObject*>(m_spModelRoot->CreateDeepCopy(context));
+    if (!root) return nullptr;
+    auto* copy = new PrActorManager(m_spKFMTool, m_bCumulative);
+    copy->m_spModelRoot = root;
+    copy->m_spManager = FindControllerManager(root);
+    if (!copy->m_spManager) {
+        delete copy;
+        return nullptr;
+    }
+    for (const auto& [id, sequence] : m_kSequences)
+        if (PrControllerSequence* match = copy->m_spManager->GetSequenceByName(sequence->GetName()))
+            copy->m_kSequences[id] = match;
+    copy->m_pkEventHandler = m_pkEventHandler;
+    copy->m_kCallbacks = m_kCallbacks;
+    copy->m_bRebuildTimeline = !m_kCallbacks.empty();
+    return copy;
+}
+
 bool PrActorManager::LoadModel() {
     const std::string path = m_spKFMTool->GetFullModelPath();
     if (path.empty()) return false;

@@ -65,6 +65,10 @@ public:
     static PrActorManager* CreateFromTool(PrKFMTool* tool, const char* kfmPath, bool cumulative, bool loadFiles = true);
     ~PrActorManager() override;
 
+    // A manager for a copy of this model (the copy's controller manager and
+    // sequences, the same KFM description, handler and registrations).
+    PrActorManager* Clone();
+
     bool LoadModel();
     void LoadAllSequences();
     bool LoadSequence(SequenceID id, PrStream& stream, bool loadFile);

@@ -2,6 +2,7 @@
 
 #include "engine3d/animation/PrControllerManager.h"
 #include "engine3d/animation/PrInterpController.h"
+#include "engine3d/animation/PrPropertyControllers.h"
 #include "engine3d/main/PrMainLibrary.h"
 #include "engine3d/main/PrStream.h"
 
@@ -14,6 +15,7 @@ struct AnimationClass {
 
 // Old names create the current classes.
 const AnimationClass kAnimationClasses[] = {
+    {"PrAlphaController", &PrAlphaController::CreateObject},
     {"PrBlendAccumTransformInterpolator", &PrBlendAccumTransformInterpolator::CreateObject},
     {"PrBlendBoolInterpolator", &PrBlendBoolInterpolator::CreateObject},
     {"PrBlendColorInterpolator", &PrBlendColorInterpolator::CreateObject},
@@ -42,6 +44,7 @@ const AnimationClass kAnimationClasses[] = {
     {"PrTransformController", &PrTransformController::CreateObject},
     {"PrTransformData", &PrTransformData::CreateObject},
     {"PrTransformInterpolator", &PrTransformInterpolator::CreateObject},
+    {"PrVisController", &PrVisController::CreateObject},
     {"PrVisData", &PrBoolData::CreateObject},
 };
 

@@ -30,6 +30,14 @@ void PrSingleInterpController::ComputeKeyTimeRange() {
     m_fHiKeyTime = end;
 }
 
+bool PrSingleInterpController::HoldsOldData(PrStream& stream) {
+    return stream.GetFileVersion() < PR_VERSION(10, 1, 0, 104);
+}
+
+void PrSingleInterpController::LoadOldDataLink(PrStream& stream) {
+    if (HoldsOldData(stream)) stream.ReadLinkID();
+}
+
 void PrSingleInterpController::LoadBinary(PrStream& stream) {
     PrInterpController::LoadBinary(stream);
     if (stream.GetFileVersion() > PR_VERSION(10, 1, 0, 103)) stream.ReadLinkID();
@@ -137,19 +145,12 @@ void PrTransformController::Update(float time) {
 
 void PrTransformController::LoadBinary(PrStream& stream) {
     PrSingleInterpController::LoadBinary(stream);
-    if (stream.GetFileVersion() < PR_VERSION(10, 1, 0, 104)) stream.ReadLinkID();
+    LoadOldDataLink(stream);
 }
 
 void PrTransformController::LinkObject(PrStream& stream) {
     PrSingleInterpController::LinkObject(stream);
-    if (stream.GetFileVersion() < PR_VERSION(10, 1, 0, 104)) {
-        // Older files hold the key data directly.
-        if (auto* data = stream.GetNextLinkAs<PrTransformData>()) {
-            auto* interpolator = new PrTransformInterpolator(data);
-            m_spInterpolator = interpolator;
-            interpolator->Collapse();
-        }
-    }
+    LinkOldData<PrTransformInterpolator, PrTransformData>(stream);
 }
 
 void PrTransformController::ListDebugStrings(PrDebugStrings& strings) const {

@@ -4,6 +4,7 @@
 // one asks it for a blend interpolator of the right value kind.
 
 #include "engine3d/animation/PrBlendInterpolator.h"
+#include "engine3d/main/PrStream.h"
 #include "engine3d/main/PrTimeController.h"
 
 class PrAVObject;
@@ -53,6 +54,20 @@ public:
 
 protected:
     void CopyMembers(PrSingleInterpController* clone, PrCloneContext& context);
+    // Files before 10.1.0.104 hold a link to the key data itself after the
+    // record: read it, and on linking make it the data of a new collapsed
+    // interpolator.
+    static bool HoldsOldData(PrStream& stream);
+    void LoadOldDataLink(PrStream& stream);
+    template <class Interp, class Data>
+    void LinkOldData(PrStream& stream) {
+        if (!HoldsOldData(stream)) return;
+        if (auto* data = stream.GetNextLinkAs<Data>()) {
+            auto* interpolator = new Interp(data);
+            m_spInterpolator = interpolator;
+            interpolator->Collapse();
+        }
+    }
     PrPointer<PrInterpolator> m_spInterpolator;
 };
 

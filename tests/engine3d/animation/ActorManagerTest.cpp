@@ -241,3 +241,26 @@ TEST(GeneratedCharacter, ModelHasTheNodesPartitionsAndSequenceTable) {
         EXPECT_NEAR(s->GetLastScaledTime(), r.duration - 0.01f, 2e-3f);
     }
 }
+
+TEST(ActorManager, ClonesPlayApartFromTheirSource) {
+    PrPointer<PrActorManager> actor = LoadLineman();
+    ASSERT_TRUE(actor);
+    PrPointer<PrActorManager> copy = actor->Clone();
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy->GetModelRoot(), actor->GetModelRoot());
+    for (uint32_t id : {BREATHING, RUN, RUN_WITH_BALL, FALL}) {
+        ASSERT_NE(copy->GetSequence(id), nullptr) << id;
+        EXPECT_NE(copy->GetSequence(id), actor->GetSequence(id));
+    }
+    actor->SetTargetSequence(BREATHING);
+    copy->SetTargetSequence(RUN);
+    Play(actor, 0.0f, 0.3f);
+    Play(copy, 0.0f, 0.3f);
+    EXPECT_EQ(actor->GetCurrentID(), BREATHING);
+    EXPECT_EQ(copy->GetCurrentID(), RUN);
+    // The copy's thigh swings; the source's stays at rest.
+    PrAVObject* thigh = actor->GetModelRoot()->GetObjectByName("Bip01 L Thigh");
+    PrAVObject* copyThigh = copy->GetModelRoot()->GetObjectByName("Bip01 L Thigh");
+    EXPECT_NEAR(thigh->GetRotate()(1, 1), 1.0f, 1e-5f);
+    EXPECT_LT(copyThigh->GetRotate()(1, 1), 0.99f);
+}

@@ -11,6 +11,7 @@
 
 #include "AnimationTestUtil.h"
 #include "engine3d/animation/PrAnimationLibrary.h"
+#include "engine3d/animation/PrPropertyControllers.h"
 
 using namespace AnimTest;
 
@@ -97,6 +98,15 @@ PrPointer<PrObject> ManagedScene(bool cumulative) {
 
 std::vector<AnimCase> Cases() {
     return {
+        {"PrAlphaController",
+         [] {
+             PrPointer<PrNode> root = MakeChainScene();
+             auto* material = new PrMaterialProperty;
+             root->GetObjectByName("A")->AttachProperty(material);
+             auto* c = new PrAlphaController(new PrFloatInterpolator(FloatData()));
+             c->SetTarget(material);
+             return PrPointer<PrObject>(root.Get());
+         }},
         {"PrBlendAccumTransformInterpolator",
          [] {
              auto* blend = new PrBlendAccumTransformInterpolator(false, 0.0f, 2);
@@ -187,6 +197,13 @@ std::vector<AnimCase> Cases() {
              auto* i = new PrTransformInterpolator(TransformData());
              i->SetPoseValue(pose);
              return PrPointer<PrObject>(i);
+         }},
+        {"PrVisController",
+         [] {
+             PrPointer<PrNode> root = MakeChainScene();
+             auto* c = new PrVisController(new PrBoolInterpolator(BoolData()));
+             c->SetTarget(root->GetObjectByName("B"));
+             return PrPointer<PrObject>(root.Get());
          }},
         {"PrVisData", [] { return PrPointer<PrObject>(BoolData()); }},
     };
@@ -299,14 +316,38 @@ TEST(AnimationClasses, DamagedKeyRecordsFailTheLoad) {
     EXPECT_EQ(in.GetErrorCode(), PrStream::ERR_BAD_VALUE);
     // A count larger than the rest of the file.
     std::vector<char> big = bytes;
-    const uint32_t huge = 0x10000000u;
+    const uint32_t huge = 1000;
     std::memcpy(big.data() + at - 4, &huge, 4);
     PrStream in2;
     EXPECT_FALSE(LoadBytes(in2, big));
-    EXPECT_EQ(in2.GetErrorCode(), PrStream::ERR_TRUNCATED);
+    EXPECT_EQ(in2.GetErrorCode(), PrStream::ERR_TRUNCATED) << in2.GetErrorMessage();
     // Every truncation fails cleanly.
     for (size_t n = 0; n < bytes.size(); ++n) {
         PrStream cut;
         EXPECT_FALSE(cut.LoadBuffer(bytes.data(), static_cast<uint32_t>(n))) << n;
     }
+}
+
+TEST(PropertyControllers, AlphaAndVisibilityFollowTheirKeys) {
+    PrPointer<PrNode> root = MakeChainScene();
+    auto* material = new PrMaterialProperty;
+    PrAVObject* b = root->GetObjectByName("B");
+    b->AttachProperty(material);
+    auto* alpha = new PrAlphaController(new PrFloatInterpolator(FloatData()));
+    alpha->SetTarget(material);
+    alpha->SetBeginKeyTime(0.0f);
+    alpha->SetEndKeyTime(1.0f);
+    alpha->SetCycleType(PrTimeController::CLAMP);
+    auto* vis = new PrVisController(new PrBoolInterpolator(BoolData()));
+    vis->SetTarget(b);
+    vis->SetBeginKeyTime(0.0f);
+    vis->SetEndKeyTime(1.0f);
+    vis->SetCycleType(PrTimeController::CLAMP);
+    PrTimeController::StartAnimations(root, 0.0f);
+    root->Update(0.0f);
+    EXPECT_FLOAT_EQ(material->GetAlpha(), 1.0f);
+    EXPECT_TRUE(b->GetAppCulled());  // the first bool key is false: hidden
+    root->Update(1.0f);
+    EXPECT_FLOAT_EQ(material->GetAlpha(), 3.0f);
+    EXPECT_FALSE(b->GetAppCulled());
 }
