@@ -86,7 +86,11 @@ TEST(ControllerSequence, EaseInOfDurationDPlaysAtT0PlusD) {
     EXPECT_EQ(s.slide->GetState(), PrControllerSequence::STATE_EASE_OUT);
     s.root->Update(3.9f);
     EXPECT_EQ(s.slide->GetState(), PrControllerSequence::STATE_INACTIVE);
-    EXPECT_EQ(s.slide->GetEntry(0).m_pkBlendInterp->GetInterpCount(), 0u);
+    for (uint32_t i = 0; i < s.slide->GetArraySize(); ++i) {
+        if (PrBlendInterpolator* blend = s.slide->GetEntry(i).m_pkBlendInterp) {
+            EXPECT_EQ(blend->GetInterpCount(), 0u);
+        }
+    }
 }
 
 TEST(ControllerSequence, CrossFadeToAnActiveDestinationIsRefused) {
