@@ -1,6 +1,7 @@
 #include "engine3d/animation/PrAnimationLibrary.h"
 
 #include "engine3d/animation/PrControllerManager.h"
+#include "engine3d/animation/PrFurSpringController.h"
 #include "engine3d/animation/PrInterpController.h"
 #include "engine3d/animation/PrPropertyControllers.h"
 #include "engine3d/main/PrMainLibrary.h"
@@ -32,6 +33,7 @@ const AnimationClass kAnimationClasses[] = {
     {"PrControllerSequence", &PrControllerSequence::CreateObject},
     {"PrFloatData", &PrFloatData::CreateObject},
     {"PrFloatInterpolator", &PrFloatInterpolator::CreateObject},
+    {"PrFurSpringController", &PrFurSpringController::CreateObject},
     {"PrKeyframeController", &PrTransformController::CreateObject},
     {"PrKeyframeData", &PrTransformData::CreateObject},
     {"PrMultiTargetTransformController", &PrMultiTargetTransformController::CreateObject},

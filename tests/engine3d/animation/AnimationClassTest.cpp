@@ -11,6 +11,7 @@
 
 #include "AnimationTestUtil.h"
 #include "engine3d/animation/PrAnimationLibrary.h"
+#include "engine3d/animation/PrFurSpringController.h"
 #include "engine3d/animation/PrPropertyControllers.h"
 
 using namespace AnimTest;
@@ -152,6 +153,16 @@ std::vector<AnimCase> Cases() {
          }},
         {"PrFloatData", [] { return PrPointer<PrObject>(FloatData()); }},
         {"PrFloatInterpolator", [] { return PrPointer<PrObject>(new PrFloatInterpolator(FloatData())); }},
+        {"PrFurSpringController",
+         [] {
+             PrPointer<PrNode> root = MakeChainScene();
+             auto* spring = new PrFurSpringController;
+             spring->SetSkeletonStiffness(50.0f);
+             spring->SetSkeletonDamping(4.0f);
+             spring->AddBone(root->GetObjectByName("B"), root->GetObjectByName("A"));
+             spring->SetTarget(root);
+             return PrPointer<PrObject>(root.Get());
+         }},
         {"PrKeyframeController",
          [] {
              PrPointer<PrNode> root = MakeChainScene();
@@ -350,4 +361,30 @@ TEST(PropertyControllers, AlphaAndVisibilityFollowTheirKeys) {
     root->Update(1.0f);
     EXPECT_FLOAT_EQ(material->GetAlpha(), 3.0f);
     EXPECT_FALSE(b->GetAppCulled());
+}
+
+TEST(FurSpring, ALongGapAdvancesTheSpringByOneStepOnly) {
+    PrPointer<PrNode> root = MakeChainScene();
+    PrAVObject* a = root->GetObjectByName("A");
+    PrAVObject* b = root->GetObjectByName("B");
+    auto* spring = new PrFurSpringController;
+    spring->AddBone(b, a);
+    spring->SetTarget(root);
+    a->SetFlags(static_cast<uint16_t>(a->GetFlags() | PrAVObject::SELECTIVE_UPDATE_MASK));
+    spring->Start(0.0f);
+    spring->Update(0.0f);
+    a->SetTranslate(PrPoint3(1, 0, 0));
+    spring->Update(1.0f);  // a 1 s gap
+    EXPECT_FLOAT_EQ(spring->GetLastStep(), 0.01f);
+    const float afterGap = b->GetTranslate().x;
+    EXPECT_GT(afterGap, 0.0f);
+    EXPECT_LT(afterGap, 0.05f);  // one small step towards the source, not a second of motion
+    // Small steps follow the source over time.
+    for (int i = 1; i <= 300; ++i) spring->Update(1.0f + 0.01f * static_cast<float>(i));
+    EXPECT_NEAR(b->GetTranslate().x, 1.0f, 0.05f);
+    // A source that is not animated resets the spring to it.
+    a->SetFlags(static_cast<uint16_t>(a->GetFlags() & ~PrAVObject::SELECTIVE_UPDATE_MASK));
+    a->SetTranslate(PrPoint3(5, 0, 0));
+    spring->Update(5.0f);
+    EXPECT_FLOAT_EQ(b->GetTranslate().x, 5.0f);
 }
