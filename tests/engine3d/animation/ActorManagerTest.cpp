@@ -264,3 +264,21 @@ TEST(ActorManager, ClonesPlayApartFromTheirSource) {
     EXPECT_NEAR(thigh->GetRotate()(1, 1), 1.0f, 1e-5f);
     EXPECT_LT(copyThigh->GetRotate()(1, 1), 0.99f);
 }
+
+TEST(ActorManager, BlendWithoutAUsableStartKeyStartsAtOnce) {
+    PrPointer<PrKFMTool> tool = new PrKFMTool;
+    ASSERT_EQ(tool->ReadFile(LinemanKFMPath().c_str()), PrKFMTool::KFM_OK);
+    // Breathing -> run waits for a key breathing does not have.
+    ASSERT_EQ(tool->SetTransition(BREATHING, RUN, PrKFMTool::TYPE_BLEND, 0.25f), PrKFMTool::KFM_OK);
+    ASSERT_EQ(tool->AddBlendPair(BREATHING, RUN, "no such key", "start"), PrKFMTool::KFM_OK);
+    PrPointer<PrActorManager> actor = PrActorManager::CreateFromTool(tool, LinemanKFMPath().c_str(), false);
+    ASSERT_TRUE(actor);
+    actor->SetTargetSequence(BREATHING);
+    Play(actor, 0.0f, 0.5f);
+    actor->SetTargetSequence(RUN);
+    actor->Update(0.6f);
+    EXPECT_EQ(actor->GetTransitionState(), PrActorManager::TRANSITION_STATE_BLENDING);
+    EXPECT_FLOAT_EQ(actor->GetTransitionStartTime(), 0.6f);
+    Play(actor, 0.6f, 1.0f);
+    EXPECT_EQ(actor->GetCurrentID(), RUN);
+}
