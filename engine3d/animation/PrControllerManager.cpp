@@ -9,8 +9,8 @@ PrObject* PrControllerManager::CreateObject() { return new PrControllerManager; 
 
 PrControllerManager::PrControllerManager(PrAVObject* target, bool cumulative) : m_bCumulative(cumulative) {
     PrTimeController::SetTarget(target);
-    m_spObjectPalette = new PrDefaultAVObjectPalette(target);
 }
+
 
 PrControllerManager::~PrControllerManager() {
     for (auto& sequence : m_kSequences)
@@ -127,8 +127,6 @@ PrObject* PrControllerManager::CreateClone(PrCloneContext& context) {
             clone->Store(copy);
         }
     }
-    if (m_spObjectPalette)
-        clone->m_spObjectPalette = static_cast<PrDefaultAVObjectPalette*>(m_spObjectPalette->FindOrCreateClone(context));
     return clone;
 }
 
@@ -138,7 +136,6 @@ void PrControllerManager::FixUpClone(PrCloneContext& context) {
     context.SetProcessed(this);
     for (auto& s : m_kSequences)
         if (s) s->FixUpClone(context);
-    if (m_spObjectPalette) m_spObjectPalette->FixUpClone(context);
     auto* clone = static_cast<PrControllerManager*>(context.FindClone(this));
     if (clone && clone != this) {
         for (auto& s : clone->m_kSequences)
@@ -163,16 +160,12 @@ void PrControllerManager::LinkObject(PrStream& stream) {
         if (sequence->GetAccumRootName().empty() && m_pkTarget) sequence->SetAccumRootName(m_pkTarget->GetName());
         Store(sequence);
     }
-    if (stream.GetFileVersion() > PR_VERSION(10, 1, 0, 103))
-        m_spObjectPalette = stream.GetNextLinkAs<PrDefaultAVObjectPalette>();
+    // A stored palette is not kept (see the class).
+    if (stream.GetFileVersion() > PR_VERSION(10, 1, 0, 103)) stream.GetNextLinkAs<PrDefaultAVObjectPalette>();
 }
 
 void PrControllerManager::AfterLink(PrStream& stream) {
     PrTimeController::AfterLink(stream);
-    if (!m_spObjectPalette) {
-        auto* target = PrObject::CastTo<PrAVObject>(static_cast<PrObject*>(m_pkTarget));
-        m_spObjectPalette = new PrDefaultAVObjectPalette(target);
-    }
     for (auto& s : m_kSequences)
         if (s) s->BindToManager(PrObject::CastTo<PrAVObject>(static_cast<PrObject*>(m_pkTarget)));
 }
@@ -181,7 +174,6 @@ bool PrControllerManager::RegisterStreamables(PrStream& stream) {
     if (!PrTimeController::RegisterStreamables(stream)) return false;
     for (auto& s : m_kSequences)
         if (s) s->RegisterStreamables(stream);
-    if (m_spObjectPalette) m_spObjectPalette->RegisterStreamables(stream);
     return true;
 }
 
@@ -191,7 +183,7 @@ void PrControllerManager::StoreBinary(PrStream& stream) {
     stream.WriteValue(GetSequenceCount());
     for (auto& s : m_kSequences)
         if (s) stream.WriteLinkReference(s);
-    stream.WriteLinkReference(m_spObjectPalette);
+    stream.WriteLinkReference(nullptr);  // no palette
 }
 
 bool PrControllerManager::MatchesObject(const PrObject* other) const {

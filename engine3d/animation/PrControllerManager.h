@@ -25,9 +25,11 @@ public:
     void SetTarget(PrObjectNET*) override {}
     bool AcceptsTarget(const PrObjectNET* target) const override;
 
+    // The manager keeps no object palette: a palette holds its root and the
+    // objects it names, and the target holds the manager, so a kept palette
+    // would keep the whole model alive. Sequences find their objects by name
+    // below the target.
     bool GetCumulative() const { return m_bCumulative; }
-    PrAVObjectPalette* GetObjectPalette() const { return m_spObjectPalette; }
-    void SetObjectPalette(PrDefaultAVObjectPalette* palette) { m_spObjectPalette = palette; }
 
     uint32_t GetSequenceCount() const;
     PrControllerSequence* GetSequenceAt(uint32_t index) const {
@@ -61,7 +63,6 @@ private:
     std::vector<PrPointer<PrControllerSequence>> m_kSequences;
     std::unordered_map<std::string, uint32_t> m_kNameMap;
     bool m_bCumulative = false;
-    PrPointer<PrDefaultAVObjectPalette> m_spObjectPalette;
 };
 
 // The sequence at the top-level index of a loaded stream (none when there

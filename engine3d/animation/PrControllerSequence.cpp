@@ -448,8 +448,8 @@ void MoveBehindManager(PrTimeController* controller, PrControllerManager* manage
 
 } // namespace
 
-bool PrControllerSequence::BindTransformsToMultiTarget(PrAVObject* root, PrAVObjectPalette* palette) {
-    if (!root || !palette) return false;
+bool PrControllerSequence::BindTransformsToMultiTarget(PrAVObject* root, PrAVObject* scene) {
+    if (!root || !scene) return false;
     bool created = false;
     auto* multi = static_cast<PrMultiTargetTransformController*>(
         root->FindControllerOfRtti(&PrMultiTargetTransformController::ms_RTTI));
@@ -473,7 +473,7 @@ bool PrControllerSequence::BindTransformsToMultiTarget(PrAVObject* root, PrAVObj
         if (!entry.m_spInterpolator || entry.m_pkBlendInterp || !type || std::strcmp(type, TRANSFORM_CONTROLLER) != 0)
             continue;
         const char* name = GetTagString(m_kTags[i].m_iObjectName);
-        PrAVObject* object = name ? palette->FindObject(name) : nullptr;
+        PrAVObject* object = name ? scene->GetObjectByName(name) : nullptr;
         if (!object || (cumulative && object == m_pkAccumRoot)) continue;
         uint16_t index = multi->GetInterpolatorIndex(object->GetName().c_str());
         if (index == PrInterpController::INVALID_INDEX || multi->GetTarget(index) != object) {
@@ -498,18 +498,21 @@ bool PrControllerSequence::BindTransformsToMultiTarget(PrAVObject* root, PrAVObj
 
 bool PrControllerSequence::BindToManager(PrAVObject* root) {
     if (!m_pkOwner) return false;
-    PrAVObjectPalette* palette = m_pkOwner->GetObjectPalette();
-    if (!palette) return false;
-    m_pkAccumRoot = m_kAccumRootName.empty() ? nullptr : palette->FindObject(m_kAccumRootName);
-    bool changed = BindTransformsToMultiTarget(root, palette);
+    // Objects are found by name below the manager's target. (A palette would
+    // take references on them, which must not happen while a copy is being
+    // made: its objects are not held by anything yet.)
+    PrAVObject* scene = PrObject::CastTo<PrAVObject>(static_cast<PrObject*>(m_pkOwner->GetTarget()));
+    if (!scene) return false;
+    m_pkAccumRoot = m_kAccumRootName.empty() ? nullptr : scene->GetObjectByName(m_kAccumRootName);
+    bool changed = BindTransformsToMultiTarget(root, scene);
     const bool cumulative = m_pkOwner->GetCumulative();
     for (size_t i = 0; i < m_kEntries.size(); ++i) {
         Entry& entry = m_kEntries[i];
         if (!entry.m_spInterpolator || entry.m_pkBlendInterp) continue;
-        if (!entry.m_spInterpolator->ResolveDependencies(palette)) continue;
+        if (!entry.m_spInterpolator->ResolveDependencies(nullptr)) continue;
         const IDTag& tag = m_kTags[i];
         const char* name = GetTagString(tag.m_iObjectName);
-        PrAVObject* object = name ? palette->FindObject(name) : nullptr;
+        PrAVObject* object = name ? scene->GetObjectByName(name) : nullptr;
         if (!object) continue;
         PrObjectNET* target = object;
         if (const char* property = GetTagString(tag.m_iPropertyType); property && *property) {

@@ -13,7 +13,6 @@
 #include "engine3d/animation/PrTextKeyExtraData.h"
 
 class PrAVObject;
-class PrAVObjectPalette;
 class PrControllerManager;
 class PrInterpController;
 
@@ -131,7 +130,8 @@ public:
 
     // Binding.
     bool BindToManager(PrAVObject* root);
-    bool BindTransformsToMultiTarget(PrAVObject* root, PrAVObjectPalette* palette);
+    // Objects are looked up by name below `scene`.
+    bool BindTransformsToMultiTarget(PrAVObject* root, PrAVObject* scene);
 
     PrObject* CreateClone(PrCloneContext& context) override;
     PrDeclareStreamable(PrControllerSequence)

@@ -282,3 +282,20 @@ TEST(ActorManager, BlendWithoutAUsableStartKeyStartsAtOnce) {
     Play(actor, 0.6f, 1.0f);
     EXPECT_EQ(actor->GetCurrentID(), RUN);
 }
+
+TEST(ActorManager, ReleasingTheActorReleasesItsModel) {
+    const uint32_t before = PrRefObject::GetTotalObjectCount();
+    {
+        PrPointer<PrActorManager> actor = LoadLineman();
+        ASSERT_TRUE(actor);
+        PrPointer<PrActorManager> copy = actor->Clone();
+        actor->SetTargetSequence(RUN);
+        copy->SetTargetSequence(BREATHING);
+        Play(actor, 0.0f, 0.5f);
+        Play(copy, 0.0f, 0.5f);
+        actor->SetTargetSequence(RUN_WITH_BALL);
+        Play(actor, 0.5f, 1.0f);
+        EXPECT_GT(PrRefObject::GetTotalObjectCount(), before);
+    }
+    EXPECT_EQ(PrRefObject::GetTotalObjectCount(), before);
+}
