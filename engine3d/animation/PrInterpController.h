@@ -71,6 +71,20 @@ protected:
     PrPointer<PrInterpolator> m_spInterpolator;
 };
 
+// In the public section of a single-interpolator controller class: what each
+// such class defines.
+#define PR_SINGLE_INTERP_CONTROLLER_MEMBERS                                                        \
+    void Update(float time) override;                                                               \
+    bool AcceptsTarget(const PrObjectNET* target) const override;                                   \
+    PrBlendInterpolator* CreateBlendInterpolator(uint16_t index, bool managerControlled, bool accumulate, \
+                                                 float weightThreshold, uint8_t arraySize) const override; \
+    bool InterpolatorIsCorrectType(const PrInterpolator* interpolator, uint16_t index) const override; \
+    PrObject* CreateClone(PrCloneContext& context) override;                                        \
+    void LoadBinary(PrStream& stream) override;                                                     \
+    void LinkObject(PrStream& stream) override;                                                     \
+    void ListDebugStrings(PrDebugStrings& strings) const override;                                  \
+    static PrObject* CreateObject();
+
 // Moves its target (a scene object) by a transform interpolator. Also
 // created for the class name "PrKeyframeController" of older files.
 class PrTransformController : public PrSingleInterpController {
@@ -78,19 +92,8 @@ class PrTransformController : public PrSingleInterpController {
 public:
     PrTransformController() = default;
     explicit PrTransformController(PrInterpolator* interpolator) { m_spInterpolator = interpolator; }
-
-    void Update(float time) override;
+    PR_SINGLE_INTERP_CONTROLLER_MEMBERS
     bool ChangesTransforms() const override { return true; }
-    bool AcceptsTarget(const PrObjectNET* target) const override;
-    PrBlendInterpolator* CreateBlendInterpolator(uint16_t index, bool managerControlled, bool accumulate,
-                                                 float weightThreshold, uint8_t arraySize) const override;
-    bool InterpolatorIsCorrectType(const PrInterpolator* interpolator, uint16_t index) const override;
-
-    PrObject* CreateClone(PrCloneContext& context) override;
-    void LoadBinary(PrStream& stream) override;
-    void LinkObject(PrStream& stream) override;
-    void ListDebugStrings(PrDebugStrings& strings) const override;
-    static PrObject* CreateObject();
 
     // Writes the valid parts of a transform value into a scene object.
     static void ApplyTransform(PrAVObject* target, const PrQuatTransform& value);

@@ -10,16 +10,7 @@ class PrAlphaController : public PrSingleInterpController {
 public:
     PrAlphaController() = default;
     explicit PrAlphaController(PrInterpolator* interpolator) { m_spInterpolator = interpolator; }
-    void Update(float time) override;
-    bool AcceptsTarget(const PrObjectNET* target) const override;
-    PrBlendInterpolator* CreateBlendInterpolator(uint16_t index, bool managerControlled, bool accumulate,
-                                                 float weightThreshold, uint8_t arraySize) const override;
-    bool InterpolatorIsCorrectType(const PrInterpolator* interpolator, uint16_t index) const override;
-    PrObject* CreateClone(PrCloneContext& context) override;
-    void LoadBinary(PrStream& stream) override;
-    void LinkObject(PrStream& stream) override;
-    void ListDebugStrings(PrDebugStrings& strings) const override;
-    static PrObject* CreateObject();
+    PR_SINGLE_INTERP_CONTROLLER_MEMBERS
 };
 
 // Shows (true) or hides (false) its scene object by a bool interpolator.
@@ -28,14 +19,5 @@ class PrVisController : public PrSingleInterpController {
 public:
     PrVisController() = default;
     explicit PrVisController(PrInterpolator* interpolator) { m_spInterpolator = interpolator; }
-    void Update(float time) override;
-    bool AcceptsTarget(const PrObjectNET* target) const override;
-    PrBlendInterpolator* CreateBlendInterpolator(uint16_t index, bool managerControlled, bool accumulate,
-                                                 float weightThreshold, uint8_t arraySize) const override;
-    bool InterpolatorIsCorrectType(const PrInterpolator* interpolator, uint16_t index) const override;
-    PrObject* CreateClone(PrCloneContext& context) override;
-    void LoadBinary(PrStream& stream) override;
-    void LinkObject(PrStream& stream) override;
-    void ListDebugStrings(PrDebugStrings& strings) const override;
-    static PrObject* CreateObject();
+    PR_SINGLE_INTERP_CONTROLLER_MEMBERS
 };
