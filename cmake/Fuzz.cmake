@@ -1,6 +1,6 @@
-# The fuzz test: the model-file loader and the image readers are fed
+# The fuzz test: the model-file loader, the KFM reader and the image readers are fed
 # libFuzzer's inputs for a short, fixed number of runs, starting from the
-# generated models. libFuzzer needs clang; when the main build uses another
+# generated models, KF and KFM files. libFuzzer needs clang; when the main build uses another
 # compiler and clang is installed, a clang sub-build next to this one makes
 # the fuzzer.
 set(fuzz_bin "")

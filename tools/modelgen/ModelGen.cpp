@@ -9,6 +9,7 @@
 #include "engine3d/main/PrDynamicEffect.h"
 #include "engine3d/main/PrStream.h"
 #include "engine3d/main/PrTexturingProperty.h"
+#include "tools/modelgen/Lineman.h"
 
 namespace ModelGen {
 
@@ -249,7 +250,7 @@ bool GenerateContent(const std::string& dataDir) {
         PrPointer<PrNode> root = item.build();
         if (!SaveModel(root, PrJoinPath(dataDir, item.path))) return false;
     }
-    return true;
+    return GenerateLineman(dataDir);
 }
 
 } // namespace ModelGen

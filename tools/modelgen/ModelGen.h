@@ -42,7 +42,8 @@ PrNode* BuildLargeModel(uint32_t triangles, uint32_t nodes);
 
 // Saves the scene (updated first) as a model file, creating its folders.
 bool SaveModel(PrNode* root, const std::string& path);
-// Writes the minimal model set under a data folder; false on the first failure.
+// Writes the minimal model set (and the generated character) under a data
+// folder; false on the first failure.
 bool GenerateContent(const std::string& dataDir);
 
 } // namespace ModelGen

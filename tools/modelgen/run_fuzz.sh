@@ -7,7 +7,7 @@ set -euo pipefail
 fuzzer="$1"; corpus="$2"; seeds="$3"
 rm -rf "$corpus"
 mkdir -p "$corpus"
-find "$seeds" -type f -iname '*.pmf' -size -1024k -exec cp {} "$corpus"/ \;
+find "$seeds" -type f \( -iname '*.pmf' -o -iname '*.kf' -o -iname '*.kfm' \) -size -1024k -exec cp {} "$corpus"/ \;
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 exec "$fuzzer" -seed=1 -runs="${KRUNBALL_FUZZ_RUNS:-100000}" -max_total_time=120 \

@@ -10,6 +10,7 @@
 
 #include "EngineTestUtil.h"
 #include "engine3d/main/PrSkin.h"
+#include "tools/modelgen/Lineman.h"
 
 using namespace EngineTest;
 
@@ -29,77 +30,9 @@ PrSkinData* MakeSkin(uint32_t boneCount, const std::vector<Influences>& lists, c
     return MakeSkinData(boneCount, lists, positions);
 }
 
-// A generated humanoid: tubes of rings (six vertices plus a seam vertex at the
-// position of the first) along the torso, arms and legs. Rings blend the bones
-// of their segment; shoulder and hip rings also take the torso bones, so they
-// carry up to six weights and their triangles up to seven bones.
-struct Humanoid {
-    std::vector<PrPoint3> positions;
-    std::vector<uint16_t> indices;
-    std::vector<Influences> lists;
-    std::vector<std::pair<uint16_t, uint16_t>> seams;  // (first vertex, seam vertex at its position)
-    static constexpr uint32_t BONES = 15;
-};
-
-Humanoid MakeHumanoid() {
-    Humanoid h;
-    // Pelvis 0, spine 1, chest 2, neck 3, head 4; left arm 5-7, right arm 8-10
-    // (from the chest); left leg 11-12, right leg 13-14 (from the pelvis).
-    struct Chain {
-        std::vector<uint16_t> bones;
-        PrPoint3 start, direction;
-        Influences extra;  // on the first two rings
-    };
-    const std::vector<Chain> chains = {
-        {{0, 1, 2, 3, 4}, {0, 0, 0}, {0, 0, 1}, {}},
-        {{2, 5, 6, 7}, {0.5f, 0, 3}, {1, 0, 0}, {{1, 0.05f}, {3, 0.1f}, {8, 0.02f}}},
-        {{2, 8, 9, 10}, {-0.5f, 0, 3}, {-1, 0, 0}, {{1, 0.04f}, {3, 0.1f}, {5, 0.03f}}},
-        {{0, 11, 12}, {0.3f, 0, 0}, {0, 0, -1}, {{1, 0.1f}, {13, 0.05f}, {2, 0.01f}}},
-        {{0, 13, 14}, {-0.3f, 0, 0}, {0, 0, -1}, {{1, 0.1f}, {11, 0.05f}, {2, 0.01f}}},
-    };
-    constexpr int SIDES = 6;
-    uint32_t seed = 12345;
-    auto jitter = [&seed]() {
-        seed = seed * 1103515245u + 12345u;
-        return 0.8f + 0.4f * static_cast<float>((seed >> 16) & 0x7FFF) / 32767.0f;
-    };
-    for (const Chain& chain : chains) {
-        const int rings = 2 * static_cast<int>(chain.bones.size());
-        PrPoint3 side1 = std::fabs(chain.direction.z) > 0.5f ? PrPoint3(1, 0, 0) : PrPoint3(0, 0, 1);
-        const PrPoint3 side2 = chain.direction.Cross(side1);
-        uint16_t previous = 0;
-        for (int r = 0; r < rings; ++r) {
-            const float t = 0.5f * static_cast<float>(r);
-            const auto segment = static_cast<size_t>(t);
-            Influences ring;
-            if (r % 2 == 0 && segment > 0)  // a joint: both bones
-                ring = {{chain.bones[segment - 1], 0.5f * jitter()}, {chain.bones[segment], 0.5f * jitter()}};
-            else
-                ring = {{chain.bones[segment], jitter()}};
-            if (r < 2)
-                for (auto [bone, weight] : chain.extra) ring.emplace_back(bone, weight * jitter());
-            const auto first = static_cast<uint16_t>(h.positions.size());
-            for (int s = 0; s <= SIDES; ++s) {
-                const float angle = 2.0f * 3.14159265f * static_cast<float>(s % SIDES) / SIDES;
-                h.positions.push_back(chain.start + chain.direction * t + side1 * (0.2f * std::cos(angle)) +
-                                      side2 * (0.2f * std::sin(angle)));
-                h.lists.push_back(ring);
-            }
-            h.seams.emplace_back(first, static_cast<uint16_t>(first + SIDES));
-            if (r > 0) {
-                for (int s = 0; s < SIDES; ++s) {
-                    const auto a = static_cast<uint16_t>(previous + s), b = static_cast<uint16_t>(a + 1);
-                    const auto c = static_cast<uint16_t>(first + s), d = static_cast<uint16_t>(c + 1);
-                    h.indices.insert(h.indices.end(), {a, b, d, a, d, c});
-                }
-            }
-            previous = first;
-        }
-    }
-    // Two degenerate triangles.
-    h.indices.insert(h.indices.end(), {0, 0, 1, 5, 6, 5});
-    return h;
-}
+// The generated character's humanoid mesh (see tools/modelgen/Lineman.h).
+using Humanoid = ModelGen::HumanoidMesh;
+Humanoid MakeHumanoid() { return ModelGen::MakeHumanoidMesh(); }
 
 std::vector<std::array<uint16_t, 3>> MeshTriangles(const PrTriBasedGeomData* data) {
     std::vector<std::array<uint16_t, 3>> triangles;

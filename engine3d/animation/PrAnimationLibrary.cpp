@@ -1,0 +1,63 @@
+#include "engine3d/animation/PrAnimationLibrary.h"
+
+#include "engine3d/animation/PrControllerManager.h"
+#include "engine3d/animation/PrFurSpringController.h"
+#include "engine3d/animation/PrInterpController.h"
+#include "engine3d/animation/PrPropertyControllers.h"
+#include "engine3d/main/PrMainLibrary.h"
+#include "engine3d/main/PrStream.h"
+
+namespace {
+
+struct AnimationClass {
+    const char* m_pcName;
+    PrStream::CreateFunction m_pfnCreate;
+};
+
+// Old names create the current classes.
+const AnimationClass kAnimationClasses[] = {
+    {"PrAlphaController", &PrAlphaController::CreateObject},
+    {"PrBlendAccumTransformInterpolator", &PrBlendAccumTransformInterpolator::CreateObject},
+    {"PrBlendBoolInterpolator", &PrBlendBoolInterpolator::CreateObject},
+    {"PrBlendColorInterpolator", &PrBlendColorInterpolator::CreateObject},
+    {"PrBlendFloatInterpolator", &PrBlendFloatInterpolator::CreateObject},
+    {"PrBlendPoint3Interpolator", &PrBlendPoint3Interpolator::CreateObject},
+    {"PrBlendQuaternionInterpolator", &PrBlendQuaternionInterpolator::CreateObject},
+    {"PrBlendTransformInterpolator", &PrBlendTransformInterpolator::CreateObject},
+    {"PrBoolData", &PrBoolData::CreateObject},
+    {"PrBoolInterpolator", &PrBoolInterpolator::CreateObject},
+    {"PrBoolTimelineInterpolator", &PrBoolTimelineInterpolator::CreateObject},
+    {"PrColorData", &PrColorData::CreateObject},
+    {"PrColorInterpolator", &PrColorInterpolator::CreateObject},
+    {"PrControllerManager", &PrControllerManager::CreateObject},
+    {"PrControllerSequence", &PrControllerSequence::CreateObject},
+    {"PrFloatData", &PrFloatData::CreateObject},
+    {"PrFloatInterpolator", &PrFloatInterpolator::CreateObject},
+    {"PrFurSpringController", &PrFurSpringController::CreateObject},
+    {"PrKeyframeController", &PrTransformController::CreateObject},
+    {"PrKeyframeData", &PrTransformData::CreateObject},
+    {"PrMultiTargetTransformController", &PrMultiTargetTransformController::CreateObject},
+    {"PrPoint3Interpolator", &PrPoint3Interpolator::CreateObject},
+    {"PrPosData", &PrPosData::CreateObject},
+    {"PrQuaternionInterpolator", &PrQuaternionInterpolator::CreateObject},
+    {"PrRotData", &PrRotData::CreateObject},
+    {"PrStringPalette", &PrStringPalette::CreateObject},
+    {"PrTextKeyExtraData", &PrTextKeyExtraData::CreateObject},
+    {"PrTransformController", &PrTransformController::CreateObject},
+    {"PrTransformData", &PrTransformData::CreateObject},
+    {"PrTransformInterpolator", &PrTransformInterpolator::CreateObject},
+    {"PrVisController", &PrVisController::CreateObject},
+    {"PrVisData", &PrBoolData::CreateObject},
+};
+
+} // namespace
+
+void PrAnimationLibraryStartUp() {
+    for (const AnimationClass& c : kAnimationClasses) PrStream::RegisterCreateFunction(c.m_pcName, c.m_pfnCreate);
+}
+
+void PrAnimationLibraryShutDown() {
+    for (const AnimationClass& c : kAnimationClasses) PrStream::UnregisterCreateFunction(c.m_pcName);
+}
+
+void PrAnimationLibraryRegister() { PrAddLibrary(&PrAnimationLibraryStartUp, &PrAnimationLibraryShutDown); }
