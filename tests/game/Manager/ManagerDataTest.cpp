@@ -335,8 +335,9 @@ TEST_F(ContentManagerTest, RosterQueries) {
 TEST_F(ContentManagerTest, RaceListsAndKeys) {
     ASSERT_TRUE(Start()) << Dump();
     CManagerRace& races = *m_manager->GetManagerRace();
-    // No team-skin folders are built: races of ID 9 and more drop out of the
-    // (false, true) list, and (true, true) lists nothing.
+    // The only team-skin folder built is the generated Orc character's: races
+    // of ID 9 and more drop out of the (false, true) list, and the skinned
+    // mask holds the Orc alone.
     CManagerRace::TRowList list;
     list.emplace_back(3);
     ASSERT_TRUE(races.GetRaces(Main(), &list, false, true));
@@ -348,7 +349,7 @@ TEST_F(ContentManagerTest, RaceListsAndKeys) {
     ASSERT_TRUE(races.GetRaceMask(Main(), &mask, false));
     EXPECT_EQ(mask, 0xFFu);
     ASSERT_TRUE(races.GetRaceMask(Main(), &mask, true));
-    EXPECT_EQ(mask, 0u);
+    EXPECT_EQ(mask, 0x8u);
 
     // A skin folder in the data folder brings race 12 back.
     std::filesystem::create_directories(m_dir.File("data/3D/Skin/Team/Norse"));
