@@ -31,7 +31,9 @@ printf 'wall:     %.0f s\n' "$wall"
 awk -v u="$user" -v s="$sys" 'BEGIN { printf "CPU:      %.0f s (user %.0f s + system %.0f s)\n", u + s, u, s }'
 echo "most expensive targets (job-seconds in ninja's logs):"
 {
-  awk -v pre="" 'NR > 1 && $1 ~ /^[0-9]+$/ { print pre, $2 - $1, $4 }' "$scratch/.ninja_log"
+  # The outer build's step that runs the fuzz sub-build is left out: its
+  # jobs are counted from the sub-build's own log.
+  awk 'NR > 1 && $1 ~ /^[0-9]+$/ && $4 !~ /fuzz_build|^fuzz\// { print $2 - $1, $4 }' "$scratch/.ninja_log"
   if [ -f "$scratch/fuzz/.ninja_log" ]; then
     awk -v pre="fuzz:" 'NR > 1 && $1 ~ /^[0-9]+$/ { print pre, $2 - $1, $4 }' "$scratch/fuzz/.ninja_log"
   fi
