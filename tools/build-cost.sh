@@ -33,7 +33,7 @@ echo "most expensive targets (job-seconds in ninja's logs):"
 {
   # The outer build's step that runs the fuzz sub-build is left out: its
   # jobs are counted from the sub-build's own log.
-  awk 'NR > 1 && $1 ~ /^[0-9]+$/ && $4 !~ /fuzz_build|^fuzz\// { print $2 - $1, $4 }' "$scratch/.ninja_log"
+  awk 'NR > 1 && $1 ~ /^[0-9]+$/ && $4 !~ /fuzz_build|(^|\/)fuzz\// { print $2 - $1, $4 }' "$scratch/.ninja_log"
   if [ -f "$scratch/fuzz/.ninja_log" ]; then
     awk -v pre="fuzz:" 'NR > 1 && $1 ~ /^[0-9]+$/ { print pre, $2 - $1, $4 }' "$scratch/fuzz/.ninja_log"
   fi

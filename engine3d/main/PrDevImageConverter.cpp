@@ -13,7 +13,6 @@ namespace {
 
 using Fmt = PrImageFormat;
 
-uint32_t Bits(const PrImageFormat& f) { return f.GetBitsPerPixel() & 0xFF; }
 bool Is16To32(uint32_t bits) { return bits == 16 || bits == 24 || bits == 32; }
 
 // 24-bit formats are written by byte order: green in the middle byte, red
@@ -28,7 +27,7 @@ bool HasAlpha(const PrImageFormat& f) {
 
 // Bytes a level of the format needs, from its bit count.
 uint64_t NeededBytes(const PrImageFormat& f, uint32_t width, uint32_t height) {
-    return f.GetLevelSize(width, height, Bits(f) / 8);
+    return f.GetLevelSize(width, height, PrFormatBits(f) / 8);
 }
 
 uint64_t LevelBytes(const PrPixelData& data, uint32_t level) {
@@ -106,7 +105,7 @@ bool PrDevImageConverter::CanReadImageFile(const std::string& fileName) {
 bool PrDevImageConverter::FormatsEqual(const PrImageFormat& from, const PrImageFormat& to) const {
     if (from == to) return true;
     if (to.IsCompressed()) return false;
-    const uint32_t bits = Bits(to);
+    const uint32_t bits = PrFormatBits(to);
     if (bits == 24 && !ByteOrdered24(to)) return false;
     if (from == Fmt::PD_PAL4 || from == Fmt::PD_PALA4)
         return (to.IsColour() && (bits == 24 || bits == 32)) || to == Fmt::PD_PAL4 || to == Fmt::PD_PALA4;
@@ -180,7 +179,7 @@ bool PrDevImageConverter::ConvertLevels(PrPixelData* destination, const PrPixelD
         if (const PrPalette* palette = source->GetPalette()) CopyPalette(*destination, *palette);
         return true;
     }
-    if (to.IsCompressed() || (Bits(to) == 24 && !ByteOrdered24(to))) return false;
+    if (to.IsCompressed() || (PrFormatBits(to) == 24 && !ByteOrdered24(to))) return false;
 
     // Palette to palette of one depth: the indices stay, the palette is rebuilt.
     const bool addAlpha = (from == Fmt::PD_PAL4 && to == Fmt::PD_PALA4) || (from == Fmt::PD_PAL8 && to == Fmt::PD_PALA8);
@@ -194,7 +193,7 @@ bool PrDevImageConverter::ConvertLevels(PrPixelData* destination, const PrPixelD
             for (uint32_t& e : entries) e |= 0xFF000000u;
             destination->SetPalette(new PrPalette(true, std::move(entries)));
         } else {
-            entries.resize(Bits(from) == 4 ? 16 : 256, 0);
+            entries.resize(PrFormatBits(from) == 4 ? 16 : 256, 0);
             destination->SetPalette(new PrPalette(false, std::move(entries)));
         }
         return true;
@@ -210,7 +209,7 @@ bool PrDevImageConverter::ConvertLevels(PrPixelData* destination, const PrPixelD
         const uint8_t* pixels = source->GetPixels(i);
         if (have < need) {
             // 4-bit levels stored rounded down lack the last half byte.
-            if (Bits(from) != 4 || have + 1 < need) {
+            if (PrFormatBits(from) != 4 || have + 1 < need) {
                 SDK_WARNINGF("Image converter: level %u of the source is shorter than its size", i);
                 return false;
             }
@@ -378,7 +377,7 @@ const PrImageFormat* PrDevImageConverter::ChooseFormat(uint32_t family, const Pr
                                                        const PrImageFormat* reference) const {
     switch (family) {
     case 0:
-        if (reference && (reference->IsPalettised() || Bits(*reference) == 16) &&
+        if (reference && (reference->IsPalettised() || PrFormatBits(*reference) == 16) &&
             prefs.m_ePixelLayout == LAYOUT_RGBA)
             return &Fmt::PD_RGBA32;
         return reference;
@@ -399,7 +398,7 @@ const PrImageFormat* PrDevImageConverter::ChooseFormatFamily1(const PrTexture::F
     case LAYOUT_PAL4: return &Fmt::PD_PALA4;
     case LAYOUT_AS_SOURCE:
         if (!reference) return nullptr;
-        switch (Bits(*reference)) {
+        switch (PrFormatBits(*reference)) {
         case 4: return &Fmt::PD_PALA4;
         case 8: return &Fmt::PD_PALA8;
         case 16: return &Fmt::PD_ABGR1555;
@@ -426,7 +425,7 @@ const PrImageFormat* PrDevImageConverter::ChooseFormatFamily2(const PrTexture::F
         if (!reference) return nullptr;
         if (reference->IsPalettised()) return palette;
         if (reference->IsCompressed()) return reference;
-        if (Bits(*reference) == 16) {
+        if (PrFormatBits(*reference) == 16) {
             if (!alpha) return &Fmt::PD_RGB565;
             return current.GetMask(3) == 0x8000 ? &Fmt::PD_ARGB1555 : &Fmt::PD_ARGB4444;
         }
@@ -449,7 +448,7 @@ const PrImageFormat* PrDevImageConverter::ChooseFormatFamily3(const PrTexture::F
     case LAYOUT_AS_SOURCE:
         if (!reference) return nullptr;
         if (reference->IsPalettised()) return palette;
-        if (Bits(*reference) == 16) return highColour;
+        if (PrFormatBits(*reference) == 16) return highColour;
         if (reference->IsCompressed()) return &Fmt::PD_DXT1;
         return &Fmt::PD_RGBA32;
     default: return &Fmt::PD_RGBA32;

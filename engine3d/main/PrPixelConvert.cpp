@@ -8,8 +8,6 @@ namespace {
 
 using Fmt = PrImageFormat;
 
-uint32_t Bits(const PrImageFormat& f) { return f.GetBitsPerPixel() & 0xFF; }
-
 uint32_t Read(const uint8_t* p, int bytes) {
     uint32_t v = 0;
     for (int b = 0; b < bytes; ++b) v |= static_cast<uint32_t>(p[b]) << (8 * b);
@@ -165,7 +163,7 @@ void Swap1555(uint32_t w, uint32_t h, uint8_t* d, const PrPalette*, const PrChan
 } // namespace
 
 PrPixelRoutine PrFindPixelRoutine(const PrImageFormat& source, const PrImageFormat& destination) {
-    const uint32_t dbits = Bits(destination);
+    const uint32_t dbits = PrFormatBits(destination);
     const bool colourDst = destination.IsColour();
     const bool packedDst = dbits == 16 || dbits == 32;
     if (source == Fmt::PD_PAL4 || source == Fmt::PD_PALA4) {
@@ -202,7 +200,7 @@ PrPixelRoutine PrFindPixelRoutine(const PrImageFormat& source, const PrImageForm
     // Other direct-colour sources go only to PD_RGB24 and PD_RGBA32.
     const bool toRGB24 = destination == Fmt::PD_RGB24;
     if (!toRGB24 && destination != Fmt::PD_RGBA32) return nullptr;
-    switch (Bits(source)) {
+    switch (PrFormatBits(source)) {
     case 16: return toRGB24 ? &Unpacked<2, 3> : &Unpacked<2, 4>;
     case 24: return toRGB24 ? &Other24<3> : &Other24<4>;
     case 32: return toRGB24 ? &Unpacked<4, 3> : &Unpacked<4, 4>;

@@ -16,6 +16,9 @@
 
 #include "engine3d/main/PrPixelData.h"
 
+// The bits of one pixel of the format.
+inline uint32_t PrFormatBits(const PrImageFormat& f) { return f.GetBitsPerPixel() & 0xFF; }
+
 // Writes one level: destination width and height, destination level,
 // source palette (or null), destination channels, source level, source
 // channels. The source level holds the bytes of its format for that size (a

@@ -107,7 +107,7 @@ const SPresetRow kPresets[] = {
     {"Grass/Enable", {0, 1, 1}},       {"Shadows/Quality", {0, 1, 2}},        {"Textures/Quality", {0, 1, 2}},
 };
 
-const char* const kPresetNames[] = {"Low", "Medium", "High"};
+const char* const kQualityPresetNames[] = {"Low", "Medium", "High"};
 
 SBenchmarkOptionAccess& BenchmarkAccess() {
     static SBenchmarkOptionAccess s_access;
@@ -202,7 +202,7 @@ SBenchmarkOptionAccess MakeBenchmarkOptionAccess(std::function<COptions*()> opti
 }
 
 void ListBenchmarkPresets(BenchmarkOptionList& list) {
-    for (const char* name : kPresetNames) list.emplace_back("Preset", name);
+    for (const char* name : kQualityPresetNames) list.emplace_back("Preset", name);
 }
 
 void GetBenchmarkPreset(BenchmarkOptionList& list) {

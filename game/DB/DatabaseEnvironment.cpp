@@ -3,14 +3,14 @@
 namespace KR {
 
 namespace {
-CDatabaseEnvironment* s_pCurrent = nullptr;
+CDatabaseEnvironment* s_pCurrentEnvironment = nullptr;
 }
 
-CDatabaseEnvironment* CDatabaseEnvironment::GetCurrent() { return s_pCurrent; }
+CDatabaseEnvironment* CDatabaseEnvironment::GetCurrent() { return s_pCurrentEnvironment; }
 
 CDatabaseEnvironment* CDatabaseEnvironment::SetCurrent(CDatabaseEnvironment* environment) {
-    CDatabaseEnvironment* previous = s_pCurrent;
-    s_pCurrent = environment;
+    CDatabaseEnvironment* previous = s_pCurrentEnvironment;
+    s_pCurrentEnvironment = environment;
     return previous;
 }
 

@@ -15,7 +15,7 @@ namespace KR {
 
 namespace {
 
-CLocalize* s_pCurrent = nullptr;
+CLocalize* s_pCurrentLocalize = nullptr;
 
 const char* const kTableNames[CLocalize::TABLE_COUNT] = {"Strings_Localized", "Strings_Formatted"};
 
@@ -81,14 +81,14 @@ const CLocalizeLanguage* CLocalizelanguages::GetAt(int index) const {
 
 CLocalize::CLocalize() = default;
 CLocalize::~CLocalize() {
-    if (s_pCurrent == this) s_pCurrent = nullptr;
+    if (s_pCurrentLocalize == this) s_pCurrentLocalize = nullptr;
 }
 
-CLocalize* CLocalize::GetCurrent() { return s_pCurrent; }
+CLocalize* CLocalize::GetCurrent() { return s_pCurrentLocalize; }
 
 CLocalize* CLocalize::SetCurrent(CLocalize* service) {
-    CLocalize* previous = s_pCurrent;
-    s_pCurrent = service;
+    CLocalize* previous = s_pCurrentLocalize;
+    s_pCurrentLocalize = service;
     return previous;
 }
 

@@ -51,7 +51,7 @@ bool IsListedFileName(const std::string& file) {
     return file[0] != '.' && !StartsWithNoCase(file, kScratchPrefix);
 }
 
-bool IsKind(int kind) { return kind >= 0 && kind < CSaves::kKindCount; }
+bool IsSaveKind(int kind) { return kind >= 0 && kind < CSaves::kKindCount; }
 
 bool AllDigits(const std::string& text, size_t at, size_t count) {
     if (at + count > text.size()) return false;
@@ -186,7 +186,7 @@ void CSaves::Warn(const std::string& text) const {
 }
 
 CDatabaseUser* CSaves::GetDatabase(int kind) const {
-    return m_pDatabases && IsKind(kind) ? m_pDatabases->GetUser(kind) : nullptr;
+    return m_pDatabases && IsSaveKind(kind) ? m_pDatabases->GetUser(kind) : nullptr;
 }
 
 bool CSaves::Init(const std::string& badWordsPath) {
@@ -322,13 +322,13 @@ bool CSaves::GetFileVersion(int kind, const std::string& path, Sdk::CVersion* ve
 // ------------------------------------------------------------------ lists
 
 bool CSaves::ReloadSlot(int kind) {
-    if (!IsKind(kind)) return false;
+    if (!IsSaveKind(kind)) return false;
     return ScanSlot(kind, &m_entries[static_cast<size_t>(kind)]);
 }
 
 bool CSaves::ScanSlot(int kind, TSavedGameHeaderList* list, const TSavedGamePredicate& predicate) {
     if (GetVariable("VersionNoSaves")) return true;
-    if (m_pUserData == nullptr || list == nullptr || !IsKind(kind)) return false;
+    if (m_pUserData == nullptr || list == nullptr || !IsSaveKind(kind)) return false;
 
     CSavedGameHeader open;
     const bool hasOpen = ReadHeader(GetDatabase(kind), open);
@@ -376,7 +376,7 @@ bool CSaves::ScanSlot(int kind, TSavedGameHeaderList* list, const TSavedGamePred
 
 const TSavedGameHeaderList& CSaves::GetEntries(int kind) const {
     static const TSavedGameHeaderList s_none;
-    return IsKind(kind) ? m_entries[static_cast<size_t>(kind)] : s_none;
+    return IsSaveKind(kind) ? m_entries[static_cast<size_t>(kind)] : s_none;
 }
 
 bool CSaves::HasSlot(int kind, const std::string& name) const {
@@ -413,14 +413,14 @@ bool CSaves::FillSlotEntries(int kind, TSavedGameHeaderList* list, const TSavedG
 
 bool CSaves::RefreshOpenEntry(int kind) {
     CSavedGameHeader header;
-    if (!IsKind(kind) || !ReadHeader(GetDatabase(kind), header)) return false;
+    if (!IsSaveKind(kind) || !ReadHeader(GetDatabase(kind), header)) return false;
     AddOrReplaceEntry(m_entries[static_cast<size_t>(kind)], header);
     return true;
 }
 
 bool CSaves::AddEntryFromFile(const std::string& path, int kind) {
     CSavedGameHeader header;
-    if (!IsKind(kind) || !ReadFileHeader(path, header, kind)) return false;
+    if (!IsSaveKind(kind) || !ReadFileHeader(path, header, kind)) return false;
     AddOrReplaceEntry(m_entries[static_cast<size_t>(kind)], header);
     return true;
 }
@@ -454,7 +454,7 @@ bool CSaves::RemoveFile(const std::string& path) const {
 }
 
 bool CSaves::Delete(int kind, const std::string& name) {
-    if (!IsKind(kind)) return false;
+    if (!IsSaveKind(kind)) return false;
     if (CDatabaseUser* database = GetDatabase(kind)) database->Close();
     std::string save;
     if (GetSaveFileName(kind, name, save) && !RemoveFile(save)) return false;
@@ -527,7 +527,7 @@ bool CSaves::CommitWorkFile(int kind) {
 bool CSaves::CommitWorkFile(int kind, const std::string& name) {
     std::string save;
     std::string work;
-    if (!IsKind(kind) || !GetSaveFileName(kind, name, save) || !GetWorkFileName(kind, name, work)) return false;
+    if (!IsSaveKind(kind) || !GetSaveFileName(kind, name, save) || !GetWorkFileName(kind, name, work)) return false;
     if (!IsReadableSave(work)) {
         Warn("Could not open database : " + work);
         return false;

@@ -23,7 +23,7 @@ constexpr int32_t kTextDrawLog = 404;
 constexpr int kFloatingTextCharacteristic = 1;
 constexpr int kLogKindDraw = 14;
 
-bool IsKind(int kind) { return kind >= CHARAC_MA && kind <= CHARAC_AV; }
+bool IsCharacteristicKind(int kind) { return kind >= CHARAC_MA && kind <= CHARAC_AV; }
 
 float BuffAmount(int kind) {
     switch (kind) {
@@ -38,7 +38,7 @@ float BuffAmount(int kind) {
 } // namespace
 
 int32_t GetCharacteristicNameTextId(int kind) {
-    return IsKind(kind) ? 10 + (kind - 1) : 0;
+    return IsCharacteristicKind(kind) ? 10 + (kind - 1) : 0;
 }
 
 // ---------------------------------------------------------------- record
@@ -221,7 +221,7 @@ bool CCharacteristicsManager::Update(int32_t& elapsedMs) {
 }
 
 void CCharacteristicsManager::SetBuff(int kind, bool on) {
-    if (!IsKind(kind) || !m_pOwner) return;
+    if (!IsCharacteristicKind(kind) || !m_pOwner) return;
     m_abBuffForced[kind - 1] = on;
     m_pOwner->GetCharacteristics().SetBuff(kind, on);
     AnnounceChange();
@@ -230,7 +230,7 @@ void CCharacteristicsManager::SetBuff(int kind, bool on) {
 }
 
 void CCharacteristicsManager::SetDebuff(int kind, bool on) {
-    if (!IsKind(kind) || !m_pOwner) return;
+    if (!IsCharacteristicKind(kind) || !m_pOwner) return;
     m_abDebuffForced[kind - 1] = on;
     m_pOwner->GetCharacteristics().SetDebuff(kind, on);
     AnnounceChange();
@@ -252,27 +252,27 @@ bool CCharacteristicsManager::HasForcedBuff() const {
 }
 
 void CCharacteristicsManager::SetBuffChance(int kind, float percent) {
-    if (IsKind(kind)) m_afBuffChance[kind - 1] = percent;
+    if (IsCharacteristicKind(kind)) m_afBuffChance[kind - 1] = percent;
 }
 
 void CCharacteristicsManager::SetDebuffChance(int kind, float percent) {
-    if (IsKind(kind)) m_afDebuffChance[kind - 1] = percent;
+    if (IsCharacteristicKind(kind)) m_afDebuffChance[kind - 1] = percent;
 }
 
 float CCharacteristicsManager::GetBuffChance(int kind) const {
-    return IsKind(kind) ? m_afBuffChance[kind - 1] : 0.0f;
+    return IsCharacteristicKind(kind) ? m_afBuffChance[kind - 1] : 0.0f;
 }
 
 float CCharacteristicsManager::GetDebuffChance(int kind) const {
-    return IsKind(kind) ? m_afDebuffChance[kind - 1] : 0.0f;
+    return IsCharacteristicKind(kind) ? m_afDebuffChance[kind - 1] : 0.0f;
 }
 
 bool CCharacteristicsManager::IsBuffForced(int kind) const {
-    return IsKind(kind) && m_abBuffForced[kind - 1];
+    return IsCharacteristicKind(kind) && m_abBuffForced[kind - 1];
 }
 
 bool CCharacteristicsManager::IsDebuffForced(int kind) const {
-    return IsKind(kind) && m_abDebuffForced[kind - 1];
+    return IsCharacteristicKind(kind) && m_abDebuffForced[kind - 1];
 }
 
 } // namespace KR

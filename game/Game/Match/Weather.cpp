@@ -11,7 +11,7 @@ namespace KR {
 
 namespace {
 
-constexpr const char* kPresetNames[WEATHER_PRESET_COUNT] = {
+constexpr const char* kWeatherPresetNames[WEATHER_PRESET_COUNT] = {
     "SwelteringHeat", "VerySunny", "Nice", "PouringRain", "Blizzard", "RezavRain",
 };
 
@@ -59,7 +59,7 @@ void ReadGlow(const Sdk::CDataTree& node, SGlowSettings& glow) {
 
 CWeatherPresetTable BuildTable() {
     CWeatherPresetTable table;
-    for (const char* name : kPresetNames) {
+    for (const char* name : kWeatherPresetNames) {
         CWeatherPreset preset;
         preset.m_strPresetName = name;
         ReadRendererLook(preset);
@@ -71,18 +71,18 @@ CWeatherPresetTable BuildTable() {
 } // namespace
 
 const char* GetWeatherPresetName(int index) {
-    return (index >= 0 && index < WEATHER_PRESET_COUNT) ? kPresetNames[index] : "";
+    return (index >= 0 && index < WEATHER_PRESET_COUNT) ? kWeatherPresetNames[index] : "";
 }
 
 int32_t GetWeatherFromName(const std::string& name) {
     for (int32_t id = 0; id < WEATHER_COUNT; ++id) {
-        if (strcasecmp(name.c_str(), kPresetNames[id]) == 0) return id;
+        if (strcasecmp(name.c_str(), kWeatherPresetNames[id]) == 0) return id;
     }
     return WEATHER_NONE;
 }
 
 std::string GetWeatherName(int32_t id) {
-    return (id >= 0 && id < WEATHER_COUNT) ? kPresetNames[id] : std::string();
+    return (id >= 0 && id < WEATHER_COUNT) ? kWeatherPresetNames[id] : std::string();
 }
 
 CWeatherPresetTable& GetWeatherPresets() {
@@ -92,7 +92,7 @@ CWeatherPresetTable& GetWeatherPresets() {
 
 void ResetWeatherPresets() {
     CWeatherPresetTable& table = GetWeatherPresets();
-    for (const char* name : kPresetNames) {
+    for (const char* name : kWeatherPresetNames) {
         CWeatherPreset& preset = table[name];
         preset.m_strPresetName = name;
         ReadRendererLook(preset);
@@ -103,7 +103,7 @@ void LoadWeatherPresets(const Sdk::CDataTree* node) {
     if (!node) return;
     CWeatherPresetTable& table = GetWeatherPresets();
     const Sdk::CDataTree* shared = node->FindChild("Weathers/Occlusion");
-    for (const char* name : kPresetNames) {
+    for (const char* name : kWeatherPresetNames) {
         CWeatherPreset& preset = table[name];
         if (shared) ReadOcclusion(*shared, preset.m_occlusion);
         const Sdk::CDataTree* weather = node->FindChild(std::string("Weathers/") + name);
