@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <zip.h>
-
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataFormats.h"
 #include "Sdk/Data/DataParser.h"
 #include "Sdk/File/FileSystem.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestFiles.h"
 
 using Sdk::CAny;
 using Sdk::CDataParser;
@@ -14,27 +14,12 @@ using Sdk::CDataTree;
 
 namespace {
 
-// A log whose lines the test can read.
-struct CCapturedLog {
-    Sdk::CLogOutputMemory output;
-    Sdk::CLog log{&output};
-    bool Mentions(const std::string& text) const {
-        for (const std::string& line : output.GetLines())
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
+struct CCapturedLog : ::Test::CLogCapture {
+    CCapturedLog() : CLogCapture(kNotCurrent) {}
 };
 
-// Zips entries (name, data) into a file, the first one stored uncompressed.
-void WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
-    int code = 0;
-    zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    ASSERT_NE(za, nullptr);
-    for (const auto& [name, data] : entries) {
-        zip_source_t* src = zip_source_buffer(za, data.data(), data.size(), 0);
-        ASSERT_GE(zip_file_add(za, name.c_str(), src, ZIP_FL_OVERWRITE), 0);
-    }
-    ASSERT_EQ(zip_close(za), 0);
+void WriteZip(const std::string& path, const ::Test::ZipEntries& entries) {
+    ASSERT_TRUE(::Test::WriteZip(path, entries)) << path;
 }
 
 const char* const kOdsContent = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -183,9 +168,9 @@ TEST(DataParser, CsvRowsAreThePlainRecords) {
     EXPECT_EQ(rows, expected);
 
     CCapturedLog captured;
-    EXPECT_FALSE(CDataParser::ParseCsvRows("A,B\n\"open,1\n", rows, "table.csv", &captured.log));
+    EXPECT_FALSE(CDataParser::ParseCsvRows("A,B\n\"open,1\n", rows, "table.csv", captured.Log()));
     EXPECT_TRUE(rows.empty());
-    EXPECT_TRUE(captured.Mentions("Could not parse data file table.csv : unterminated quoted field"));
+    EXPECT_TRUE(captured.Has("Could not parse data file table.csv : unterminated quoted field"));
 }
 
 TEST(DataParser, SpreadsheetXmlWorkbook) {
@@ -311,9 +296,9 @@ TEST(DataParser, MalformedFilesGiveNullAndALogLineNamingTheFile) {
     for (const Case& c : cases) {
         CCapturedLog log;
         const std::string path = dir.Write(c.file, c.content);
-        EXPECT_EQ(CDataParser::Load(nullptr, path, 0, &log.log), nullptr) << c.file;
-        EXPECT_TRUE(log.Mentions(path)) << c.file;
-        EXPECT_TRUE(log.Mentions(c.reason)) << c.file << ": " << (log.output.GetLines().empty() ? "" : log.output.GetLines().back());
+        EXPECT_EQ(CDataParser::Load(nullptr, path, 0, log.Log()), nullptr) << c.file;
+        EXPECT_TRUE(log.Has(path)) << c.file;
+        EXPECT_TRUE(log.Has(c.reason)) << c.file << ": " << (log.Lines().empty() ? "" : log.Lines().back());
     }
 }
 
@@ -332,15 +317,15 @@ TEST(DataParser, OdsWithoutContentOrSpreadsheetIsRejected) {
     for (const auto& [path, reason] : {std::pair{noContent, "no content.xml"}, std::pair{noSheet, "no spreadsheet"},
                                        std::pair{tooWide, "columns"}}) {
         CCapturedLog log;
-        EXPECT_EQ(CDataParser::Load(nullptr, path, 0, &log.log), nullptr) << path;
-        EXPECT_TRUE(log.Mentions(reason)) << path;
+        EXPECT_EQ(CDataParser::Load(nullptr, path, 0, log.Log()), nullptr) << path;
+        EXPECT_TRUE(log.Has(reason)) << path;
     }
 }
 
 TEST(DataParser, MissingFileGivesNullWithALogLine) {
     CCapturedLog log;
-    EXPECT_EQ(CDataParser::Load(nullptr, "/nonexistent/dir/file.xml", 0, &log.log), nullptr);
-    EXPECT_TRUE(log.Mentions("/nonexistent/dir/file.xml"));
+    EXPECT_EQ(CDataParser::Load(nullptr, "/nonexistent/dir/file.xml", 0, log.Log()), nullptr);
+    EXPECT_TRUE(log.Has("/nonexistent/dir/file.xml"));
 }
 
 // ---------------------------------------------------------------- writing
@@ -478,9 +463,9 @@ TEST(DataParser, SaveAndReadBackEveryFormat) {
 
     // A file that cannot be written.
     CCapturedLog log;
-    EXPECT_FALSE(CDataParser::Save(&tree, "Root", nullptr, dir.File("missing-folder/x.xml"), -1, 0, &log.log));
-    EXPECT_TRUE(log.Mentions("missing-folder/x.xml"));
-    EXPECT_FALSE(CDataParser::Save(&book, "", nullptr, dir.File("missing-folder/x.ods"), -1, 0, &log.log));
+    EXPECT_FALSE(CDataParser::Save(&tree, "Root", nullptr, dir.File("missing-folder/x.xml"), -1, 0, log.Log()));
+    EXPECT_TRUE(log.Has("missing-folder/x.xml"));
+    EXPECT_FALSE(CDataParser::Save(&book, "", nullptr, dir.File("missing-folder/x.ods"), -1, 0, log.Log()));
     EXPECT_FALSE(CDataParser::Save(nullptr, "Root", nullptr, dir.File("null.xml")));
 }
 

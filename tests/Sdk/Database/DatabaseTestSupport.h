@@ -13,13 +13,14 @@
 #include "Sdk/Common/Output.h"
 #include "Sdk/Data/Database.h"
 #include "Sdk/Data/DatabaseQuery.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace Test {
 
 class DatabaseTest : public ::testing::Test {
 protected:
-    DatabaseTest() : m_log(&m_output) {
+    DatabaseTest() {
         m_reporter.SetLog(&m_log);
         m_db.SetLog(&m_log);
     }
@@ -27,20 +28,12 @@ protected:
         if (m_db.IsOpen()) m_db.Close();
     }
 
-    const std::vector<std::string>& Lines() const { return m_output.GetLines(); }
-    void ClearLines() { m_output.Clear(); }
+    const std::vector<std::string>& Lines() const { return m_capture.Lines(); }
+    void ClearLines() { m_capture.Clear(); }
     // Lines holding the text.
-    int Count(const std::string& text) const {
-        return static_cast<int>(std::count_if(Lines().begin(), Lines().end(), [&](const std::string& line) {
-            return line.find(text) != std::string::npos;
-        }));
-    }
-    bool Logged(const std::string& text) const { return Count(text) > 0; }
-    std::string Dump() const {
-        std::string all;
-        for (const std::string& line : Lines()) all += line + "\n";
-        return all;
-    }
+    int Count(const std::string& text) const { return m_capture.Count(text); }
+    bool Logged(const std::string& text) const { return m_capture.Has(text); }
+    std::string Dump() const { return m_capture.All(); }
 
     // Opens a fresh file database in the temporary folder.
     void OpenFresh(const std::string& name = "test.db") {
@@ -56,8 +49,8 @@ protected:
     }
 
     CTempDir m_dir;
-    Sdk::CLogOutputMemory m_output;
-    Sdk::CLog m_log;
+    CLogCapture m_capture{CLogCapture::kNotCurrent};
+    Sdk::CLog& m_log = *m_capture.Log();
     Sdk::COutput m_reporter;
     Sdk::CDatabase m_db;
 };

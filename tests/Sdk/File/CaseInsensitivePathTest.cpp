@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Sdk/File/FileSystem.h"
-#include "tests/Sdk/File/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace {

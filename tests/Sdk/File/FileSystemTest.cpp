@@ -2,7 +2,7 @@
 
 #include "Sdk/File/FileDisk.h"
 #include "Sdk/File/FileSystem.h"
-#include "tests/Sdk/File/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "Sdk/File/FileUtil.h"
-#include "tests/Sdk/File/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;

@@ -39,7 +39,7 @@ TEST(NetManagerMembers, ConstructionInitialisationAndRelease) {
 
     CMemoryLog log;
     Sdk::SNetHostEnumSettings settings{5, 2, 7};
-    ASSERT_TRUE(m.InitTransport(&log.log, true, kNetAddressLoopback, "Host", &settings, 0, 18, 0));
+    ASSERT_TRUE(m.InitTransport(log.Log(), true, kNetAddressLoopback, "Host", &settings, 0, 18, 0));
     EXPECT_TRUE(log.Has("Initializing Net Manager"));
     EXPECT_FALSE(log.Has("Net Manager initialization error"));
     EXPECT_TRUE(m.IsAvailable());
@@ -63,7 +63,7 @@ TEST(NetManagerMembers, ConstructionInitialisationAndRelease) {
 TEST(NetManagerMembers, PortBindingFollowsHostFlagAndPortAllocation) {
     CMemoryLog log;
     CRecordingManager first;
-    ASSERT_TRUE(first.InitTransport(&log.log, true, kNetAddressLoopback, "A", nullptr, 0, 18, 2));
+    ASSERT_TRUE(first.InitTransport(log.Log(), true, kNetAddressLoopback, "A", nullptr, 0, 18, 2));
     int taken = first.GetPort();
 
     struct SCase {
@@ -80,7 +80,7 @@ TEST(NetManagerMembers, PortBindingFollowsHostFlagAndPortAllocation) {
         CMemoryLog caseLog;
         CRecordingManager m;
         m.SetPortAllocation(c.allocation);
-        EXPECT_EQ(m.InitTransport(&caseLog.log, c.host, kNetAddressLoopback, "B", nullptr, taken, 18, 2), c.ok)
+        EXPECT_EQ(m.InitTransport(caseLog.Log(), c.host, kNetAddressLoopback, "B", nullptr, taken, 18, 2), c.ok)
             << c.host << " " << c.allocation;
         EXPECT_EQ(caseLog.Has("Net Manager initialization error"), !c.ok);
         if (c.ok) {
@@ -91,7 +91,7 @@ TEST(NetManagerMembers, PortBindingFollowsHostFlagAndPortAllocation) {
 
     CMemoryLog badLog;
     CRecordingManager bad;
-    EXPECT_FALSE(bad.InitTransport(&badLog.log, true, kNetAddressLoopback, "C", nullptr, 70000, 18, 2));
+    EXPECT_FALSE(bad.InitTransport(badLog.Log(), true, kNetAddressLoopback, "C", nullptr, 70000, 18, 2));
     EXPECT_TRUE(badLog.Has("Net Manager initialization error"));
 }
 
@@ -104,7 +104,7 @@ TEST(NetManagerMembers, CallsThatNeedASessionOrATransport) {
     EXPECT_FALSE(m.QueryHostAt(kNetAddressLoopback, 1));
     EXPECT_FALSE(m.StartHostEnumeration());
 
-    ASSERT_TRUE(m.InitTransport(&log.log, true, kNetAddressLoopback, "Host", nullptr, 0, 18, 2));
+    ASSERT_TRUE(m.InitTransport(log.Log(), true, kNetAddressLoopback, "Host", nullptr, 0, 18, 2));
     EXPECT_FALSE(m.ConnectTo(kNetAddressLoopback, 1)); // the host does not join
     EXPECT_FALSE(m.QueryHost("127.0.0.x", 1));
     EXPECT_TRUE(log.Has("not an IPv4 address"));
@@ -141,14 +141,14 @@ TEST(NetManagerMembers, HostInfoIsRefusedOnceAGameIsOpen) {
 TEST(NetManagerMembers, RelayNeedsRelayUseAndAnAddress) {
     CMemoryLog log;
     CRecordingManager m;
-    ASSERT_TRUE(m.InitTransport(&log.log, false, kNetAddressLoopback, "C", nullptr, 0, 18, 10));
+    ASSERT_TRUE(m.InitTransport(log.Log(), false, kNetAddressLoopback, "C", nullptr, 0, 18, 10));
     EXPECT_FALSE(m.ConnectToServer()); // relay off
     m.SetUseRelay(true);
     EXPECT_FALSE(m.ConnectToServer()); // no address
     m.SetServerAddress(kNetAddressLoopback, 0);
     EXPECT_FALSE(m.ConnectToServer()); // no port
     size_t count = 0;
-    for (const auto& line : log.output.GetLines())
+    for (const auto& line : log.Lines())
         if (line.find("Invalid call to ConnectivityServerConnect") != std::string::npos) ++count;
     EXPECT_EQ(count, 3u);
     EXPECT_FALSE(m.HostRelayedSession("KR-1", 2)); // not connected
@@ -308,7 +308,7 @@ TEST(NetBatchMessage, ParseRejectsFieldsThatDoNotFitTheBytes) {
     // A malformed batch reaching a manager is taken (not passed on) with a log line.
     CMemoryLog log;
     CRecordingManager m;
-    m.SetLog(&log.log);
+    m.SetLog(log.Log());
     Bytes bad = padded(Front(magic, 1, 1000, 16, 0), 20);
     EXPECT_TRUE(m.OnReceive(bad.data(), static_cast<uint32_t>(bad.size()), SNetPlayerId(1, 2)));
     EXPECT_TRUE(m.batches.empty());

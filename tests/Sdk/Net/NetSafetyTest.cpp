@@ -30,7 +30,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(raw.Ok());
-        ASSERT_TRUE(host.InitTransport(&hostLog.log, true, kNetAddressLoopback, "Host", nullptr, 0, 18, 2));
+        ASSERT_TRUE(host.InitTransport(hostLog.Log(), true, kNetAddressLoopback, "Host", nullptr, 0, 18, 2));
         port = static_cast<uint16_t>(host.GetPort());
         ASSERT_TRUE(host.SetHostInfo(hostInfo, sizeof hostInfo));
         ASSERT_TRUE(host.Connect());
@@ -109,7 +109,7 @@ TEST_F(NetSafety, SilentCallersCannotLockPlayersOut) {
     CMemoryLog clientLog;
     CRecordingManager client;
     client.SetPortAllocation(0);
-    ASSERT_TRUE(client.InitTransport(&clientLog.log, false, kNetAddressLoopback, "Client", nullptr, port, 18, 2));
+    ASSERT_TRUE(client.InitTransport(clientLog.Log(), false, kNetAddressLoopback, "Client", nullptr, port, 18, 2));
     ASSERT_TRUE(client.Connect());
     ASSERT_TRUE(PumpUntil({&host, &client}, [&] { return !client.connectResults.empty(); }));
     EXPECT_EQ(client.connectResults[0], 1) << clientLog.All();
@@ -152,7 +152,7 @@ TEST(NetQuery, DirectedAnswersComeOnlyFromTheMachineQueried) {
     CMemoryLog seekerLog;
     CRecordingManager seeker;
     seeker.SetPortAllocation(0);
-    ASSERT_TRUE(seeker.InitTransport(&seekerLog.log, false, kNetAddressLoopback, "Seeker", nullptr, 1, 18, 2));
+    ASSERT_TRUE(seeker.InitTransport(seekerLog.Log(), false, kNetAddressLoopback, "Seeker", nullptr, 1, 18, 2));
     ASSERT_TRUE(seeker.QueryHostAt(kNetAddressLoopback, queried.Port()));
     ASSERT_TRUE(PumpUntil({&seeker}, [&] { return !queried.datagrams.empty(); }, [&] { queried.Service(); }));
     const Bytes& query = queried.datagrams[0];

@@ -20,12 +20,12 @@ protected:
     uint16_t port = 0;
 
     void SetUp() override {
-        ASSERT_TRUE(host.InitTransport(&hostLog.log, true, kNetAddressLoopback, "Host", nullptr, 0, 18, 2));
+        ASSERT_TRUE(host.InitTransport(hostLog.Log(), true, kNetAddressLoopback, "Host", nullptr, 0, 18, 2));
         port = static_cast<uint16_t>(host.GetPort());
         ASSERT_TRUE(host.SetHostInfo(hostInfo, sizeof hostInfo));
         ASSERT_TRUE(host.Connect());
         client.SetPortAllocation(0); // both on one machine: the client takes a system port
-        ASSERT_TRUE(client.InitTransport(&clientLog.log, false, kNetAddressLoopback, "Client", nullptr, port, 18, 2));
+        ASSERT_TRUE(client.InitTransport(clientLog.Log(), false, kNetAddressLoopback, "Client", nullptr, port, 18, 2));
         ASSERT_TRUE(client.Connect());
         ASSERT_TRUE(PumpUntil({&host, &client},
                               [&] { return !client.connectResults.empty() && host.GetPlayerCount() == 2; }))
@@ -177,7 +177,7 @@ TEST_F(NetSession, DirectedHostQueryReturnsTheLiveHostBlock) {
     seeker.SetPortAllocation(0);
     std::vector<std::string> kitEvents;
     seeker.SetEventHandler([&](const Sdk::CNetEvent& event) { kitEvents.push_back(event.GetType().GetName()); });
-    ASSERT_TRUE(seeker.InitTransport(&seekerLog.log, false, kNetAddressLoopback, "Seeker", nullptr, port, 18, 2));
+    ASSERT_TRUE(seeker.InitTransport(seekerLog.Log(), false, kNetAddressLoopback, "Seeker", nullptr, port, 18, 2));
     seeker.SetHostEnumTimeout(1);
     ASSERT_TRUE(seeker.QueryHostAt(kNetAddressLoopback, port));
     EXPECT_TRUE(seeker.IsEnumeratingHosts());
@@ -226,7 +226,7 @@ TEST_F(NetSession, PingIsAnsweredWithThePingResponseData) {
 TEST(NetJoin, RefusalsEndTheAttempt) {
     CMemoryLog log;
     CRecordingManager host, first, second, notHost, caller;
-    ASSERT_TRUE(host.InitTransport(&log.log, true, kNetAddressLoopback, "Host", nullptr, 0, 18, 1));
+    ASSERT_TRUE(host.InitTransport(log.Log(), true, kNetAddressLoopback, "Host", nullptr, 0, 18, 1));
     ASSERT_TRUE(host.Connect());
     uint16_t port = static_cast<uint16_t>(host.GetPort());
     for (auto* m : {&first, &second, &notHost, &caller}) m->SetPortAllocation(0);

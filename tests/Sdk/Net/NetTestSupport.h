@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Sdk/Common/Log.h"
+#include "tests/support/LogCapture.h"
 #include "Sdk/Net/NetManager.h"
 
 namespace NetTest {
@@ -102,20 +103,9 @@ public:
     void OnJoinRelayedSession(int result, int, int) override { joinedRelays.push_back(result); }
 };
 
-// A log that keeps its lines.
-struct CMemoryLog {
-    Sdk::CLogOutputMemory output;
-    Sdk::CLog log{&output};
-    bool Has(const std::string& fragment) const {
-        for (const std::string& line : output.GetLines())
-            if (line.find(fragment) != std::string::npos) return true;
-        return false;
-    }
-    std::string All() const {
-        std::string all;
-        for (const std::string& line : output.GetLines()) all += line + "\n";
-        return all;
-    }
+// A log that keeps its lines (handed to the managers, not made current).
+struct CMemoryLog : ::Test::CLogCapture {
+    CMemoryLog() : CLogCapture(kNotCurrent) {}
 };
 
 // Updates the managers (and runs `extra`) until `done` holds or 5 s pass.

@@ -27,14 +27,14 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(raw.Ok());
-        ASSERT_TRUE(host.InitTransport(&hostLog.log, true, kNetAddressLoopback, "Host", nullptr, 0, 18, 2));
+        ASSERT_TRUE(host.InitTransport(hostLog.Log(), true, kNetAddressLoopback, "Host", nullptr, 0, 18, 2));
         ASSERT_TRUE(host.Connect());
         port = static_cast<uint16_t>(host.GetPort());
     }
     bool Pump(const std::function<bool()>& done) {
         return PumpUntil({&host}, done, [&] { raw.Service(); });
     }
-    size_t LogLines() const { return hostLog.output.GetLines().size(); }
+    size_t LogLines() const { return hostLog.Lines().size(); }
 };
 
 TEST_F(NetWire, SessionMessagesThatDoNotFitAreDropped) {
@@ -133,7 +133,7 @@ TEST(NetRelay, ConnectsHostsAndJoinsThroughTheServer) {
     ASSERT_TRUE(server.Ok());
     CMemoryLog log;
     CRecordingManager m;
-    ASSERT_TRUE(m.InitTransport(&log.log, true, kNetAddressLoopback, "Coach", nullptr, 0, 18, 10));
+    ASSERT_TRUE(m.InitTransport(log.Log(), true, kNetAddressLoopback, "Coach", nullptr, 0, 18, 10));
     m.SetUseRelay(true);
     m.SetServerAddress(kNetAddressLoopback, server.Port());
     ASSERT_TRUE(m.ConnectToServer());

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "EngineTestUtil.h"
+#include "tests/support/Wait.h"
 #include "engine3d/main/PrMainLibrary.h"
 #include "engine3d/main/PrTexturePalette.h"
 
@@ -114,8 +115,8 @@ TEST(StreamSteering, PausedLoaderWaitsUntilResumed) {
     stream.SetProgressCallback(&recorder);
     std::atomic<bool> sawPaused{false};
     std::thread resumer([&] {
-        while (stream.GetLoadState() != PrStream::LOAD_PAUSED) std::this_thread::yield();
-        sawPaused = true;
+        // Resumed either way, so a loader that never pauses cannot hang the test.
+        sawPaused = ::Test::WaitUntil([&] { return stream.GetLoadState() == PrStream::LOAD_PAUSED; });
         stream.Resume();
     });
     const bool ok = Load(stream, bytes);
@@ -134,12 +135,14 @@ TEST(StreamSteering, CancelWhilePausedInTheFirstPassGivesUp) {
     recorder.m_uiActState = PrStream::LOAD_PAUSE;
     PrStream stream;
     stream.SetProgressCallback(&recorder);
+    std::atomic<bool> sawPaused{false};
     std::thread canceller([&] {
-        while (stream.GetLoadState() != PrStream::LOAD_PAUSED) std::this_thread::yield();
+        sawPaused = ::Test::WaitUntil([&] { return stream.GetLoadState() == PrStream::LOAD_PAUSED; });
         stream.SetLoadState(PrStream::LOAD_CANCEL);
     });
     EXPECT_FALSE(Load(stream, bytes));
     canceller.join();
+    EXPECT_TRUE(sawPaused);
     EXPECT_EQ(recorder.m_aiCalls[PrStream::PHASE_READ], 1);
     EXPECT_EQ(stream.GetTopObjectCount(), 0u);
 }

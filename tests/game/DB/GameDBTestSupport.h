@@ -13,6 +13,7 @@
 #include "Sdk/Common/Output.h"
 #include "Sdk/Data/DatabaseQuery.h"
 #include "game/DB/Database.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace Test {
@@ -30,27 +31,16 @@ inline bool RunScript(Sdk::CDatabase& db, const std::string& sql, std::string* e
 
 class GameDBTest : public ::testing::Test {
 protected:
-    GameDBTest() : m_log(&m_output) {
-        m_reporter.SetLog(&m_log);
-        m_previousLog = Sdk::CLog::SetCurrent(&m_log);
-    }
-    ~GameDBTest() override { Sdk::CLog::SetCurrent(m_previousLog); }
+    GameDBTest() { m_reporter.SetLog(&m_log); }
 
-    const std::vector<std::string>& Lines() const { return m_output.GetLines(); }
-    void ClearLines() { m_output.Clear(); }
-    int Count(const std::string& text) const {
-        return static_cast<int>(std::count_if(Lines().begin(), Lines().end(), [&](const std::string& line) {
-            return line.find(text) != std::string::npos;
-        }));
-    }
-    bool Logged(const std::string& text) const { return Count(text) > 0; }
+    const std::vector<std::string>& Lines() const { return m_capture.Lines(); }
+    void ClearLines() { m_capture.Clear(); }
+    // Lines holding the text.
+    int Count(const std::string& text) const { return m_capture.Count(text); }
+    bool Logged(const std::string& text) const { return m_capture.Has(text); }
     // Warnings of the message output (not the log lines of the layer itself).
     int Warnings() const { return Count(": Warning : "); }
-    std::string Dump() const {
-        std::string all;
-        for (const std::string& line : Lines()) all += line + "\n";
-        return all;
-    }
+    std::string Dump() const { return m_capture.All(); }
 
     // A database file holding the whole schema (and the extra script).
     std::string MakeMainFile(const std::string& name = "Main.db", const std::string& extra = std::string()) {
@@ -81,10 +71,9 @@ protected:
     }
 
     CTempDir m_dir;
-    Sdk::CLogOutputMemory m_output;
-    Sdk::CLog m_log;
+    CLogCapture m_capture; // the current log while the test runs
+    Sdk::CLog& m_log = *m_capture.Log();
     Sdk::COutput m_reporter;
-    Sdk::CLog* m_previousLog = nullptr;
 };
 
 } // namespace Test

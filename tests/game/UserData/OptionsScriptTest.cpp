@@ -13,26 +13,18 @@
 #include "game/UserData/Options.h"
 #include "game/UserData/UserData.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UserDataSandbox.h"
 
 namespace {
 
-class OptionsScriptTest : public ::testing::Test {
+class OptionsScriptTest : public ::testing::Test, protected ::Test::CUserDataSandbox {
 protected:
     void SetUp() override {
-        setenv("KRUNBALL_USER_DIR", m_user.Str().c_str(), 1);
-        m_dataFs.SetBasePath(m_data.Str());
-        m_dataFs.SetSubFolder("");
-        m_userFs.SetBasePath(m_user.Str());
-        m_userFs.SetSubFolder("KrunballEvergild");
-        m_config = Sdk::CDataParser::ParseText(
-            "<Game><Config><Options><Video><Fullscreen>0</Fullscreen><Shaders>1</Shaders></Video>"
-            "<Fur><Enable>1</Enable></Fur><Sound><Volumes><Music>1</Music></Volumes></Sound>"
-            "<Language>English</Language></Options></Config></Game>");
-        KR::CUserData::SServices services;
-        services.pDataFileSystem = &m_dataFs;
-        services.pUserFileSystem = &m_userFs;
-        services.pGameConfig = m_config.get();
-        services.options.pLanguages = &m_languages;
+        m_languages = {"English", "French"};
+        KR::CUserData::SServices services =
+            Services("<Game><Config><Options><Video><Fullscreen>0</Fullscreen><Shaders>1</Shaders></Video>"
+                     "<Fur><Enable>1</Enable></Fur><Sound><Volumes><Music>1</Music></Volumes></Sound>"
+                     "<Language>English</Language></Options></Config></Game>");
         services.options.videoModes = [] {
             return std::vector<KR::SAdapterModes>{{{{800, 600, 32, 60, 0}, {1024, 768, 32, 60, 0}}, {}}};
         };
@@ -42,17 +34,10 @@ protected:
     }
     void TearDown() override {
         m_userData.Release();
-        unsetenv("KRUNBALL_USER_DIR");
     }
     KR::COptions& Options() { return *m_userData.GetOptions(); }
     void Run(const std::string& text) { ASSERT_TRUE(m_script.DoString(text)) << text; }
 
-    ::Test::CTempDir m_data;
-    ::Test::CTempDir m_user;
-    Sdk::CFileSystem m_dataFs;
-    Sdk::CFileSystem m_userFs;
-    std::unique_ptr<Sdk::CDataTree> m_config;
-    std::vector<std::string> m_languages{"English", "French"};
     Sdk::CScriptLua m_script;
     KR::CUserData m_userData;
 };

@@ -22,19 +22,15 @@
 #include "game/Game/Match/RulesVersion.h"
 #include "game/UserData/Saves.h"
 #include "game/UserData/UserData.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UserDataSandbox.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-bool Exec(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
-              sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
-}
+using ::Test::ExecSqlFile;
 
 std::string Scalar(Sdk::CDatabase* db, const std::string& sql) {
     Sdk::CDatabaseQuery query(db, sql);
@@ -62,29 +58,13 @@ std::unique_ptr<KR::CDatabaseUserTablesFilter> FilterOf(int kind) {
     }
 }
 
-class SaveDatabasesTest : public ::testing::Test {
+class SaveDatabasesTest : public ::testing::Test, protected ::Test::CUserDataSandbox {
 protected:
     void SetUp() override {
-        setenv("KRUNBALL_USER_DIR", m_user.Str().c_str(), 1);
-        const std::string main = m_data.File("DB/Main.db");
-        fs::create_directories(m_data.Path() / "DB");
-        ASSERT_TRUE(Exec(main, "BEGIN;" + ::Test::CTempDir::Read(KRUNBALL_SOURCE_DIR "/content/db/schema.sql") +
-                                   "INSERT INTO Calendar (ID) VALUES (0);"
+        ASSERT_TRUE(MakeMainDatabase("INSERT INTO Calendar (ID) VALUES (0);"
                                    "INSERT INTO Calendar (ID) VALUES (7);"
-                                   "INSERT INTO Team_Listing (ID) VALUES (0);"
-                                   "COMMIT;"));
-        m_dataFs.SetBasePath(m_data.Str());
-        m_dataFs.SetSubFolder("");
-        m_userFs.SetBasePath(m_user.Str());
-        m_userFs.SetSubFolder("KrunballEvergild");
-        m_config = Sdk::CDataParser::ParseText(
-            "<Game><Config><Options><Video><Fullscreen>1</Fullscreen></Video></Options></Config></Game>");
-        KR::CUserData::SServices services;
-        services.pDataFileSystem = &m_dataFs;
-        services.pUserFileSystem = &m_userFs;
-        services.pGameConfig = m_config.get();
-        services.options.pLanguages = &m_languages;
-        services.options.videoModes = [] { return std::vector<KR::SAdapterModes>{{{{1024, 768, 32, 60, 0}}, {}}}; };
+                                   "INSERT INTO Team_Listing (ID) VALUES (0);"));
+        KR::CUserData::SServices services = Services();
         services.pDatabases = &m_databases;
         services.getVariable = [this](const std::string& name) { return name == "DBTimestamps" && m_timestamps; };
         m_userData.SetServices(services);
@@ -97,7 +77,6 @@ protected:
     void TearDown() override {
         m_databases.Release();
         m_userData.Release();
-        unsetenv("KRUNBALL_USER_DIR");
     }
 
     // Creates and commits a save of the kind with a header.
@@ -117,12 +96,6 @@ protected:
         ASSERT_TRUE(m_saves->CommitWorkFile(kind));
     }
 
-    ::Test::CTempDir m_data;
-    ::Test::CTempDir m_user;
-    Sdk::CFileSystem m_dataFs;
-    Sdk::CFileSystem m_userFs;
-    std::unique_ptr<Sdk::CDataTree> m_config;
-    std::vector<std::string> m_languages{"English"};
     KR::CDatabaseSet m_databases;
     KR::CDatabaseEnvironment m_environment;
     KR::CUserData m_userData;
@@ -190,7 +163,7 @@ TEST_F(SaveDatabasesTest, AnOldSaveIsUpgradedOnce) {
     m_saves->GetSaveFileName(9, "Old", save);
     m_saves->GetDatabase(9)->Close();
     // Written before the calendar was saved and before assistant coaches.
-    ASSERT_TRUE(Exec(save, "DROP TABLE Calendar;"
+    ASSERT_TRUE(ExecSqlFile(save, "DROP TABLE Calendar;"
                            "CREATE TABLE T AS SELECT ID, strName FROM Home_Team_Listing; DROP TABLE Home_Team_Listing;"
                            "ALTER TABLE T RENAME TO Home_Team_Listing;"
                            "DROP TABLE Away_Team_Listing;"));
@@ -202,7 +175,7 @@ TEST_F(SaveDatabasesTest, AnOldSaveIsUpgradedOnce) {
     EXPECT_TRUE(HasColumn(db, "Away_Team_Listing", "iAssistantCoaches"));
     db->Close();
     // A second load changes nothing.
-    ASSERT_TRUE(Exec(save, "INSERT INTO Calendar (ID) VALUES (3);"));
+    ASSERT_TRUE(ExecSqlFile(save, "INSERT INTO Calendar (ID) VALUES (3);"));
     const std::string schema = "SELECT group_concat(sql, ';') FROM sqlite_master";
     ASSERT_TRUE(m_saves->Load(9, "Old", new KR::CDatabaseUserTablesFilterMatch, true));
     const std::string before = Scalar(m_saves->GetDatabase(9), schema);
@@ -222,7 +195,7 @@ TEST_F(SaveDatabasesTest, CorruptAndForeignSavesAreRefusedUntouched) {
 
     std::string foreign;
     m_saves->GetSaveFileName(9, "Foreign", foreign);
-    ASSERT_TRUE(Exec(foreign, "CREATE TABLE Notes (x TEXT); INSERT INTO Notes VALUES ('mine');"));
+    ASSERT_TRUE(ExecSqlFile(foreign, "CREATE TABLE Notes (x TEXT); INSERT INTO Notes VALUES ('mine');"));
 
     const struct {
         std::string name;
@@ -331,11 +304,11 @@ TEST_F(SaveDatabasesTest, MatchHeadersAndStoryInfoAreReadFromListedSaves) {
     std::string story;
     m_saves->GetSaveFileName(10, "Tale", story);
     m_saves->GetDatabase(10)->Close();
-    ASSERT_TRUE(Exec(story, "UPDATE SavedGameInfo SET Story_strName = 'Dawn', Story_strContext = 'ctx';"));
+    ASSERT_TRUE(ExecSqlFile(story, "UPDATE SavedGameInfo SET Story_strName = 'Dawn', Story_strContext = 'ctx';"));
     std::string match;
     m_saves->GetSaveFileName(9, "Final", match);
     m_saves->GetDatabase(9)->Close();
-    ASSERT_TRUE(Exec(match, "INSERT OR REPLACE INTO Home_Team_Listing (ID, strName) VALUES (0, 'Reds');"
+    ASSERT_TRUE(ExecSqlFile(match, "INSERT OR REPLACE INTO Home_Team_Listing (ID, strName) VALUES (0, 'Reds');"
                             "INSERT OR REPLACE INTO Home_Races (ID) VALUES (3); INSERT OR REPLACE INTO Away_Races (ID) VALUES (4);"
                             "INSERT OR REPLACE INTO Away_Team_Listing (ID, strName) VALUES (0, 'Blues');"));
     ASSERT_TRUE(m_saves->ReloadSlot(9));

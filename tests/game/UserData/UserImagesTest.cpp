@@ -14,6 +14,7 @@
 #include "game/UserData/UserData.h"
 #include "game/UserData/UserImages.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UserDataSandbox.h"
 
 namespace {
 
@@ -41,28 +42,15 @@ TEST(UserImageNames, LogoAndTrophyNames) {
     EXPECT_EQ(out, (std::vector<std::string>{"Dragons", "Orc_09", "Orc_01", "Team_7"}));
 }
 
-class UserImagesTest : public ::testing::Test {
+class UserImagesTest : public ::testing::Test, protected ::Test::CUserDataSandbox {
 protected:
     void SetUp() override {
-        setenv("KRUNBALL_USER_DIR", m_user.Str().c_str(), 1);
-        m_dataFs.SetBasePath(m_data.Str());
-        m_dataFs.SetSubFolder("");
-        m_userFs.SetBasePath(m_user.Str());
-        m_userFs.SetSubFolder("KrunballEvergild");
-        m_config = Sdk::CDataParser::ParseText(
-            "<Game><Config><Options><Video><Fullscreen>1</Fullscreen></Video></Options></Config></Game>");
-        KR::CUserData::SServices services;
-        services.pDataFileSystem = &m_dataFs;
-        services.pUserFileSystem = &m_userFs;
-        services.pGameConfig = m_config.get();
-        services.options.pLanguages = &m_languages;
-        services.options.videoModes = [] { return std::vector<KR::SAdapterModes>{{{{1024, 768, 32, 60, 0}}, {}}}; };
+        KR::CUserData::SServices services = Services();
         m_userData.SetServices(services);
         ASSERT_TRUE(m_userData.Init(nullptr));
     }
     void TearDown() override {
         m_userData.Release();
-        unsetenv("KRUNBALL_USER_DIR");
     }
     std::string Touch(const std::string& path) {
         fs::create_directories(fs::path(path).parent_path());
@@ -70,12 +58,6 @@ protected:
         return path;
     }
 
-    ::Test::CTempDir m_data;
-    ::Test::CTempDir m_user;
-    Sdk::CFileSystem m_dataFs;
-    Sdk::CFileSystem m_userFs;
-    std::unique_ptr<Sdk::CDataTree> m_config;
-    std::vector<std::string> m_languages{"English"};
     KR::CUserData m_userData;
 };
 

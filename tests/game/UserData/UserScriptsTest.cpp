@@ -14,30 +14,17 @@
 #include "Sdk/File/FileSystem.h"
 #include "game/UserData/UserData.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UserDataSandbox.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class UserScriptsTest : public ::testing::Test {
+class UserScriptsTest : public ::testing::Test, protected ::Test::CUserDataSandbox {
 protected:
     void SetUp() override {
-        setenv("KRUNBALL_USER_DIR", m_user.Str().c_str(), 1);
-        m_dataFs.SetBasePath(m_data.Str());
-        m_dataFs.SetSubFolder("");
-        m_userFs.SetBasePath(m_user.Str());
-        m_userFs.SetSubFolder("KrunballEvergild");
-        m_config = Sdk::CDataParser::ParseText(
-            "<Game><Config><Options><Video><Fullscreen>1</Fullscreen></Video></Options></Config></Game>");
-        m_services.pDataFileSystem = &m_dataFs;
-        m_services.pUserFileSystem = &m_userFs;
-        m_services.pGameConfig = m_config.get();
-        m_services.options.pLanguages = &m_languages;
-        m_services.options.videoModes = [] {
-            return std::vector<KR::SAdapterModes>{{{{1024, 768, 32, 60, 0}}, {}}};
-        };
+        m_services = Services();
     }
-    void TearDown() override { unsetenv("KRUNBALL_USER_DIR"); }
 
     // One start and stop of the user data; returns the scripts folder.
     void Start(KR::CUserData& userData) {
@@ -45,12 +32,6 @@ protected:
         ASSERT_TRUE(userData.Init(nullptr));
     }
 
-    ::Test::CTempDir m_data;
-    ::Test::CTempDir m_user;
-    Sdk::CFileSystem m_dataFs;
-    Sdk::CFileSystem m_userFs;
-    std::unique_ptr<Sdk::CDataTree> m_config;
-    std::vector<std::string> m_languages{"English"};
     KR::CUserData::SServices m_services;
 };
 

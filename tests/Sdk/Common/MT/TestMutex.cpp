@@ -9,6 +9,7 @@
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/MT/LogLock.h"
 #include "Sdk/Common/MT/Mutex.h"
+#include "tests/support/Wait.h"
 
 namespace {
 
@@ -52,10 +53,17 @@ TEST(Mutex, TryLockFailsWhileAnotherThreadHoldsIt) {
     std::thread holder([&] {
         mutex.Lock();
         locked.set_value();
-        release.get_future().wait();
+        std::future<void> released = release.get_future();
+        ::Test::Ready(released);
         mutex.Unlock();
     });
-    locked.get_future().wait();
+    std::future<void> holding = locked.get_future();
+    if (!::Test::Ready(holding)) {
+        ADD_FAILURE() << "the holder never locked";
+        release.set_value();
+        holder.join();
+        return;
+    }
     EXPECT_FALSE(mutex.TryLock(0));
     EXPECT_FALSE(mutex.TryLock(1));
     EXPECT_FALSE(Sdk::Win32::MT::WaitForAny(mutex, 0));

@@ -4,6 +4,7 @@
 #include <future>
 
 #include "Sdk/Common/MT/Thread.h"
+#include "tests/support/Wait.h"
 
 namespace {
 
@@ -18,10 +19,15 @@ public:
     uint32_t Run() override {
         m_iRuns.fetch_add(1);
         m_started.set_value();
-        m_gate.wait();
+        // Bounded: a test that forgets to open the gate fails instead of hanging.
+        m_gate.wait_for(::Test::kWaitLimit);
         return m_uCode;
     }
-    void WaitStarted() { m_started.get_future().wait(); }
+    // True when Run has begun within the test's wait limit.
+    bool WaitStarted() {
+        std::future<void> started = m_started.get_future();
+        return ::Test::Ready(started);
+    }
     void Open() {
         if (!m_bOpen.exchange(true)) m_open.set_value();
     }
@@ -46,7 +52,7 @@ TEST(Thread, RunsOnItsOwnThreadUntilWaitedFor) {
     CGatedThread thread(42);
     EXPECT_FALSE(thread.IsRunning());
     ASSERT_TRUE(thread.Start());
-    thread.WaitStarted();
+    ASSERT_TRUE(thread.WaitStarted());
     EXPECT_TRUE(thread.IsRunning());
     EXPECT_FALSE(thread.Start()) << "a second thread on a running object";
     EXPECT_FALSE(thread.Wait(0));
@@ -60,6 +66,19 @@ TEST(Thread, RunsOnItsOwnThreadUntilWaitedFor) {
     EXPECT_FALSE(thread.HasThread());
 }
 
+TEST(Thread, WaitWithAFiniteTimeOutEndsWithoutTheThread) {
+    CGatedThread thread(3);
+    ASSERT_TRUE(thread.Start());
+    ASSERT_TRUE(thread.WaitStarted());
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(thread.Wait(50)) << "the gate is shut";
+    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(45));
+    EXPECT_TRUE(thread.IsRunning());
+    thread.Open();
+    EXPECT_TRUE(thread.Wait(static_cast<uint32_t>(::Test::kWaitLimit.count())));
+    EXPECT_EQ(thread.GetExitCode(), 3u);
+}
+
 TEST(Thread, StartsAgainAfterTheEndClosingTheOldThread) {
     CGatedThread thread(7);
     ASSERT_TRUE(thread.Start());
@@ -67,7 +86,7 @@ TEST(Thread, StartsAgainAfterTheEndClosingTheOldThread) {
     thread.Wait();
     thread.Rearm();
     ASSERT_TRUE(thread.Start());
-    thread.WaitStarted();
+    ASSERT_TRUE(thread.WaitStarted());
     thread.Open();
     EXPECT_TRUE(thread.Wait());
     EXPECT_EQ(thread.Runs(), 2);
@@ -79,7 +98,7 @@ TEST(Thread, PriorityLevels) {
     EXPECT_FALSE(thread.SetPriority(-1));
     EXPECT_FALSE(thread.SetPriority(7));
     ASSERT_TRUE(thread.Start());
-    thread.WaitStarted();
+    ASSERT_TRUE(thread.WaitStarted());
     // Asked for above normal at start; the system may have refused it.
     EXPECT_EQ(thread.GetPriority(), Sdk::MT::CThread::PRIORITY_ABOVE_NORMAL);
     // Going back to normal is always allowed when the start was refused, and
@@ -98,7 +117,7 @@ TEST(Thread, CloseWithoutThreadAndDestructionOfARunningThread) {
     }
     auto* running = new CGatedThread(0);
     ASSERT_TRUE(running->Start());
-    running->WaitStarted();
+    ASSERT_TRUE(running->WaitStarted());
     delete running; // opens the gate and waits: no thread outlives its object
     SUCCEED();
 }

@@ -7,10 +7,10 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include <zip.h>
 #include <zlib.h>
 
 #include "Sdk/File/Big/CatFile.h"
+#include "tests/support/TestFiles.h"
 
 namespace Fixture {
 
@@ -32,35 +32,7 @@ inline void PutU32(std::string& out, uint32_t v) {
 
 // ------------------------------------------------------------------ zip
 
-// Writes a zip with libzip; every other entry is stored, the rest deflated.
-// Folders are given as names ending in "/".
-inline bool WriteZip(const std::string& path, const Files& files) {
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive) return false;
-    bool ok = true;
-    int n = 0;
-    for (const auto& [name, data] : files) {
-        if (!name.empty() && name.back() == '/') {
-            ok = ok && zip_dir_add(archive, name.c_str(), ZIP_FL_ENC_UTF_8) >= 0;
-            continue;
-        }
-        zip_source_t* source = zip_source_buffer(archive, data.data(), data.size(), 0);
-        const zip_int64_t index = source ? zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
-        if (index < 0) {
-            if (source) zip_source_free(source);
-            ok = false;
-            continue;
-        }
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
-                                 (n++ % 2) ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
-    }
-    if (zip_close(archive) != 0) {
-        zip_discard(archive);
-        return false;
-    }
-    return ok;
-}
+using ::Test::WriteZip;
 
 // ------------------------------------------------------------------ rar 4
 

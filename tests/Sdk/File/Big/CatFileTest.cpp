@@ -4,7 +4,7 @@
 
 #include "Sdk/File/Big/CatFile.h"
 #include "tests/Sdk/File/Big/ArchiveFixtures.h"
-#include "tests/Sdk/File/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace {

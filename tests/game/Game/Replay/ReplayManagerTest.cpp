@@ -28,41 +28,19 @@
 #include "game/UserData/UserData.h"
 #include "tests/game/Net/NetTestMatch.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UserDataSandbox.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-bool ExecSql(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    const bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
-                    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
-}
-
-class ReplayTest : public ::testing::Test {
+class ReplayTest : public ::testing::Test, protected ::Test::CUserDataSandbox {
 protected:
     explicit ReplayTest(bool realTime = true) : m_match(realTime) {}
 
     void SetUp() override {
-        setenv("KRUNBALL_USER_DIR", m_user.Str().c_str(), 1);
-        fs::create_directories(m_data.Path() / "DB");
-        ASSERT_TRUE(ExecSql(m_data.File("DB/Main.db"),
-                            "BEGIN;" + ::Test::CTempDir::Read(KRUNBALL_SOURCE_DIR "/content/db/schema.sql") +
-                                "INSERT INTO Calendar (ID) VALUES (0);INSERT INTO Rule_Listing (ID) VALUES (0);COMMIT;"));
-        m_dataFs.SetBasePath(m_data.Str());
-        m_dataFs.SetSubFolder("");
-        m_userFs.SetBasePath(m_user.Str());
-        m_userFs.SetSubFolder("KrunballEvergild");
-        m_config = Sdk::CDataParser::ParseText(
-            "<Game><Config><Options><Video><Fullscreen>1</Fullscreen></Video></Options></Config></Game>");
-        KR::CUserData::SServices services;
-        services.pDataFileSystem = &m_dataFs;
-        services.pUserFileSystem = &m_userFs;
-        services.pGameConfig = m_config.get();
-        services.options.pLanguages = &m_languages;
-        services.options.videoModes = [] { return std::vector<KR::SAdapterModes>{{{{1024, 768, 32, 60, 0}}, {}}}; };
+        ASSERT_TRUE(MakeMainDatabase("INSERT INTO Calendar (ID) VALUES (0);INSERT INTO Rule_Listing (ID) VALUES (0);"));
+        KR::CUserData::SServices services = Services();
         services.pDatabases = &m_databases;
         m_userData.SetServices(services);
         ASSERT_TRUE(m_userData.Init(nullptr));
@@ -81,7 +59,6 @@ protected:
         m_net.Release();
         m_databases.Release();
         m_userData.Release();
-        unsetenv("KRUNBALL_USER_DIR");
     }
 
     void EnterMenus() {
@@ -120,12 +97,6 @@ protected:
         return out;
     }
 
-    ::Test::CTempDir m_data;
-    ::Test::CTempDir m_user;
-    Sdk::CFileSystem m_dataFs;
-    Sdk::CFileSystem m_userFs;
-    std::unique_ptr<Sdk::CDataTree> m_config;
-    std::vector<std::string> m_languages{"English"};
     KR::CDatabaseSet m_databases;
     KR::CDatabaseEnvironment m_environment;
     KR::CUserData m_userData;
