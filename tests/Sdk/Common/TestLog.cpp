@@ -2,6 +2,7 @@
 
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/Output.h"
+#include "tests/support/Clock.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -75,6 +76,23 @@ TEST(Log, PresetLocationWinsOverNextEntry) {
     }
     ASSERT_FALSE(out->GetMemory().GetLines().empty());
     EXPECT_EQ(out->GetMemory().GetLines().back(), "game/App/Game(42) : message");
+}
+
+TEST(Log, TimePrefixIsTheLocalTimeOfTheLine) {
+    Sdk::CAppLog log;
+    Sdk::CAppLogOutput* out = log.GetAppLogOutput();
+    out->SetFileEnabled(false);
+    out->SetConsoleEnabled(false);
+    out->SetFormatFlags(Sdk::CAppLogOutput::FORMAT_TIME);
+    const auto window = ::Test::AroundTheClock([&] { log.OpenEntry("", 0).WriteLine("stamped"); });
+    ASSERT_FALSE(out->GetMemory().GetLines().empty());
+    const std::string line = out->GetMemory().GetLines().back();
+    // "hh:mm:ss.mmm stamped"
+    ASSERT_EQ(line.size(), 13u + 7u) << line;
+    EXPECT_EQ(line.substr(8, 1), ".");
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(line[9])) && std::isdigit(static_cast<unsigned char>(line[11])));
+    EXPECT_EQ(line.substr(12), " stamped");
+    EXPECT_TRUE(::Test::StampedWithin(line.substr(0, 8), "%H:%M:%S", window));
 }
 
 TEST(Log, ConsoleCutKeepsLastCharacter) {

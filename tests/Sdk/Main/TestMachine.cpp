@@ -236,9 +236,11 @@ TEST(ProcessPriority, LoweringWorksAndRaisingNeedsPrivileges) {
         const int now = Sdk::CProcessPriority::Get();
         return raised ? now == Sdk::CProcessPriority::PRIORITY_NORMAL : now == Sdk::CProcessPriority::PRIORITY_IDLE;
     }));
+}
+
+TEST(ProcessPriority, HighClassIsRefusedWithoutPrivileges) {
+    if (geteuid() == 0) GTEST_SKIP() << "running as root: the high class is allowed, there is no refusal to see";
     EXPECT_TRUE(InChild([] {
-        // Without privileges the high class is refused and nothing changes.
-        if (geteuid() == 0) return true;
         const int before = Sdk::CProcessPriority::Get();
         return !Sdk::CProcessPriority::Set(Sdk::CProcessPriority::PRIORITY_HIGH) &&
                Sdk::CProcessPriority::Get() == before;

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "Sdk/Utility/Time.h"
+#include "tests/support/Clock.h"
 
 namespace {
 
@@ -37,24 +38,13 @@ TEST(SplitMilliseconds, Parts) {
 }
 
 TEST(SystemTime, LocalDateAndTimeWithOptionalOutputs) {
-    std::time_t before = std::time(nullptr);
     Sdk::CSystemTime clock;
     int year = 0, month = 0, day = 0, hour = -1, minute = -1, second = -1;
-    EXPECT_TRUE(clock.GetLocalDateTime(&year, &month, &day, &hour, &minute, &second));
-    std::tm local{};
-    localtime_r(&before, &local);
-    EXPECT_GE(year, local.tm_year + 1900);
-    EXPECT_LE(year, local.tm_year + 1901);
-    EXPECT_GE(month, 1);
-    EXPECT_LE(month, 12);
-    EXPECT_GE(day, 1);
-    EXPECT_LE(day, 31);
-    EXPECT_GE(hour, 0);
-    EXPECT_LE(hour, 23);
-    EXPECT_GE(minute, 0);
-    EXPECT_LE(minute, 59);
-    EXPECT_GE(second, 0);
-    EXPECT_LE(second, 59);
+    const auto window = ::Test::AroundTheClock(
+        [&] { EXPECT_TRUE(clock.GetLocalDateTime(&year, &month, &day, &hour, &minute, &second)); });
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
+    EXPECT_TRUE(::Test::StampedWithin(text, "%Y-%m-%d %H:%M:%S", window));
 
     int onlyMinute = -1;
     EXPECT_TRUE(clock.GetLocalTime(nullptr, nullptr, nullptr, nullptr, &onlyMinute, nullptr));

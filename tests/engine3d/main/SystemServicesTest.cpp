@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "tests/support/Clock.h"
 #include "tests/support/TempDir.h"
 #include "engine3d/main/PrBinaryStream.h"
 
@@ -30,9 +31,18 @@ std::string Banner(const std::string& name, const char* what) {
 TEST(LogFiles, BannersWritesAndModes) {
     CTestTempDir dir;
     const std::string name = dir.File("a.log");
-    int slot = PrLogFileOpen(name.c_str(), 1, true, false);
+    int slot = -1;
+    const auto window = ::Test::AroundTheClock([&] { slot = PrLogFileOpen(name.c_str(), 1, true, false); });
     ASSERT_GE(slot, 0);
     PrLogFileWrite(slot, "line one\n");
+    {
+        // The banner's stamp is the universal time of the opening.
+        const std::string text = CTestTempDir::Read(name);
+        const size_t at = text.find("*     ");
+        ASSERT_NE(at, std::string::npos);
+        const std::string stamp = text.substr(at + 6, text.find('\n', at) - at - 6);
+        EXPECT_TRUE(::Test::StampedWithin(stamp, "%m/%d/%Y - %H:%M:%S", window, ::Test::EClock::kUtc));
+    }
     // Flushed after every write: the text is on disk while the file is open.
     EXPECT_TRUE(std::regex_match(CTestTempDir::Read(name), std::regex(Banner(name, "Opened") + "line one\n")));
     PrLogFileClose(slot);

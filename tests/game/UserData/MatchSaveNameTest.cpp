@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "game/UserData/UserData.h"
+#include "tests/support/Clock.h"
 
 namespace {
 
@@ -13,8 +12,9 @@ TEST(MatchSaveName, CodeNameDateTimeAndTurn) {
     KR::CUserData::SServices services;
     services.strCodename = "Evergild";
     userData.SetServices(services);
-    const std::regex noMatch(R"(Evergild_\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2}_T00\.00)");
-    EXPECT_TRUE(std::regex_match(userData.MakeMatchSaveName(), noMatch)) << userData.MakeMatchSaveName();
+    std::string name;
+    auto window = ::Test::AroundTheClock([&] { name = userData.MakeMatchSaveName(); });
+    EXPECT_TRUE(::Test::StampedWithin(name, "Evergild_%Y-%m-%d_%H-%M-%S_T00.00", window));
 
     services.getMatchTurn = [](int32_t& turn, int32_t& turns) {
         turn = 11;
@@ -22,11 +22,12 @@ TEST(MatchSaveName, CodeNameDateTimeAndTurn) {
         return true;
     };
     userData.SetServices(services);
-    EXPECT_TRUE(std::regex_match(userData.GetDefaultMatchSaveName(),
-                                 std::regex(R"(Evergild_\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2}_T11\.16)")));
+    window = ::Test::AroundTheClock([&] { name = userData.GetDefaultMatchSaveName(); });
+    EXPECT_TRUE(::Test::StampedWithin(name, "Evergild_%Y-%m-%d_%H-%M-%S_T11.16", window));
     services.getMatchTurn = [](int32_t&, int32_t&) { return false; };
     userData.SetServices(services);
-    EXPECT_TRUE(std::regex_match(userData.MakeMatchSaveName(), noMatch));
+    window = ::Test::AroundTheClock([&] { name = userData.MakeMatchSaveName(); });
+    EXPECT_TRUE(::Test::StampedWithin(name, "Evergild_%Y-%m-%d_%H-%M-%S_T00.00", window));
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <string>
 
 #include "Sdk/Common/Log.h"
@@ -17,6 +16,7 @@
 #include "game/UserData/Options.h"
 #include "game/UserData/Saves.h"
 #include "game/UserData/ShellFolders.h"
+#include "tests/support/Clock.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -221,8 +221,9 @@ TEST(UserData, InitNeedsBothFileSystems) {
 }
 
 TEST(UserData, ReplayFileNameHoldsTheLocalDateAndTime) {
-    EXPECT_TRUE(std::regex_match(CUserData::GetReplayFileName(),
-                                 std::regex(R"(Replay_\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2})")));
+    std::string name;
+    const auto window = ::Test::AroundTheClock([&] { name = CUserData::GetReplayFileName(); });
+    EXPECT_TRUE(::Test::StampedWithin(name, "Replay_%Y-%m-%d_%H-%M-%S", window));
 }
 
 TEST(ShellFolders, TheOverrideFolderIsTheDocumentsFolder) {

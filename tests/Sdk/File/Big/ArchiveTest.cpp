@@ -41,6 +41,9 @@ struct SKind {
     bool (*write)(const std::string& path, const Fixture::Files& files);
 };
 
+// The kind's name, so ctest lists stable names instead of the struct's bytes.
+void PrintTo(const SKind& kind, std::ostream* out) { *out << kind.name; }
+
 bool WriteRar(const std::string& path, const Fixture::Files& files) {
     return WriteBytes(path, Fixture::BuildRar4(files));
 }
