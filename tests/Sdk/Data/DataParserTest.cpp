@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataFormats.h"
 #include "Sdk/Data/DataParser.h"
@@ -260,6 +262,24 @@ TEST(DataParser, ParseFromMemoryAndOpenFiles) {
                   ->GetChildInt("Home/uiScore", 0),
               2);
     EXPECT_EQ(CDataTree::ParseText("not xml"), nullptr);
+}
+
+TEST(DataParser, StreamsAreReadFromWhereTheyStand) {
+    std::istringstream in("HEADER\n<Root><Value>9</Value><Name>nine</Name></Root>");
+    std::string header;
+    std::getline(in, header);
+    auto tree = CDataParser::LoadFrom(in, "packet");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->GetChildInt("Value", 0), 9);
+    EXPECT_EQ(tree->GetChildString("Name", ""), "nine");
+
+    // A stream holding no data file, and one already spent, give null with the name logged.
+    for (const char* text : {"<Root><Value>9</Root>", ""}) {
+        CCapturedLog log;
+        std::istringstream bad(text);
+        EXPECT_EQ(CDataParser::LoadFrom(bad, "broken packet", log.Log()), nullptr) << text;
+        EXPECT_TRUE(log.Has("broken packet")) << log.All();
+    }
 }
 
 // ---------------------------------------------------------------- malformed input
