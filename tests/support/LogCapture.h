@@ -24,6 +24,7 @@ public:
     CLogCapture& operator=(const CLogCapture&) = delete;
 
     Sdk::CLog* Log() { return &m_log; }
+    Sdk::CLogOutputMemory& Output() { return m_output; }
     const std::vector<std::string>& Lines() const { return m_output.GetLines(); }
     void Clear() { m_output.Clear(); }
     // Lines containing the text.

@@ -19,6 +19,7 @@
 #include "Sdk/App/ActorStore.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
+#include "tests/support/LogCapture.h"
 #include "game/Game/Actors/AI/ActorAITeam.h"
 #include "game/Game/Actors/Ball/ActorBall.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
@@ -134,23 +135,12 @@ public:
     KR::CActorTeam* m_apTeams[2] = {nullptr, nullptr};
 };
 
-// A log that keeps its lines.
-class CMemoryLog {
-public:
-    CMemoryLog() : m_log(&m_output) {}
-    Sdk::CLog* Get() { return &m_log; }
-    const std::vector<std::string>& Lines() const { return m_output.GetLines(); }
+// A log that keeps its lines (handed to the managers, not made current).
+struct CMemoryLog : ::Test::CLogCapture {
+    CMemoryLog() : CLogCapture(kNotCurrent) {}
+    Sdk::CLog* Get() { return Log(); }
     // Lines containing the text.
-    size_t Count(const std::string& text) const {
-        size_t n = 0;
-        for (const std::string& line : Lines()) n += line.find(text) != std::string::npos ? 1 : 0;
-        return n;
-    }
-    void Clear() { m_output.Clear(); }
-
-private:
-    Sdk::CLogOutputMemory m_output;
-    Sdk::CLog m_log;
+    size_t Count(const std::string& text) const { return static_cast<size_t>(CLogCapture::Count(text)); }
 };
 
 } // namespace NetTest

@@ -7,6 +7,7 @@
 
 #include "Sdk/App/StateMachine/StateMachine.h"
 #include "Sdk/Common/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace Test {
 
@@ -84,9 +85,8 @@ class CTraceMachine : public Sdk::CStateMachine {
     SDK_DECLARE_CLASS(CTraceMachine)
 public:
     explicit CTraceMachine(Trace* trace) : m_pTrace(trace) {
-        m_output.SetMaxLines(10000);
-        m_log.SetOutput(&m_output);
-        SetLog(&m_log);
+        m_capture.Output().SetMaxLines(10000);
+        SetLog(m_capture.Log());
     }
     ~CTraceMachine() override { SetLog(nullptr); }
 
@@ -105,20 +105,15 @@ public:
         return false;
     }
 
-    const std::vector<std::string>& LogLines() const { return m_output.GetLines(); }
-    bool Logged(const std::string& line) const {
-        for (const std::string& l : m_output.GetLines())
-            if (l == line) return true;
-        return false;
-    }
+    const std::vector<std::string>& LogLines() const { return m_capture.Lines(); }
+    bool Logged(const std::string& line) const { return m_capture.HasLine(line); }
 
     bool m_bTraceNotify = true;
     bool m_bPreHandles = false;
 
 private:
     Trace* m_pTrace;
-    Sdk::CLogOutputMemory m_output;
-    Sdk::CLog m_log;
+    CLogCapture m_capture{CLogCapture::kNotCurrent};
 };
 
 } // namespace Test

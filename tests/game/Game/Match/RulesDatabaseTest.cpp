@@ -9,6 +9,7 @@
 
 #include "Sdk/Common/Any.h"
 #include "Sdk/Common/Log.h"
+#include "tests/support/LogCapture.h"
 #include "game/DB/Database.h"
 #include "game/Game/Match/CharacterTypes.h"
 #include "game/Game/Match/CharacteristicScales.h"
@@ -32,13 +33,6 @@ float FloatOf(const KR::CRulesRow& row, size_t position) {
     return position < row.size() ? row[position].GetFloat() : -1.0f;
 }
 
-bool LogHas(const Sdk::CLogOutputMemory& output, const std::string& text) {
-    for (const std::string& line : output.GetLines()) {
-        if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
-}
-
 class RulesDatabaseTest : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -47,8 +41,8 @@ protected:
     }
     bool Open(const std::string& path) { return m_database.Init(path, &m_log); }
 
-    Sdk::CLogOutputMemory m_output;
-    Sdk::CLog m_log{&m_output};
+    ::Test::CLogCapture m_capture{::Test::CLogCapture::kNotCurrent};
+    Sdk::CLog& m_log = *m_capture.Log();
     KR::CDatabase m_database;
     KR::CMatchRulesDatabase m_rules;
 };
@@ -182,10 +176,10 @@ TEST_F(RulesDatabaseTest, AMissingOrWrongRowFailsWithItsId) {
         std::filesystem::copy_file(kMainDb, path, std::filesystem::copy_options::overwrite_existing);
         ASSERT_TRUE(Open(path));
         ASSERT_TRUE(m_database.ExecuteDML(c.statement));
-        m_output.Clear();
+        m_capture.Clear();
 
         EXPECT_FALSE(m_rules.Load(&m_database, &m_log));
-        EXPECT_TRUE(LogHas(m_output, c.logged)) << (m_output.GetLines().empty() ? "" : m_output.GetLines().back());
+        EXPECT_TRUE(m_capture.Has(c.logged)) << m_capture.All();
         EXPECT_FALSE(m_rules.IsLoaded());
         EXPECT_EQ(m_rules.GetSkillRow(7), nullptr);
         EXPECT_EQ(KR::GetCharacterTypeKey(99), ""); // star names of a failed load are taken back
@@ -196,7 +190,7 @@ TEST_F(RulesDatabaseTest, AMissingOrWrongRowFailsWithItsId) {
 TEST_F(RulesDatabaseTest, NoDatabaseNoLoad) {
     EXPECT_FALSE(m_rules.Load(nullptr, &m_log));
     EXPECT_FALSE(m_rules.Load(&m_database, &m_log)); // never opened
-    EXPECT_TRUE(LogHas(m_output, "not loaded"));
+    EXPECT_TRUE(m_capture.Has("not loaded"));
 }
 
 } // namespace
