@@ -15,6 +15,7 @@
 #include "game/UserData/UserData.h"
 #include "platform/InstanceLock.h"
 #include "tests/game/App/GameSandbox.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 
@@ -106,13 +107,12 @@ TEST(GameStartup, ARestartReleasesEverySystemInReverseAndStartsThemAgain) {
 TEST(GameStartup, ASecondInstanceIsRefusedUnlessInstance2IsInTheUserFolder) {
     CSandbox sandbox;
     // Another instance holds the lock (in the sandbox's runtime folder).
-    const char* previous = std::getenv("XDG_RUNTIME_DIR");
-    const std::string saved = previous != nullptr ? previous : "";
-    setenv("XDG_RUNTIME_DIR", sandbox.RunFolder().c_str(), 1);
     Platform::CInstanceLock other;
-    const bool held = other.Acquire(KR::CGame::kInstanceLockName);
-    if (previous != nullptr) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
-    else unsetenv("XDG_RUNTIME_DIR");
+    bool held = false;
+    {
+        CScopedEnv runtime("XDG_RUNTIME_DIR", sandbox.RunFolder());
+        held = other.Acquire(KR::CGame::kInstanceLockName);
+    }
     ASSERT_TRUE(held);
 
     const SRunResult refused = sandbox.RunGame();

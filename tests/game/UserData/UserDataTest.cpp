@@ -17,6 +17,7 @@
 #include "game/UserData/Saves.h"
 #include "game/UserData/ShellFolders.h"
 #include "tests/support/Clock.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -30,11 +31,6 @@ using KR::CUserData;
 class UserDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* previous = std::getenv("KRUNBALL_USER_DIR");
-        m_bHadUserDir = previous != nullptr;
-        if (previous) m_strPreviousUserDir = previous;
-        setenv("KRUNBALL_USER_DIR", m_documents.Str().c_str(), 1);
-
         m_install.Write("Data/DB/Main.db", "shipped main database");
         m_install.Write("Data/DB/Predefined/Orcs.db", "predefined save");
         m_readOnly = m_install.Write("Data/DB/Extra/ReadOnly.db", "read only");
@@ -59,11 +55,6 @@ protected:
 
     void TearDown() override {
         m_userData.Release();
-        if (m_bHadUserDir) {
-            setenv("KRUNBALL_USER_DIR", m_strPreviousUserDir.c_str(), 1);
-        } else {
-            unsetenv("KRUNBALL_USER_DIR");
-        }
     }
 
     fs::path UserRoot() const { return m_documents.Path() / "KrunballEvergild"; }
@@ -75,6 +66,7 @@ protected:
 
     CTestTempDir m_install;
     CTestTempDir m_documents;
+    CScopedEnv m_userDir{"KRUNBALL_USER_DIR", m_documents.Str()};
     Sdk::CFileSystem m_data;
     Sdk::CFileSystem m_user;
     Sdk::CLogOutputMemory m_output;
@@ -83,8 +75,6 @@ protected:
     std::string m_readOnly;
     std::vector<std::string> m_languages{"English", "French"};
     CUserData m_userData;
-    bool m_bHadUserDir = false;
-    std::string m_strPreviousUserDir;
 };
 
 TEST_F(UserDataTest, FirstStartBuildsTheUserFolderTree) {
@@ -228,17 +218,10 @@ TEST(UserData, ReplayFileNameHoldsTheLocalDateAndTime) {
 
 TEST(ShellFolders, TheOverrideFolderIsTheDocumentsFolder) {
     CTestTempDir dir;
-    const char* previous = std::getenv("KRUNBALL_USER_DIR");
-    const std::string saved = previous ? previous : "";
-    setenv("KRUNBALL_USER_DIR", (dir.Str() + "/").c_str(), 1);
+    CScopedEnv userDir("KRUNBALL_USER_DIR", dir.Str() + "/");
     EXPECT_EQ(KR::CShellFolders().GetDocumentsFolder("C:/"), dir.Str());
-    setenv("KRUNBALL_USER_DIR", (dir.Str() + "/missing").c_str(), 1);
+    userDir.Set(dir.Str() + "/missing");
     EXPECT_NE(KR::CShellFolders().GetDocumentsFolder("C:/"), dir.Str() + "/missing");
-    if (previous) {
-        setenv("KRUNBALL_USER_DIR", saved.c_str(), 1);
-    } else {
-        unsetenv("KRUNBALL_USER_DIR");
-    }
 }
 
 } // namespace
