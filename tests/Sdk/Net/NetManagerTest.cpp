@@ -147,10 +147,8 @@ TEST(NetManagerMembers, RelayNeedsRelayUseAndAnAddress) {
     EXPECT_FALSE(m.ConnectToServer()); // no address
     m.SetServerAddress(kNetAddressLoopback, 0);
     EXPECT_FALSE(m.ConnectToServer()); // no port
-    size_t count = 0;
-    for (const auto& line : log.Lines())
-        if (line.find("Invalid call to ConnectivityServerConnect") != std::string::npos) ++count;
-    EXPECT_EQ(count, 3u);
+    const int count = log.Count("Invalid call to ConnectivityServerConnect");
+    EXPECT_EQ(count, 3);
     EXPECT_FALSE(m.HostRelayedSession("KR-1", 2)); // not connected
     EXPECT_FALSE(m.IsConnectedToServer());
 }

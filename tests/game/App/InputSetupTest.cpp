@@ -13,6 +13,7 @@
 #include "Sdk/Input/InputContext.h"
 #include "Sdk/Input/InputDevice.h"
 #include "Sdk/Input/InputManager.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -27,15 +28,8 @@ std::unique_ptr<Sdk::CDataTree> ParseInputs(const std::string& contexts) {
                                      "</Contexts></Inputs>");
 }
 
-struct SLogCapture {
-    Sdk::CLogOutputMemory output;
-    Sdk::CLog log{&output};
-    bool Contains(const std::string& text) const {
-        for (const std::string& line : output.GetLines()) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
+struct SLogCapture : ::Test::CLogCapture {
+    SLogCapture() : CLogCapture(kNotCurrent) {}
 };
 
 TEST(GameInputs, ShippedConfigurationBuildsEveryContextWithOnlyGlobalEnabled) {
@@ -51,7 +45,7 @@ TEST(GameInputs, ShippedConfigurationBuildsEveryContextWithOnlyGlobalEnabled) {
     std::vector<std::string> enabled;
     CGameInputs inputs;
     CGameInputs::SSettings settings;
-    settings.pLog = &capture.log;
+    settings.pLog = capture.Log();
     settings.enableContext = [&](const std::string& name) { enabled.push_back(name); };
     ASSERT_TRUE(inputs.Init(node, settings));
 
@@ -61,12 +55,12 @@ TEST(GameInputs, ShippedConfigurationBuildsEveryContextWithOnlyGlobalEnabled) {
         ASSERT_NE(context, nullptr) << name;
         EXPECT_GT(context->GetBindingCount(), 0u) << name;
         EXPECT_FALSE(context->IsEnabled()) << name << ": the game's references enable contexts";
-        EXPECT_TRUE(capture.Contains(name)) << name;
+        EXPECT_TRUE(capture.Has(name)) << name;
     }
     EXPECT_EQ(enabled, std::vector<std::string>{"Global"});
     EXPECT_EQ(inputs.FindContext("gLoBaL"), inputs.FindContext("Global"));
     EXPECT_EQ(inputs.GetContexts().front()->GetName(), "Global");
-    EXPECT_TRUE(capture.Contains("Begin Input contexts"));
+    EXPECT_TRUE(capture.Has("Begin Input contexts"));
 
     ASSERT_NE(inputs.GetMouse(), nullptr);
     EXPECT_EQ(inputs.GetPointerDevice(), inputs.GetMouse());
@@ -126,9 +120,9 @@ TEST(GameInputs, BadBindingFailsInitWithALogLineAndKeepsEarlierContexts) {
     SLogCapture capture;
     CGameInputs inputs;
     CGameInputs::SSettings settings;
-    settings.pLog = &capture.log;
+    settings.pLog = capture.Log();
     EXPECT_FALSE(inputs.Init(node.get(), settings));
-    EXPECT_TRUE(capture.Contains("Bad input binding in context 'Broken' : Fire = 'Pressed:KEY_NOPE'"));
+    EXPECT_TRUE(capture.Has("Bad input binding in context 'Broken' : Fire = 'Pressed:KEY_NOPE'"));
     EXPECT_EQ(inputs.GetContextCount(), 1u);
     EXPECT_NE(inputs.FindContext("Global"), nullptr);
     EXPECT_EQ(inputs.FindContext("Later"), nullptr);

@@ -13,6 +13,7 @@
 #include "game/App/GameVariables.h"
 #include "game/App/ScriptFunctions.h"
 #include "platform/Shell.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -43,10 +44,8 @@ protected:
     std::string UserFile(const std::string& name, const std::string& text) { return m_dir.Write("user/" + name, text); }
     bool Run(const std::string& chunk) { return m_host->GetScript()->DoString(chunk); }
     static std::string Var(const std::string& name) { return CGameVariables::GetValue(name).GetAsString(); }
-    const std::vector<std::string>& Lines() const { return m_output.GetLines(); }
-    bool Logged(const std::string& line) const {
-        return std::find(Lines().begin(), Lines().end(), line) != Lines().end();
-    }
+    const std::vector<std::string>& Lines() const { return m_capture.Lines(); }
+    bool Logged(const std::string& line) const { return m_capture.HasLine(line); }
     // Position of the first line that contains the text (npos when none).
     size_t LineWith(const std::string& text) const {
         for (size_t i = 0; i < Lines().size(); ++i)
@@ -57,8 +56,8 @@ protected:
     CTestTempDir m_dir;
     Sdk::CFileSystem m_install;
     Sdk::CFileSystem m_user;
-    Sdk::CLogOutputMemory m_output;
-    Sdk::CLog m_log{&m_output};
+    ::Test::CLogCapture m_capture{::Test::CLogCapture::kNotCurrent};
+    Sdk::CLog& m_log = *m_capture.Log();
     std::unique_ptr<CGameVariables> m_host;
 };
 
@@ -208,13 +207,13 @@ TEST_F(Script, MissingScriptsAreSkippedQuietly) {
 
     // No PreInit at all: the binding reports it, nothing else happens.
     CGameVariables::ClearAll();
-    m_output.Clear();
+    m_capture.Clear();
     m_host->RunGroup("Nothing");
     EXPECT_EQ(Lines().size(), 2u);
 
     // Without the user side the groups do not run.
     m_host->SetUserFileSystem(nullptr);
-    m_output.Clear();
+    m_capture.Clear();
     m_host->RunGroup("Init");
     EXPECT_TRUE(Lines().empty());
     EXPECT_FALSE(m_host->RunScriptFileAsText(m_dir.File("absent.lua")));
@@ -301,7 +300,7 @@ TEST_F(Script, StartEndsWhenTheBenchmarkAutomationTakesOver) {
     EXPECT_EQ(splashes, 0); // not the special edition
     EXPECT_FALSE(CGameVariables::Exists("ScreenSaver"));
     EXPECT_FALSE(CGameVariables::Exists("VersionHoard"));
-    EXPECT_EQ(m_log.GetOutput(), &m_output); // the log switches were not reached
+    EXPECT_EQ(m_log.GetOutput(), &m_capture.Output()); // the log switches were not reached
 }
 
 TEST_F(Script, StopRunsTheShutdownGroupAndEmptiesTheStore) {
@@ -318,7 +317,7 @@ TEST_F(Script, StopRunsTheShutdownGroupAndEmptiesTheStore) {
 TEST_F(Script, PostInitScriptWithCommandLineFunctionAndReplay) {
     InstallFile("Scripts/Init.lua", "function PostInit() Log('post') end\nfunction Intro() Set('intro', 'ran') end\n");
     m_host->RunGroup("Init");
-    m_output.Clear();
+    m_capture.Clear();
 
     KR::CCmdLine cmdLine;
     ASSERT_TRUE(cmdLine.ParseText("-script Intro -replay Replay_2024.db"));

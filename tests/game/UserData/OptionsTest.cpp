@@ -11,6 +11,7 @@
 #include "Sdk/Data/DataParser.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/File/FileSystem.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -69,19 +70,15 @@ protected:
         return options;
     }
     std::string ConfigPath() const { return m_dir.File("Config.xml"); }
-    bool Logged(const std::string& text) const {
-        const auto& lines = m_output.GetLines();
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
-    }
+    bool Logged(const std::string& text) const { return m_capture.Has(text); }
 
     ::Test::CTempDir m_dir;
     Sdk::CFileSystem m_user;
     std::unique_ptr<Sdk::CDataTree> m_game;
     std::vector<std::string> m_languages{"English", "French"};
     COptions::SServices m_services;
-    Sdk::CLogOutputMemory m_output;
-    Sdk::CLog m_log{&m_output};
+    ::Test::CLogCapture m_capture{::Test::CLogCapture::kNotCurrent};
+    Sdk::CLog& m_log = *m_capture.Log();
 };
 
 TEST_F(OptionsTest, FirstStartCreatesTheFileFromThePresetAndRoundTripsEveryKind) {
@@ -138,7 +135,7 @@ TEST_F(OptionsTest, ValuesOutsideTheirFormsAndSets) {
                           Case{"Sound/Volumes/FX", "abc"}}) {
         options->SetValue(c.key, c.stored);
     }
-    m_output.Clear();
+    m_capture.Clear();
     EXPECT_EQ(options->GetMultisampling(), 1);
     EXPECT_TRUE(Logged("Invalid option !"));
     EXPECT_EQ(options->GetFieldDetailsLevel(), 0);
