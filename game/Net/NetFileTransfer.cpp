@@ -43,6 +43,19 @@ void AppendFileWord(std::vector<uint8_t>& out, uint32_t value) {
     for (size_t i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
+// The fields FILE and FILP begin with: tag, name length, name, root flag, file size.
+std::vector<uint8_t> StartFileMessage(uint32_t tag, const std::string& name, uint32_t rootFlag, uint32_t size,
+                                      size_t capacity) {
+    std::vector<uint8_t> message;
+    message.reserve(capacity);
+    AppendFileWord(message, tag);
+    AppendFileWord(message, static_cast<uint32_t>(name.size()));
+    message.insert(message.end(), name.begin(), name.end());
+    AppendFileWord(message, rootFlag);
+    AppendFileWord(message, size);
+    return message;
+}
+
 // A received name stays inside its root: relative, without "..".
 bool IsSafeReceivedName(const std::string& normalized) {
     if (normalized.empty() || normalized == ".") return false;
@@ -95,13 +108,8 @@ bool CNetFileReception::IsComplete() const {
 
 std::vector<uint8_t> CNetManager::BuildFileMessage(const std::string& name, uint32_t rootFlag, const uint8_t* bytes,
                                                    uint32_t size) {
-    std::vector<uint8_t> message;
-    message.reserve(kFileHeaderSize + name.size() + size);
-    AppendFileWord(message, kFileTag);
-    AppendFileWord(message, static_cast<uint32_t>(name.size()));
-    message.insert(message.end(), name.begin(), name.end());
-    AppendFileWord(message, rootFlag);
-    AppendFileWord(message, size);
+    std::vector<uint8_t> message =
+        StartFileMessage(kFileTag, name, rootFlag, size, kFileHeaderSize + name.size() + size);
     if (bytes != nullptr) message.insert(message.end(), bytes, bytes + size);
     return message;
 }
@@ -109,13 +117,8 @@ std::vector<uint8_t> CNetManager::BuildFileMessage(const std::string& name, uint
 std::vector<uint8_t> CNetManager::BuildFilePartMessage(const std::string& name, uint32_t rootFlag, uint32_t size,
                                                        uint32_t index, uint32_t count, uint32_t offset,
                                                        const uint8_t* bytes, uint32_t length) {
-    std::vector<uint8_t> message;
-    message.reserve(kFilePartHeaderSize + name.size() + length);
-    AppendFileWord(message, kFilePartTag);
-    AppendFileWord(message, static_cast<uint32_t>(name.size()));
-    message.insert(message.end(), name.begin(), name.end());
-    AppendFileWord(message, rootFlag);
-    AppendFileWord(message, size);
+    std::vector<uint8_t> message =
+        StartFileMessage(kFilePartTag, name, rootFlag, size, kFilePartHeaderSize + name.size() + length);
     AppendFileWord(message, index);
     AppendFileWord(message, count);
     AppendFileWord(message, offset);

@@ -188,6 +188,24 @@ TEST_F(PeerMessages, AWholeFileIsWrittenUnderTheReceiversFolder) {
     EXPECT_EQ(m_files[2].folder, nullptr);
 }
 
+TEST_F(PeerMessages, FilesAreReadFromTheirFolderOrFromMemory) {
+    m_sender.JoinPeer();
+    m_data.Write("Rules/Cup.xml", "<Cup/>");
+    ASSERT_TRUE(m_sender.SendFile("Rules/Cup.xml", &m_dataFs, nullptr));
+    const std::string bytes = "in memory";
+    Sdk::CFileBase memory(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    ASSERT_TRUE(m_sender.SendFileInParts("Note.txt", &m_userFs, &memory, 4));
+    EXPECT_FALSE(m_sender.SendFile("Missing.xml", &m_dataFs, nullptr)) << "nothing to send";
+    EXPECT_FALSE(m_sender.SendFileInParts("Missing.xml", nullptr, nullptr, 4));
+    ASSERT_EQ(m_sender.m_sent.size(), 4u) << "one whole file and three parts";
+
+    std::filesystem::create_directories(m_data.Path() / "Rules");
+    for (const CWireNet::SSent& sent : m_sender.m_sent) m_receiver.Deliver(sent);
+    EXPECT_EQ(::Test::CTempDir::Read(m_data.File("Rules/Cup.xml")), "<Cup/>");
+    EXPECT_EQ(::Test::CTempDir::Read(m_user.File("Note.txt")), bytes);
+    EXPECT_EQ(m_files.size(), 2u);
+}
+
 TEST_F(PeerMessages, ReceivedNamesStayInsideTheirFolder) {
     const uint8_t bytes[2] = {'h', 'i'};
     for (const std::string name : {"../outside.txt", "a/../../outside.txt", "/tmp/krunball-outside.txt"}) {
