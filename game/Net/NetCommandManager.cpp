@@ -8,6 +8,7 @@
 #include "game/App/Game.h"
 #include "game/Game/Actors/AI/ActorAITeam.h"
 #include "game/Game/Actors/Ball/ActorBall.h"
+#include "game/Game/Actors/Camera/ActorCamera.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
 #include "game/Game/Actors/Character/StateCharacter.h"
 #include "game/Game/Actors/Character/StateMsgCharacter.h"
@@ -84,9 +85,13 @@ bool CNetCommandManager::OnReceive(const void* data, uint32_t size, const Sdk::S
     return OnSkipReceived(sender, static_cast<int32_t>(ReadWord(bytes + 4)));
 }
 
-bool CNetCommandManager::OnSkipReceived(const Sdk::SNetPlayerId& /*sender*/, int32_t /*team*/) {
+bool CNetCommandManager::OnSkipReceived(const Sdk::SNetPlayerId& sender, int32_t team) {
     // A request from the id (0, 0) is ignored; the others go to the camera
-    // actor's skip vote once there is a camera actor.
+    // actor's skip vote.
+    if (sender == Sdk::SNetPlayerId(0, 0)) return true;
+    CActorGame* game = GetActorGame();
+    if (CActorCamera* camera = game != nullptr ? game->GetCameraActor() : nullptr)
+        camera->SkipCutSceneVote(static_cast<uint8_t>(team & 0xFF));
     return true;
 }
 

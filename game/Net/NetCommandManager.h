@@ -188,8 +188,8 @@ public:
 
     // The game's messages, then SKIP (a skip request for a cut-scene).
     bool OnReceive(const void* data, uint32_t size, const Sdk::SNetPlayerId& sender) override;
-    // A sender id of (0, 0) is ignored. The camera actor's skip vote waits
-    // for the camera actor; true.
+    // A sender id of (0, 0) is ignored; otherwise the team's low byte goes to
+    // the camera actor's cut-scene skip vote (none without a camera). True.
     bool OnSkipReceived(const Sdk::SNetPlayerId& sender, int32_t team);
 
     // ---- command layer

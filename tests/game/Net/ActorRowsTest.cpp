@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Game/Actors/Camera/ActorCamera.h"
 #include "game/Game/Actors/GameCenter/ActorGameCenter.h"
 #include "game/Game/Actors/Gui/ActorGui.h"
 #include "game/Game/Actors/NetManager/ActorNetManager.h"
@@ -159,6 +160,23 @@ TEST_F(ActorRows, APlayerLeavingAnOnlineMatchConcernsTheLobbyAlone) {
     lobby->SetStatus(3);
     m_net.PostNetEvent(KR::CNetEventCreatePlayer("Peer", 7, 0));
     EXPECT_EQ(m_match.m_pWatcher->Count("CNetEventCreatePlayer"), 1u);
+}
+
+TEST_F(ActorRows, BothSidesSkipTheCutSceneThroughTheCamera) {
+    // Without a camera actor a skip changes nothing.
+    EXPECT_TRUE(m_net.SendSkip(0));
+    auto* camera = AddActor<KR::CActorCamera>(m_match.m_pGame);
+    m_match.m_pGame->SetCameraActor(camera);
+    EXPECT_TRUE(m_net.OnSkipReceived(Sdk::SNetPlayerId(0, 0), 0)) << "ignored";
+    EXPECT_FALSE(camera->HasSkipRequest(0));
+    EXPECT_TRUE(m_net.SendSkip(0x100)) << "the team's low byte";
+    EXPECT_TRUE(camera->HasSkipRequest(0));
+    EXPECT_TRUE(m_net.SendSkip(0));
+    EXPECT_TRUE(m_net.SendSkip(5));
+    EXPECT_EQ(m_match.m_pWatcher->Count("CStateMsgSkipCutScene"), 0u);
+    EXPECT_TRUE(m_net.SendSkip(1));
+    EXPECT_EQ(m_match.m_pWatcher->Count("CStateMsgSkipCutScene"), 1u);
+    EXPECT_FALSE(camera->HasSkipRequest(0)) << "the votes start again";
 }
 
 } // namespace

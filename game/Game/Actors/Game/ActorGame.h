@@ -40,6 +40,7 @@
 namespace KR {
 
 class CActorCharacter;
+class CActorCamera;
 class CActorDebugInit;
 class CActorGameCenter;
 class CActorGui;
@@ -109,6 +110,9 @@ public:
     void SetLeaderboardsActor(CActorLeaderboards* leaderboards) { m_pLeaderboards = leaderboards; }
     CActorNetManager* GetNetManagerActor() const { return m_pNetManagerActor; }
     void SetNetManagerActor(CActorNetManager* actor) { m_pNetManagerActor = actor; }
+    // The match camera (null outside a match); set by whoever builds the match.
+    CActorCamera* GetCameraActor() const { return m_pCamera; }
+    void SetCameraActor(CActorCamera* camera) { m_pCamera = camera; }
 
     // Creates the debug actor below this actor. No debug actor exists in
     // this build: logs that and returns false.
@@ -168,6 +172,7 @@ private:
     CActorGameCenter* m_pGameCenter = nullptr;
     CActorLeaderboards* m_pLeaderboards = nullptr;
     CActorNetManager* m_pNetManagerActor = nullptr;
+    CActorCamera* m_pCamera = nullptr;
     std::unique_ptr<CReplayManager> m_pReplay;
     SHooks m_hooks;
     std::unique_ptr<Scenario::CScenario> m_pScenario;
