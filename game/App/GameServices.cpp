@@ -363,6 +363,7 @@ bool CGame::InitNet(Sdk::CDataTree* node) {
     SetThreadSafety(true);
     m_pNetManager = std::make_unique<CNetCommandManager>();
     m_pNetManager->SetGameLog(GetLog());
+    m_pNetManager->SetFileRoots(GetUserFileSystem(), GetDataFileSystem());
     // A local session's turn lasts one fixed step.
     m_pNetManager->SetLocalTurnDuration(m_uStepMs != 0 ? m_uStepMs : m_uDefaultStepMs);
     m_pNetManager->SetSyncRandom(GetSyncRandom());

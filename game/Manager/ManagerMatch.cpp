@@ -1,7 +1,12 @@
 #include "game/Manager/ManagerMatch.h"
 
+#include <cstdio>
+
+#include "Sdk/Common/Log.h"
 #include "Sdk/Data/DatabaseQuery.h"
+#include "Sdk/Serialize/ArchiveDatabase.h"
 #include "Sdk/Utility/Random.h"
+#include "game/App/GameVariables.h"
 #include "game/Manager/ManagerMessages.h"
 
 namespace KR {
@@ -14,7 +19,55 @@ bool CManagerMatch::Init(const Sdk::CDataTree* /*node*/) { return true; }
 
 void CManagerMatch::Release() { ClearMatch(); }
 
-bool CManagerMatch::ArchiveMatchSetup(Sdk::CArchive& /*archive*/) { return true; }
+bool CManagerMatch::ArchiveMatchSetup(Sdk::CArchive& archive) {
+    const bool variables = CGameVariables::GetInstance() != nullptr;
+    int32_t stadium = 1;
+    int32_t variant = 1;
+    if (archive.IsStoring() && variables) {
+        stadium = CGameVariables::GetInt("iStadium", 1);
+        variant = CGameVariables::GetInt("LevelVariant", 1);
+    }
+    bool ok = archive.BeginSection("MatchSetup");
+    ok = ok && archive.Serialize("idDifficultyLevels", m_iDifficultyLevel);
+    ok = ok && archive.Serialize("bDeathZoneEnabled", m_bDeathZone);
+    ok = ok && archive.Serialize("iStadium", stadium);
+    ok = ok && archive.Serialize("iLevelVariant", variant);
+    ok = ok && archive.Serialize("idHomeTeamListing", m_aiTeamListingIds[0]);
+    ok = ok && archive.Serialize("idAwayTeamListing", m_aiTeamListingIds[1]);
+    ok = ok && archive.Serialize("idHomeTactic", m_aiTactics[0]);
+    ok = ok && archive.Serialize("idAwayTactic", m_aiTactics[1]);
+    archive.EndSection("MatchSetup");
+    if (archive.IsStoring()) return ok;
+
+    if (ok) {
+        if (variables) {
+            char level[16];
+            std::snprintf(level, sizeof(level), "%02d", stadium);
+            CGameVariables::GetInstance()->Set("Level", Sdk::CAny(std::string(level)));
+            CGameVariables::GetInstance()->Set("LevelVariant", Sdk::CAny(variant));
+        }
+        ok = InitTeamsFromDatabase(archive);
+    }
+    if (!ok) SDK_LOG(GetServices().m_pLog).WriteLine("Match Initialisation failed");
+    return ok;
+}
+
+bool CManagerMatch::InitTeamsFromDatabase(const Sdk::CArchive& archive) {
+    CreateTeams();
+    CreateResults();
+    // The teams of a stored match are the database's "Home_" and "Away_"
+    // tables; a side whose table holds its team takes that listing.
+    const auto* stored = Sdk::DynamicCast<const Sdk::CArchiveDatabase>(&archive);
+    Sdk::CDatabase* database = stored != nullptr ? stored->GetDatabase() : nullptr;
+    if (database == nullptr) return true;
+    const char* prefixes[2] = {"Home_", "Away_"};
+    for (size_t side = 0; side < 2; ++side) {
+        Sdk::CDatabaseQuery query(database, std::string(" SELECT ID FROM ") + prefixes[side] + "Team_Listing LIMIT 1 ");
+        int32_t id = 0;
+        if (query.Step() && query.GetColumnInt(0, id)) m_aiTeamListingIds[side] = id;
+    }
+    return true;
+}
 
 // ---------------------------------------------------------------- entries
 

@@ -103,9 +103,14 @@ public:
     CMatchTeam* GetTeam(int side) const;
     CDatabase* GetTeamDatabase(int side) const;
     std::vector<std::pair<int32_t, int32_t>>* GetTeamViciousProperties(int side) const;
-    // The match set-up in an archive (the replay header): storing writes
-    // it, loading reads it back. The set-up is not archived yet: both
-    // directions write and read nothing and succeed.
+    // The match set-up in an archive (the replay header), in a section
+    // "MatchSetup": difficulty level, death zone, stadium ("iStadium") and
+    // level variant ("LevelVariant"), the two team listings and tactics.
+    // Loading reads it back, sets the game variables "Level" (the stadium,
+    // "%02d") and "LevelVariant", and creates the match teams (a side whose
+    // "Home_" / "Away_" team table in the archive's database holds a team
+    // takes its listing); a missing set-up logs "Match Initialisation
+    // failed" and gives false.
     bool ArchiveMatchSetup(Sdk::CArchive& archive);
     // The player kind of a match team: 0 human, 1 computer, 2 network, 3 replay.
     void SetTeamPlayerKind(int side, int kind) { SetControllerKind(side, kind); }
@@ -177,6 +182,7 @@ public:
 
 private:
     static bool IsSide(int side) { return side == 0 || side == 1; }
+    bool InitTeamsFromDatabase(const Sdk::CArchive& archive);
 
     std::unique_ptr<CMatchTrainingRecord> m_pTraining;
     int32_t m_aiTeamListingIds[2] = {0, 0};

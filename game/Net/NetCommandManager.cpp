@@ -8,14 +8,18 @@
 #include "game/App/Game.h"
 #include "game/Game/Actors/AI/ActorAITeam.h"
 #include "game/Game/Actors/Ball/ActorBall.h"
+#include "game/Game/Actors/Camera/ActorCamera.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
 #include "game/Game/Actors/Character/StateCharacter.h"
 #include "game/Game/Actors/Character/StateMsgCharacter.h"
 #include "game/Game/Actors/Game/ActorGame.h"
+#include "game/Game/Actors/GameCenter/ActorGameCenter.h"
+#include "game/Game/Actors/Gui/ActorGui.h"
 #include "game/Game/Actors/Gui/StateMsgGui.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
 #include "game/Game/Actors/Match/StateMatch.h"
 #include "game/Game/Actors/Match/StateMsgMatch.h"
+#include "game/Game/Actors/NetManager/ActorNetManager.h"
 #include "game/Game/Actors/PlayerTeam/ActorPlayerTeam.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
 #include "game/Game/Actors/Wizard/ActorWizard.h"
@@ -24,6 +28,7 @@
 #include "game/Game/Match/RulesVersion.h"
 #include "game/Game/Replay/ReplayManager.h"
 #include "game/Net/NetEvent.h"
+#include "game/Net/NetGameDescription.h"
 #include "game/Net/NetVersion.h"
 
 namespace KR {
@@ -32,6 +37,20 @@ SDK_IMPLEMENT_CLASS(KR::CNetCommandManager, "CNetCommandManager", &KR::CNetManag
 
 CNetCommandManager::CNetCommandManager() = default;
 CNetCommandManager::~CNetCommandManager() = default;
+
+bool CNetCommandManager::Init(const Sdk::CDataTree* node, bool host, const Sdk::CNetAddress& address,
+                              const std::string& name, int port, int maxConnections) {
+    if (!CNetManager::Init(node, host, address, name, port, maxConnections)) return false;
+    m_pGameDescription = std::make_unique<CNetGameDescription>();
+    return true;
+}
+
+bool CNetCommandManager::InitLocal(const Sdk::CDataTree* node) {
+    CNetManager::InitLocal(node);
+    // The local set-up stands for a successful Init: a fresh description.
+    m_pGameDescription = std::make_unique<CNetGameDescription>();
+    return true;
+}
 
 bool CNetCommandManager::StartLockstep() { return ChangeSync(true, 3) || true; }
 bool CNetCommandManager::StopLockstep() {
@@ -47,9 +66,15 @@ CReplayManager* CNetCommandManager::GetReplayManager() const {
 }
 
 bool CNetCommandManager::PostNetEvent(const CNetEvent& event) {
-    // No lobby actor exists yet, so no event is kept to the lobby alone.
     CActorGame* game = GetActorGame();
-    return game != nullptr && game->HandleMessage(event, true);
+    if (game == nullptr) return false;
+    // During an online match a player leaving concerns the lobby alone.
+    CActorGameCenter* lobby = game->GetGameCenterActor();
+    if (lobby != nullptr && lobby->GetStatus() == CActorGameCenter::kStatusPlaying &&
+        Sdk::DynamicCast<CStateGameCenterPlaying>(lobby->GetState(0)) != nullptr &&
+        Sdk::DynamicCast<CNetEventDestroyPlayer>(&event) != nullptr)
+        return lobby->HandleMessage(event, false);
+    return game->HandleMessage(event, true);
 }
 
 bool CNetCommandManager::OnReceive(const void* data, uint32_t size, const Sdk::SNetPlayerId& sender) {
@@ -60,9 +85,13 @@ bool CNetCommandManager::OnReceive(const void* data, uint32_t size, const Sdk::S
     return OnSkipReceived(sender, static_cast<int32_t>(ReadWord(bytes + 4)));
 }
 
-bool CNetCommandManager::OnSkipReceived(const Sdk::SNetPlayerId& /*sender*/, int32_t /*team*/) {
+bool CNetCommandManager::OnSkipReceived(const Sdk::SNetPlayerId& sender, int32_t team) {
     // A request from the id (0, 0) is ignored; the others go to the camera
-    // actor's skip vote once there is a camera actor.
+    // actor's skip vote.
+    if (sender == Sdk::SNetPlayerId(0, 0)) return true;
+    CActorGame* game = GetActorGame();
+    if (CActorCamera* camera = game != nullptr ? game->GetCameraActor() : nullptr)
+        camera->SkipCutSceneVote(static_cast<uint8_t>(team & 0xFF));
     return true;
 }
 
@@ -203,12 +232,19 @@ bool CNetCommandManager::Execute(const CNetCommand& r) {
         CActorTeam* team = ResolveTeam(b8);
         if (team == nullptr) return true;
         team->SetOwnerId(r.GetUInt32(4));
-        // The leaderboards actor's stored team texts would be cleared here
-        // once both teams have an owner; there is no leaderboards actor yet.
+        const CActorTeam* home = ResolveTeam(0);
+        const CActorTeam* away = ResolveTeam(1);
+        CActorLeaderboards* leaderboards = game != nullptr ? game->GetLeaderboardsActor() : nullptr;
+        if (home != nullptr && away != nullptr && home->GetOwnerId() != CActorTeam::kNoOwner && away->GetOwnerId() != CActorTeam::kNoOwner &&
+            leaderboards != nullptr)
+            leaderboards->ClearTeamTexts();
         return true;
     }
     case NetCmdRandomize:
         if (auto* toss = NetCurrentStateAs<CStateMatchTossCreateResults>(match)) toss->Randomize(r.GetUInt32(4));
+        else if (auto* playing = NetCurrentStateAs<CStateGameCenterPlaying>(game != nullptr ? game->GetGameCenterActor()
+                                                                                              : nullptr))
+            playing->Randomize(r.GetUInt32(4));
         return true;
     case NetCmdStadiumChoice: ToGame(CStateMsgGuiGCStadiumChoice(b4)); return true;
     case NetCmdTossChoiceResult: ToGame(CStateMsgTossChoiceResult(b4)); return true;
@@ -457,10 +493,13 @@ bool CNetCommandManager::Execute(const CNetCommand& r) {
     case NetCmdPreMatchAddTeamInducement: ToGui(CStateMsgPreMatchAddTeamInducement(b4, r.GetInt32(8)), false); return true;
     case NetCmdPreMatchInducementsOver: ToGame(CStateMsgPreMatchInducementsOver(b4)); return true;
     case NetCmdPreMatchInducementsResultsOver: ToGame(CStateMsgPreMatchInducementsResultsOver(b4)); return true;
-    case NetCmdPreMatchPettyCashTeamChoice:
-        // The net-manager actor's share waits for that actor.
-        ToGui(CStateMsgPreMatchPettyCashTeamChoice(b4, r.GetInt32(8)), false);
+    case NetCmdPreMatchPettyCashTeamChoice: {
+        const CStateMsgPreMatchPettyCashTeamChoice message(b4, r.GetInt32(8));
+        ToGui(message, false);
+        CActorNetManager* netActor = game != nullptr ? game->GetNetManagerActor() : nullptr;
+        if (netActor != nullptr && netActor->IsInNetworkMatch()) netActor->HandleMessage(message, false);
         return true;
+    }
     case NetCmdValidateNoMorePlayer: ToMatch(CStateMsgValidateNoMorePlayerMsg(r.GetInt32(4))); return true;
     case NetCmdRequestSideStep: {
         if (ch == nullptr || ch2 == nullptr) return true;

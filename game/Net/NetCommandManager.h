@@ -19,10 +19,11 @@
 // team, the match actor, a computer team or a waiting state). Missing actors
 // and states are skipped.
 //
-// Not done yet: the LAN game description (GetGameDescription is always
-// null) and the lobby's share of PostNetEvent (there is no lobby actor).
+// The manager owns the LAN game description, a new one after every
+// successful Init (none before the first).
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "game/Net/NetCommand.h"
@@ -164,13 +165,17 @@ public:
     }
     // InitLocal; true.
     bool InitPlain(const Sdk::CDataTree* node) { return InitLocal(node); }
+    // The net manager's Init; on success a new, reset game description.
+    bool Init(const Sdk::CDataTree* node, bool host, const Sdk::CNetAddress& address, const std::string& name,
+              int port, int maxConnections) override;
+    bool InitLocal(const Sdk::CDataTree* node) override;
 
     // ChangeSync(true, 3) / ChangeSync(false, -1).
     bool StartLockstep() override;
     bool StopLockstep() override;
 
-    // The game description of a LAN session (none yet).
-    CNetGameDescription* GetGameDescription() const { return nullptr; }
+    // The game description of a LAN session (null before the first Init).
+    CNetGameDescription* GetGameDescription() const { return m_pGameDescription.get(); }
 
     // ---- services (the game hands its own; null: none)
     void SetSyncRandom(CRandomMersenneTwister* random) { m_pSyncRandom = random; }
@@ -183,8 +188,8 @@ public:
 
     // The game's messages, then SKIP (a skip request for a cut-scene).
     bool OnReceive(const void* data, uint32_t size, const Sdk::SNetPlayerId& sender) override;
-    // A sender id of (0, 0) is ignored. The camera actor's skip vote waits
-    // for the camera actor; true.
+    // A sender id of (0, 0) is ignored; otherwise the team's low byte goes to
+    // the camera actor's cut-scene skip vote (none without a camera). True.
     bool OnSkipReceived(const Sdk::SNetPlayerId& sender, int32_t team);
 
     // ---- command layer
@@ -303,6 +308,7 @@ private:
     bool Execute(const CNetCommand& record);
     void ApplyAICharacterDelay(uint8_t team, uint8_t slot, uint8_t seconds);
 
+    std::unique_ptr<CNetGameDescription> m_pGameDescription;
     CRandomMersenneTwister* m_pSyncRandom = nullptr;
     Sdk::CRandomGenerator* m_pAsyncRandom = nullptr;
     uint8_t m_uDeferred = 0;

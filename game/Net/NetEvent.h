@@ -12,7 +12,7 @@
 #include "Sdk/Common/Byte4.h"
 
 namespace Sdk {
-class CFile;
+class CFileBase;
 class CFileSystem;
 } // namespace Sdk
 
@@ -95,15 +95,15 @@ private:
 };
 
 KR_DECLARE_NET_EVENT(CNetEventFile)
-    CNetEventFile(std::string name, Sdk::CFileSystem* folder, Sdk::CFile* memoryFile)
+    CNetEventFile(std::string name, Sdk::CFileSystem* folder, Sdk::CFileBase* memoryFile)
         : m_strName(std::move(name)), m_pFolder(folder), m_pMemoryFile(memoryFile) {}
     const std::string& GetName() const { return m_strName; }
     Sdk::CFileSystem* GetFolder() const { return m_pFolder; }
-    Sdk::CFile* GetMemoryFile() const { return m_pMemoryFile; }
+    Sdk::CFileBase* GetMemoryFile() const { return m_pMemoryFile; }
 private:
     std::string m_strName;
     Sdk::CFileSystem* m_pFolder = nullptr;
-    Sdk::CFile* m_pMemoryFile = nullptr;
+    Sdk::CFileBase* m_pMemoryFile = nullptr;
 };
 
 KR_DECLARE_NET_EVENT(CNetEventFilePart)

@@ -9,10 +9,13 @@
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Utility/Random.h"
 #include "Sdk/Utility/Time.h"
+#include "game/App/Game.h"
 #include "game/App/GameVariables.h"
 #include "game/Game/Replay/ReplayManager.h"
 #include "game/Net/NetCommandManager.h"
 #include "game/Net/NetEvent.h"
+#include "game/Net/NetGameDescription.h"
+#include "game/Net/NetMessageTree.h"
 
 namespace KR {
 
@@ -203,12 +206,30 @@ bool CNetManager::InitLocal(const Sdk::CDataTree* node) {
 bool CNetManager::Step(float /*frameTime*/) { return true; }
 
 void CNetManager::Release() {
+    ReleaseFileReceptions();
     if (!m_bKeepTurnState) {
         DestroyPipeline();
         SetHostInfo(nullptr, 0);
         ResetState();
     }
     Sdk::CNetManager::Release();
+}
+
+bool CNetManager::Restart() {
+    const CGame* game = CGame::GetInstance();
+    const Sdk::CDataTree* config = game != nullptr ? game->GetGameConfigNode() : nullptr;
+    const Sdk::CDataTree* node = config != nullptr ? config->FindChild("Net") : nullptr;
+    // Copies: the release inside clears the stored values.
+    const bool host = IsHost();
+    const Sdk::CNetAddress address = GetAddress();
+    const std::string name = GetName();
+    const int port = GetPort();
+    return Reinitialize(node, host, address, name, port, 2);
+}
+
+bool CNetManager::LeaveLocalMode() {
+    m_bLocalMode = false;
+    return false;
 }
 
 bool CNetManager::SetTurnSettings(uint32_t turnDuration, uint32_t resendDuration, uint32_t lossPercent) {
@@ -336,6 +357,9 @@ bool CNetManager::OnReceive(const void* data, uint32_t size, const Sdk::SNetPlay
         PostNetEvent(CNetEventPongReceived(sender.uLow, sender.uHigh,
                                            static_cast<int32_t>(Sdk::GetTimeMs() - ReadWord(message + 4))));
         return true;
+    case kXmlTag: OnXmlMessageReceived(static_cast<const uint8_t*>(data), size); return false;
+    case kFileTag: OnFileReceived(static_cast<const uint8_t*>(data), size); return false;
+    case kFilePartTag: OnFilePartReceived(static_cast<const uint8_t*>(data), size); return false;
     case kSyncTag:
         if (size < kSyncSize) {
             SDK_LOG(GetNetLog()).Printf("Net: dropped a short SYNC message (%u bytes)", size);
@@ -374,6 +398,104 @@ bool CNetManager::SendSkip(int32_t team) {
     WriteWord(message, kSkipTag);
     WriteWord(message + 4, static_cast<uint32_t>(team));
     return Send(message, sizeof(message), Sdk::kNetPlayerAll, kGameSendClass);
+}
+
+Sdk::SNetPlayerId CNetManager::GetFirstOtherPlayer() const {
+    for (const Sdk::SNetPlayer& player : GetPlayers())
+        if (!(player.id == GetLocalPlayerId())) return player.id;
+    return Sdk::SNetPlayerId{0, 0};
+}
+
+std::vector<uint8_t> CNetManager::BuildXmlMessage(const std::string& text) {
+    std::vector<uint8_t> message(4 + text.size());
+    WriteWord(message.data(), kXmlTag);
+    std::memcpy(message.data() + 4, text.data(), text.size());
+    return message;
+}
+
+bool CNetManager::SendXmlMessage(const CNetMessageTree& message) {
+    std::string text;
+    if (!message.WriteText(text)) return false;
+    const std::vector<uint8_t> bytes = BuildXmlMessage(text);
+    return Send(bytes.data(), static_cast<uint32_t>(bytes.size()), GetFirstOtherPlayer(), kGameSendClass);
+}
+
+bool CNetManager::OnXmlMessageReceived(const uint8_t* data, uint32_t size) {
+    if (data == nullptr || size < 4) return false;
+    CNetMessageTree message;
+    if (!message.ReadText(std::string_view(reinterpret_cast<const char*>(data + 4), size - 4)))
+        SDK_LOG(GetNetLog()).Printf("Net: a received XML message did not parse (%u bytes)", size);
+    // Delivered even when the text did not parse: the receivers see an empty tree.
+    PostNetEvent(CNetEventNetMsg(&message));
+    return true;
+}
+
+// ------------------------------------------------------------ transport hooks
+
+void CNetManager::OnPingReply(const std::string& address, uint32_t port, uint32_t value) {
+    Sdk::CNetManager::OnPingReply(address, port, value);
+    Sdk::CNetAddress parsed = Sdk::kNetAddressNone;
+    Sdk::NetAddressFromString(address, parsed);
+    PostNetEvent(CNetEventPingSessionReply(parsed, port, value));
+}
+
+void CNetManager::OnGameInvite() { PostNetEvent(CNetEventGameInvite()); }
+
+void CNetManager::OnHostResponse(const void* data, uint32_t size) {
+    Sdk::CNetManager::OnHostResponse(data, size);
+    CNetGameDescription description;
+    if (!description.Read(data, size)) {
+        SDK_LOG(GetNetLog()).Printf("Net: a host answered with a %u-byte game description", size);
+        PostNetEvent(CNetEventHostResponse(nullptr, size));
+        return;
+    }
+    PostNetEvent(CNetEventHostResponse(&description, size));
+}
+
+void CNetManager::OnHostQuery() { PostNetEvent(CNetEventHostQuery()); }
+
+void CNetManager::OnHostMigrate(int value, int other) {
+    Sdk::CNetManager::OnHostMigrate(value, other);
+    PostNetEvent(CNetEventHostMigrate());
+}
+
+void CNetManager::OnConnectComplete(int result, const std::string& message) {
+    Sdk::CNetManager::OnConnectComplete(result, message);
+    PostNetEvent(CNetEventConnectComplete(result != 0, message));
+}
+
+void CNetManager::OnPlayerCreated(const Sdk::SNetPlayerId& id, const Sdk::SNetPlayer& entry, uint32_t value) {
+    Sdk::CNetManager::OnPlayerCreated(id, entry, value);
+    PostNetEvent(CNetEventCreatePlayer(entry.strName, id.uLow, id.uHigh));
+}
+
+void CNetManager::OnPlayerDestroyed(const Sdk::SNetPlayerId& id, const Sdk::SNetPlayer& entry, uint32_t reason,
+                                    uint32_t other) {
+    // The entry may be the list's own: keep what the event needs first.
+    const std::string name = entry.strName;
+    Sdk::CNetManager::OnPlayerDestroyed(id, entry, reason, other);
+    PostNetEvent(CNetEventDestroyPlayer(name, id.uLow, id.uHigh));
+}
+
+void CNetManager::OnAsyncEnumHostsComplete() {
+    Sdk::CNetManager::OnAsyncEnumHostsComplete();
+    PostNetEvent(CNetEventAsyncEnumHostsComplete());
+}
+
+void CNetManager::OnConServerConnect(int result, const void* /*data*/) {
+    PostNetEvent(CNetEventConServerConnect(result != 0, std::string()));
+}
+
+void CNetManager::OnConServerConnectionLost(const void* /*data*/) {
+    PostNetEvent(CNetEventConServerConnectionLost(std::string()));
+}
+
+void CNetManager::OnHostRelayedSession(int result, int /*value*/, int /*other*/) {
+    PostNetEvent(CNetEventHostRelayedSession(result != 0, std::string(), std::string()));
+}
+
+void CNetManager::OnJoinRelayedSession(int result, int /*value*/, int /*other*/) {
+    PostNetEvent(CNetEventJoinRelayedSession(result != 0, std::string(), std::string()));
 }
 
 bool CNetManager::OnBatchReceived(uint32_t kind, uint32_t senderLow, uint32_t senderHigh, const uint8_t* header,

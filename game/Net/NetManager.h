@@ -9,10 +9,10 @@
 // "ResendDuration"). InitLocal starts it the same way for a machine that
 // plays alone and switches local mode on.
 //
-// Not done yet: the lockstep turn pipeline (record, list and batch pools,
-// pending turns, re-sends), the game's peer messages and network events,
-// file transfers and the script functions. The turn settings are read and
-// kept for them.
+// On top: the lockstep turn pipeline, the game's peer messages (CHAT, PAUS,
+// PING, PONG, SKIP, SYNC, NMSG), the network events raised from the kit's
+// transport hooks, and file transfers (FILE whole, FILP in parts). Not done
+// yet: the script functions.
 
 #include <cstdint>
 #include <deque>
@@ -26,6 +26,8 @@
 
 namespace Sdk {
 class CDataTree;
+class CFileBase;
+class CFileSystem;
 class CLog;
 class CRandomGenerator;
 class CStateMsg;
@@ -34,7 +36,44 @@ class CStateMsg;
 namespace KR {
 
 class CNetEvent;
+class CNetMessageTree;
 class CReplayManager;
+
+// A FILE or FILP message as read (see CNetManager::ParseFileMessage).
+struct SNetFileMessage {
+    std::string strName;
+    uint32_t uRootFlag = 0;
+    uint32_t uSize = 0;
+    // FILP only.
+    uint32_t uIndex = 0;
+    uint32_t uCount = 0;
+    uint32_t uOffset = 0;
+    // FILE: the file's bytes (s of them); FILP: the part's (L).
+    std::vector<uint8_t> data;
+};
+
+// One file being received in parts: its buffer and which parts are stored.
+class CNetFileReception {
+public:
+    CNetFileReception(std::string name, uint32_t size, uint32_t count)
+        : m_buffer(size, 0), m_strName(std::move(name)), m_received(count, false) {}
+    const std::string& GetName() const { return m_strName; }
+    uint32_t GetSize() const { return static_cast<uint32_t>(m_buffer.size()); }
+    uint32_t GetPartCount() const { return static_cast<uint32_t>(m_received.size()); }
+    // A part of that index, of a file of that name and size, belongs here.
+    bool Matches(const std::string& name, uint32_t size, uint32_t index) const {
+        return m_strName == name && GetSize() == size && index < GetPartCount();
+    }
+    // Copies the part's bytes (false, nothing stored, when they do not fit).
+    bool Store(uint32_t index, uint32_t offset, const std::vector<uint8_t>& bytes);
+    bool IsComplete() const;
+    const std::vector<uint8_t>& GetBuffer() const { return m_buffer; }
+
+private:
+    std::vector<uint8_t> m_buffer;
+    std::string m_strName;
+    std::vector<bool> m_received;
+};
 
 // Net debug levels: a line of a level is written while the level is reached.
 enum ENetDebugLevel : int {
@@ -66,6 +105,14 @@ public:
     static constexpr uint32_t kPingTag = 0x50494E47u;
     static constexpr uint32_t kPongTag = 0x504F4E47u;
     static constexpr uint32_t kSkipTag = 0x534B4950u;
+    static constexpr uint32_t kXmlTag = 0x4E4D5347u;
+    static constexpr uint32_t kFileTag = 0x46494C45u;
+    static constexpr uint32_t kFilePartTag = 0x46494C50u;
+    static constexpr uint32_t kFileHeaderSize = 16;
+    static constexpr uint32_t kFilePartHeaderSize = 32;
+    // Received files (whole or put together from parts) are at most this
+    // large; a bigger claim is dropped with a net log line.
+    static constexpr uint32_t kMaxReceivedFileSize = 64u * 1024u * 1024u;
     static constexpr uint32_t kChatSize = 1028;
     static constexpr uint32_t kChatTextSize = 1024;
     static constexpr int kGameSendClass = 10;
@@ -99,8 +146,14 @@ public:
     virtual bool InitLocal(const Sdk::CDataTree* node);
     // Nothing to do per step; true.
     virtual bool Step(float frameTime);
-    // Frees the pipeline (unless the turn state is kept), then the kit's release.
+    // Frees the file receptions and the pipeline (unless the turn state is
+    // kept), then the kit's release.
     void Release() override;
+    // Reinitialize with the game's "Net" settings node, the stored host flag,
+    // address, name and port, and 2 connections.
+    virtual bool Restart();
+    // Leaves local mode (the next messages go to the transport); false.
+    virtual bool LeaveLocalMode();
     // The idle values of the game-level members.
     void ResetState();
 
@@ -120,6 +173,66 @@ public:
     bool SendPause(int32_t team, uint8_t pause, uint8_t show);
     bool SendPing();
     bool SendSkip(int32_t team);
+    // NMSG to the first other player: the holder's tree as XML text.
+    bool SendXmlMessage(const CNetMessageTree& message);
+    // The first player of the session whose id is not the local one; (0, 0)
+    // when there is none.
+    Sdk::SNetPlayerId GetFirstOtherPlayer() const;
+    // The NMSG, FILE and FILP messages as sent (little-endian words; the name
+    // without terminator).
+    static std::vector<uint8_t> BuildXmlMessage(const std::string& text);
+    static std::vector<uint8_t> BuildFileMessage(const std::string& name, uint32_t rootFlag, const uint8_t* bytes,
+                                                 uint32_t size);
+    static std::vector<uint8_t> BuildFilePartMessage(const std::string& name, uint32_t rootFlag, uint32_t size,
+                                                     uint32_t index, uint32_t count, uint32_t offset,
+                                                     const uint8_t* bytes, uint32_t length);
+    // Reads a FILE (part false) or FILP message; a short message yields
+    // shortened fields (the bytes it lacks stay zero). False when a claimed
+    // name or size is beyond what a received file may be.
+    static bool ParseFileMessage(const uint8_t* data, uint32_t size, bool part, SNetFileMessage& out);
+
+    // ---- hooks of the kit's transport, each raising its network event
+    void OnPingReply(const std::string& address, uint32_t port, uint32_t value) override;
+    void OnGameInvite() override;
+    void OnHostResponse(const void* data, uint32_t size) override;
+    void OnHostQuery() override;
+    void OnHostMigrate(int value, int other) override;
+    void OnConnectComplete(int result, const std::string& message) override;
+    void OnPlayerCreated(const Sdk::SNetPlayerId& id, const Sdk::SNetPlayer& entry, uint32_t value) override;
+    void OnPlayerDestroyed(const Sdk::SNetPlayerId& id, const Sdk::SNetPlayer& entry, uint32_t reason,
+                           uint32_t other) override;
+    void OnAsyncEnumHostsComplete() override;
+    void OnConServerConnect(int result, const void* data) override;
+    void OnConServerConnectionLost(const void* data) override;
+    void OnHostRelayedSession(int result, int value, int other) override;
+    void OnJoinRelayedSession(int result, int value, int other) override;
+
+    // ---- file transfer (to the first other player)
+    // The two roots a file name is relative to: the user folder and the
+    // data folder (the game's).
+    void SetFileRoots(Sdk::CFileSystem* userFolder, Sdk::CFileSystem* dataFolder) {
+        m_pUserFolder = userFolder;
+        m_pDataFolder = dataFolder;
+    }
+    Sdk::CFileSystem* GetUserFolder() const { return m_pUserFolder; }
+    Sdk::CFileSystem* GetDataFolder() const { return m_pDataFolder; }
+    // The file's bytes (the memory file's, else the named file inside the
+    // root, or at the name itself without a root) in one FILE message; false
+    // when there are no bytes to send.
+    bool SendFile(const std::string& name, Sdk::CFileSystem* root, Sdk::CFileBase* memoryFile);
+    bool SendFileData(const std::string& name, Sdk::CFileSystem* root, const uint8_t* bytes, uint32_t size);
+    // The same in FILP parts of at most partSize bytes (a part size of 0 is
+    // refused: false).
+    bool SendFileInParts(const std::string& name, Sdk::CFileSystem* root, Sdk::CFileBase* memoryFile,
+                         uint32_t partSize);
+    bool SendFileDataInParts(const std::string& name, Sdk::CFileSystem* root, const uint8_t* bytes, uint32_t size,
+                             uint32_t partSize);
+    bool OnFileReceived(const uint8_t* data, uint32_t size);
+    bool OnFilePartReceived(const uint8_t* data, uint32_t size);
+    // Posts KR::CNetEventFile; true.
+    bool RaiseFileEvent(const std::string& name, Sdk::CFileSystem* root, Sdk::CFileBase* memoryFile);
+    void ReleaseFileReceptions() { m_fileReceptions.clear(); }
+    size_t GetFileReceptionCount() const { return m_fileReceptions.size(); }
     bool OnBatchReceived(uint32_t kind, uint32_t senderLow, uint32_t senderHigh, const uint8_t* header,
                          uint32_t headerSize, const std::vector<Sdk::SNetBatchItem>& items) override;
     // Local mode: hosting and joining only make the session active.
@@ -227,6 +340,14 @@ protected:
         for (size_t i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
     }
 
+    // The root flag of a file sent from that root: 0 for the data folder.
+    uint32_t GetRootFlag(const Sdk::CFileSystem* root) const { return root != nullptr && root == m_pDataFolder ? 0 : 1; }
+    // Writes a received file at its name inside the root chosen by the flag;
+    // false for a name that leaves the root, or when it cannot be written.
+    bool WriteReceivedFile(const std::string& name, uint32_t rootFlag, const uint8_t* bytes, uint32_t size,
+                           Sdk::CFileSystem*& root);
+    bool OnXmlMessageReceived(const uint8_t* data, uint32_t size);
+
     // Settings and game variables as Init reads them (port resolution aside).
     void ReadDebugSettings();
     // Creates the pools and puts the pipeline in its start values (unless
@@ -254,6 +375,9 @@ protected:
     bool m_bKeepTurnState = false;
     uint32_t m_uLocalTurnDuration = kDefaultTurnDuration;
     Sdk::CLog* m_pGameLog = nullptr;
+    std::vector<std::unique_ptr<CNetFileReception>> m_fileReceptions;
+    Sdk::CFileSystem* m_pUserFolder = nullptr;
+    Sdk::CFileSystem* m_pDataFolder = nullptr;
 
     // Turn pipeline.
     bool m_bLockstep = false;

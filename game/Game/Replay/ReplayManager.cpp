@@ -13,6 +13,8 @@
 #include "game/DB/DatabaseUserFilter.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Game/StateGame.h"
+#include "game/Game/Actors/Game/StateGameMatchLoad.h"
+#include "game/Game/Actors/Gui/ActorGui.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
 #include "game/Game/Match/RulesVersion.h"
 #include "game/Manager/ManagerMatch.h"
@@ -130,13 +132,17 @@ bool CReplayManager::Open(int32_t mode, const std::string& requested) {
         m_pSetup = std::move(setup);
     }
     m_pArchive->Open(m_pSetup.get(), GetDatabase(), "SavedGameInfo", "Match_strSave");
-    if (!ArchiveHeader()) return fail("the replay " + name + " was made with other turn settings");
+    if (!ArchiveHeader()) return fail("the replay " + name + " does not fit this game (set-up or turn settings)");
 
     m_strFileName = name;
     m_bEndRequested = false;
     m_uLastTurnRead = 0;
     m_bLive = mode == MODE_PLAYBACK && name.rfind(kReplayLivePrefix, 0) == 0;
-    // Playback goes on with the match loading, which the game flow starts.
+    if (mode == MODE_PLAYBACK) {
+        // The match is loaded from the replay's set-up; the menu leaves.
+        m_pOwner->PostChangeState(&CreateStateGameMatchLoad);
+        if (CActorGui* gui = m_pOwner->GetGuiActor()) gui->PostPopState();
+    }
     return true;
 }
 
@@ -178,31 +184,35 @@ bool CReplayManager::WriteHeader(const std::string& name) {
 bool CReplayManager::ArchiveHeader() {
     if (!IsOpen()) return true;
     CManagerMatch* match = GetMatchManager();
-    if (match != nullptr) match->ArchiveMatchSetup(*m_pArchive);
-    if (IsPlayback() && match != nullptr) {
-        match->SetTeamPlayerKind(0, 3);
-        match->SetTeamPlayerKind(1, 3);
-    }
     CNetManager* net = GetNetManager();
     uint32_t turnDuration = net != nullptr ? net->GetTurnDuration() : 0;
     uint32_t offset = net != nullptr ? net->GetTurnExecutionOffset() : 0;
     uint32_t step = net != nullptr ? net->GetLocalTurnDuration() : 0;
     uint32_t start = net != nullptr ? net->GetCurrentTurn() : 0;
     if (m_pArchive->IsStoring()) {
+        if (match != nullptr) match->ArchiveMatchSetup(*m_pArchive);
         m_pArchive->Serialize("uiTurnDuration", turnDuration);
         // The turn settings that decide where recorded turns fall.
         m_pArchive->Serialize("uiTurnExecutionOffset", offset);
         m_pArchive->Serialize("uiFixedStep", step);
         m_pArchive->Serialize("uiStartTurn", start);
     } else {
-        if (m_pArchive->Serialize("uiTurnDuration", turnDuration) && net != nullptr)
-            net->SetTurnSettings(turnDuration, net->GetResendDuration(),
-                                 static_cast<uint32_t>(net->GetLossFraction() * 100.0f + 0.5f));
+        // The turn settings are compared before anything is set up, so a
+        // refused replay changes nothing. Values a replay does not carry are
+        // not compared.
         uint32_t stored = 0;
-        // Values a replay does not carry are not compared.
         if (m_pArchive->Serialize("uiTurnExecutionOffset", stored) && stored != offset) return false;
         if (m_pArchive->Serialize("uiFixedStep", stored) && stored != step) return false;
         if (m_pArchive->Serialize("uiStartTurn", stored) && stored != start) return false;
+        // A replay whose set-up cannot be read cannot be played.
+        if (match != nullptr && !match->ArchiveMatchSetup(*m_pArchive)) return false;
+        if (match != nullptr) {
+            match->SetTeamPlayerKind(0, 3);
+            match->SetTeamPlayerKind(1, 3);
+        }
+        if (m_pArchive->Serialize("uiTurnDuration", turnDuration) && net != nullptr)
+            net->SetTurnSettings(turnDuration, net->GetResendDuration(),
+                                 static_cast<uint32_t>(net->GetLossFraction() * 100.0f + 0.5f));
     }
     m_pArchive->Commit();
     return true;

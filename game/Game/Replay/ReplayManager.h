@@ -10,8 +10,10 @@
 // command (turn, sender's low word, type, the twelve argument bytes).
 //
 // Playback (mode 0): from the menus Open(0, name) loads the file, reads the
-// header back (refusing a replay whose turn settings differ from this
-// machine's), and ReadAll hands every recorded turn to the pipeline as a
+// header back (refusing a replay whose set-up cannot be read or whose turn
+// settings differ from this machine's), queues the game actor's change to
+// the match-loading state and the pop of the GUI's menu state, and ReadAll
+// hands every recorded turn to the pipeline as a
 // received batch, with factor records filling long gaps and an end record
 // after the last turn. A replay whose name begins with "[LIVE]" is a stream
 // still being written: ReadLive hands over only the new turns.

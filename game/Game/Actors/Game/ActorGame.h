@@ -15,7 +15,7 @@
 // Of the permanent child actors it creates the sound actor (from the node
 // "SoundManager", loading the menu sounds at once). What this actor does not
 // do yet: it creates none of the other permanent child actors (GUI, renderer, camera, lobby, achievements, leaderboards,
-// storyline, network) nor the debug actor, so their fields stay null; it
+// storyline, network) nor the debug actor, so their fields stay null until set; it
 // keeps no save manager and no attract-mode timer, and its video state
 // plays nothing.
 //
@@ -40,8 +40,13 @@
 namespace KR {
 
 class CActorCharacter;
+class CActorCamera;
 class CActorDebugInit;
+class CActorGameCenter;
+class CActorGui;
+class CActorLeaderboards;
 class CActorMatch;
+class CActorNetManager;
 class CActorSoundManager;
 class CActorTeam;
 class CReplayManager;
@@ -91,12 +96,23 @@ public:
     // The game actor initialised last that still exists (the game has one).
     static CActorGame* GetCurrent() { return ms_pCurrent; }
 
-    // The permanent child actors (null: not created).
+    // The permanent child actors (null: not created). The GUI, lobby,
+    // leaderboards and net-manager actors are set by whoever builds them
+    // (they live in the actor tree; this actor does not own them).
     CActor* GetDebugActor() const { return nullptr; }
-    CActor* GetGuiActor() const { return nullptr; }
+    CActorGui* GetGuiActor() const { return m_pGui; }
+    void SetGuiActor(CActorGui* gui) { m_pGui = gui; }
     CActor* GetRendererActor() const { return nullptr; }
     CActorSoundManager* GetSoundActor() const;
-    CActor* GetGameCenterActor() const { return nullptr; }
+    CActorGameCenter* GetGameCenterActor() const { return m_pGameCenter; }
+    void SetGameCenterActor(CActorGameCenter* lobby) { m_pGameCenter = lobby; }
+    CActorLeaderboards* GetLeaderboardsActor() const { return m_pLeaderboards; }
+    void SetLeaderboardsActor(CActorLeaderboards* leaderboards) { m_pLeaderboards = leaderboards; }
+    CActorNetManager* GetNetManagerActor() const { return m_pNetManagerActor; }
+    void SetNetManagerActor(CActorNetManager* actor) { m_pNetManagerActor = actor; }
+    // The match camera (null outside a match); set by whoever builds the match.
+    CActorCamera* GetCameraActor() const { return m_pCamera; }
+    void SetCameraActor(CActorCamera* camera) { m_pCamera = camera; }
 
     // Creates the debug actor below this actor. No debug actor exists in
     // this build: logs that and returns false.
@@ -152,6 +168,11 @@ private:
 
     std::vector<CActorTeam*> m_teams;
     CActorMatch* m_pMatch = nullptr;
+    CActorGui* m_pGui = nullptr;
+    CActorGameCenter* m_pGameCenter = nullptr;
+    CActorLeaderboards* m_pLeaderboards = nullptr;
+    CActorNetManager* m_pNetManagerActor = nullptr;
+    CActorCamera* m_pCamera = nullptr;
     std::unique_ptr<CReplayManager> m_pReplay;
     SHooks m_hooks;
     std::unique_ptr<Scenario::CScenario> m_pScenario;

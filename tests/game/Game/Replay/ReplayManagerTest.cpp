@@ -21,7 +21,10 @@
 #include "game/DB/DatabaseEnvironment.h"
 #include "game/DB/DatabaseSet.h"
 #include "game/DB/DatabaseUser.h"
+#include "game/App/GameVariables.h"
 #include "game/Game/Actors/Game/StateGame.h"
+#include "game/Game/Actors/Game/StateGameMatchLoad.h"
+#include "game/Game/Actors/Gui/ActorGui.h"
 #include "game/Manager/ManagerMatch.h"
 #include "game/Net/NetCommandManager.h"
 #include "game/UserData/Saves.h"
@@ -272,6 +275,66 @@ TEST_F(ReplayTest, CorruptForeignAndMisplacedReplaysAreRefused) {
     EXPECT_FALSE(m_replay->Open(KR::CReplayManager::MODE_RECORDING, "__KR__refused"));
     EXPECT_FALSE(m_replay->IsOpen());
     other.Release();
+}
+
+TEST_F(ReplayTest, PlaybackRebuildsTheMatchSetUpAndMovesToTheMatchLoading) {
+    KR::CGameVariables variables;
+    variables.Set("iStadium", Sdk::CAny(int32_t{4}));
+    variables.Set("LevelVariant", Sdk::CAny(int32_t{2}));
+    m_matchManager.SetDifficultyLevel(3);
+    m_matchManager.SetDeathZoneEnabled(true);
+    *m_matchManager.GetTeamListingIdRef(0) = 11;
+    *m_matchManager.GetTeamListingIdRef(1) = 12;
+    ASSERT_TRUE(m_replay->Open(KR::CReplayManager::MODE_RECORDING, "SetUp"));
+    m_replay->Close();
+
+    // Another match was set up since.
+    m_matchManager.Release();
+    m_matchManager.SetDifficultyLevel(0);
+    m_matchManager.SetDeathZoneEnabled(false);
+    *m_matchManager.GetTeamListingIdRef(0) = 0;
+    variables.Set("LevelVariant", Sdk::CAny(int32_t{1}));
+
+    KR::CActorInit plain;
+    auto* gui = static_cast<KR::CActorGui*>(m_match.m_store.AddActor(new KR::CActorGui(), &plain));
+    m_match.m_pGame->AddChild(gui);
+    m_match.m_pGame->SetGuiActor(gui);
+    ASSERT_TRUE(gui->PushState(new Sdk::CState()));
+    EnterMenus();
+    ASSERT_TRUE(m_replay->Open(KR::CReplayManager::MODE_PLAYBACK, "SetUp"));
+    EXPECT_EQ(m_matchManager.GetDifficultyLevel(), 3);
+    EXPECT_TRUE(m_matchManager.IsDeathZoneEnabled());
+    EXPECT_EQ(*m_matchManager.GetTeamListingIdRef(0), 11);
+    EXPECT_EQ(*m_matchManager.GetTeamListingIdRef(1), 12);
+    EXPECT_EQ(KR::CGameVariables::GetString("Level", ""), "04");
+    EXPECT_EQ(KR::CGameVariables::GetInt("LevelVariant", 0), 2);
+    EXPECT_EQ(m_matchManager.GetControllerKind(0), 3) << "replay teams";
+    EXPECT_EQ(m_matchManager.GetControllerKind(1), 3);
+    // The game flow moves on once the queued commands run.
+    EXPECT_TRUE(Sdk::IsKindOf<KR::CStateGameMenus>(m_match.m_pGame->GetState(0)));
+    m_match.m_pGame->ExecuteCommands();
+    gui->ExecuteCommands();
+    EXPECT_TRUE(Sdk::IsKindOf<KR::CStateGameMatchLoad>(m_match.m_pGame->GetState(0)));
+    EXPECT_EQ(gui->GetState(0), nullptr) << "the menu state left";
+}
+
+TEST_F(ReplayTest, AReplayWithoutItsSetUpIsRefused) {
+    ASSERT_TRUE(m_replay->Open(KR::CReplayManager::MODE_RECORDING, "NoSetUp"));
+    m_replay->Close();
+    std::string path;
+    ASSERT_TRUE(m_saves->GetSaveFileName(8, "NoSetUp", path));
+    ASSERT_TRUE(ExecSql(path, "UPDATE SavedGameInfo SET Match_strSave = '<Root><uiTurnDuration>100</uiTurnDuration></Root>'"));
+    EnterMenus();
+    KR::CManagerServices services;
+    services.m_pLog = m_log.Get();
+    m_matchManager.SetServices(&services);
+    m_log.Clear();
+    EXPECT_FALSE(m_replay->Open(KR::CReplayManager::MODE_PLAYBACK, "NoSetUp"));
+    EXPECT_EQ(m_log.Count("Match Initialisation failed"), 1u);
+    EXPECT_FALSE(m_replay->IsOpen());
+    m_match.m_pGame->ExecuteCommands();
+    EXPECT_TRUE(Sdk::IsKindOf<KR::CStateGameMenus>(m_match.m_pGame->GetState(0))) << "the game stays in the menus";
+    m_matchManager.SetServices(nullptr);
 }
 
 } // namespace
