@@ -20,7 +20,9 @@
 // plays nothing.
 //
 // The match side: the team list (entries 0 home and 1 away, null outside a
-// match) and the match actor are set by whoever builds the match.
+// match) and the match actor are set by whoever builds the match; the GUI
+// and camera actors, which this actor does not create yet, by whoever
+// creates them.
 //
 // Scenarios: one current scenario (a tutorial; SetScenario) and a list of
 // further ones (scenario matches; AddScenario), all owned. Each frame they
@@ -39,8 +41,10 @@
 
 namespace KR {
 
+class CActorCamera;
 class CActorCharacter;
 class CActorDebugInit;
+class CActorGui;
 class CActorMatch;
 class CActorSoundManager;
 class CActorTeam;
@@ -93,7 +97,10 @@ public:
 
     // The permanent child actors (null: not created).
     CActor* GetDebugActor() const { return nullptr; }
-    CActor* GetGuiActor() const { return nullptr; }
+    CActorGui* GetGuiActor() const { return m_pGui; }
+    void SetGuiActor(CActorGui* gui) { m_pGui = gui; }
+    CActorCamera* GetCameraActor() const { return m_pCamera; }
+    void SetCameraActor(CActorCamera* camera) { m_pCamera = camera; }
     CActor* GetRendererActor() const { return nullptr; }
     CActorSoundManager* GetSoundActor() const;
     CActor* GetGameCenterActor() const { return nullptr; }
@@ -152,6 +159,8 @@ private:
 
     std::vector<CActorTeam*> m_teams;
     CActorMatch* m_pMatch = nullptr;
+    CActorGui* m_pGui = nullptr;
+    CActorCamera* m_pCamera = nullptr;
     std::unique_ptr<CReplayManager> m_pReplay;
     SHooks m_hooks;
     std::unique_ptr<Scenario::CScenario> m_pScenario;
