@@ -89,7 +89,8 @@ public:
     void SetTargetCharacter(CActorCharacter* character) { m_pTargetCharacter = character; }
 
     // ---- orders (the least form records them)
-    // Real-time move towards a cell.
+    // Real-time move towards a cell; refused while the scenario hook
+    // "DisableActionGoto" is on.
     void MoveToCell(CCell* cell);
     // Leaves the current cell and occupies that one at once; false (nothing
     // changed) without a cell or when another character occupies it.

@@ -12,15 +12,14 @@
 //   a value.
 //
 // The actor keeps the scenario-match flag (a match launched by a scenario:
-// its unload goes back to the tutorial menu) and the character page's team
-// and player row. Layouts, message boxes, the console and the pad
-// navigation belong to the full GUI actor.
+// its unload goes back to the tutorial menu). Layouts, message boxes, the
+// console, the menu pages and the pad navigation belong to the full GUI
+// actor.
 
 #include <cstdint>
 
 #include "Sdk/App/StateMachine/State.h"
 #include "Sdk/App/StateMachine/StateMsg.h"
-#include "game/DB/DBRow.h"
 #include "game/Game/Actors/Game/Actor.h"
 
 namespace KR {
@@ -34,16 +33,8 @@ public:
     bool IsScenarioMatch() const { return m_bScenarioMatch; }
     void SetScenarioMatch(bool scenarioMatch) { m_bScenarioMatch = scenarioMatch; }
 
-    // The team (0 home, 1 away) and the player row the character page shows.
-    int32_t GetCharacterPageTeam() const { return m_iCharacterPageTeam; }
-    void SetCharacterPageTeam(int32_t team) { m_iCharacterPageTeam = team; }
-    const CDBRow& GetCharacterPageRow() const { return m_characterPageRow; }
-    void SetCharacterPageRow(const CDBRow& row) { m_characterPageRow = row; }
-
 private:
     bool m_bScenarioMatch = false;
-    int32_t m_iCharacterPageTeam = 0;
-    CDBRow m_characterPageRow;
 };
 
 class CStateGui : public Sdk::CState {

@@ -112,6 +112,16 @@ TEST_F(MatchControl, MovesAndActionsGoThroughTheHumanSelectionState) {
     EXPECT_EQ(m_select->GetConfirmCount(), 2);
     EXPECT_EQ(m_characters[0][1].GetTargetCharacter(), &m_characters[1][0]);
     EXPECT_EQ(m_select->GetPlannedFrom(), m_match.GetCell(3, 3)) << "action 5 plans no path";
+
+    // The away side has no human selection state: the character itself moves,
+    // unless the hook "DisableActionGoto" is on.
+    std::unique_ptr<CTask> awayMove = Build("Action", "<CharacterMove><Team>1</Team><Character>2</Character><X>9</X><Y>9</Y></CharacterMove>");
+    InstallHook(HOOK_DISABLE_ACTION_GOTO, 1);
+    awayMove->Start();
+    EXPECT_EQ(m_characters[1][2].GetTargetCell(), nullptr);
+    m_game.SetScenario(nullptr);
+    awayMove->Start();
+    EXPECT_EQ(m_characters[1][2].GetTargetCell(), m_match.GetCell(9, 9));
 }
 
 TEST_F(MatchControl, CannotBlitzUnlessAFieldCharacterOfTheActiveTeamMayStillBlitz) {

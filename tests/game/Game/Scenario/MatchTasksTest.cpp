@@ -16,6 +16,9 @@
 #include "game/Game/Actors/Character/StateMsgCharacter.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Game/ActorGameInit.h"
+#include "game/Game/Actors/Camera/StateCamera.h"
+#include "game/Game/Actors/Game/StateGame.h"
+#include "game/Game/Actors/Gui/ActorGui.h"
 #include "game/Game/Actors/Gui/StateMsgGui.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
 #include "game/Game/Actors/Match/StateMatch.h"
@@ -347,12 +350,23 @@ TEST(ScenarioClassIdentity, TestedClassesCarryTheirNamesAndBases) {
         {CStateMatchPlacement::GetClassDesc(), "CStateMatchPlacement", &CStateMatch::GetClassDesc()},
         {CStateCharacterKnockedDownTT::GetClassDesc(), "CStateCharacterKnockedDownTT",
          &CStateCharacterKnockedDown::GetClassDesc()},
+        {CStateCameraMatchAuto::GetClassDesc(), "CStateCameraMatchAuto", &Sdk::CStateMachine::GetClassDesc()},
+        {CStateCameraMatchDefault::GetClassDesc(), "CStateCameraMatchDefault", &CStateCamera::GetClassDesc()},
+        {CStatePlayerTeamSelectHumanTT::GetClassDesc(), "CStatePlayerTeamSelectHumanTT",
+         &CStatePlayerTeamSelect::GetClassDesc()},
+        {Win32::CStateGuiMatchPlay::GetClassDesc(), "CStateGuiMatchPlay", &CStateGuiMatchPlayBase::GetClassDesc()},
+        {CStateGameMatchPlay::GetClassDesc(), "CStateGameMatchPlay", &CStateGame::GetClassDesc()},
+        {CStateGameMatchUnload::GetClassDesc(), "CStateGameMatchUnload", &Sdk::CStateMachine::GetClassDesc()},
+        {Win32::CStateGameMatchLoad::GetClassDesc(), "CStateGameMatchLoad", &CStateGame::GetClassDesc()},
+        {CStateMatchEnd::GetClassDesc(), "CStateMatchEnd", &CStateMatch::GetClassDesc()},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.desc.GetName(), c.name);
         if (c.base == nullptr) EXPECT_EQ(c.desc.GetBase(0), nullptr) << c.name;
         else EXPECT_TRUE(c.desc.IsKindOf(*c.base)) << c.name << " is a " << c.base->GetName();
     }
+    XBox::CStateGameMatchLoad gamepadLoad;
+    EXPECT_FALSE(Sdk::IsKindOf<Win32::CStateGameMatchLoad>(&gamepadLoad)) << "one name, two classes";
     CStateMsgMovedCharacter moved;
     EXPECT_FALSE(Sdk::IsKindOf<CStateMsgCharacterDodge>(&moved)) << "siblings are not related";
     EXPECT_TRUE(Sdk::IsKindOf<CStateMsgCharacter>(&moved));
