@@ -266,7 +266,7 @@ void CActionMatchDisablePlayers::Start() {
     for (CActorPlayerTeamHuman* human : ScenarioHumanControllers()) human->SetDisabledCharacters(m_players);
 }
 
-bool CActionMatchMoveCursor::ReadParamsFrom(const SParamSource& source) {
+bool CActionOnMatchCell::ReadParamsFrom(const SParamSource& source) {
     source.Read({"X", "Y"}, {&m_uX, &m_uY});
     return true;
 }
@@ -292,11 +292,6 @@ void CActionMatchActiveCameraAuto::Start() {
     } else if (!Sdk::IsKindOf<CStateCameraMatchAuto>(camera->GetCurrentState())) {
         SwitchCameraToAutomatic(true);
     }
-}
-
-bool CActionMatchCameraAutoOnCell::ReadParamsFrom(const SParamSource& source) {
-    source.Read({"X", "Y"}, {&m_uX, &m_uY});
-    return true;
 }
 
 void CActionMatchCameraAutoOnCell::Start() {
@@ -339,11 +334,6 @@ bool CActionMatchHideReferee::IsDone() const {
     const CActorReferee* referee = ScenarioReferee();
     if (referee == nullptr || !referee->Has3DObject()) return true;
     return referee->IsNodeCulled() == m_bHide;
-}
-
-bool CActionMatchTeleportReferee::ReadParamsFrom(const SParamSource& source) {
-    source.Read({"X", "Y"}, {&m_uX, &m_uY});
-    return true;
 }
 
 void CActionMatchTeleportReferee::Start() {

@@ -127,15 +127,20 @@ private:
     std::vector<int32_t> m_players;
 };
 
-// "ActionMatchMoveCursor": "X", "Y"; the human controllers' cursor goes there.
-class CActionMatchMoveCursor : public CAction {
+// The actions on one pitch cell, "X" and "Y" (unsigned 8-bit, 0).
+class CActionOnMatchCell : public CAction {
 public:
     bool ReadParamsFrom(const SParamSource& source) override;
-    void Start() override;
 
-private:
+protected:
     uint8_t m_uX = 0;
     uint8_t m_uY = 0;
+};
+
+// "ActionMatchMoveCursor": the human controllers' cursor goes to the cell.
+class CActionMatchMoveCursor : public CActionOnMatchCell {
+public:
+    void Start() override;
 };
 
 // "ActionMatchActiveCameraAuto": "Active"; hook 81 ("ForcingCameraAuto")
@@ -149,16 +154,11 @@ private:
     bool m_bActive = false;
 };
 
-// "ActionMatchCameraAutoOnCell": "X", "Y"; the automatic camera looks at the
-// cell (a warning when the camera is in another mode).
-class CActionMatchCameraAutoOnCell : public CAction {
+// "ActionMatchCameraAutoOnCell": the automatic camera looks at the cell (a
+// warning when the camera is in another mode).
+class CActionMatchCameraAutoOnCell : public CActionOnMatchCell {
 public:
-    bool ReadParamsFrom(const SParamSource& source) override;
     void Start() override;
-
-private:
-    uint8_t m_uX = 0;
-    uint8_t m_uY = 0;
 };
 
 // "ActionMatchHideReferee": "Hide"; the referee's node is culled or drawn.
@@ -172,16 +172,11 @@ private:
     bool m_bHide = false;
 };
 
-// "ActionMatchTeleportReferee": "X", "Y"; done once the referee stands there.
-class CActionMatchTeleportReferee : public CAction {
+// "ActionMatchTeleportReferee": done once the referee stands on the cell.
+class CActionMatchTeleportReferee : public CActionOnMatchCell {
 public:
-    bool ReadParamsFrom(const SParamSource& source) override;
     void Start() override;
     bool IsDone() const override;
-
-private:
-    uint8_t m_uX = 0;
-    uint8_t m_uY = 0;
 };
 
 // "ActionMatchHideGrid": tells the actor tree to hide the pitch grid.

@@ -113,7 +113,8 @@ void CActionMatchLaunch::Start() {
 
 bool CActionMatchLaunch::IsDone() const {
     const Sdk::CState* state = GameActorState();
-    return !Sdk::IsKindOf<Win32::CStateGameMatchLoad>(state) && !Sdk::IsKindOf<CStateGameMenus>(state);
+    return !Sdk::IsKindOf<Win32::CStateGameMatchLoad>(state) && !Sdk::IsKindOf<XBox::CStateGameMatchLoad>(state) &&
+           !Sdk::IsKindOf<Psp::CStateGameMatchLoad>(state) && !Sdk::IsKindOf<CStateGameMenus>(state);
 }
 
 // ------------------------------------------------------------ exit

@@ -11,8 +11,8 @@
 // match up, the launch: the GUI actor's scenario-match flag, the game
 // actor's change to the platform's match-loading state and a pop of the GUI
 // actor's state, all queued. Done once the game actor has left the menus
-// and the (desktop) loading state. A failed set-up launches nothing and the
-// action waits in the menus.
+// and the loading state (of any platform). A failed set-up launches nothing
+// and the action waits in the menus.
 //
 // "ActionMatchExit": during match play (with the command layer and a match
 // actor) the match actor changes to its end state; done once the game

@@ -475,6 +475,8 @@ TEST_F(MatchControl, LaunchOnlyAfterASetUpAndWaitUntilTheMatchPlays) {
     EXPECT_TRUE(gui.IsScenarioMatch());
     EXPECT_EQ(gui.GetCurrentState(), nullptr) << "the menu page is popped";
     EXPECT_FALSE(launch->IsDone());
+    m_game.ChangeState(new XBox::CStateGameMatchLoad());
+    EXPECT_FALSE(launch->IsDone()) << "the gamepad's loading state is waited for too";
     m_game.ChangeState(new CStateGameMatchPlay());
     EXPECT_TRUE(launch->IsDone());
 
