@@ -227,7 +227,7 @@ void CActionMatchEndTurn::OnMessage(const Sdk::CStateMsg& msg) {
 bool CActionMatchForcePlacementEnd::IsDone() const {
     CActorGame* game = GetScenarioGameActor();
     const CActorGui* gui = game != nullptr ? game->GetGuiActor() : nullptr;
-    const auto* screen = gui != nullptr ? Sdk::DynamicCast<Win32::CStateGuiMatchPlay>(gui->GetCurrentState()) : nullptr;
+    const auto* screen = gui != nullptr ? Sdk::DynamicCast<CStateGuiMatchPlayBase>(gui->GetCurrentState()) : nullptr;
     if (screen == nullptr || !screen->IsPlacementPanelOpen()) return false;
     CStateMsgMatchForceHumanPlacementEnd end;
     game->HandleMessage(end, true);

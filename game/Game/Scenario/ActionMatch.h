@@ -108,8 +108,8 @@ private:
     bool m_bSent = false;
 };
 
-// "ActionMatchForcePlacementEnd": once the desktop match screen shows its
-// placement panel, tells the actor tree to end the human placement.
+// "ActionMatchForcePlacementEnd": once the match screen shows its placement
+// panel, tells the actor tree to end the human placement.
 class CActionMatchForcePlacementEnd : public CAction {
 public:
     bool IsDone() const override;

@@ -6,7 +6,8 @@
 // - KR::CStateGuiMenus: the base menu state; a plain one is an empty menu
 //   page ("EmptyMenu").
 // - KR::CStateGuiMatchPlayBase and KR::Win32::CStateGuiMatchPlay: the match
-//   screens; the desktop one has a placement panel that is open or not.
+//   screens; each platform's screen tells whether its placement panel is
+//   open (the desktop one keeps a flag; the base answers no).
 // - KR::CGuiNavigationMsg: the pad and keyboard navigation's message, an
 //   action code (0..13; 0..7 are the hint slots of KR::CGuiButtonHints) and
 //   a value.
@@ -53,6 +54,7 @@ class CStateGuiMatchPlayBase : public CStateGui {
 public:
     // While true the tutorial tasks leave the pad focus where it is.
     virtual bool IsNavigationHeld() const { return false; }
+    virtual bool IsPlacementPanelOpen() const { return false; }
 };
 
 namespace Win32 {
@@ -60,7 +62,7 @@ namespace Win32 {
 class CStateGuiMatchPlay : public CStateGuiMatchPlayBase {
     SDK_DECLARE_CLASS(CStateGuiMatchPlay)
 public:
-    bool IsPlacementPanelOpen() const { return m_bPlacementPanelOpen; }
+    bool IsPlacementPanelOpen() const override { return m_bPlacementPanelOpen; }
     void SetPlacementPanelOpen(bool open) { m_bPlacementPanelOpen = open; }
 
 private:
