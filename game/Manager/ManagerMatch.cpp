@@ -3,6 +3,10 @@
 #include <cstdio>
 
 #include "Sdk/Common/Log.h"
+#include "Sdk/Common/Output.h"
+#include "Sdk/Data/Database.h"
+#include "game/DB/Schema.h"
+
 #include "Sdk/Data/DatabaseQuery.h"
 #include "Sdk/Serialize/ArchiveDatabase.h"
 #include "Sdk/Utility/Random.h"
@@ -337,6 +341,65 @@ void CManagerMatch::ForceLocalSideLoss() {
 int CManagerMatch::OnConsoleLoose() {
     ForceLocalSideLoss();
     return 1;
+}
+
+} // namespace KR
+
+namespace KR {
+
+namespace {
+
+// The team's "Player_Listing" rows by "iNumber"; false when the team is not
+// in "Team_Listing" or a query fails.
+bool LoadMatchTeamPlayers(CDatabase& database, int32_t teamId, std::vector<CDBRow>& players) {
+    Sdk::CDatabaseQuery team;
+    if (!team.Open(&database, "SELECT ID FROM Team_Listing WHERE ID = ?",
+                   Sdk::TDatabaseParamList{Sdk::CDatabaseParam(teamId)}) ||
+        !team.Step())
+        return false;
+    Sdk::CDatabaseQuery query;
+    if (!query.Open(&database, "SELECT * FROM Player_Listing WHERE idTeam_Listing = ? ORDER BY iNumber",
+                    Sdk::TDatabaseParamList{Sdk::CDatabaseParam(teamId)}))
+        return false;
+    players.clear();
+    CDBRow row(static_cast<size_t>(query.GetStatement()->GetColumnCount()));
+    while (query.FetchRow(&row)) players.push_back(row);
+    return true;
+}
+
+} // namespace
+
+bool CManagerMatch::InitMatch(CRandomMersenneTwister* /*random*/, int32_t /*homeSource*/, CDatabase* homeDatabase,
+                              int32_t /*awaySource*/, CDatabase* awayDatabase, const CDBRow& calendar,
+                              const CDBRow& rules, int32_t difficulty, bool /*flag1*/, bool /*flag2*/) {
+    CDatabase* databases[2] = {homeDatabase, awayDatabase};
+    const int32_t teamIds[2] = {calendar.GetInt(DBColumn_idTeam_Listing_Home_2()),
+                                calendar.GetInt(DBColumn_idTeam_Listing_Away_1())};
+    std::vector<CDBRow> players[2];
+    for (int side = 0; side < 2; ++side) {
+        if (databases[side] == nullptr || !databases[side]->IsLoaded() ||
+            !LoadMatchTeamPlayers(*databases[side], teamIds[side], players[side])) {
+            SDK_WARNING("InitMatch : team " + std::to_string(teamIds[side]) + " could not be set up !");
+            return false;
+        }
+    }
+    CreateTeams();
+    CreateResults();
+    CreateTeamDatabases();
+    for (int side = 0; side < 2; ++side) {
+        m_aiTeamListingIds[side] = teamIds[side];
+        (*m_pTeams)[static_cast<size_t>(side)].m_players = std::move(players[side]);
+    }
+    m_calendar = calendar;
+    m_rules = rules;
+    m_iDifficultyLevel = difficulty;
+    return true;
+}
+
+void CManagerMatch::ResetTeams() {
+    if (m_pTeams) m_pTeams->fill(CMatchTeam());
+    m_aiTeamListingIds[0] = 0;
+    m_aiTeamListingIds[1] = 0;
 }
 
 } // namespace KR

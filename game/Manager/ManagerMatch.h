@@ -53,6 +53,8 @@ struct CMatchTeam {
     int32_t m_iBudget = 0;
     int32_t m_iAllowance = 0;
     int32_t m_iSpending = 0;
+    // The players of the side ("Player_Listing" rows, by "iNumber").
+    std::vector<CDBRow> m_players;
 };
 
 // The team database of one side and the (identifier, value) pairs that the
@@ -71,6 +73,8 @@ struct CMatchResult {
     int32_t m_iSpectators = 0;
     uint8_t m_uGainsDie = 0;
 };
+
+class CRandomMersenneTwister;
 
 class CManagerMatch : public CManagerBase {
 public:
@@ -92,6 +96,24 @@ public:
     void SetPreferredSide(int side) { m_iPreferredSide = side; }
     int GetPreferredSide() const { return m_iPreferredSide; }
     CMatchTrainingRecord* GetTrainingRecord() const { return m_pTraining.get(); }
+
+    // ---- set-up
+    // Sets the match up from the team databases (least form): both must be
+    // open and hold the teams of the calendar row's "idTeam_Listing_Home"
+    // and "idTeam_Listing_Away" in "Team_Listing". It creates the team,
+    // result and team-database entries, keeps the team listing ids, the
+    // calendar and rules rows (flow, durations, features) and the
+    // difficulty, and fills each team entry with its "Player_Listing" rows
+    // ordered by "iNumber". False, with a warning, when a database or a team
+    // is missing; the entries are then left as they were.
+    bool InitMatch(CRandomMersenneTwister* random, int32_t homeSource, CDatabase* homeDatabase, int32_t awaySource,
+                   CDatabase* awayDatabase, const CDBRow& calendar, const CDBRow& rules, int32_t difficulty,
+                   bool flag1, bool flag2);
+    // Resets both team entries (no players, per-team counters cleared) and
+    // the team listing ids.
+    void ResetTeams();
+    const CDBRow& GetMatchRules() const { return m_rules; }
+    const CDBRow& GetMatchCalendar() const { return m_calendar; }
 
     // ---- accessors
     bool IsMatchLoaded() const;       // team entries or result entries exist
@@ -194,6 +216,8 @@ private:
     int32_t m_iDifficultyLevel = 0;
     bool m_bDeathZone = false;
     int m_iPreferredSide = -1;
+    CDBRow m_rules;
+    CDBRow m_calendar;
 };
 
 } // namespace KR

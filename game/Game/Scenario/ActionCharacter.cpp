@@ -3,6 +3,8 @@
 #include "game/Game/Actors/Character/ActorCharacter.h"
 #include "game/Game/Actors/Character/StateCharacter.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
+#include "game/Game/Actors/PlayerTeam/ActorPlayerTeam.h"
+#include "game/Game/Actors/Team/ActorTeam.h"
 #include "game/Game/Match/Cell.h"
 #include "game/Game/Match/CharacterStatus.h"
 #include "game/Game/Scenario/CharacterReference.h"
@@ -17,6 +19,24 @@ constexpr int32_t kStatusKnockedDown = 2;
 bool IsIdleOrOutOfField(const CActorCharacter& character) {
     const Sdk::CState* state = character.GetCurrentState();
     return Sdk::IsKindOf<CStateCharacterIdle>(state) || Sdk::IsKindOf<CStateCharacterIsOutOfField>(state);
+}
+
+// The turn-based selection state of the human player team of the
+// character's side, or null.
+CStatePlayerTeamSelectHumanTT* HumanSelectStateOf(const CActorCharacter& character) {
+    const CActorTeam* team = character.GetTeam();
+    CActorPlayerTeam* player = team != nullptr ? team->GetPlayerTeam() : nullptr;
+    if (player == nullptr) return nullptr;
+    auto* state = Sdk::DynamicCast<CStatePlayerTeamSelectHumanTT>(player->GetCurrentState());
+    return state != nullptr && state->GetPlayerTeam() != nullptr ? state : nullptr;
+}
+
+// Selects the character in the state's player team (under the selection
+// guard) unless it is the selected one already.
+void SelectForOrder(CStatePlayerTeamSelectHumanTT& state, CActorCharacter* character) {
+    CActorPlayerTeamHuman* human = state.GetPlayerTeam();
+    if (human->GetSelectedCharacter() == character) return;
+    RunUnderSelectionGuard([human, character] { human->SelectCharacter(character); });
 }
 
 } // namespace
@@ -142,7 +162,15 @@ void CActionCharacterMove::Start() {
     CActorCharacter* character = FindCharacter();
     CActorMatch* match = GetScenarioMatchActor();
     if (character == nullptr || match == nullptr) return;
-    if (CCell* cell = match->GetCell(m_uX, m_uY)) character->MoveToCell(cell);
+    CCell* cell = match->GetCell(m_uX, m_uY);
+    if (cell == nullptr) return;
+    if (CStatePlayerTeamSelectHumanTT* state = HumanSelectStateOf(*character)) {
+        SelectForOrder(*state, character);
+        state->PlanMove(character->GetCell(), cell, character);
+        state->ConfirmOrder();
+        return;
+    }
+    character->MoveToCell(cell);
 }
 
 bool CActionCharacterActionOnTarget::ReadParamsFrom(const SParamSource& source) {
@@ -162,7 +190,36 @@ void CActionCharacterActionOnTarget::Start() {
     ValidateCharacterReference(&m_iTargetTeam, &m_uTargetCharacter);
     CActorCharacter* target = m_iTargetTeam == -1 ? nullptr : GetScenarioCharacter(m_iTargetTeam, m_uTargetCharacter);
     if (character == nullptr || target == nullptr) return;
+    if (CStatePlayerTeamSelectHumanTT* state = HumanSelectStateOf(*character)) {
+        SelectForOrder(*state, character);
+        if (m_iAction == kActionChosenCell) state->GetPlayerTeam()->GetChosenCells().push_back(target->GetCell());
+        else state->PlanMove(character->GetCell(), target->GetCell(), character);
+        state->ConfirmOrder();
+        return;
+    }
     character->RequestActionOnTarget(target, 0, nullptr, 0);
+}
+
+// ------------------------------------------------------------ selection
+
+bool CActionCharacterSelect::ReadParamsFrom(const SParamSource& source) {
+    int32_t team = 0;
+    int8_t character = 0;
+    source.Read({"Team", "Character"}, {&team, &character});
+    return ReadReference(team, character, "ActionCharacterSelect");
+}
+
+void CActionCharacterSelect::Start() {
+    CActorCharacter* character = FindCharacter();
+    CActorPlayerTeamHuman* human = character != nullptr ? FindHumanPlayerTeam() : nullptr;
+    if (human == nullptr) return;
+    RunUnderSelectionGuard([human, character] { human->SelectCharacter(character); });
+}
+
+void CActionCharacterClearSelection::Start() {
+    CActorPlayerTeamHuman* human = FindHumanPlayerTeam(true);
+    if (human == nullptr) return;
+    RunUnderSelectionGuard([human] { human->ClearSelection(); });
 }
 
 } // namespace KR::Scenario

@@ -1,11 +1,14 @@
 #pragma once
-// Character actions: teleport, knock down, move, act on a target.
+// Character actions: teleport, knock down, move, act on a target, select
+// and clear the selection.
 //
 // "Team" (32-bit, 0) and "Character" (8-bit, 0; 128..255 read as 0) name
 // the character; a team index of -1 or a character that cannot be found
 // does nothing (teleport and knock-down are then done at once). Moves and
-// actions on a target go to the character itself (the player team's
-// scripted selection path comes with the human player team).
+// actions on a target go through the human player team's turn-based
+// selection state when the character's side is in it (selecting the
+// character first, as the player's clicks would), else to the character
+// itself. Scripted selections pass the hook "DisableManualSelection".
 
 #include <cstdint>
 #include <string>
@@ -80,6 +83,10 @@ private:
 // "TargetCharacter", "Action".
 class CActionCharacterActionOnTarget : public CCharacterAction {
 public:
+    // The action kind that adds the target's cell to the chosen cells
+    // instead of planning a path.
+    static constexpr int32_t kActionChosenCell = 5;
+
     bool ReadParamsFrom(const SParamSource& source) override;
     void Start() override;
 
@@ -87,6 +94,21 @@ private:
     int32_t m_iTargetTeam = 0;
     uint8_t m_uTargetCharacter = 0;
     int32_t m_iAction = 0;
+};
+
+// "ActionCharacterSelect": "Team", "Character"; the human player team
+// selects the character.
+class CActionCharacterSelect : public CCharacterAction {
+public:
+    bool ReadParamsFrom(const SParamSource& source) override;
+    void Start() override;
+};
+
+// "ActionCharacterClearSelection": the human player team (the active one of
+// a turn-based match first) empties its selection.
+class CActionCharacterClearSelection : public CAction {
+public:
+    void Start() override;
 };
 
 // Brings an off-pitch character back: field zone, status "OK", idle state.

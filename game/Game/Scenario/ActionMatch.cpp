@@ -4,15 +4,23 @@
 #include <cmath>
 #include <iterator>
 
+#include "Sdk/Common/Any.h"
 #include "Sdk/Common/Output.h"
 #include "game/Game/Actors/Ball/ActorBall.h"
+#include "game/Game/Actors/Camera/ActorCamera.h"
+#include "game/Game/Actors/Camera/CameraSwitch.h"
+#include "game/Game/Actors/Camera/StateCamera.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
 #include "game/Game/Actors/Game/ActorGame.h"
+#include "game/Game/Actors/Gui/ActorGui.h"
 #include "game/Game/Actors/Gui/StateMsgGui.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
 #include "game/Game/Actors/Match/StateMatch.h"
 #include "game/Game/Actors/Match/StateMsgMatch.h"
+#include "game/Game/Actors/PlayerTeam/ActorPlayerTeam.h"
+#include "game/Game/Actors/Referee/ActorReferee.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
+#include "game/Net/NetCommandManager.h"
 #include "game/Game/Scenario/CharacterReference.h"
 #include "game/Game/Scenario/Hooks.h"
 #include "game/Game/Scenario/Scenario.h"
@@ -165,9 +173,178 @@ void CActionMatchRestrictCellClick::Start() {
     scenario->SetHook(HOOK_RESTRICT_CELL_CLICK_Y, y);
 }
 
+bool CActionMatchRestrictCellClick::Step(uint32_t /*frameMs*/) {
+    const CScenario* scenario = GetScenario();
+    CActorMatch* match = GetScenarioMatchActor();
+    if (scenario == nullptr || match == nullptr || m_iCellKind == -1) return true;
+    if (!scenario->IsHookOn(HOOK_RESTRICT_CELL_CLICK)) return true;
+    match->GetPitchGrid().ShowCellDecal(static_cast<uint8_t>(scenario->GetHook(HOOK_RESTRICT_CELL_CLICK_X)),
+                                        static_cast<uint8_t>(scenario->GetHook(HOOK_RESTRICT_CELL_CLICK_Y)),
+                                        m_iCellKind);
+    return true;
+}
+
 bool CActionMatchRestrictCellClick::IsDone() const {
     const CScenario* scenario = GetScenario();
     return scenario == nullptr || !scenario->IsHookOn(HOOK_RESTRICT_CELL_CLICK);
+}
+
+// ------------------------------------------------------------ end turn, placement end
+
+bool CActionMatchEndTurn::ReadParamsFrom(const SParamSource& source) {
+    int32_t team = 0;
+    source.Read({"Team"}, {&team});
+    m_bDone = false;
+    m_bSent = false;
+    if (!CheckTeamParam(team, "ActionMatchEndTurn")) return false;
+    m_iTeam = team;
+    return true;
+}
+
+void CActionMatchEndTurn::Start() {
+    ValidateCharacterReference(&m_iTeam, nullptr);
+    m_bDone = false;
+    m_bSent = false;
+    const CActorMatch* match = GetScenarioMatchActor();
+    if (match != nullptr && match->IsRealTime()) m_bDone = true;
+}
+
+bool CActionMatchEndTurn::Update(int32_t /*frameTime*/) {
+    if (m_bSent) return true;
+    const CActorMatch* match = GetScenarioMatchActor();
+    if (match == nullptr || !Sdk::IsKindOf<CStateMatchSelectTT>(match->GetCurrentState())) return true;
+    const int32_t active = match->GetActiveTeamIndex();
+    if (m_iTeam != -1 && m_iTeam != active) return true;
+    auto* commands = Sdk::DynamicCast<CNetCommandManager>(CNetManager::GetInstance());
+    if (commands != nullptr && commands->MakeEndTurn(active, match->GetTurnEndCode())) m_bSent = true;
+    return true;
+}
+
+void CActionMatchEndTurn::OnMessage(const Sdk::CStateMsg& msg) {
+    if (Sdk::IsKindOf<CStateMsgMatchTTGameplayEndTurn>(&msg)) m_bDone = true;
+}
+
+bool CActionMatchForcePlacementEnd::IsDone() const {
+    CActorGame* game = GetScenarioGameActor();
+    const CActorGui* gui = game != nullptr ? game->GetGuiActor() : nullptr;
+    const auto* screen = gui != nullptr ? Sdk::DynamicCast<CStateGuiMatchPlayBase>(gui->GetCurrentState()) : nullptr;
+    if (screen == nullptr || !screen->IsPlacementPanelOpen()) return false;
+    CStateMsgMatchForceHumanPlacementEnd end;
+    game->HandleMessage(end, true);
+    return true;
+}
+
+// ------------------------------------------------------------ human controllers
+
+namespace {
+
+// The human controllers of teams 0 and 1.
+std::vector<CActorPlayerTeamHuman*> ScenarioHumanControllers() {
+    std::vector<CActorPlayerTeamHuman*> humans;
+    for (int32_t index = 0; index < 2; ++index) {
+        const CActorTeam* team = GetScenarioTeam(index);
+        auto* human = team != nullptr ? Sdk::DynamicCast<CActorPlayerTeamHuman>(team->GetPlayerTeam()) : nullptr;
+        if (human != nullptr) humans.push_back(human);
+    }
+    return humans;
+}
+
+} // namespace
+
+bool CActionMatchDisablePlayers::ReadParamsFrom(const SParamSource& source) {
+    std::string players;
+    source.Read({"Players"}, {&players});
+    m_players.clear();
+    std::vector<std::string> items;
+    if (Sdk::ParseNestedList(players, items)) {
+        for (const std::string& item : items) m_players.push_back(ParseScenarioInt(item));
+    }
+    return true;
+}
+
+void CActionMatchDisablePlayers::Start() {
+    for (CActorPlayerTeamHuman* human : ScenarioHumanControllers()) human->SetDisabledCharacters(m_players);
+}
+
+bool CActionOnMatchCell::ReadParamsFrom(const SParamSource& source) {
+    source.Read({"X", "Y"}, {&m_uX, &m_uY});
+    return true;
+}
+
+void CActionMatchMoveCursor::Start() {
+    for (CActorPlayerTeamHuman* human : ScenarioHumanControllers()) human->SetCursorCell(m_uX, m_uY);
+}
+
+// ------------------------------------------------------------ camera
+
+bool CActionMatchActiveCameraAuto::ReadParamsFrom(const SParamSource& source) {
+    source.Read({"Active"}, {&m_bActive});
+    return true;
+}
+
+void CActionMatchActiveCameraAuto::Start() {
+    const CActorGame* game = GetScenarioGameActor();
+    const CActorCamera* camera = game != nullptr ? game->GetCameraActor() : nullptr;
+    if (camera == nullptr) return;
+    if (CScenario* scenario = GetScenario()) scenario->SetHook(HOOK_FORCING_CAMERA_AUTO, m_bActive ? 1 : 0);
+    if (!m_bActive) {
+        SwitchCameraToDefault(false, true);
+    } else if (!Sdk::IsKindOf<CStateCameraMatchAuto>(camera->GetCurrentState())) {
+        SwitchCameraToAutomatic(true);
+    }
+}
+
+void CActionMatchCameraAutoOnCell::Start() {
+    const CActorGame* game = GetScenarioGameActor();
+    const CActorCamera* camera = game != nullptr ? game->GetCameraActor() : nullptr;
+    const CActorMatch* match = GetScenarioMatchActor();
+    if (camera == nullptr || match == nullptr) return;
+    CCell* cell = match->GetCell(m_uX, m_uY);
+    if (auto* automatic = Sdk::DynamicCast<CStateCameraMatchAuto>(camera->GetCurrentState())) {
+        automatic->LookAtCell(cell);
+        return;
+    }
+    SDK_WARNING("Camera is not in CameraAuto state. Unable to set target");
+}
+
+// ------------------------------------------------------------ referee
+
+namespace {
+
+CActorReferee* ScenarioReferee() {
+    const CActorMatch* match = GetScenarioMatchActor();
+    return match != nullptr ? match->GetReferee() : nullptr;
+}
+
+} // namespace
+
+bool CActionMatchHideReferee::ReadParamsFrom(const SParamSource& source) {
+    source.Read({"Hide"}, {&m_bHide});
+    return true;
+}
+
+void CActionMatchHideReferee::Start() {
+    CActorReferee* referee = ScenarioReferee();
+    if (referee == nullptr || !referee->Has3DObject()) return;
+    const uint32_t flags = referee->GetNodeFlags();
+    referee->SetNodeFlags(m_bHide ? (flags | CActorReferee::kNodeCulled) : (flags & ~CActorReferee::kNodeCulled));
+}
+
+bool CActionMatchHideReferee::IsDone() const {
+    const CActorReferee* referee = ScenarioReferee();
+    if (referee == nullptr || !referee->Has3DObject()) return true;
+    return referee->IsNodeCulled() == m_bHide;
+}
+
+void CActionMatchTeleportReferee::Start() {
+    const CActorMatch* match = GetScenarioMatchActor();
+    if (CActorReferee* referee = ScenarioReferee()) referee->TeleportToCell(match->GetCell(m_uX, m_uY));
+}
+
+bool CActionMatchTeleportReferee::IsDone() const {
+    const CActorReferee* referee = ScenarioReferee();
+    if (referee == nullptr) return true;
+    return referee->GetCell() == GetScenarioMatchActor()->GetCell(m_uX, m_uY);
 }
 
 void CActionMatchHideGrid::Start() {

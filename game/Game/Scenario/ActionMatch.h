@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/Game/Scenario/Task.h"
 
@@ -71,6 +72,8 @@ class CActionMatchRestrictCellClick : public CAction {
 public:
     bool ReadParamsFrom(const SParamSource& source) override;
     void Start() override;
+    // While the restriction holds, shows the cell kind's decal on the cell.
+    bool Step(uint32_t frameMs) override;
     bool IsDone() const override;
 
     int32_t GetCellKind() const { return m_iCellKind; }
@@ -85,6 +88,95 @@ private:
     uint8_t m_uX = 0;
     uint8_t m_uY = 0;
     int32_t m_iCellKind = -1;
+};
+
+// "ActionMatchEndTurn": "Team" (32-bit, 0; -1 any). In a turn-based match it
+// waits for the selection state of that team's turn, ends the turn through
+// the command layer and finishes on the end-of-turn message; a real-time
+// match finishes it at once.
+class CActionMatchEndTurn : public CAction {
+public:
+    bool ReadParamsFrom(const SParamSource& source) override;
+    void Start() override;
+    bool Update(int32_t frameTime) override;
+    void OnMessage(const Sdk::CStateMsg& msg) override;
+    bool IsDone() const override { return m_bDone; }
+
+private:
+    int32_t m_iTeam = 0;
+    bool m_bDone = false;
+    bool m_bSent = false;
+};
+
+// "ActionMatchForcePlacementEnd": once the match screen shows its placement
+// panel, tells the actor tree to end the human placement.
+class CActionMatchForcePlacementEnd : public CAction {
+public:
+    bool IsDone() const override;
+};
+
+// "ActionMatchDisablePlayers": "Players", a list "(2,4)" of character
+// numbers that the human controllers may not select (empty: all enabled).
+class CActionMatchDisablePlayers : public CAction {
+public:
+    bool ReadParamsFrom(const SParamSource& source) override;
+    void Start() override;
+    const std::vector<int32_t>& GetPlayers() const { return m_players; }
+
+private:
+    std::vector<int32_t> m_players;
+};
+
+// The actions on one pitch cell, "X" and "Y" (unsigned 8-bit, 0).
+class CActionOnMatchCell : public CAction {
+public:
+    bool ReadParamsFrom(const SParamSource& source) override;
+
+protected:
+    uint8_t m_uX = 0;
+    uint8_t m_uY = 0;
+};
+
+// "ActionMatchMoveCursor": the human controllers' cursor goes to the cell.
+class CActionMatchMoveCursor : public CActionOnMatchCell {
+public:
+    void Start() override;
+};
+
+// "ActionMatchActiveCameraAuto": "Active"; hook 81 ("ForcingCameraAuto")
+// follows it and the camera goes to its automatic or standard mode.
+class CActionMatchActiveCameraAuto : public CAction {
+public:
+    bool ReadParamsFrom(const SParamSource& source) override;
+    void Start() override;
+
+private:
+    bool m_bActive = false;
+};
+
+// "ActionMatchCameraAutoOnCell": the automatic camera looks at the cell (a
+// warning when the camera is in another mode).
+class CActionMatchCameraAutoOnCell : public CActionOnMatchCell {
+public:
+    void Start() override;
+};
+
+// "ActionMatchHideReferee": "Hide"; the referee's node is culled or drawn.
+class CActionMatchHideReferee : public CAction {
+public:
+    bool ReadParamsFrom(const SParamSource& source) override;
+    void Start() override;
+    bool IsDone() const override;
+
+private:
+    bool m_bHide = false;
+};
+
+// "ActionMatchTeleportReferee": done once the referee stands on the cell.
+class CActionMatchTeleportReferee : public CActionOnMatchCell {
+public:
+    void Start() override;
+    bool IsDone() const override;
 };
 
 // "ActionMatchHideGrid": tells the actor tree to hide the pitch grid.

@@ -1,10 +1,17 @@
 #include "game/Game/Scenario/CharacterReference.h"
 
+#include <utility>
+#include <vector>
+
 #include "Sdk/Common/Output.h"
 #include "game/App/Game.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
 #include "game/Game/Actors/Game/ActorGame.h"
+#include "game/Game/Actors/Match/ActorMatch.h"
+#include "game/Game/Actors/PlayerTeam/ActorPlayerTeam.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
+#include "game/Game/Scenario/Hooks.h"
+#include "game/Game/Scenario/Scenario.h"
 
 namespace KR::Scenario {
 
@@ -29,6 +36,43 @@ CActorCharacter* GetScenarioCharacter(int32_t team, int32_t number) {
     const CActorTeam* entry = GetScenarioTeam(team);
     if (entry == nullptr || number < 0) return nullptr;
     return entry->GetCharacter(static_cast<size_t>(number));
+}
+
+namespace {
+
+CActorPlayerTeamHuman* HumanControllerOf(const CActorTeam* team) {
+    if (team == nullptr || team->GetPlayerKind() != 0) return nullptr;
+    return Sdk::DynamicCast<CActorPlayerTeamHuman>(team->GetPlayerTeam());
+}
+
+} // namespace
+
+CActorPlayerTeamHuman* FindHumanPlayerTeam(bool activeFirst) {
+    if (activeFirst) {
+        const CActorMatch* match = GetScenarioMatchActor();
+        if (match != nullptr && !match->IsRealTime()) {
+            if (CActorPlayerTeamHuman* human = HumanControllerOf(match->GetActiveTeam())) return human;
+        }
+    }
+    for (int32_t team = 0; team < 2; ++team) {
+        if (CActorPlayerTeamHuman* human = HumanControllerOf(GetScenarioTeam(team))) return human;
+    }
+    return nullptr;
+}
+
+void RunUnderSelectionGuard(const std::function<void()>& selection) {
+    std::vector<std::pair<CScenario*, int32_t>> lifted;
+    if (CActorGame* game = GetScenarioGameActor()) {
+        auto lift = [&lifted](CScenario* scenario) {
+            if (scenario == nullptr || !scenario->IsHookOn(HOOK_DISABLE_MANUAL_SELECTION)) return;
+            lifted.emplace_back(scenario, scenario->GetHook(HOOK_DISABLE_MANUAL_SELECTION));
+            scenario->SetHook(HOOK_DISABLE_MANUAL_SELECTION, 0);
+        };
+        lift(game->GetScenario());
+        for (size_t i = 0; i < game->GetScenarioCount(); ++i) lift(game->GetScenarioAt(i));
+    }
+    selection();
+    for (const auto& [scenario, value] : lifted) scenario->SetHook(HOOK_DISABLE_MANUAL_SELECTION, value);
 }
 
 bool ValidateCharacterReference(int32_t* team, uint8_t* character) {

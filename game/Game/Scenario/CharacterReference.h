@@ -6,12 +6,14 @@
 // conditions).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace KR {
 class CActorCharacter;
 class CActorGame;
 class CActorMatch;
+class CActorPlayerTeamHuman;
 class CActorTeam;
 } // namespace KR
 
@@ -25,6 +27,15 @@ CActorMatch* GetScenarioMatchActor();
 CActorTeam* GetScenarioTeam(int32_t team);
 // The character of that number in that team, or null.
 CActorCharacter* GetScenarioCharacter(int32_t team, int32_t number);
+
+// The human player team of the match: team 0, then team 1, the first that
+// exists, has player kind 0 (human) and a human controller; null. With
+// activeFirst, the active team of a turn-based match is tried before them.
+CActorPlayerTeamHuman* FindHumanPlayerTeam(bool activeFirst = false);
+// Runs a scripted selection with the hook "DisableManualSelection" lifted in
+// every scenario that holds it on, and puts it back afterwards, so the
+// script's selection passes while the player's own stays blocked.
+void RunUnderSelectionGuard(const std::function<void()>& selection);
 
 // Corrects a reference before it is used: a team index (not -1) whose entry
 // is empty becomes 0; a character number (not 255) that the team does not

@@ -2,6 +2,8 @@
 
 #include "Sdk/Common/Output.h"
 #include "Sdk/Data/DataTree.h"
+#include "Sdk/Input/InputCommand.h"
+#include "game/App/Game.h"
 #include "game/Game/Actors/AI/ActorAITeam.h"
 #include "game/Game/Actors/Ball/ActorBall.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
@@ -211,6 +213,86 @@ bool CConditionCharacterPosition::IsDone() const {
     if (occupant == nullptr) return false;
     if (number == 255) return CharacterTeamIndex(occupant) == team;
     return occupant == GetScenarioCharacter(team, number);
+}
+
+// ------------------------------------------------------------ selection
+
+bool CConditionCharacterIsSelected::ReadParamsFrom(const SParamSource& source) {
+    int8_t team = -1, character = -1;
+    bool multi = false;
+    source.Read({"Team", "Character", "AllowInMultiSelection"}, {&team, &character, &multi});
+    if (!CheckTeamParam(team, "ConditionCharacterIsSelected")) return false;
+    m_iTeam = team;
+    m_uCharacter = static_cast<uint8_t>(character);
+    m_bAllowMultiSelection = multi;
+    return true;
+}
+
+bool CConditionCharacterIsSelected::IsDone() const {
+    const CActorPlayerTeamHuman* human = FindHumanPlayerTeam();
+    if (human == nullptr) {
+        SDK_WARNING("No human player, can't get selection");
+        return false;
+    }
+    const CActorCharacterSelection& selection = human->GetSelection();
+    if (!m_bAllowMultiSelection && selection.GetCount() > 1) return false;
+    int32_t team = m_iTeam;
+    uint8_t number = m_uCharacter;
+    ValidateCharacterReference(&team, &number);
+    for (const CActorCharacter* character : selection.GetCharacters()) {
+        if (character == nullptr) continue;
+        if ((team == -1 || CharacterTeamIndex(character) == team) &&
+            (number == 255 || character->GetNumber() == number))
+            return true;
+    }
+    return false;
+}
+
+// ------------------------------------------------------------ match
+
+bool CConditionMatchCannotBlitzTT::IsDone() const {
+    const CActorMatch* match = GetScenarioMatchActor();
+    if (match == nullptr || match->IsRealTime()) return true;
+    const CActorTeam* team = match->GetActiveTeam();
+    if (team == nullptr || !team->CanBlitz()) return true;
+    for (const CActorCharacter* character : team->GetCharacters()) {
+        if (character == nullptr || character->GetZone() != 0) continue;
+        if (character->IsBlitzPossible() && character->GetHasMoved() == 0) return false;
+    }
+    return true;
+}
+
+CConditionCameraMoved::CConditionCameraMoved() = default;
+CConditionCameraMoved::~CConditionCameraMoved() = default;
+
+bool CConditionCameraMoved::ReadParamsFrom(const SParamSource& /*source*/) {
+    const CGame* game = CGame::GetInstance();
+    Sdk::CInputManager* inputs = game != nullptr ? game->GetInputManager() : nullptr;
+    if (inputs == nullptr) return false;
+    auto context = std::make_unique<Sdk::CInputCommandContext>();
+    if (!context->Init(inputs)) {
+        context->Release();
+        return false;
+    }
+    m_pContext = std::move(context);
+    return true;
+}
+
+void CConditionCameraMoved::Start() {
+    for (bool& moved : m_abMoved) moved = false;
+    if (!m_pContext) return;
+    for (size_t i = 0; i < 4; ++i) {
+        if (m_pContext->IsBound(kCommands[i])) continue;
+        m_pContext->Bind(kCommands[i], [this, i](const Sdk::InputCommandEvent&) { m_abMoved[i] = true; });
+    }
+}
+
+void CConditionCameraMoved::Stop() {
+    if (m_pContext) m_pContext->UnbindAll();
+}
+
+bool CConditionCameraMoved::IsDone() const {
+    return m_abMoved[0] && m_abMoved[1] && m_abMoved[2] && m_abMoved[3];
 }
 
 // ------------------------------------------------------------ match

@@ -8,6 +8,7 @@
 // actor (or the team they name) polled conditions answer false.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "Sdk/App/StateMachine/StateMsg.h"
@@ -36,6 +37,11 @@ class CStateMsgMatchTurnOver;
 class CStateMsgMovedCharacter;
 class CStateMsgSpellCast;
 } // namespace KR
+
+namespace Sdk {
+class CInputCommandContext;
+struct InputCommandEvent;
+} // namespace Sdk
 
 namespace KR::Scenario {
 
@@ -235,6 +241,51 @@ public:
 private:
     bool m_bShouldBeShown = true;
     bool m_bShown = false;
+};
+
+// "ConditionCharacterIsSelected": "Team" (signed 8-bit, -1), "Character"
+// (signed 8-bit, 255), "AllowInMultiSelection" (bool, false): polled; the
+// human player team's selection holds the referenced character (with more
+// than one selected only when the multi-selection is allowed). Without a
+// human player team it logs "No human player, can't get selection".
+class CConditionCharacterIsSelected : public CCondition {
+public:
+    bool ReadParamsFrom(const SParamSource& source) override;
+    bool IsDone() const override;
+
+private:
+    int32_t m_iTeam = -1;
+    uint8_t m_uCharacter = 255;
+    bool m_bAllowMultiSelection = false;
+};
+
+// "ConditionMatchCannotBlitzTT": polled; true unless a turn-based match's
+// active team may still blitz and has a field character that may blitz and
+// has not moved.
+class CConditionMatchCannotBlitzTT : public CCondition {
+public:
+    bool IsDone() const override;
+};
+
+// "ConditionCameraMoved": met once each of the input commands
+// "TranslateLeft", "TranslateRight", "TranslateUp" and "TranslateDown" has
+// fired since Start. The readers set up its input context on the game's
+// command set and refuse the task (no log line) without one.
+class CConditionCameraMoved : public CCondition {
+public:
+    static constexpr const char* kCommands[4] = {"TranslateLeft", "TranslateRight", "TranslateUp", "TranslateDown"};
+
+    CConditionCameraMoved();
+    ~CConditionCameraMoved() override;
+
+    bool ReadParamsFrom(const SParamSource& source) override;
+    void Start() override;
+    void Stop() override;
+    bool IsDone() const override;
+
+private:
+    std::unique_ptr<Sdk::CInputCommandContext> m_pContext;
+    bool m_abMoved[4] = {false, false, false, false};
 };
 
 // ------------------------------------------------------------ registered names

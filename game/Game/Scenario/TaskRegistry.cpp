@@ -1,8 +1,7 @@
 // The task types of the game, by registered name.
 //
-// Types whose subsystem has not been built yet (the GUI and tutorial-box
-// tasks, the camera tasks, the character actions, the pre-match set-up and
-// launch, the selection and computer-control conditions) are not
+// Types whose subsystem has not been built yet (the GUI window, page, text
+// and message-box actions and the tutorial box's condition) are not
 // registered: a file naming them logs "CreateCondition <name> failed" /
 // "CreateAction <name> failed" and its item passes with what could be made.
 
@@ -11,8 +10,10 @@
 #include "game/Game/Actors/Match/StateMsgMatch.h"
 #include "game/Game/Scenario/ActionCharacter.h"
 #include "game/Game/Scenario/ActionMatch.h"
+#include "game/Game/Scenario/ActionPreMatch.h"
 #include "game/Game/Scenario/ActionScript.h"
 #include "game/Game/Scenario/Builder.h"
+#include "game/Game/Scenario/ConditionGui.h"
 #include "game/Game/Scenario/Conditions.h"
 #include "game/Game/Scenario/Hooks.h"
 #include "game/Game/Scenario/Wait.h"
@@ -54,6 +55,11 @@ void RegisterScenarioTasks(CTaskRegistry& registry) {
     registry.Register<CConditionCameraAngleChanged>("ConditionCameraAngleChanged");
     registry.Register<CConditionMatchTurnover>("ConditionMatchTurnover");
     registry.Register<CConditionMatchEnterSelect>("ConditionMatchEnterSelect");
+    registry.Register<CConditionButtonClicked>("ConditionButtonClicked");
+    registry.Register<CConditionButtonPressed>("ConditionButtonPressed");
+    registry.Register<CConditionCharacterIsSelected>("ConditionCharacterIsSelected");
+    registry.Register<CConditionMatchCannotBlitzTT>("ConditionMatchCannotBlitzTT");
+    registry.Register<CConditionCameraMoved>("ConditionCameraMoved");
 
     // Actions.
     registry.Register<CActionMatchModifyHook>("ActionMatchModifyHook");
@@ -78,6 +84,19 @@ void RegisterScenarioTasks(CTaskRegistry& registry) {
     registry.Register<CActionDone>("ActionDone");
     registry.Register<CActionNotDone>("ActionNotDone");
     registry.Register<CActionTeamAddBriberyOfReferee>("ActionTeamAddBriberyOfReferee");
+    registry.Register<CActionCharacterSelect>("ActionCharacterSelect");
+    registry.Register<CActionCharacterClearSelection>("ActionCharacterClearSelection");
+    registry.Register<CActionMatchEndTurn>("ActionMatchEndTurn");
+    registry.Register<CActionMatchForcePlacementEnd>("ActionMatchForcePlacementEnd");
+    registry.Register<CActionMatchDisablePlayers>("ActionMatchDisablePlayers");
+    registry.Register<CActionMatchMoveCursor>("ActionMatchMoveCursor");
+    registry.Register<CActionMatchActiveCameraAuto>("ActionMatchActiveCameraAuto");
+    registry.Register<CActionMatchCameraAutoOnCell>("ActionMatchCameraAutoOnCell");
+    registry.Register<CActionMatchHideReferee>("ActionMatchHideReferee");
+    registry.Register<CActionMatchTeleportReferee>("ActionMatchTeleportReferee");
+    registry.Register<CActionPreMatchInit>("ActionPreMatchInit");
+    registry.Register<CActionMatchLaunch>("ActionMatchLaunch");
+    registry.Register<CActionMatchExit>("ActionMatchExit");
 }
 
 } // namespace KR::Scenario

@@ -11,6 +11,9 @@ CStateMsgSkipCutScene::~CStateMsgSkipCutScene() = default;
 CActorCamera::CActorCamera() = default;
 CActorCamera::~CActorCamera() = default;
 
+bool CActorCamera::SaveView(CCameraView& /*view*/) const { return true; }
+void CActorCamera::RestoreView(const CCameraView& /*view*/) {}
+
 void CActorCamera::SkipCutSceneVote(uint8_t team) {
     if (team >= 2 || m_abSkipRequests[team]) return;
     m_abSkipRequests[team] = true;

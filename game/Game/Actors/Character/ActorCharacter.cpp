@@ -1,7 +1,9 @@
 #include "game/Game/Actors/Character/ActorCharacter.h"
 
+#include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
 #include "game/Game/Match/Cell.h"
+#include "game/Game/Scenario/Hooks.h"
 #include "game/Net/NetCommandManager.h"
 
 namespace KR {
@@ -38,6 +40,8 @@ bool CActorCharacter::TeleportToCell(CCell* cell) {
 }
 
 void CActorCharacter::MoveToCell(CCell* cell) {
+    const CActorGame* game = CActorGame::GetCurrent();
+    if (game != nullptr && game->IsScenarioHookActive(Scenario::HOOK_DISABLE_ACTION_GOTO)) return;
     m_pTargetCell = cell;
     RecordOrder(24, cell, nullptr, 0, 0);
 }

@@ -73,6 +73,15 @@ public:
     float* GetModifiers() { return m_afModifiers; }
     static constexpr size_t kModifierCount = 10;
 
+    // ---- turn
+    // Non-zero once the character moved this turn.
+    uint8_t GetHasMoved() const { return m_uHasMoved; }
+    void SetHasMoved(uint8_t moved) { m_uHasMoved = moved; }
+    // Whether the character may start a blitz now (the rules of the full
+    // character decide; the least form keeps what it is told, true at first).
+    bool IsBlitzPossible() const { return m_bBlitzPossible; }
+    void SetBlitzPossible(bool possible) { m_bBlitzPossible = possible; }
+
     // ---- targets
     CCell* GetTargetCell() const { return m_pTargetCell; }
     void SetTargetCell(CCell* cell) { m_pTargetCell = cell; }
@@ -80,7 +89,8 @@ public:
     void SetTargetCharacter(CActorCharacter* character) { m_pTargetCharacter = character; }
 
     // ---- orders (the least form records them)
-    // Real-time move towards a cell.
+    // Real-time move towards a cell; refused while the scenario hook
+    // "DisableActionGoto" is on.
     void MoveToCell(CCell* cell);
     // Leaves the current cell and occupies that one at once; false (nothing
     // changed) without a cell or when another character occupies it.
@@ -137,6 +147,8 @@ private:
     CCharacteristics m_characteristics;
     mutable CCharacterStatus m_status;
     CSkillsManager* m_pSkills = nullptr;
+    uint8_t m_uHasMoved = 0;
+    bool m_bBlitzPossible = true;
     CCell* m_pTargetCell = nullptr;
     CActorCharacter* m_pTargetCharacter = nullptr;
     bool m_bGoingForIt = false;

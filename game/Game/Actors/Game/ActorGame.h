@@ -20,7 +20,9 @@
 // plays nothing.
 //
 // The match side: the team list (entries 0 home and 1 away, null outside a
-// match) and the match actor are set by whoever builds the match.
+// match) and the match actor are set by whoever builds the match; the GUI
+// and camera actors, which this actor does not create yet, by whoever
+// creates them.
 //
 // Scenarios: one current scenario (a tutorial; SetScenario) and a list of
 // further ones (scenario matches; AddScenario), all owned. Each frame they
@@ -39,8 +41,8 @@
 
 namespace KR {
 
-class CActorCharacter;
 class CActorCamera;
+class CActorCharacter;
 class CActorDebugInit;
 class CActorGameCenter;
 class CActorGui;

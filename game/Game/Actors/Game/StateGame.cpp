@@ -13,6 +13,15 @@ SDK_IMPLEMENT_CLASS(KR::CStateGameInit, "CStateGameInit", &KR::CStateGame::GetCl
 SDK_IMPLEMENT_CLASS(KR::CStateGameMenus, "CStateGameMenus", &KR::CStateGame::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateGameQuit, "CStateGameQuit", &KR::CStateGame::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateGameVideo, "CStateGameVideo", &KR::CStateGame::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateGameMatchPlay, "CStateGameMatchPlay", &KR::CStateGame::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateGameMatchUnload, "CStateGameMatchUnload", &KR::CStateGame::GetClassDesc(),
+                    &Sdk::CStateMachine::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::Win32::CStateGameMatchLoad, "CStateGameMatchLoad", &KR::CStateGame::GetClassDesc(),
+                    &Sdk::CStateMachine::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::XBox::CStateGameMatchLoad, "CStateGameMatchLoad", &KR::CStateGame::GetClassDesc(),
+                    &Sdk::CStateMachine::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::Psp::CStateGameMatchLoad, "CStateGameMatchLoad", &KR::CStateGame::GetClassDesc(),
+                    &Sdk::CStateMachine::GetClassDesc())
 
 // ------------------------------------------------------------------ base
 

@@ -70,6 +70,34 @@ public:
     void Enter(Sdk::CState* previous) override;
 };
 
+// The match states (least forms: loading, play and unloading hold no flow
+// of their own yet). Each platform has its match-loading state.
+class CStateGameMatchPlay : public CStateGame {
+    SDK_DECLARE_CLASS(CStateGameMatchPlay)
+};
+
+class CStateGameMatchUnload : public CStateGame {
+    SDK_DECLARE_CLASS(CStateGameMatchUnload)
+};
+
+namespace Win32 {
+class CStateGameMatchLoad : public CStateGame {
+    SDK_DECLARE_CLASS(CStateGameMatchLoad)
+};
+} // namespace Win32
+
+namespace XBox {
+class CStateGameMatchLoad : public CStateGame {
+    SDK_DECLARE_CLASS(CStateGameMatchLoad)
+};
+} // namespace XBox
+
+namespace Psp {
+class CStateGameMatchLoad : public CStateGame {
+    SDK_DECLARE_CLASS(CStateGameMatchLoad)
+};
+} // namespace Psp
+
 Sdk::CState* CreateStateGameInit();
 Sdk::CState* CreateStateGameMenus();
 Sdk::CState* CreateStateGameQuit();

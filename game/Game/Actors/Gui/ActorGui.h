@@ -1,8 +1,28 @@
 #pragma once
-// KR::CActorGui: the GUI actor (least form). It is the game actor's GUI
-// child: the pre-match messages of the command layer reach it (with or
-// without its children); the menus and screens come with its own work.
+// KR::CActorGui: the GUI actor (least form), the game actor's GUI child: the
+// pre-match messages of the command layer reach it (with or without its
+// children). Its states are the menu
+// pages and the match screens, and the GUI states the scenarios test.
+//
+// - KR::CStateGui: the base of the GUI actor's states.
+// - KR::CStateGuiMenus: the base menu state; a plain one is an empty menu
+//   page ("EmptyMenu").
+// - KR::CStateGuiMatchPlayBase and KR::Win32::CStateGuiMatchPlay: the match
+//   screens; each platform's screen tells whether its placement panel is
+//   open (the desktop one keeps a flag; the base answers no).
+// - KR::CGuiNavigationMsg: the pad and keyboard navigation's message, an
+//   action code (0..13; 0..7 are the hint slots of KR::CGuiButtonHints) and
+//   a value.
+//
+// The actor keeps the scenario-match flag (a match launched by a scenario:
+// its unload goes back to the tutorial menu). Layouts, message boxes, the
+// console, the menu pages and the pad navigation belong to the full GUI
+// actor.
 
+#include <cstdint>
+
+#include "Sdk/App/StateMachine/State.h"
+#include "Sdk/App/StateMachine/StateMsg.h"
 #include "game/Game/Actors/Game/Actor.h"
 
 namespace KR {
@@ -12,6 +32,59 @@ class CActorGui : public CActor {
 public:
     CActorGui();
     ~CActorGui() override;
+
+    bool IsScenarioMatch() const { return m_bScenarioMatch; }
+    void SetScenarioMatch(bool scenarioMatch) { m_bScenarioMatch = scenarioMatch; }
+
+private:
+    bool m_bScenarioMatch = false;
+};
+
+class CStateGui : public Sdk::CState {
+    SDK_DECLARE_CLASS(CStateGui)
+public:
+    CStateGui();
+    ~CStateGui() override;
+};
+
+class CStateGuiMenus : public CStateGui {
+    SDK_DECLARE_CLASS(CStateGuiMenus)
+};
+
+class CStateGuiMatchPlayBase : public CStateGui {
+    SDK_DECLARE_CLASS(CStateGuiMatchPlayBase)
+public:
+    // While true the tutorial tasks leave the pad focus where it is.
+    virtual bool IsNavigationHeld() const { return false; }
+    virtual bool IsPlacementPanelOpen() const { return false; }
+};
+
+namespace Win32 {
+
+class CStateGuiMatchPlay : public CStateGuiMatchPlayBase {
+    SDK_DECLARE_CLASS(CStateGuiMatchPlay)
+public:
+    bool IsPlacementPanelOpen() const override { return m_bPlacementPanelOpen; }
+    void SetPlacementPanelOpen(bool open) { m_bPlacementPanelOpen = open; }
+
+private:
+    bool m_bPlacementPanelOpen = false;
+};
+
+} // namespace Win32
+
+class CGuiNavigationMsg : public Sdk::CStateMsg {
+    SDK_DECLARE_CLASS(CGuiNavigationMsg)
+public:
+    explicit CGuiNavigationMsg(int32_t action = 0, int32_t value = 0) : m_iAction(action), m_iValue(value) {}
+    ~CGuiNavigationMsg() override;
+
+    int32_t GetAction() const { return m_iAction; }
+    int32_t GetValue() const { return m_iValue; }
+
+private:
+    int32_t m_iAction;
+    int32_t m_iValue;
 };
 
 } // namespace KR

@@ -2,6 +2,7 @@
 
 #include "game/Game/Actors/Ball/ActorBall.h"
 #include "game/Game/Actors/Game/ActorGame.h"
+#include "game/Game/Actors/Gui/StateMsgGui.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
 
 namespace KR {
@@ -23,6 +24,15 @@ CActorMatch* CActorMatch::GetCurrent() {
 CActorBall* CActorMatch::GetBall(bool bombOnly) const {
     if (m_pBomb != nullptr) return m_pBomb;
     return bombOnly ? nullptr : m_pBall;
+}
+
+int32_t CActorMatch::GetActiveTeamIndex() const {
+    return m_pActiveTeam != nullptr ? m_pActiveTeam->GetIndex() : -1;
+}
+
+bool CActorMatch::OnPreMessage(const Sdk::CStateMsg& msg) {
+    if (Sdk::IsKindOf<CStateMsgGuiHideGrid>(&msg)) m_pitchGrid.SetGridVisible(false);
+    return CActor::OnPreMessage(msg);
 }
 
 void CActorMatch::QueueReseed(const SMatchReseed& reseed) {

@@ -16,6 +16,7 @@ SDK_IMPLEMENT_CLASS(KR::CStateMatchActionTT, "CStateMatchActionTT", &KR::CStateM
 SDK_IMPLEMENT_CLASS(KR::CStateMatchGameplayRT, "CStateMatchGameplayRT", &KR::CStateMatch::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateMatchEngagementKickoffBegin, "CStateMatchEngagementKickoffBegin",
                     &KR::CStateMatch::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateMatchEnd, "CStateMatchEnd", &KR::CStateMatch::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateMatchTurnoverTT, "CStateMatchTurnoverTT", &KR::CStateMatch::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateMatchOpponentTurnWizardTT, "CStateMatchOpponentTurnWizardTT",
                     &KR::CStateMatch::GetClassDesc())

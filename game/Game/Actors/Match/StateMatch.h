@@ -79,6 +79,11 @@ class CStateMatchEngagementKickoffBegin : public CStateMatch {
     SDK_DECLARE_CLASS(CStateMatchEngagementKickoffBegin)
 };
 
+// The end of the match: the match flow ends it and the game unloads it.
+class CStateMatchEnd : public CStateMatch {
+    SDK_DECLARE_CLASS(CStateMatchEnd)
+};
+
 class CStateMatchTurnoverTT : public CStateMatch {
     SDK_DECLARE_CLASS(CStateMatchTurnoverTT)
 };

@@ -1,11 +1,22 @@
 #include "game/Game/Actors/PlayerTeam/ActorPlayerTeam.h"
 
+#include <algorithm>
+
 #include "Sdk/App/StateMachine/StateMachine.h"
+#include "game/Game/Actors/Character/ActorCharacter.h"
+#include "game/Game/Actors/Game/ActorGame.h"
+#include "game/Game/Actors/Match/ActorMatch.h"
+#include "game/Game/Match/Cell.h"
+#include "game/Game/Scenario/Hooks.h"
 
 namespace KR {
 
 SDK_IMPLEMENT_CLASS(KR::CActorPlayerTeam, "CActorPlayerTeam", &KR::CActor::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CActorPlayerTeamHuman, "CActorPlayerTeamHuman", &KR::CActorPlayerTeam::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStatePlayerTeam, "CStatePlayerTeam", &Sdk::CState::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStatePlayerTeamSelect, "CStatePlayerTeamSelect", &KR::CStatePlayerTeam::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStatePlayerTeamSelectHumanTT, "CStatePlayerTeamSelectHumanTT",
+                    &KR::CStatePlayerTeamSelect::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStatePlayerTeamPlacement, "CStatePlayerTeamPlacement", &KR::CStatePlayerTeam::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStatePlayerTeamWatchThrower, "CStatePlayerTeamWatchThrower",
                     &KR::CStatePlayerTeam::GetClassDesc())
@@ -20,6 +31,72 @@ CActorPlayerTeam::CActorPlayerTeam() = default;
 CActorPlayerTeam::~CActorPlayerTeam() = default;
 CStatePlayerTeam::CStatePlayerTeam() = default;
 CStatePlayerTeam::~CStatePlayerTeam() = default;
+
+// ------------------------------------------------------------ selection
+
+void CActorCharacterSelection::Add(CActorCharacter* character) {
+    if (character == nullptr) return;
+    if (std::find(m_characters.begin(), m_characters.end(), character) == m_characters.end())
+        m_characters.push_back(character);
+}
+
+bool CActorPlayerTeam::IsManualSelectionDisabled() {
+    const CActorGame* game = CActorGame::GetCurrent();
+    return game != nullptr && game->IsScenarioHookActive(Scenario::HOOK_DISABLE_MANUAL_SELECTION);
+}
+
+bool CActorPlayerTeam::SelectCharacter(CActorCharacter* character) {
+    if (character == nullptr || IsManualSelectionDisabled()) return false;
+    m_selection.Clear();
+    m_selection.Add(character);
+    return true;
+}
+
+bool CActorPlayerTeam::ClearSelection() {
+    if (IsManualSelectionDisabled()) return false;
+    m_selection.Clear();
+    return true;
+}
+
+bool CActorPlayerTeamHuman::IsCharacterDisabled(int32_t number) const {
+    return std::find(m_disabled.begin(), m_disabled.end(), number) != m_disabled.end();
+}
+
+bool CActorPlayerTeamHuman::SelectCharacter(CActorCharacter* character) {
+    if (character != nullptr && IsCharacterDisabled(character->GetNumber())) return false;
+    return CActorPlayerTeam::SelectCharacter(character);
+}
+
+bool CActorPlayerTeamHuman::SetCursorCell(uint8_t x, uint8_t y) {
+    const CActorMatch* match = CActorMatch::GetCurrent();
+    CCell* cell = match != nullptr ? match->GetCell(x, y) : nullptr;
+    if (cell == nullptr) return false;
+    m_pCursor = cell;
+    return true;
+}
+
+CActorPlayerTeamHuman* CStatePlayerTeamSelectHumanTT::GetPlayerTeam() const {
+    return dynamic_cast<CActorPlayerTeamHuman*>(GetOwner());
+}
+
+void CStatePlayerTeamSelectHumanTT::PlanMove(CCell* from, CCell* to, CActorCharacter* /*character*/) {
+    CActorPlayerTeamHuman* player = GetPlayerTeam();
+    if (player == nullptr || to == nullptr) return;
+    m_pFrom = from;
+    player->GetChosenCells().assign(1, to);
+}
+
+void CStatePlayerTeamSelectHumanTT::ConfirmOrder() {
+    CActorPlayerTeamHuman* player = GetPlayerTeam();
+    CActorCharacter* character = player != nullptr ? player->GetSelectedCharacter() : nullptr;
+    if (character == nullptr || player->GetChosenCells().empty()) return;
+    CCell* cell = player->GetChosenCells().back();
+    auto* occupant = dynamic_cast<CActorCharacter*>(cell->GetOccupant());
+    if (occupant != nullptr && occupant != character) character->RequestActionOnTarget(occupant, 0, cell, 0);
+    else character->MoveToCell(cell);
+    player->GetChosenCells().clear();
+    ++m_iConfirmed;
+}
 
 bool CStatePlayerTeamPlacement::PlaceCharacter(CActorCharacter* character, CCell* cell) {
     m_pCharacter = character;

@@ -2,6 +2,8 @@
 
 #include "game/Game/Actors/Ball/ActorBall.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
+#include "game/Game/Actors/Game/ActorGame.h"
+#include "game/Game/Scenario/Hooks.h"
 #include "game/Net/NetManager.h"
 
 namespace KR {
@@ -18,6 +20,12 @@ void CActorTeam::AddCharacter(CActorCharacter* character) {
 
 CActorCharacter* CActorTeam::GetCharacter(size_t number) const {
     return number < m_characters.size() ? m_characters[number] : nullptr;
+}
+
+bool CActorTeam::CanBlitz() const {
+    const CActorGame* game = CActorGame::GetCurrent();
+    if (game != nullptr && game->IsScenarioHookActive(Scenario::HOOK_DISABLE_BLITZ_LIMIT)) return true;
+    return m_apSlots[0] == nullptr;
 }
 
 bool CActorTeam::SetActiveCharacter(CActorCharacter* character, bool flag) {

@@ -40,6 +40,10 @@ public:
     // Null for an empty slot or a number past the list.
     CActorCharacter* GetCharacter(size_t number) const;
 
+    // The kind of player of the side, as the match load gives it: 0 human,
+    // 1 computer, 2 network, 3 replay.
+    int32_t GetPlayerKind() const { return m_iPlayerKind; }
+    void SetPlayerKind(int32_t kind) { m_iPlayerKind = kind; }
     CActorPlayerTeam* GetPlayerTeam() const { return m_pPlayerTeam; }
     void SetPlayerTeam(CActorPlayerTeam* playerTeam) { m_pPlayerTeam = playerTeam; }
     CActorWizard* GetWizard() const { return m_pWizard; }
@@ -65,6 +69,9 @@ public:
     CActorCharacter* GetTimerCharacter() const { return m_pTimerCharacter; }
     int32_t GetTimer() const { return m_iTimer; }
     void UseBlitz(CActorCharacter* character) { m_apSlots[0] = character; }
+    // The team has not blitzed this turn (always under the scenario hook
+    // "DisableBlitzLimit").
+    bool CanBlitz() const;
     void ClaimActionSlot1(CActorCharacter* character) { m_apSlots[1] = character; }
     void ClaimActionSlot3(CActorCharacter* character) { m_apSlots[3] = character; }
     void ClaimActionSlot4(CActorCharacter* character) { m_apSlots[4] = character; }
@@ -78,6 +85,7 @@ private:
     int m_iSide = 1;
     int32_t m_iRaceId = 0;
     std::vector<CActorCharacter*> m_characters;
+    int32_t m_iPlayerKind = 0;
     CActorPlayerTeam* m_pPlayerTeam = nullptr;
     CActorWizard* m_pWizard = nullptr;
     uint64_t m_uOwnerId = kNoOwner;

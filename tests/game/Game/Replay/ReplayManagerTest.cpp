@@ -31,6 +31,7 @@
 #include "game/UserData/UserData.h"
 #include "tests/game/Net/NetTestMatch.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/UserDataSandbox.h"
 
 namespace {
@@ -323,7 +324,7 @@ TEST_F(ReplayTest, AReplayWithoutItsSetUpIsRefused) {
     m_replay->Close();
     std::string path;
     ASSERT_TRUE(m_saves->GetSaveFileName(8, "NoSetUp", path));
-    ASSERT_TRUE(ExecSql(path, "UPDATE SavedGameInfo SET Match_strSave = '<Root><uiTurnDuration>100</uiTurnDuration></Root>'"));
+    ASSERT_TRUE(::Test::ExecSqlFile(path, "UPDATE SavedGameInfo SET Match_strSave = '<Root><uiTurnDuration>100</uiTurnDuration></Root>'"));
     EnterMenus();
     KR::CManagerServices services;
     services.m_pLog = m_log.Get();

@@ -16,6 +16,9 @@
 #include "game/Game/Actors/Character/StateMsgCharacter.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Game/ActorGameInit.h"
+#include "game/Game/Actors/Camera/StateCamera.h"
+#include "game/Game/Actors/Game/StateGame.h"
+#include "game/Game/Actors/Gui/ActorGui.h"
 #include "game/Game/Actors/Gui/StateMsgGui.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
 #include "game/Game/Actors/Match/StateMatch.h"
@@ -27,6 +30,7 @@
 #include "game/Game/Scenario/Hooks.h"
 #include "game/Game/Scenario/Scenario.h"
 #include "game/Game/Scenario/Sequence.h"
+#include "tests/game/Game/Scenario/ScenarioMatchFixture.h"
 #include "tests/game/Game/Scenario/ScenarioProbes.h"
 
 namespace {
@@ -35,54 +39,7 @@ using namespace KR;
 using namespace KR::Scenario;
 using ScenarioTest::CWarningCatcher;
 
-class MatchTasks : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_config = Sdk::CDataTree::ParseText("<Actors><Game/></Actors>");
-        CActorGameInit init(m_config->FindChild("Game"));
-        ASSERT_TRUE(m_game.Init(&init));
-        ASSERT_EQ(CActorGame::GetCurrent(), &m_game);
-        for (int t = 0; t < 2; ++t) {
-            m_teams[t].SetIndex(t);
-            for (auto& character : m_characters[t]) m_teams[t].AddCharacter(&character);
-            m_game.SetTeam(static_cast<size_t>(t), &m_teams[t]);
-        }
-        m_match.SetBall(&m_ball);
-        m_game.SetMatchActor(&m_match);
-        RegisterGameRulesHost(&m_game);
-    }
-    void TearDown() override {
-        RegisterGameRulesHost(nullptr);
-        m_game.SetMatchActor(nullptr);
-        m_game.ResetTeams();
-    }
-
-    // A task of a registered type built from its XML element ("Condition"
-    // or "Action" + the element's name), attached to the scenario.
-    std::unique_ptr<CTask> Build(const std::string& prefix, const std::string& xml) {
-        std::unique_ptr<Sdk::CDataTree> node = Sdk::CDataTree::ParseText(xml);
-        EXPECT_NE(node, nullptr) << xml;
-        std::unique_ptr<CTask> task =
-            prefix == "Action" ? m_builder.CreateAction(node.get(), true) : m_builder.CreateCondition(node.get(), true);
-        if (task) task->AttachScenario(&m_scenario);
-        return task;
-    }
-
-    void Place(int team, int number, uint8_t x, uint8_t y) {
-        CCell* cell = m_match.GetCell(x, y);
-        m_characters[team][number].SetCell(cell);
-        cell->SetOccupant(&m_characters[team][number]);
-    }
-
-    std::unique_ptr<Sdk::CDataTree> m_config;
-    CActorGame m_game;
-    CActorTeam m_teams[2];
-    CActorCharacter m_characters[2][3];
-    CActorMatch m_match;
-    CActorBall m_ball;
-    CScenario m_scenario;
-    CBuilder m_builder;
-};
+class MatchTasks : public ScenarioTest::CMatchFixture {};
 
 template <class Msg>
 std::function<std::unique_ptr<Sdk::CStateMsg>()> Make() {
@@ -393,12 +350,23 @@ TEST(ScenarioClassIdentity, TestedClassesCarryTheirNamesAndBases) {
         {CStateMatchPlacement::GetClassDesc(), "CStateMatchPlacement", &CStateMatch::GetClassDesc()},
         {CStateCharacterKnockedDownTT::GetClassDesc(), "CStateCharacterKnockedDownTT",
          &CStateCharacterKnockedDown::GetClassDesc()},
+        {CStateCameraMatchAuto::GetClassDesc(), "CStateCameraMatchAuto", &Sdk::CStateMachine::GetClassDesc()},
+        {CStateCameraMatchDefault::GetClassDesc(), "CStateCameraMatchDefault", &CStateCamera::GetClassDesc()},
+        {CStatePlayerTeamSelectHumanTT::GetClassDesc(), "CStatePlayerTeamSelectHumanTT",
+         &CStatePlayerTeamSelect::GetClassDesc()},
+        {Win32::CStateGuiMatchPlay::GetClassDesc(), "CStateGuiMatchPlay", &CStateGuiMatchPlayBase::GetClassDesc()},
+        {CStateGameMatchPlay::GetClassDesc(), "CStateGameMatchPlay", &CStateGame::GetClassDesc()},
+        {CStateGameMatchUnload::GetClassDesc(), "CStateGameMatchUnload", &Sdk::CStateMachine::GetClassDesc()},
+        {Win32::CStateGameMatchLoad::GetClassDesc(), "CStateGameMatchLoad", &CStateGame::GetClassDesc()},
+        {CStateMatchEnd::GetClassDesc(), "CStateMatchEnd", &CStateMatch::GetClassDesc()},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.desc.GetName(), c.name);
         if (c.base == nullptr) EXPECT_EQ(c.desc.GetBase(0), nullptr) << c.name;
         else EXPECT_TRUE(c.desc.IsKindOf(*c.base)) << c.name << " is a " << c.base->GetName();
     }
+    XBox::CStateGameMatchLoad gamepadLoad;
+    EXPECT_FALSE(Sdk::IsKindOf<Win32::CStateGameMatchLoad>(&gamepadLoad)) << "one name, two classes";
     CStateMsgMovedCharacter moved;
     EXPECT_FALSE(Sdk::IsKindOf<CStateMsgCharacterDodge>(&moved)) << "siblings are not related";
     EXPECT_TRUE(Sdk::IsKindOf<CStateMsgCharacter>(&moved));
