@@ -40,6 +40,8 @@ void CManagerMatch::ClearMatch() {
     m_pTeams.reset();
     m_pResults.reset();
     m_pTraining.reset();
+    m_iConcedingSide = -1;
+    m_matchRow.clear();
 }
 
 // ---------------------------------------------------------------- accessors
@@ -277,6 +279,7 @@ void CManagerMatch::ForceLocalSideLoss() {
     if (!game || !game->HasMatchActor() || !m_pTeams) return;
     const int side = GetLocalSide();
     if (!IsSide(side)) return;
+    m_iConcedingSide = side;
     game->SetConcedingSide(side);
     game->SetLeavingMatch();
 }

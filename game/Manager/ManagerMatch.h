@@ -53,6 +53,12 @@ struct CMatchTeam {
     int32_t m_iBudget = 0;
     int32_t m_iAllowance = 0;
     int32_t m_iSpending = 0;
+    // The side's race id (0: not known yet) and its roster, one
+    // "Player_Listing" row per player ("idPlayer_Types" tells the type).
+    int32_t m_iRaceId = 0;
+    std::vector<CDBRow> m_roster;
+    // Dope and boost tests made on the side's players by the inducements.
+    uint8_t m_uDopeTests = 0;
 };
 
 // The team database of one side and the (identifier, value) pairs that the
@@ -70,6 +76,14 @@ struct CMatchResult {
     uint8_t m_uFame = 0;         // 0 .. 2
     int32_t m_iSpectators = 0;
     uint8_t m_uGainsDie = 0;
+    // Set when the side's place was chosen by the side selection.
+    int32_t m_iSideSelection = 0;
+    // The side's "Statistics_Teams" row of the match and its players'
+    // "Player_Listing" rows.
+    CDBRow m_statistics;
+    std::vector<CDBRow> m_players;
+    // Players sent off by the referee (counted at the end of the match).
+    uint8_t m_uSentOff = 0;
 };
 
 class CManagerMatch : public CManagerBase {
@@ -171,6 +185,13 @@ public:
     // actor. Nothing without results, on equal scores or without a random source.
     void RerollWinnerGains();
 
+    // The side that conceded the match, -1 when none did.
+    int GetConcedingSide() const { return m_iConcedingSide; }
+    void SetConcedingSide(int side) { m_iConcedingSide = side; }
+    // The match's "Calendar" row ("iRating" is the match's rating).
+    const CDBRow& GetMatchRow() const { return m_matchRow; }
+    CDBRow& GetMatchRow() { return m_matchRow; }
+
     // Console command "loose": the local side concedes and the match is left.
     void ForceLocalSideLoss();
     int OnConsoleLoose();
@@ -188,6 +209,8 @@ private:
     int32_t m_iDifficultyLevel = 0;
     bool m_bDeathZone = false;
     int m_iPreferredSide = -1;
+    int m_iConcedingSide = -1;
+    CDBRow m_matchRow;
 };
 
 } // namespace KR

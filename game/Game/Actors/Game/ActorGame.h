@@ -13,14 +13,15 @@
 // down and pops itself, leaving the machine empty, which ends the run loop.
 //
 // Of the permanent child actors it creates the sound actor (from the node
-// "SoundManager", loading the menu sounds at once). What this actor does not
+// "SoundManager"; the start state loads the menu sounds). What this actor does not
 // do yet: it creates none of the other permanent child actors (GUI, renderer, camera, lobby, achievements, leaderboards,
 // storyline, network) nor the debug actor, so their fields stay null; it
 // keeps no save manager and no attract-mode timer, and its video state
 // plays nothing.
 //
 // The match side: the team list (entries 0 home and 1 away, null outside a
-// match) and the match actor are set by whoever builds the match.
+// match), the match actor and the match camera are set by whoever builds the
+// match.
 //
 // Scenarios: one current scenario (a tutorial; SetScenario) and a list of
 // further ones (scenario matches; AddScenario), all owned. Each frame they
@@ -39,6 +40,7 @@
 
 namespace KR {
 
+class CActorCamera;
 class CActorCharacter;
 class CActorDebugInit;
 class CActorMatch;
@@ -82,6 +84,9 @@ public:
     // The current match actor (null outside a match).
     CActorMatch* GetMatchActor() const { return m_pMatch; }
     void SetMatchActor(CActorMatch* match) { m_pMatch = match; }
+    // The match camera (null outside a match).
+    CActorCamera* GetCameraActor() const { return m_pCamera; }
+    void SetCameraActor(CActorCamera* camera) { m_pCamera = camera; }
 
     // The replay manager (recording by default, nothing open); its replay is
     // closed when the actor is released.
@@ -152,6 +157,7 @@ private:
 
     std::vector<CActorTeam*> m_teams;
     CActorMatch* m_pMatch = nullptr;
+    CActorCamera* m_pCamera = nullptr;
     std::unique_ptr<CReplayManager> m_pReplay;
     SHooks m_hooks;
     std::unique_ptr<Scenario::CScenario> m_pScenario;
@@ -160,7 +166,7 @@ private:
     std::vector<std::unique_ptr<Scenario::CScenario>> m_retiredScenarios;
     int m_iScenarioWalks = 0;
     static CActorGame* ms_pCurrent;
-    // Makes the sound actor from the node "SoundManager" and loads the menu sounds.
+    // Makes the sound actor from the node "SoundManager".
     void CreateSoundActor(Sdk::CDataTree* config);
     Sdk::ID m_soundActorId;
 };

@@ -1,0 +1,392 @@
+// The sound actor in a match: the match sound loading with its 194
+// commentary lines, the comment forms, idle comments, the post-match
+// analysis, the Match state's event sounds, the chant that follows the ball
+// carrier and the listener that follows the camera. Each runs in a real game
+// start over the fake device (a forked child per run, see GameSandbox.h).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "Sdk/Common/Log.h"
+#include "game/App/Game.h"
+#include "game/DB/DBRow.h"
+#include "game/DB/Schema.h"
+#include "game/Game/Actors/Ball/ActorBall.h"
+#include "game/Game/Actors/Camera/ActorCamera.h"
+#include "game/Game/Actors/Character/ActorCharacter.h"
+#include "game/Game/Actors/Character/StateMsgCharacter.h"
+#include "game/Game/Actors/Game/ActorGame.h"
+#include "game/Game/Actors/Match/ActorMatch.h"
+#include "game/Game/Actors/Match/StateMsgMatch.h"
+#include "game/Game/Actors/Sound/ActorSoundManager.h"
+#include "game/Game/Actors/Sound/StateMsgSound.h"
+#include "game/Game/Actors/Team/ActorTeam.h"
+#include "game/Game/Actors/Wizard/ActorWizard.h"
+#include "game/Manager/Manager.h"
+#include "game/Manager/ManagerMatch.h"
+#include "game/Sound/SoundManager.h"
+#include "tests/game/App/GameSandbox.h"
+#include "tests/support/FakeSoundBackend.h"
+
+namespace {
+
+using GameTest::CSandbox;
+using GameTest::CTestGame;
+using GameTest::SRunResult;
+
+using MatchProbe = void (*)(CTestGame& game, KR::CSoundManager& manager, KR::CActorSoundManager& actor);
+
+// Frames long enough for the game's steps to run, so that its start state
+// (which loads the menu sounds) and its menus state come before the probe.
+void RunLongFrames(CTestGame& game, int frames) {
+    game.m_iFramesPerRun = frames;
+    game.m_onFrame = [](CTestGame&, int) { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
+}
+
+// Runs a game over the fake device whose voices never move on (sounds stay
+// playing), and hands its sound manager and sound actor to the probe at the
+// end of the run.
+SRunResult RunMatchSoundGame(const CSandbox& sandbox, MatchProbe probe) {
+    return sandbox.RunGame("", [probe](CTestGame& game) {
+        ::Test::CFakeSoundBackend::Install();
+        RunLongFrames(game, 10);
+        game.m_onRunEnd = [probe](CTestGame& g) {
+            if (::Test::CFakeSoundBackend* fake = ::Test::CFakeSoundBackend::Last()) fake->SetStepMs(0.0);
+            KR::CSoundManager* manager = g.GetSoundManager();
+            KR::CActorSoundManager* actor = g.GetActorGame() ? g.GetActorGame()->GetSoundActor() : nullptr;
+            if (manager != nullptr && actor != nullptr) probe(g, *manager, *actor);
+        };
+    });
+}
+
+// The match manager's two match teams with these races and roster types.
+void SetUpMatchTeams(CTestGame& game, int homeRace, int awayRace, std::initializer_list<int> homeTypes = {}) {
+    KR::CManagerMatch* match = game.GetManager()->GetManagerMatch();
+    match->CreateTeams();
+    match->CreateResults();
+    match->GetTeam(0)->m_iRaceId = homeRace;
+    match->GetTeam(1)->m_iRaceId = awayRace;
+    for (int type : homeTypes) {
+        KR::CDBRow row(KR::DBColumnCount_Player_Listing);
+        row.SetInt(KR::DBColumn_idPlayer_Types_3(), type);
+        match->GetTeam(0)->m_roster.push_back(row);
+    }
+}
+
+// Instances of the manager playing this ticket.
+int CountPlaying(const KR::CSoundManager& manager, const KR::CSoundTicket* ticket) {
+    const auto& instances = manager.GetInstances();
+    return static_cast<int>(std::count_if(instances.begin(), instances.end(),
+                                          [ticket](const KR::CSoundInstance* i) { return i->pTicket == ticket; }));
+}
+
+TEST(SoundMatch, AnOrcAndAHumanTeamLoadTheirRacesAndCommentsWithOneLinePerForm) {
+    CSandbox sandbox;
+    const SRunResult run = RunMatchSoundGame(sandbox, [](CTestGame& g, KR::CSoundManager&, KR::CActorSoundManager& actor) {
+        // Orc at home with an Orc troll and a lineman, Human away.
+        SetUpMatchTeams(g, 4, 1, {21, 26});
+        const bool loaded = actor.LoadMatchSounds(false);
+        const auto entry = [&](int index) { return actor.GetTableEntry(index) != nullptr ? 1 : 0; };
+        SDK_LOG(g.GetLog()).Printf("PROBE loaded %d orc %d/%d human %d/%d goblin %d chaos %d/%d names %d td %d",
+                                  loaded ? 1 : 0, entry(39), entry(97 + 39), entry(37), entry(97 + 37), entry(36),
+                                  entry(34), entry(97 + 34), static_cast<int>(actor.GetData().names.size()),
+                                  entry(211));
+        actor.UnloadMatchSounds();
+        g.GetManager()->GetManagerMatch()->ClearMatch();
+    });
+    ASSERT_TRUE(run.bExited) << run.strOutput;
+    EXPECT_TRUE(run.Has("PROBE loaded 1 orc 1/0 human 1/1 goblin 1 chaos 0/0 names 30 td 1")) << run.strOutput;
+    // The race lists in key order, then the 97 male and the 97 female lines.
+    const size_t races = run.Find("Races");
+    const size_t goblin = run.Find("Goblin\n", races);
+    const size_t human = run.Find("Human\n", goblin);
+    const size_t orc = run.Find("Orc\n", human);
+    const size_t stars = run.Find("StarPlayers\n", orc);
+    EXPECT_TRUE(races != std::string::npos && goblin != std::string::npos && human != std::string::npos &&
+                orc != std::string::npos && stars != std::string::npos)
+        << run.strOutput;
+    EXPECT_EQ(run.Count("Loaded! : Male") + run.Count("SKIPPED : Male"), 97);
+    EXPECT_EQ(run.Count("Loaded! : Female") + run.Count("SKIPPED : Female"), 97);
+    EXPECT_LT(run.Find("WeatherVerySunny"), run.Find("FemaleActionBallRecoverMiss"));
+    for (const char* line : {"Loaded! : MaleHistoricalOrc", "SKIPPED : FemaleHistoricalOrc",
+                             "Loaded! : FemaleHistoricalHuman", "Loaded! : MaleActionSpellMagicGoblin",
+                             "SKIPPED : MaleHistoricalChaos", "Loaded! : FemaleGobThrow",
+                             "SKIPPED : MaleActionSpellMagicElf"})
+        EXPECT_TRUE(run.Has(line)) << line;
+}
+
+TEST(SoundMatch, WithoutADeviceEveryCommentIsSkippedAndTheDefaultCrowdIsAskedFor) {
+    CSandbox sandbox;
+    const SRunResult run = sandbox.RunGame("", [](CTestGame& game) {
+        ::Test::CFakeSoundBackend::Install(/*refuse=*/true);
+        game.m_onRunEnd = [](CTestGame& g) {
+            KR::CActorSoundManager* actor = g.GetActorGame()->GetSoundActor();
+            SetUpMatchTeams(g, 13, 8);
+            const bool loaded = actor->LoadMatchSounds(true);
+            SDK_LOG(g.GetLog()).Printf("PROBE loaded %d ticket %d names %d", loaded ? 1 : 0,
+                                      g.GetSoundManager()->CreateTicket("CommentActionTackle") != nullptr ? 1 : 0,
+                                      static_cast<int>(actor->GetData().names.size()));
+            g.GetManager()->GetManagerMatch()->ClearMatch();
+        };
+    });
+    ASSERT_TRUE(run.bExited) << run.strOutput;
+    EXPECT_TRUE(run.Has("PROBE loaded 1 ticket 0 names 0")) << run.strOutput;
+    EXPECT_EQ(run.Count("SKIPPED : "), 194);
+    EXPECT_EQ(run.Count("Loaded! : "), 0);
+    EXPECT_TRUE(run.Has("Default public positions")) << run.strOutput;
+}
+
+TEST(SoundMatch, CommentsTakeTheFormOfTheirPlayerTeamSpellOrWizard) {
+    CSandbox sandbox;
+    const SRunResult run = RunMatchSoundGame(sandbox, [](CTestGame& g, KR::CSoundManager& manager,
+                                                         KR::CActorSoundManager& actor) {
+        SetUpMatchTeams(g, 13, 8); // Amazon against Chaos
+        actor.LoadMatchSounds(false);
+        KR::CActorTeam amazons;
+        amazons.SetRaceId(13);
+        KR::CActorTeam chaos;
+        chaos.SetRaceId(8);
+        g.GetActorGame()->SetTeam(0, &amazons);
+        g.GetActorGame()->SetTeam(1, &chaos);
+        // Each comment is spoken at once (the commentator is freed between them).
+        const auto spoken = [&](auto&& say, int entry) {
+            actor.StopTutorialLine();
+            say();
+            return CountPlaying(manager, actor.GetTableEntry(entry));
+        };
+        KR::CActorCharacter catcher;
+        catcher.SetPlayerTypeId(70); // an Amazon catcher
+        KR::CActorCharacter warrior;
+        warrior.SetPlayerTypeId(33);
+        const int tackle = 27;
+        const int female = KR::CActorSoundManagerData::COMMENT_KINDS;
+        KR::CSpell spell(0);
+        KR::CActorWizard wizard;
+        wizard.SetTeam(&chaos);
+        KR::CStateWizard wizardState(&wizard);
+        const int about = spoken([&] { actor.PlayCommentAbout(&catcher, tackle); }, female + tackle);
+        const int aboutMale = spoken([&] { actor.PlayCommentAbout(&warrior, tackle); }, tackle);
+        const int team = spoken([&] { actor.PlayTeamComment(0, 0); }, female + 0);
+        const int spellForm = spoken([&] { actor.PlaySpellComment(&spell, 18); }, female + 18);
+        const int wizardForm = spoken([&] { actor.PlayWizardComment(&wizardState, 19); }, 19);
+        const int amazon = spoken([&] { actor.PlayHistoricalComment(13); }, female + 44);
+        const size_t before = manager.GetInstances().size();
+        actor.StopTutorialLine();
+        actor.PlayHistoricalComment(24);
+        actor.PlayTeamComment(-1, 0);
+        const int none = static_cast<int>(manager.GetInstances().size() - before);
+        SDK_LOG(g.GetLog()).Printf("PROBE about %d/%d team %d spell %d wizard %d amazon %d none %d", about, aboutMale,
+                                  team, spellForm, wizardForm, amazon, none);
+        g.GetActorGame()->ResetTeams();
+        actor.UnloadMatchSounds();
+        g.GetManager()->GetManagerMatch()->ClearMatch();
+    });
+    ASSERT_TRUE(run.bExited) << run.strOutput;
+    EXPECT_TRUE(run.Has("PROBE about 1/1 team 1 spell 1 wizard 1 amazon 1 none 0")) << run.strOutput;
+    EXPECT_TRUE(run.Has("SKIPPED : MaleHistoricalAmazon")) << run.strOutput;
+    EXPECT_TRUE(run.Has("Loaded! : FemaleHistoricalAmazon")) << run.strOutput;
+    EXPECT_TRUE(run.Has("Loaded! : MaleHistoricalChaos")) << run.strOutput;
+    EXPECT_TRUE(run.Has("SKIPPED : FemaleHistoricalChaos")) << run.strOutput;
+}
+
+TEST(SoundMatch, IdleCommentsNeedATeamAndComeAMinuteApart) {
+    CSandbox sandbox;
+    const SRunResult run = RunMatchSoundGame(sandbox, [](CTestGame& g, KR::CSoundManager& manager,
+                                                         KR::CActorSoundManager& actor) {
+        SetUpMatchTeams(g, 1, 1);
+        actor.LoadMatchSounds(false);
+        actor.EnableIdleComments(true);
+        const uint32_t due = actor.GetData().uNextIdle;
+        // No team: nothing, and the idle time stays.
+        actor.Update(61000);
+        const uint32_t stays = actor.GetData().uNextIdle;
+        KR::CActorTeam humans;
+        humans.SetRaceId(1);
+        g.GetActorGame()->SetTeam(0, &humans);
+        g.GetActorGame()->SetTeam(1, &humans);
+        actor.Update(10);
+        const int spoken = CountPlaying(manager, actor.GetTableEntry(52)) + CountPlaying(manager, actor.GetTableEntry(37));
+        const KR::CActorSoundManagerData& d = actor.GetData();
+        const bool next = d.uNextIdle == std::max(d.uCommentClock + 60000u, d.uCommentEnd + 40000u);
+        actor.EnableIdleComments(false);
+        SDK_LOG(g.GetLog()).Printf("PROBE due %u stays %d spoken %d next %d never %u", due, stays == due ? 1 : 0,
+                                  spoken, next ? 1 : 0, actor.GetData().uNextIdle);
+        g.GetActorGame()->ResetTeams();
+        actor.UnloadMatchSounds();
+        g.GetManager()->GetManagerMatch()->ClearMatch();
+    });
+    ASSERT_TRUE(run.bExited) << run.strOutput;
+    EXPECT_TRUE(run.Has("PROBE due 60000 stays 1 spoken 1 next 1 never 4294967295")) << run.strOutput;
+}
+
+TEST(SoundMatch, ThePostMatchAnalysisFollowsTheResult) {
+    CSandbox sandbox;
+    const SRunResult run = RunMatchSoundGame(sandbox, [](CTestGame& g, KR::CSoundManager& manager,
+                                                         KR::CActorSoundManager& actor) {
+        KR::CManagerMatch* match = g.GetManager()->GetManagerMatch();
+        SetUpMatchTeams(g, 1, 4);
+        actor.LoadMatchSounds(false);
+        actor.UnloadMatchSounds(); // makes the analysis tickets
+        // The analysis names spoken now and queued, in order.
+        const auto analysis = [&](int home, int away, int conceding) {
+            actor.ResetCommentQueue();
+            for (int i = 270; i < 292; ++i) manager.StopNow(actor.GetTableEntry(i));
+            actor.StopTutorialLine();
+            match->GetTeamData(0)->m_uScore = static_cast<uint8_t>(home);
+            match->GetTeamData(1)->m_uScore = static_cast<uint8_t>(away);
+            match->SetConcedingSide(conceding);
+            actor.PlayPostMatchAnalysis();
+            std::string text;
+            const auto name = [&](const KR::CSoundTicket* ticket) {
+                for (int i = 270; i < 292; ++i)
+                    if (actor.GetTableEntry(i) == ticket)
+                        return KR::CActorSoundManager::GetAnalysisNames()[i - 270].substr(14);
+                return std::string("?");
+            };
+            for (const KR::CSoundInstance* instance : manager.GetInstances())
+                if (name(instance->pTicket) != "?") text += name(instance->pTicket) + ",";
+            for (const auto& queued : actor.GetData().queue) text += name(queued.pTicket) + ",";
+            return text;
+        };
+        const std::string win = analysis(2, 1, -1);
+        const std::string loss = analysis(1, 2, -1);
+        const std::string draw = analysis(1, 1, -1);
+        const std::string conceded = analysis(3, 0, 1);
+        SDK_LOG(g.GetLog()).Printf("PROBE win %s", win.c_str());
+        SDK_LOG(g.GetLog()).Printf("PROBE loss %s", loss.c_str());
+        SDK_LOG(g.GetLog()).Printf("PROBE draw %s", draw.c_str());
+        SDK_LOG(g.GetLog()).Printf("PROBE conceded %s", conceded.c_str());
+        match->ClearMatch();
+    });
+    ASSERT_TRUE(run.bExited) << run.strOutput;
+    EXPECT_TRUE(run.Has("PROBE win TeamNoPowerWin,BallNoDomineWin,FieldLess,PostNoDope,RefNoCard,")) << run.strOutput;
+    EXPECT_TRUE(run.Has("PROBE loss TeamNoPowerLoss,BallNoDomineLoss,FieldLess,PostNoDope,RefNoCard,"))
+        << run.strOutput;
+    EXPECT_TRUE(run.Has("PROBE draw DrawGame,BallLess,FieldLess,PostNoDope,RefNoCard,")) << run.strOutput;
+    EXPECT_TRUE(run.Has("PROBE conceded GiveUp,")) << run.strOutput;
+}
+
+TEST(SoundMatch, TheMatchStateTurnsMatchEventsIntoSounds) {
+    CSandbox sandbox;
+    const SRunResult run = RunMatchSoundGame(sandbox, [](CTestGame& g, KR::CSoundManager& manager,
+                                                         KR::CActorSoundManager& actor) {
+        SetUpMatchTeams(g, 1, 1);
+        actor.LoadMatchSounds(false);
+        actor.PushState(KR::CreateStateSoundManagerMatch());
+        const auto played = [&](const Sdk::CStateMsg& msg) {
+            const size_t before = manager.GetInstances().size();
+            actor.HandleMessage(msg, false);
+            return static_cast<int>(manager.GetInstances().size() - before);
+        };
+        KR::CActorMatch turnBased;
+        KR::CActorMatchRT realTime;
+        g.GetActorGame()->SetMatchActor(&turnBased);
+        const int touchdown = played(KR::CStateMsgMatchGameplayTouchdown());
+        const int diceTT = played(KR::CStateMsgMatchDice());
+        const int heal2 = played(KR::CStateMsgCharacterHeal(2));
+        const int heal1 = played(KR::CStateMsgCharacterHeal(1));
+        const int bribe = played(KR::CStateMsgCharacterUseBribery());
+        const int event99 = played(KR::CStateMsgMatchEngagementEvent(99));
+        g.GetActorGame()->SetMatchActor(&realTime);
+        const int diceRT = played(KR::CStateMsgMatchDice());
+        const int event7 = played(KR::CStateMsgMatchEngagementEvent(7));
+        const int playback = played(KR::CStateMsgSoundPlaybackControlChanged());
+        const int coachDice = CountPlaying(manager, actor.GetTableEntry(KR::CActorSoundManager::ENTRY_COACH_DICE));
+        g.GetActorGame()->SetMatchActor(nullptr);
+        SDK_LOG(g.GetLog()).Printf("PROBE td %d dice %d/%d heal %d/%d bribe %d event %d/%d playback %d coach %d",
+                                  touchdown, diceTT, diceRT, heal2, heal1, bribe, event99, event7, playback, coachDice);
+        actor.PopState();
+        actor.UnloadMatchSounds();
+        g.GetManager()->GetManagerMatch()->ClearMatch();
+    });
+    ASSERT_TRUE(run.bExited) << run.strOutput;
+    // Four crowd positions: "TD" and "PublicTD" at each; the heal's crowd at
+    // each, with the apothecary unless its kind is 2.
+    EXPECT_TRUE(run.Has("PROBE td 5 dice 1/0 heal 4/5 bribe 1 event 0/1 playback 0 coach 2")) << run.strOutput;
+}
+
+TEST(SoundMatch, TheChantFollowsTheBallCarrierAndTheListenerTheCamera) {
+    CSandbox sandbox;
+    const SRunResult run = RunMatchSoundGame(sandbox, [](CTestGame& g, KR::CSoundManager& manager,
+                                                         KR::CActorSoundManager& actor) {
+        KR::CActorMatch match;
+        KR::CActorBall ball;
+        KR::CActorTeam team;
+        team.SetSide(1);
+        KR::CActorCharacter carrier;
+        team.AddCharacter(&carrier);
+        match.SetBall(&ball);
+        ball.SetCarrier(&carrier);
+        g.GetActorGame()->SetMatchActor(&match);
+        const auto target = [&](float y) {
+            ball.SetPosition2D(3.0f, y);
+            return KR::CActorSoundManager::ComputeChantTarget();
+        };
+        const float atEnd = target(25.0f);
+        const float half = target(12.5f);
+        const float between = target(20.0f);
+        const float wrongWay = target(-25.0f);
+        ball.SetCarrier(nullptr);
+        const float noCarrier = target(25.0f);
+        ball.SetCarrier(&carrier);
+        ball.SetPosition2D(0.0f, 25.0f);
+        const float before = actor.GetData().fChantVolume;
+        actor.Update(100);
+        const float ramp = actor.GetData().fChantVolume - before;
+
+        KR::CActorCamera camera;
+        camera.SetCameraObject(true);
+        camera.SetCameraPosition(100.0f, 200.0f, 300.0f);
+        camera.SetTargetPoint(1.0f, 5.0f, 3.0f);
+        g.GetActorGame()->SetCameraActor(&camera);
+        actor.Update(10);
+        const float* position = manager.GetListenerPosition();
+        const float* forward = manager.GetListenerForward();
+        g.GetActorGame()->SetCameraActor(nullptr);
+        g.GetActorGame()->SetMatchActor(nullptr);
+        SDK_LOG(g.GetLog()).Printf("PROBE chant %.2f %.2f %.2f %.2f %.2f ramp %.3f", atEnd, half, between, wrongWay,
+                                  noCarrier, ramp);
+        SDK_LOG(g.GetLog()).Printf("PROBE listener %.1f %.1f %.1f forward %.1f %.1f %.1f", position[0], position[1],
+                                  position[2], forward[0], forward[1], forward[2]);
+    });
+    ASSERT_TRUE(run.bExited) << run.strOutput;
+    EXPECT_TRUE(run.Has("PROBE chant 1.00 0.00 0.60 0.00 0.00 ramp 0.050")) << run.strOutput;
+    EXPECT_TRUE(run.Has("PROBE listener 1.0 2.0 3.0 forward 0.0 1.0 0.0")) << run.strOutput;
+}
+
+TEST(SoundMatch, TheRunningGameLoadsTheMenuSoundsAndPlaysAPostedMenuMessage) {
+    CSandbox sandbox;
+    const SRunResult run = sandbox.RunGame("", [](CTestGame& game) {
+        ::Test::CFakeSoundBackend::Install();
+        game.m_iFramesPerRun = 20;
+        static size_t s_buffersBefore = 0;
+        game.m_onFrame = [](CTestGame& g, int frame) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (frame != 15) return;
+            // What a screen does: the message goes to the game actor, which
+            // hands it down its tree at its next command cycle.
+            s_buffersBefore = ::Test::CFakeSoundBackend::Last()->GetBuffers().size();
+            g.GetActorGame()->PostCall([](Sdk::CStateMachine* machine) {
+                machine->HandleMessage(KR::CStateMsgMenusLevelUp(), true);
+                return true;
+            });
+        };
+        game.m_onRunEnd = [](CTestGame& g) {
+            KR::CActorSoundManager* actor = g.GetActorGame()->GetSoundActor();
+            // A sound's device buffer is made when it first plays.
+            const size_t played = ::Test::CFakeSoundBackend::Last()->GetBuffers().size() - s_buffersBefore;
+            SDK_LOG(g.GetLog()).Printf(
+                "PROBE menus %d names %d played %d",
+                Sdk::IsKindOf<KR::CStateSoundManagerMenus>(actor->GetCurrentState()) ? 1 : 0,
+                static_cast<int>(actor->GetData().names.size()), static_cast<int>(played));
+        };
+    });
+    ASSERT_TRUE(run.bExited) << run.strOutput;
+    EXPECT_TRUE(run.Has("PROBE menus 1 names 20 played 1")) << run.strOutput;
+}
+
+} // namespace
