@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
 #include "game/App/Game.h"
@@ -16,6 +13,7 @@
 #include "game/UserData/Options.h"
 #include "game/UserData/UserData.h"
 #include "tests/game/App/GameSandbox.h"
+#include "tests/game/Sound/SoundGameRun.h"
 #include "tests/support/FakeSoundBackend.h"
 
 namespace {
@@ -24,23 +22,8 @@ using GameTest::CSandbox;
 using GameTest::CTestGame;
 using GameTest::SRunResult;
 
-using SoundProbe = void (*)(CTestGame& game, KR::CSoundManager& manager, KR::CActorSoundManager& actor);
-
-// Runs a game (over the fake device when asked) and, at the end of its run,
-// hands its sound manager and sound actor to the probe.
-SRunResult RunSoundGame(const CSandbox& sandbox, bool fakeDevice, SoundProbe probe) {
-    return sandbox.RunGame("", [fakeDevice, probe](CTestGame& game) {
-        if (fakeDevice) ::Test::CFakeSoundBackend::Install();
-        // Frames long enough for the start state, which loads the menu sounds.
-        game.m_iFramesPerRun = 10;
-        game.m_onFrame = [](CTestGame&, int) { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
-        game.m_onRunEnd = [probe](CTestGame& g) {
-            KR::CSoundManager* manager = g.GetSoundManager();
-            KR::CActorSoundManager* actor = g.GetActorGame() ? g.GetActorGame()->GetSoundActor() : nullptr;
-            if (manager != nullptr && actor != nullptr) probe(g, *manager, *actor);
-        };
-    });
-}
+using SoundTest::EDevice;
+using SoundTest::RunSoundGame;
 
 TEST(SoundGame, WithoutDeviceTheSoundSystemStartsSilent) {
     CSandbox sandbox;
@@ -61,7 +44,7 @@ TEST(SoundGame, WithoutDeviceTheSoundSystemStartsSilent) {
 
 TEST(SoundGame, WithADeviceMenuSoundsPlayByNameAndVolumeOptionsReachTheGroups) {
     CSandbox sandbox;
-    const SRunResult run = RunSoundGame(sandbox, true, [](CTestGame& g, KR::CSoundManager& soundManager,
+    const SRunResult run = RunSoundGame(sandbox, EDevice::Fake, [](CTestGame& g, KR::CSoundManager& soundManager,
                                                                  KR::CActorSoundManager& soundActor) {
             KR::CSoundManager* manager = &soundManager;
             KR::CActorSoundManager* actor = &soundActor;
@@ -82,7 +65,7 @@ TEST(SoundGame, WithADeviceMenuSoundsPlayByNameAndVolumeOptionsReachTheGroups) {
 
 TEST(SoundGame, CommentsWaitByPriorityAndLeaveTheQueueAfterTheirLongestWait) {
     CSandbox sandbox;
-    const SRunResult run = RunSoundGame(sandbox, true, [](CTestGame& g, KR::CSoundManager& soundManager,
+    const SRunResult run = RunSoundGame(sandbox, EDevice::Fake, [](CTestGame& g, KR::CSoundManager& soundManager,
                                                                  KR::CActorSoundManager& soundActor) {
             KR::CSoundManager* manager = &soundManager;
             KR::CActorSoundManager* actor = &soundActor;
@@ -122,7 +105,7 @@ TEST(SoundGame, OpenALSoftsSilentOutputRunsTheRealManagerAndTheSoundActorsStates
     CSandbox sandbox;
     sandbox.WriteData("KrunballEvergild.xml",
                       GameTest::ShippedConfigWith("<Sound>\n    <System>", "<Sound>\n    <System><Output><Type>(NOSOUND)</Type></Output>"));
-    const SRunResult run = RunSoundGame(sandbox, false, [](CTestGame& g, KR::CSoundManager& soundManager,
+    const SRunResult run = RunSoundGame(sandbox, EDevice::OpenAL, [](CTestGame& g, KR::CSoundManager& soundManager,
                                                                  KR::CActorSoundManager& soundActor) {
             KR::CSoundManager* manager = &soundManager;
             KR::CActorSoundManager* actor = &soundActor;

@@ -26,10 +26,13 @@
 #include "game/Game/Actors/Sound/StateMsgSound.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
 #include "game/Game/Actors/Wizard/ActorWizard.h"
+#include "game/Game/Scenario/Scenario.h"
 #include "game/Manager/Manager.h"
 #include "game/Manager/ManagerMatch.h"
 #include "game/Sound/SoundManager.h"
+#include "game/Sound/SoundRaces.h"
 #include "tests/game/App/GameSandbox.h"
+#include "tests/game/Sound/SoundGameRun.h"
 #include "tests/support/FakeSoundBackend.h"
 
 namespace {
@@ -38,29 +41,16 @@ using GameTest::CSandbox;
 using GameTest::CTestGame;
 using GameTest::SRunResult;
 
-using MatchProbe = void (*)(CTestGame& game, KR::CSoundManager& manager, KR::CActorSoundManager& actor);
-
-// Frames long enough for the game's steps to run, so that its start state
-// (which loads the menu sounds) and its menus state come before the probe.
-void RunLongFrames(CTestGame& game, int frames) {
-    game.m_iFramesPerRun = frames;
-    game.m_onFrame = [](CTestGame&, int) { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
+// A game over the fake device whose sounds stay playing once the probe runs.
+GameTest::SRunResult RunMatchSoundGame(const CSandbox& sandbox, SoundTest::SoundProbe probe) {
+    return SoundTest::RunSoundGame(sandbox, SoundTest::EDevice::FakeStill, probe);
 }
 
-// Runs a game over the fake device whose voices never move on (sounds stay
-// playing), and hands its sound manager and sound actor to the probe at the
-// end of the run.
-SRunResult RunMatchSoundGame(const CSandbox& sandbox, MatchProbe probe) {
-    return sandbox.RunGame("", [probe](CTestGame& game) {
-        ::Test::CFakeSoundBackend::Install();
-        RunLongFrames(game, 10);
-        game.m_onRunEnd = [probe](CTestGame& g) {
-            if (::Test::CFakeSoundBackend* fake = ::Test::CFakeSoundBackend::Last()) fake->SetStepMs(0.0);
-            KR::CSoundManager* manager = g.GetSoundManager();
-            KR::CActorSoundManager* actor = g.GetActorGame() ? g.GetActorGame()->GetSoundActor() : nullptr;
-            if (manager != nullptr && actor != nullptr) probe(g, *manager, *actor);
-        };
-    });
+// The match is over: no match team is left, nor the match sounds.
+void EndMatch(CTestGame& game, KR::CActorSoundManager& actor) {
+    game.GetActorGame()->ResetTeams();
+    actor.UnloadMatchSounds();
+    game.GetManager()->GetManagerMatch()->ClearMatch();
 }
 
 // The match manager's two match teams with these races and roster types.
@@ -95,11 +85,17 @@ TEST(SoundMatch, AnOrcAndAHumanTeamLoadTheirRacesAndCommentsWithOneLinePerForm) 
                                   loaded ? 1 : 0, entry(39), entry(97 + 39), entry(37), entry(97 + 37), entry(36),
                                   entry(34), entry(97 + 34), static_cast<int>(actor.GetData().names.size()),
                                   entry(211));
-        actor.UnloadMatchSounds();
-        g.GetManager()->GetManagerMatch()->ClearMatch();
+        // The keys come from the match teams; the roster keeps its voices.
+        KR::CSoundKeySet races;
+        KR::CSoundKeySet skip;
+        KR::CollectMatchSoundKeys(races, &skip);
+        SDK_LOG(g.GetLog()).Printf("PROBE keys %d skip troll %d blitzer %d", static_cast<int>(races.size()),
+                                  static_cast<int>(skip.count("OrcTroll")), static_cast<int>(skip.count("OrcBlitzer")));
+        EndMatch(g, actor);
     });
     ASSERT_TRUE(run.bExited) << run.strOutput;
     EXPECT_TRUE(run.Has("PROBE loaded 1 orc 1/0 human 1/1 goblin 1 chaos 0/0 names 30 td 1")) << run.strOutput;
+    EXPECT_TRUE(run.Has("PROBE keys 4 skip troll 0 blitzer 1")) << run.strOutput;
     // The race lists in key order, then the 97 male and the 97 female lines.
     const size_t races = run.Find("Races");
     const size_t goblin = run.Find("Goblin\n", races);
@@ -181,9 +177,7 @@ TEST(SoundMatch, CommentsTakeTheFormOfTheirPlayerTeamSpellOrWizard) {
         const int none = static_cast<int>(manager.GetInstances().size() - before);
         SDK_LOG(g.GetLog()).Printf("PROBE about %d/%d team %d spell %d wizard %d amazon %d none %d", about, aboutMale,
                                   team, spellForm, wizardForm, amazon, none);
-        g.GetActorGame()->ResetTeams();
-        actor.UnloadMatchSounds();
-        g.GetManager()->GetManagerMatch()->ClearMatch();
+        EndMatch(g, actor);
     });
     ASSERT_TRUE(run.bExited) << run.strOutput;
     EXPECT_TRUE(run.Has("PROBE about 1/1 team 1 spell 1 wizard 1 amazon 1 none 0")) << run.strOutput;
@@ -191,6 +185,37 @@ TEST(SoundMatch, CommentsTakeTheFormOfTheirPlayerTeamSpellOrWizard) {
     EXPECT_TRUE(run.Has("Loaded! : FemaleHistoricalAmazon")) << run.strOutput;
     EXPECT_TRUE(run.Has("Loaded! : MaleHistoricalChaos")) << run.strOutput;
     EXPECT_TRUE(run.Has("SKIPPED : FemaleHistoricalChaos")) << run.strOutput;
+}
+
+TEST(SoundMatch, AScenarioLoadsTheTutorialLinesAndItsHookSilencesTheCommentator) {
+    CSandbox sandbox;
+    const SRunResult run = RunMatchSoundGame(sandbox, [](CTestGame& g, KR::CSoundManager& manager,
+                                                         KR::CActorSoundManager& actor) {
+        SetUpMatchTeams(g, 1, 4);
+        actor.LoadMatchSounds(false);
+        const int normal = actor.GetTableEntry(292) != nullptr ? 1 : 0;
+        actor.UnloadMatchSounds();
+        auto* scenario = new KR::Scenario::CScenario();
+        g.GetActorGame()->SetScenario(scenario);
+        actor.LoadMatchSounds(false);
+        const int tutorial = actor.GetTableEntry(292) != nullptr && actor.GetTableEntry(348) != nullptr ? 1 : 0;
+        scenario->SetHook(23, 1); // "DisableComments"
+        actor.PlayTutorialLine(0);
+        actor.PlayComment(actor.GetTableEntry(0));
+        const int silenced = CountPlaying(manager, actor.GetTableEntry(292)) + CountPlaying(manager, actor.GetTableEntry(0));
+        scenario->SetHook(23, 0);
+        actor.PlayTutorialLine(56);
+        const int spoken = CountPlaying(manager, actor.GetTableEntry(348));
+        actor.StopTutorialLine();
+        const int stopped = CountPlaying(manager, actor.GetTableEntry(348));
+        SDK_LOG(g.GetLog()).Printf("PROBE normal %d tutorial %d silenced %d spoken %d stopped %d", normal, tutorial,
+                                  silenced, spoken, stopped);
+        g.GetActorGame()->SetScenario(nullptr);
+        EndMatch(g, actor);
+    });
+    ASSERT_TRUE(run.bExited) << run.strOutput;
+    EXPECT_TRUE(run.Has("PROBE normal 0 tutorial 1 silenced 0 spoken 1 stopped 0")) << run.strOutput;
+    EXPECT_TRUE(run.Has("Load sounds Tutorial")) << run.strOutput;
 }
 
 TEST(SoundMatch, IdleCommentsNeedATeamAndComeAMinuteApart) {
@@ -215,9 +240,7 @@ TEST(SoundMatch, IdleCommentsNeedATeamAndComeAMinuteApart) {
         actor.EnableIdleComments(false);
         SDK_LOG(g.GetLog()).Printf("PROBE due %u stays %d spoken %d next %d never %u", due, stays == due ? 1 : 0,
                                   spoken, next ? 1 : 0, actor.GetData().uNextIdle);
-        g.GetActorGame()->ResetTeams();
-        actor.UnloadMatchSounds();
-        g.GetManager()->GetManagerMatch()->ClearMatch();
+        EndMatch(g, actor);
     });
     ASSERT_TRUE(run.bExited) << run.strOutput;
     EXPECT_TRUE(run.Has("PROBE due 60000 stays 1 spoken 1 next 1 never 4294967295")) << run.strOutput;
@@ -300,8 +323,7 @@ TEST(SoundMatch, TheMatchStateTurnsMatchEventsIntoSounds) {
         SDK_LOG(g.GetLog()).Printf("PROBE td %d dice %d/%d heal %d/%d bribe %d event %d/%d playback %d coach %d",
                                   touchdown, diceTT, diceRT, heal2, heal1, bribe, event99, event7, playback, coachDice);
         actor.PopState();
-        actor.UnloadMatchSounds();
-        g.GetManager()->GetManagerMatch()->ClearMatch();
+        EndMatch(g, actor);
     });
     ASSERT_TRUE(run.bExited) << run.strOutput;
     // Four crowd positions: "TD" and "PublicTD" at each; the heal's crowd at
