@@ -279,10 +279,31 @@ TEST(SoundMatch, ThePostMatchAnalysisFollowsTheResult) {
         const std::string loss = analysis(1, 2, -1);
         const std::string draw = analysis(1, 1, -1);
         const std::string conceded = analysis(3, 0, 1);
+        // A strong home side: more possession, tackles and the most valuable
+        // player; it played in the opponent's half; a good rating, a card
+        // and a dope test.
+        KR::CMatchResult* home = match->GetTeamData(0);
+        home->m_statistics = KR::CDBRow(KR::DBColumnCount_Statistics_Teams);
+        home->m_statistics.SetInt(KR::DBColumn_iPossessionBall_36(), 60);
+        home->m_statistics.SetInt(KR::DBColumn_Inflicted_iTackles_9(), 5);
+        home->m_statistics.SetInt(KR::DBColumn_Occupation_iTheir_38(), 7);
+        KR::CDBRow star(KR::DBColumnCount_Player_Listing);
+        star.SetInt(KR::DBColumn_iValue_33(), 150000);
+        home->m_players.push_back(star);
+        match->GetMatchRow() = KR::CDBRow(KR::DBColumnCount_Calendar);
+        match->GetMatchRow().SetInt(KR::DBColumn_iRating_73(), 15);
+        match->GetTeamData(1)->m_uSentOff = 1;
+        match->GetTeam(1)->m_uDopeTests = 1;
+        const std::string strong = analysis(2, 1, -1);
+        // Placed by the side selection, the away side is the one analysed.
+        home->m_iSideSelection = 1;
+        const std::string away = analysis(2, 1, -1);
         SDK_LOG(g.GetLog()).Printf("PROBE win %s", win.c_str());
         SDK_LOG(g.GetLog()).Printf("PROBE loss %s", loss.c_str());
         SDK_LOG(g.GetLog()).Printf("PROBE draw %s", draw.c_str());
         SDK_LOG(g.GetLog()).Printf("PROBE conceded %s", conceded.c_str());
+        SDK_LOG(g.GetLog()).Printf("PROBE strong %s", strong.c_str());
+        SDK_LOG(g.GetLog()).Printf("PROBE away %s", away.c_str());
         match->ClearMatch();
     });
     ASSERT_TRUE(run.bExited) << run.strOutput;
@@ -291,6 +312,10 @@ TEST(SoundMatch, ThePostMatchAnalysisFollowsTheResult) {
         << run.strOutput;
     EXPECT_TRUE(run.Has("PROBE draw DrawGame,BallLess,FieldLess,PostNoDope,RefNoCard,")) << run.strOutput;
     EXPECT_TRUE(run.Has("PROBE conceded GiveUp,")) << run.strOutput;
+    EXPECT_TRUE(run.Has("PROBE strong PostGoodNote,TeamPowerWin,BallDomineWin,MvpVictory,FieldMore,PostDope,RefCard,"))
+        << run.strOutput;
+    EXPECT_TRUE(run.Has("PROBE away PostGoodNote,TeamNoPowerLoss,BallNoDomineLoss,FieldLess,PostDope,RefCard,"))
+        << run.strOutput;
 }
 
 TEST(SoundMatch, TheMatchStateTurnsMatchEventsIntoSounds) {
