@@ -288,7 +288,7 @@ bool CSoundManager::LoadGroups(const Sdk::CDataTree* groupsNode, bool progress) 
         // The loading screen advances once per group.
         if (progress && gameActor != nullptr) {
             CStateMsgMatchLoadUpdate step;
-            gameActor->Sdk::CStateMachine::HandleMessage(step, false);
+            gameActor->HandleMessage(step, false);
         }
         if (m_bSoundLog) SDK_LOG(GetLog()).WriteLine(child->GetName());
         const std::string key = NormalizeName(child->GetName());

@@ -894,7 +894,7 @@ void CStateSoundManagerMatch::Enter(Sdk::CState* previous) {
     CStateSoundManager::Enter(previous);
     if (CActorGame* gameActor = SoundGameActor()) {
         CStateMsgMatchLoadUpdate step;
-        gameActor->Sdk::CStateMachine::HandleMessage(step, false);
+        gameActor->HandleMessage(step, false);
     }
     if (CActorSoundManager* actor = GetActor()) {
         actor->PlayCrowdIntro();
