@@ -27,7 +27,7 @@ enum class EDevice { OpenAL, Fake, FakeStill };
 inline GameTest::SRunResult RunSoundGame(const GameTest::CSandbox& sandbox, EDevice device, SoundProbe probe) {
     return sandbox.RunGame("", [device, probe](GameTest::CTestGame& game) {
         if (device != EDevice::OpenAL) ::Test::CFakeSoundBackend::Install();
-        game.m_iFramesPerRun = 10;
+        game.m_iFramesPerRun = 15;
         game.m_onFrame = [](GameTest::CTestGame&, int) { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
         game.m_onRunEnd = [device, probe](GameTest::CTestGame& g) {
             if (device == EDevice::FakeStill)
