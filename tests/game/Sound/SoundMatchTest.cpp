@@ -13,6 +13,7 @@
 
 #include "Sdk/Common/Log.h"
 #include "game/App/Game.h"
+#include "game/App/GameVariables.h"
 #include "game/DB/DBRow.h"
 #include "game/DB/Schema.h"
 #include "game/Game/Actors/Ball/ActorBall.h"
@@ -113,6 +114,31 @@ TEST(SoundMatch, AnOrcAndAHumanTeamLoadTheirRacesAndCommentsWithOneLinePerForm) 
                              "SKIPPED : MaleHistoricalChaos", "Loaded! : FemaleGobThrow",
                              "SKIPPED : MaleActionSpellMagicElf"})
         EXPECT_TRUE(run.Has(line)) << line;
+}
+
+TEST(SoundMatch, LevelSixHasNoCrowdAndTheNextLevelReadsItAgain) {
+    CSandbox sandbox;
+    const SRunResult run = RunMatchSoundGame(sandbox, [](CTestGame& g, KR::CSoundManager&, KR::CActorSoundManager& actor) {
+        SetUpMatchTeams(g, 1, 1);
+        KR::CGameVariables* variables = KR::CGameVariables::GetInstance();
+        std::string counts;
+        for (const char* level : {"01", "01", "06", "01"}) {
+            variables->Set("Level", Sdk::CAny(std::string(level)));
+            if (std::string(level) == "06") actor.SetPublicPositions({Sdk::CFloat3{1.0f, 2.0f, 3.0f}});
+            SDK_LOG(g.GetLog()).WriteLine(std::string("PROBE level ") + level);
+            actor.LoadMatchSounds(false);
+            counts += std::to_string(actor.GetData().publicPositions.size()) + ",";
+            // The first two loads have no unloading between them (which would
+            // empty the list): the second keeps what the first read.
+            if (counts.size() > 2) actor.UnloadMatchSounds();
+        }
+        SDK_LOG(g.GetLog()).WriteLine("PROBE crowd " + counts);
+        EndMatch(g, actor);
+    });
+    ASSERT_TRUE(run.bExited) << run.strOutput;
+    EXPECT_TRUE(run.Has("PROBE crowd 4,4,0,4,")) << run.strOutput;
+    // Read for the first match and again after level "06", not for the second.
+    EXPECT_EQ(run.Count("Default public positions"), 2) << run.strOutput;
 }
 
 TEST(SoundMatch, WithoutADeviceEveryCommentIsSkippedAndTheDefaultCrowdIsAskedFor) {
