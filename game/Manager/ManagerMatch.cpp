@@ -97,6 +97,8 @@ void CManagerMatch::ClearMatch() {
     m_pTeams.reset();
     m_pResults.reset();
     m_pTraining.reset();
+    m_iConcedingSide = -1;
+    m_calendar.clear();
 }
 
 // ---------------------------------------------------------------- accessors
@@ -334,6 +336,7 @@ void CManagerMatch::ForceLocalSideLoss() {
     if (!game || !game->HasMatchActor() || !m_pTeams) return;
     const int side = GetLocalSide();
     if (!IsSide(side)) return;
+    m_iConcedingSide = side;
     game->SetConcedingSide(side);
     game->SetLeavingMatch();
 }

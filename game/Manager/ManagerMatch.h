@@ -53,8 +53,13 @@ struct CMatchTeam {
     int32_t m_iBudget = 0;
     int32_t m_iAllowance = 0;
     int32_t m_iSpending = 0;
-    // The players of the side ("Player_Listing" rows, by "iNumber").
+    // The players of the side, one "Player_Listing" row each, by "iNumber"
+    // ("idPlayer_Types" tells the type).
     std::vector<CDBRow> m_players;
+    // The side's race id (0: not known yet).
+    int32_t m_iRaceId = 0;
+    // Dope and boost tests made on the side's players by the inducements.
+    uint8_t m_uDopeTests = 0;
 };
 
 // The team database of one side and the (identifier, value) pairs that the
@@ -72,6 +77,14 @@ struct CMatchResult {
     uint8_t m_uFame = 0;         // 0 .. 2
     int32_t m_iSpectators = 0;
     uint8_t m_uGainsDie = 0;
+    // Set when the side's place was chosen by the side selection.
+    int32_t m_iSideSelection = 0;
+    // The side's "Statistics_Teams" row of the match and its players'
+    // "Player_Listing" rows.
+    CDBRow m_statistics;
+    std::vector<CDBRow> m_players;
+    // Players sent off by the referee (counted at the end of the match).
+    uint8_t m_uSentOff = 0;
 };
 
 class CRandomMersenneTwister;
@@ -113,7 +126,9 @@ public:
     // the team listing ids.
     void ResetTeams();
     const CDBRow& GetMatchRules() const { return m_rules; }
+    // The match's "Calendar" row ("iRating" is the match's rating).
     const CDBRow& GetMatchCalendar() const { return m_calendar; }
+    CDBRow& GetMatchCalendar() { return m_calendar; }
 
     // ---- accessors
     bool IsMatchLoaded() const;       // team entries or result entries exist
@@ -198,6 +213,10 @@ public:
     // actor. Nothing without results, on equal scores or without a random source.
     void RerollWinnerGains();
 
+    // The side that conceded the match, -1 when none did.
+    int GetConcedingSide() const { return m_iConcedingSide; }
+    void SetConcedingSide(int side) { m_iConcedingSide = side; }
+
     // Console command "loose": the local side concedes and the match is left.
     void ForceLocalSideLoss();
     int OnConsoleLoose();
@@ -218,6 +237,7 @@ private:
     int m_iPreferredSide = -1;
     CDBRow m_rules;
     CDBRow m_calendar;
+    int m_iConcedingSide = -1;
 };
 
 } // namespace KR

@@ -19,6 +19,8 @@
 #include "Sdk/Utility/String.h"
 #include "game/App/Game.h"
 #include "game/App/GameVariables.h"
+#include "game/Game/Actors/Game/ActorGame.h"
+#include "game/Game/Actors/Match/StateMsgMatch.h"
 #include "game/Localize/Localize.h"
 #include "game/Sound/SoundManagerDummy.h"
 
@@ -279,10 +281,15 @@ bool CSoundManager::LoadGroups(const Sdk::CDataTree* groupsNode, bool progress) 
         }
     }
     if (list == nullptr) return true;
-    (void)progress; // the loading screen's progress message comes with the match loading screen
     const CGame* game = CGame::GetInstance();
     const bool psp = game != nullptr && game->IsPlatform(CGame::PLATFORM_PSP);
+    CActorGame* gameActor = game != nullptr ? game->GetActorGame() : nullptr;
     for (const auto& child : list->GetChildren()) {
+        // The loading screen advances once per group.
+        if (progress && gameActor != nullptr) {
+            CStateMsgMatchLoadUpdate step;
+            gameActor->HandleMessage(step, false);
+        }
         if (m_bSoundLog) SDK_LOG(GetLog()).WriteLine(child->GetName());
         const std::string key = NormalizeName(child->GetName());
         if (m_groups.count(key) != 0) continue;

@@ -5,6 +5,11 @@
 #include "Sdk/File/PathName.h"
 #include "Sdk/Utility/String.h"
 #include "game/App/Game.h"
+#include "game/DB/Schema.h"
+#include "game/Game/Match/CharacterTypes.h"
+#include "game/Game/Match/RaceModels.h"
+#include "game/Manager/Manager.h"
+#include "game/Manager/ManagerMatch.h"
 
 namespace KR {
 
@@ -87,12 +92,6 @@ std::string GetSoundVoiceKey(int playerTypeId) {
     return std::string();
 }
 
-bool IsSoundFemaleRace(int raceId, int flag) {
-    if (flag == 0) return raceId == 1 || raceId == 7 || raceId == 9 || raceId == 13;
-    if (flag == 1) return raceId == 13;
-    return false;
-}
-
 void CollectMatchSoundKeysFor(const std::vector<int>& teamRaces, const std::vector<int>& playerTypes,
                               CSoundKeySet& raceKeys, CSoundKeySet* skipKeys) {
     raceKeys.clear();
@@ -100,13 +99,17 @@ void CollectMatchSoundKeysFor(const std::vector<int>& teamRaces, const std::vect
         for (const SSoundRace& race : SoundRaces())
             for (int star : race.stars) skipKeys->insert(SoundStarKey(race, star));
     raceKeys.insert("StarPlayers");
-    for (int teamRace : teamRaces) {
-        std::vector<int> races = {teamRace};
-        if (teamRace == 4) races.push_back(6); // an Orc team brings goblins
+    for (size_t side = 0; side < teamRaces.size(); ++side) {
+        std::vector<int> races = {teamRaces[side]};
+        if (teamRaces[side] == 4) races.push_back(6); // an Orc team brings goblins
         for (int id : races) {
             const SSoundRace* race = FindSoundRace(id);
             if (race == nullptr) continue;
-            raceKeys.insert(race->pKey);
+            // The side's 3D race may be replaced ("TeamLocal3DRace" /
+            // "TeamVisitor3DRace"); the key is the model race's name.
+            std::string key;
+            if (!GetRaceModelName(id, static_cast<int>(side), key) || key.empty()) key = race->pKey;
+            raceKeys.insert(key);
             if (skipKeys != nullptr) AddSoundRaceKeys(*race, *skipKeys);
         }
     }
@@ -118,8 +121,22 @@ void CollectMatchSoundKeysFor(const std::vector<int>& teamRaces, const std::vect
 }
 
 void CollectMatchSoundKeys(CSoundKeySet& raceKeys, CSoundKeySet* skipKeys) {
-    // The match teams' races and rosters come with the match manager's teams.
-    CollectMatchSoundKeysFor({}, {}, raceKeys, skipKeys);
+    // Home then away, from the match manager's match teams; a side that has
+    // no match team adds nothing.
+    std::vector<int> races;
+    std::vector<int> types;
+    const CGame* game = CGame::GetInstance();
+    const CManagerMatch* match =
+        game != nullptr && game->GetManager() != nullptr ? game->GetManager()->GetManagerMatch() : nullptr;
+    for (int side = 0; side < 2; ++side) {
+        const CMatchTeam* team = match != nullptr ? match->GetTeam(side) : nullptr;
+        races.push_back(team != nullptr ? team->m_iRaceId : 0);
+        if (team == nullptr) continue;
+        const CDBColumn typeColumn = DBColumn_idPlayer_Types_3();
+        for (const CDBRow& player : team->m_players)
+            if (player.HasPosition(typeColumn.GetIndex())) types.push_back(player.GetInt(typeColumn));
+    }
+    CollectMatchSoundKeysFor(races, types, raceKeys, skipKeys);
 }
 
 bool GetRaceFromSoundName(const std::string& name, int* raceId, std::string* raceKey) {
@@ -145,8 +162,8 @@ bool IsRaceSoundGenderInMatch(int form, const CSoundKeySet& raceKeys, const std:
     std::string key;
     if (!GetRaceFromSoundName(name, &race, &key)) return true;
     if (raceKeys.count(key) == 0) return false;
-    if (form == 0) return !IsSoundFemaleRace(race, 1);
-    if (form == 1) return IsSoundFemaleRace(race, 0);
+    if (form == 0) return !RaceHasFemalePlayers(race, 1);
+    if (form == 1) return RaceHasFemalePlayers(race, 0);
     return false;
 }
 

@@ -18,14 +18,13 @@ std::string GetSoundRaceKey(int raceId);
 // empty for a type without one. Star players are named race key + "Star" +
 // their type id.
 std::string GetSoundVoiceKey(int playerTypeId);
-// Whether the race fields female players (flag 0) or only female players (flag 1).
-bool IsSoundFemaleRace(int raceId, int flag);
 
-// The race key set and the skip key set of a match whose two teams have these
-// races and whose rosters hold these player types.
+// The race key set and the skip key set of a match whose teams (home, away)
+// have these races and whose rosters hold these player types.
 void CollectMatchSoundKeysFor(const std::vector<int>& teamRaces, const std::vector<int>& playerTypes,
                               CSoundKeySet& raceKeys, CSoundKeySet* skipKeys);
-// The same for the current match (only "StarPlayers" while no match team exists).
+// The same for the current match: the match manager's two match teams
+// (their race ids and the player types of their rosters).
 void CollectMatchSoundKeys(CSoundKeySet& raceKeys, CSoundKeySet* skipKeys);
 
 // True when a race key ends the name (case ignored, the longest key wins).

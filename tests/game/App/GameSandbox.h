@@ -85,8 +85,12 @@ public:
     int m_iRestarts = 0;
     int m_iRuns = 0;
     std::function<void(CTestGame&)> m_onRunEnd;
+    // Called at the start of every frame but the run's last, with the
+    // frame's number in the run (from 1).
+    std::function<void(CTestGame&, int)> m_onFrame;
 
     bool Update() override {
+        if (m_onFrame && m_iFrames + 1 < m_iFramesPerRun) m_onFrame(*this, m_iFrames + 1);
         if (++m_iFrames >= m_iFramesPerRun) {
             m_iFrames = 0;
             ++m_iRuns;

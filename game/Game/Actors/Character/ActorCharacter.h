@@ -42,6 +42,9 @@ public:
     void SetTeam(CActorTeam* team, uint8_t number) { m_pTeam = team; m_uNumber = number; }
     // The position in the team's character list.
     uint8_t GetNumber() const { return m_uNumber; }
+    // The player type ("Player_Types" id; 0 when not known).
+    int32_t GetPlayerTypeId() const override { return m_iPlayerTypeId; }
+    void SetPlayerTypeId(int32_t typeId) { m_iPlayerTypeId = typeId; }
 
     // ---- IMatchCharacter
     CCell* GetCell() const override { return m_pCell; }
@@ -137,6 +140,7 @@ private:
 
     CActorTeam* m_pTeam = nullptr;
     uint8_t m_uNumber = 0;
+    int32_t m_iPlayerTypeId = 0;
     CCell* m_pCell = nullptr;
     int32_t m_iZone = 0;
     bool m_bHasModel = false;

@@ -149,7 +149,6 @@ void CActorGame::CreateSoundActor(Sdk::CDataTree* config) {
         return;
     }
     m_soundActorId = sound->GetID();
-    sound->LoadMenuSounds(true, true);
 }
 
 CActorSoundManager* CActorGame::GetSoundActor() const {

@@ -13,16 +13,16 @@
 // down and pops itself, leaving the machine empty, which ends the run loop.
 //
 // Of the permanent child actors it creates the sound actor (from the node
-// "SoundManager", loading the menu sounds at once). What this actor does not
+// "SoundManager"; the start state loads the menu sounds). What this actor does not
 // do yet: it creates none of the other permanent child actors (GUI, renderer, camera, lobby, achievements, leaderboards,
 // storyline, network) nor the debug actor, so their fields stay null until set; it
 // keeps no save manager and no attract-mode timer, and its video state
 // plays nothing.
 //
 // The match side: the team list (entries 0 home and 1 away, null outside a
-// match) and the match actor are set by whoever builds the match; the GUI
-// and camera actors, which this actor does not create yet, by whoever
-// creates them.
+// match), the match actor and the match camera are set by whoever builds the
+// match; the GUI actor, which this actor does not create yet, by whoever
+// creates it.
 //
 // Scenarios: one current scenario (a tutorial; SetScenario) and a list of
 // further ones (scenario matches; AddScenario), all owned. Each frame they
@@ -183,7 +183,7 @@ private:
     std::vector<std::unique_ptr<Scenario::CScenario>> m_retiredScenarios;
     int m_iScenarioWalks = 0;
     static CActorGame* ms_pCurrent;
-    // Makes the sound actor from the node "SoundManager" and loads the menu sounds.
+    // Makes the sound actor from the node "SoundManager".
     void CreateSoundActor(Sdk::CDataTree* config);
     Sdk::ID m_soundActorId;
 };

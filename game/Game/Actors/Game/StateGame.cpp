@@ -5,6 +5,7 @@
 #include "Sdk/App/StateMachine/StateMachine.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Game/StateMsgGame.h"
+#include "game/Game/Actors/Sound/ActorSoundManager.h"
 
 namespace KR {
 
@@ -43,10 +44,19 @@ bool CStateGame::OnMessage(const Sdk::CStateMsg& msg) {
 
 void CStateGameInit::Enter(Sdk::CState* previous) {
     CStateGame::Enter(previous);
+    if (CActorGame* game = CActorGame::GetFromState(this))
+        if (CActorSoundManager* sound = game->GetSoundActor()) sound->LoadMenuSounds(true, true);
     if (Sdk::CStateMachine* owner = GetOwner()) owner->PostChangeState(&CreateStateGameMenus);
 }
 
 // ------------------------------------------------------------------ menus
+
+void CStateGameMenus::Enter(Sdk::CState* previous) {
+    CStateGame::Enter(previous);
+    // The sound actor follows the menus.
+    if (CActorGame* game = CActorGame::GetFromState(this))
+        if (CActorSoundManager* sound = game->GetSoundActor()) sound->PostPushState(&CreateStateSoundManagerMenus);
+}
 
 bool CStateGameMenus::OnMessage(const Sdk::CStateMsg& msg) {
     if (Sdk::IsKindOf<CStateMsgExit>(&msg)) {
@@ -71,6 +81,8 @@ void CStateGameQuit::Enter(Sdk::CState* previous) {
     CStateGame::Enter(previous);
     CActorGame* game = CActorGame::GetFromState(this);
     if (game != nullptr && !game->IsRestartRequested()) game->RequestApplicationQuit();
+    if (game != nullptr)
+        if (CActorSoundManager* sound = game->GetSoundActor()) sound->UnloadMenuSounds(false);
     m_fElapsed = 0.0f;
     m_fMinimum = 0.0f;
     m_fMaximum = kMaximumTime;

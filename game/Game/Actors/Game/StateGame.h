@@ -3,12 +3,13 @@
 //
 // - KR::CStateGame: their base. An exit message (KR::CStateMsgExit) asks the
 //   application to quit at once.
-// - KR::CStateGameInit: the start state; its Enter queues the change to the
-//   menus state, so it lasts one command cycle.
-// - KR::CStateGameMenus: the menus; an exit message queues the change to the
-//   quit state instead of quitting at once.
+// - KR::CStateGameInit: the start state; its Enter loads the menu sounds and
+//   queues the change to the menus state, so it lasts one command cycle.
+// - KR::CStateGameMenus: the menus; its Enter has the sound actor push its
+//   Menus state; an exit message queues the change to the quit state instead
+//   of quitting at once.
 // - KR::CStateGameQuit: the orderly end. Its Enter asks the application to
-//   quit (unless a restart is requested); its Step waits until every child
+//   quit (unless a restart is requested) and unloads the menu sounds; its Step waits until every child
 //   actor has no queued command, pops the children's states, and once at
 //   least the fade time (0.5 s) and at most 5 s have passed, queues the pop
 //   of itself, which leaves the game actor without a state.
@@ -41,6 +42,7 @@ public:
 class CStateGameMenus : public CStateGame {
     SDK_DECLARE_CLASS(CStateGameMenus)
 public:
+    void Enter(Sdk::CState* previous) override;
     bool OnMessage(const Sdk::CStateMsg& msg) override;
 };
 

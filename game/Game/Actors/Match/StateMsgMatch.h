@@ -30,6 +30,16 @@ KR_DECLARE_ARGS_MSG(CStateMsgMatchForceHumanPlacementEnd, CStateMsgMatch)
 KR_DECLARE_ARGS_MSG(CStateMsgValidateNoMorePlayerMsg, CStateMsgMatch)
 KR_DECLARE_ARGS_MSG(CStateMsgMatchWeather, CStateMsgMatch)
 KR_DECLARE_ARGS_MSG(CStateMsgMatchReroll, CStateMsgMatch)
+KR_DECLARE_ARGS_MSG(CStateMsgMatchGameplayHalftime, CStateMsgMatch)
+KR_DECLARE_ARGS_MSG(CStateMsgMatchGameplayTouchdown, CStateMsgMatch)
+KR_DECLARE_ARGS_MSG(CStateMsgMatchGameplayKickOff, CStateMsgMatch)
+// Dice thrown by a coach.
+KR_DECLARE_ARGS_MSG(CStateMsgMatchDice, CStateMsgMatch)
+KR_DECLARE_ARGS_MSG(CStateMsgMatchHalflingMasterChef, CStateMsgMatch)
+// A kick-off event. Values: 0 the event code (2 to 12).
+KR_DECLARE_ARGS_MSG(CStateMsgMatchEngagementEvent, CStateMsgMatch)
+// A step of the match loading (delivered to the game actor).
+KR_DECLARE_ARGS_MSG(CStateMsgMatchLoadUpdate, CStateMsgArgs)
 KR_DECLARE_ARGS_MSG(CStateMsgTossChoiceResult, CStateMsgArgs)
 KR_DECLARE_ARGS_MSG(CStateMsgTossChoiceRole, CStateMsgArgs)
 // Values: 0 the casting team's index.

@@ -1,6 +1,7 @@
 #include "game/Game/Actors/Sound/ActorSoundManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "Sdk/Common/Log.h"
@@ -10,8 +11,23 @@
 #include "Sdk/File/PathName.h"
 #include "Sdk/Utility/Random.h"
 #include "game/App/Game.h"
+#include "game/App/GameVariables.h"
+#include "game/DB/Schema.h"
+#include "game/Game/Actors/Ball/ActorBall.h"
+#include "game/Game/Actors/Camera/ActorCamera.h"
+#include "game/Game/Actors/Character/ActorCharacter.h"
+#include "game/Game/Actors/Character/StateCharacter.h"
+#include "game/Game/Actors/Character/StateMsgCharacter.h"
 #include "game/Game/Actors/Game/ActorGame.h"
+#include "game/Game/Actors/Match/ActorMatch.h"
+#include "game/Game/Actors/Match/StateMsgMatch.h"
 #include "game/Game/Actors/Sound/StateMsgSound.h"
+#include "game/Game/Actors/Team/ActorTeam.h"
+#include "game/Game/Actors/Wizard/ActorWizard.h"
+#include "game/Game/Match/Cell.h"
+#include "game/Game/Match/CharacterTypes.h"
+#include "game/Manager/Manager.h"
+#include "game/Manager/ManagerMatch.h"
 #include "game/Sound/SoundManager.h"
 #include "game/Sound/SoundRaces.h"
 
@@ -34,12 +50,36 @@ const Sdk::CDataTree* SoundConfigSets(const char* name) {
     return config != nullptr ? config->FindGrandChild("Sound", name) : nullptr;
 }
 
-// Indices of the match sound table that this actor plays by itself.
-enum ESoundTableIndex : int {
-    SOUND_PUBLIC_AMBIENCE = 205,
-    SOUND_PUBLIC_INTRO = 207,
-    SOUND_PUBLIC_PRE_TD_LOOP = 209,
-};
+// The game actor, or null.
+CActorGame* SoundGameActor() {
+    const CGame* game = CGame::GetInstance();
+    return game != nullptr ? game->GetActorGame() : nullptr;
+}
+
+// A tutorial or a scripted match runs.
+bool IsSoundScenarioRunning() {
+    const CActorGame* actor = SoundGameActor();
+    return actor != nullptr && (actor->GetScenario() != nullptr || actor->GetScenarioCount() > 0);
+}
+
+// The scenario hook that silences the commentator.
+constexpr int SCENARIO_HOOK_DISABLE_COMMENTS = 23;
+// The one historical comment kind of no race.
+constexpr int KIND_HISTORICAL_VARIOUS = 52;
+
+// The match manager of the current (or just finished) match, or null.
+const CManagerMatch* SoundMatchManager() {
+    const CGame* game = CGame::GetInstance();
+    return game != nullptr && game->GetManager() != nullptr ? game->GetManager()->GetManagerMatch() : nullptr;
+}
+
+// A column of a row by name in the layout of a table; 0 when the row lacks it.
+int32_t SoundRowInt(const CDBRow& row, EDBTable table, const char* column) {
+    const SDBTableSchema& schema = GetDBTableSchema(table);
+    const int position = schema.FindColumn(column);
+    if (position < 0 || !row.HasPosition(position)) return 0;
+    return row.GetInt(schema.ColumnAt(position));
+}
 
 // "Sound/SoundsMatch" + key + ".xml" of the game's data, or null.
 std::unique_ptr<Sdk::CDataTree> ParseMatchSoundList(const std::string& key) {
@@ -77,6 +117,53 @@ const std::vector<std::string>& CActorSoundManager::GetMatchGroupNames() {
         "WizardLizardMan", "WizardOrc", "WizardVerminar", "WizardWoodElf", "WizardNorse", "WizardUndead",
         "WizardHalfling", "WizardElf", "WizardNecromantic", "WizardHighElf", "WizardTombara", "WizardOgre",
         "WizardAmazon", "WizardMorbrax", "WizardVampire", "WizardUnderworld", "WizardChaosDwarf", "WizardGorvath"};
+    return names;
+}
+
+const std::vector<std::string>& CActorSoundManager::GetCommentKindNames() {
+    // One per kind, in kind order (the order of the comment-kind list).
+    static const std::vector<std::string> names = {
+        "ActionBallRecoverMiss", "ActionBallRecoverSuccess", "ActionCatchMiss", "ActionCatchMissContact",
+        "ActionCatchSuccess", "ActionCloseTD", "ActionDodge", "ActionFightWinner", "ActionHealer",
+        "ActionInterception", "ActionPassMiss", "ActionPassMissEndGame", "ActionPassSuccess",
+        "ActionPassSuccessContact", "ActionPassSuccessLong", "ActionPositioning", "ActionPushedOutside",
+        "ActionRestart", "ActionSpellFireBall", "ActionSpellLightning", "ActionSpellMagicGoblin",
+        "ActionSpellMagicElf", "ActionSpellMagicOrc", "ActionSpellMagicDwarf", "ActionSpellMagicLizardMan",
+        "ActionSpellMagicChaos", "ActionSprintTD", "ActionTackle", "ActionTackleStartGame", "ActionTackleEndGame",
+        "ActionTrample", "GobCrash", "GobLand", "GobThrow", "HistoricalChaos", "HistoricalDwarf",
+        "HistoricalGoblin", "HistoricalHuman", "HistoricalLizardman", "HistoricalOrc", "HistoricalVerminar",
+        "HistoricalHalfling", "HistoricalUndead", "HistoricalNorse", "HistoricalAmazon", "HistoricalElf",
+        "HistoricalHighElf", "HistoricalTombara", "HistoricalNecromantic", "HistoricalMorbrax", "HistoricalOgre",
+        "HistoricalVampire", "HistoricalVarious", "HistoricalWoodElf", "HistoricalDarkElf", "HistoricalGorvath",
+        "HistoricalChaosDwarf", "HistoricalUnderworld", "PresentationHigherTeamValue", "PresentationSameRace",
+        "PresentationSameTeamValue", "PresentationWelcome", "RefAnnouncement", "RefCorruption", "RefRedCard",
+        "ScoreEndGameDefeatLarge", "ScoreEndGameDefeatSmall", "ScoreEndGameDrawGame", "ScoreEndGameVictoryLarge",
+        "ScoreEndGameVictorySmall", "ScoreTD2min", "ScoreTD2minBigDifference", "ScoreTDBigDifference",
+        "ScoreTDOneLess", "ScoreTDOneMore", "ScoreTDPoint", "ScoreTDTie", "ScoreTouchdown", "ScoreTouchdownFirst",
+        "StarPlayer", "StarPlayerBigWound", "StateDead", "StateHurtStun", "StateKO", "StateWound",
+        "Timing2minBigDifference", "Timing2minCatchUp", "Timing2minDeuce", "TimingEnding", "TimingHalfTimeStart",
+        "TimingHalfTimeStop", "ThreeMenExpulsion", "WeatherBlizzard", "WeatherNice", "WeatherPouringRain",
+        "WeatherSwelteringHeat", "WeatherVerySunny"};
+    return names;
+}
+
+const std::vector<std::string>& CActorSoundManager::GetTutorialLineNames() {
+    static const std::vector<std::string> names = {
+        "TutorialIntroTok01", "TutorialIntroZib01", "TutorialIntroTok02", "TutorialIntroZib02",
+        "TutorialIntroTok03", "TutorialIntroZib03", "TutorialIntroTok04", "TutorialIntroZib04",
+        "TutorialIntroTok05", "TutorialIntroZib05", "TutorialIntroTok06", "TutorialSetupZib01",
+        "TutorialSetupTok01", "TutorialSetupZib02", "TutorialSetupTok02", "TutorialSetupZib03",
+        "TutorialSetupTok03", "TutorialSetupZib04", "TutorialKickoffTok01", "TutorialKickoffZib01",
+        "TutorialKickoffTok02", "TutorialKickoffZib02", "TutorialKickoffTok03", "TutorialKickoffZib03",
+        "TutorialKickoffTok04", "TutorialKickoffZib04", "TutorialPickballTok01", "TutorialPickballZib01",
+        "TutorialPickballTok02", "TutorialPickballZib02", "TutorialThrowballTok01", "TutorialThrowballZib01",
+        "TutorialThrowballTok02", "TutorialThrowballZib02", "TutorialBlockTok01", "TutorialBlockZib01",
+        "TutorialBlockTok02", "TutorialBlockZib02", "TutorialDodgeTok01", "TutorialDodgeZib01",
+        "TutorialDodgeTok02", "TutorialHandoffZib01", "TutorialHandoffTok01", "TutorialHandoffZib02",
+        "TutorialBlitzTok01", "TutorialBlitzZib01", "TutorialBlitzTok02", "TutorialBlitzZib02",
+        "TutorialTurnoverTok01", "TutorialTurnoverZib01", "TutorialTurnoverTok02", "TutorialTurnoverZib02",
+        "TutorialInterceptionZib01", "TutorialInterceptionTok01", "TutorialInterceptionZib02",
+        "TutorialInterceptionTok02", "TutorialInterceptionZib03"};
     return names;
 }
 
@@ -139,8 +226,22 @@ bool CActorSoundManager::Update(int32_t dt) {
     if (GetSoundManager() == nullptr) return true;
     m_pData->uCommentClock += static_cast<uint32_t>(dt > 0 ? dt : 0);
     UpdateCommentary();
+    UpdateListener();
     UpdateChantVolume(dt);
     return true;
+}
+
+void CActorSoundManager::UpdateListener() {
+    const CActorGame* gameActor = SoundGameActor();
+    const CActorCamera* camera = gameActor != nullptr ? gameActor->GetCameraActor() : nullptr;
+    CSoundManager* manager = GetSoundManager();
+    if (camera == nullptr || !camera->HasCameraObject() || manager == nullptr) return;
+    // The camera object is placed in scene units (cm), its target in game units.
+    const float* scene = camera->GetCameraPosition();
+    const float* target = camera->GetTargetPoint();
+    const float position[3] = {scene[0] / 100.0f, scene[1] / 100.0f, scene[2] / 100.0f};
+    const float forward[3] = {target[0] - position[0], target[1] - position[1], target[2] - position[2]};
+    manager->SetListener(position, forward);
 }
 
 bool CActorSoundManager::OnPreMessage(const Sdk::CStateMsg& msg) {
@@ -232,6 +333,25 @@ void CActorSoundManager::PlayIndexAtPublic(int index) {
     }
 }
 
+bool CActorSoundManager::PlayIndexAt(int index, const float position[3]) {
+    CSoundTicket* ticket = GetTableEntry(index);
+    CSoundManager* manager = GetSoundManager();
+    return ticket != nullptr && manager != nullptr && manager->PlayAt(ticket, position);
+}
+
+void CActorSoundManager::PlayWeather(int weather) {
+    if (weather >= 0 && weather < 5) PlayIndex(ENTRY_WEATHER_BLIZZARD + weather);
+}
+
+void CActorSoundManager::StopWeather(int weather, bool immediate) {
+    if (weather >= 0 && weather < 5) StopIndex(ENTRY_WEATHER_BLIZZARD + weather, immediate);
+}
+
+bool CActorSoundManager::PlayWizard(int wizard, const float position[3]) {
+    if (wizard < 0 || wizard >= CActorSoundManagerData::FIRST_ANALYSIS - ENTRY_FIRST_WIZARD) return false;
+    return PlayIndexAt(ENTRY_FIRST_WIZARD + wizard, position);
+}
+
 void CActorSoundManager::StopIndex(int index, bool immediate) {
     CSoundTicket* ticket = GetTableEntry(index);
     CSoundManager* manager = GetSoundManager();
@@ -262,7 +382,7 @@ void CActorSoundManager::OnChantChannel(void* data, Sdk::CSoundChannel* channel,
 }
 
 void CActorSoundManager::StartChant() {
-    CSoundTicket* ticket = GetTableEntry(SOUND_PUBLIC_PRE_TD_LOOP);
+    CSoundTicket* ticket = GetTableEntry(ENTRY_PUBLIC_PRE_TD_LOOP);
     CSoundManager* manager = GetSoundManager();
     if (ticket == nullptr || manager == nullptr) return;
     for (const Sdk::CFloat3& position : m_pData->publicPositions) {
@@ -272,14 +392,35 @@ void CActorSoundManager::StartChant() {
 }
 
 void CActorSoundManager::StopChant(bool immediate) {
-    StopIndex(SOUND_PUBLIC_PRE_TD_LOOP, immediate);
+    StopIndex(ENTRY_PUBLIC_PRE_TD_LOOP, immediate);
     m_pData->chantChannels.clear();
+}
+
+float CActorSoundManager::ComputeChantTarget() {
+    const CActorGame* gameActor = SoundGameActor();
+    const CActorMatch* match = gameActor != nullptr ? gameActor->GetMatchActor() : nullptr;
+    const CActorBall* ball = match != nullptr ? match->GetBall(false) : nullptr;
+    const CActorCharacter* carrier = ball != nullptr ? ball->GetCarrier() : nullptr;
+    if (carrier == nullptr) return 0.0f;
+    // The carrier runs towards +y when his team's side is 1.
+    const int direction = carrier->GetTeamSide() == 1 ? 1 : -1;
+    float x = 0.0f;
+    float y = 0.0f;
+    ball->GetPosition2D(x, y);
+    const int sign = y > 0.0f ? 1 : (y < 0.0f ? -1 : 0);
+    if (sign != direction) return 0.0f;
+    const float cells = static_cast<float>(GetFieldInnerCellCountY());
+    const float margin = static_cast<float>(GetFieldMarginY());
+    const float reach = cells * 2.0f * 0.5f + margin * 2.0f * 0.5f;
+    float fraction = 0.0f;
+    if (reach / 2.0f != 0.0f) fraction = (reach - std::fabs(y)) / (reach / 2.0f);
+    fraction = std::clamp(fraction, 0.0f, 1.0f);
+    return 1.0f - fraction;
 }
 
 void CActorSoundManager::UpdateChantVolume(int32_t frameMs) {
     CActorSoundManagerData& d = *m_pData;
-    // The target follows the ball carrier once the match actor exists; until
-    // then it stays where SetChantTarget put it.
+    d.fChantTarget = ComputeChantTarget();
     const float diff = d.fChantTarget - d.fChantVolume;
     const float step = static_cast<float>(frameMs > 0 ? frameMs : 0) * 0.001f * 0.5f;
     if (diff > 0.0f) d.fChantVolume += std::min(diff, step);
@@ -288,7 +429,7 @@ void CActorSoundManager::UpdateChantVolume(int32_t frameMs) {
     // A channel goes with its instance: only channels still held by a
     // playing instance of the chant are touched, the others are forgotten.
     CSoundManager* manager = GetSoundManager();
-    CSoundTicket* chant = GetTableEntry(SOUND_PUBLIC_PRE_TD_LOOP);
+    CSoundTicket* chant = GetTableEntry(ENTRY_PUBLIC_PRE_TD_LOOP);
     std::vector<Sdk::CSoundChannel*> live;
     if (manager != nullptr && chant != nullptr)
         for (const CSoundInstance* instance : manager->GetInstances())
@@ -304,13 +445,13 @@ void CActorSoundManager::UpdateChantVolume(int32_t frameMs) {
 }
 
 void CActorSoundManager::PauseMatchSounds() {
-    StopIndex(SOUND_PUBLIC_INTRO, true);
+    StopCrowdIntro(true);
     StopChant(true);
     StopSound(m_pData->strMusic, true);
 }
 
 void CActorSoundManager::ResumeMatchSounds() {
-    PlayIndexAtPublic(SOUND_PUBLIC_INTRO);
+    PlayCrowdIntro();
     StartChant();
     PlaySound(m_pData->strMusic);
 }
@@ -356,6 +497,8 @@ void CActorSoundManager::SpeakComment(CSoundTicket* ticket, CSoundItem* item) {
 }
 
 void CActorSoundManager::PlayComment(CSoundTicket* ticket) {
+    const CActorGame* gameActor = SoundGameActor();
+    if (gameActor != nullptr && gameActor->IsScenarioHookActive(SCENARIO_HOOK_DISABLE_COMMENTS)) return;
     CSoundManager* manager = GetSoundManager();
     if (manager == nullptr || ticket == nullptr) return;
     // The line is chosen once: a queued comment keeps it.
@@ -393,23 +536,66 @@ void CActorSoundManager::UpdateCommentary() {
         d.queue.erase(d.queue.begin());
         SpeakComment(next.pTicket, next.pItem);
     }
-    if (d.uCommentClock > d.uCommentEnd && d.uCommentClock > d.uNextIdle) {
-        // Idle comments draw from the unsynchronised generator (never the
-        // match's). They speak of a match team: none exists yet.
-        CGame* game = CGame::GetInstance();
-        CActorGame* gameActor = game != nullptr ? game->GetActorGame() : nullptr;
-        if (gameActor == nullptr || game->GetAsyncRandom() == nullptr) return;
-        const uint32_t side = game->GetAsyncRandom()->Next() % 2u;
-        if (gameActor->GetTeam(side) == nullptr) return;
+    if (d.uCommentClock > d.uCommentEnd && d.uCommentClock > d.uNextIdle) PlayIdleComment();
+}
+
+void CActorSoundManager::PlayIdleComment() {
+    // Idle comments draw from the unsynchronised generator, never the
+    // match's: they must not move peers and replays apart.
+    CGame* game = CGame::GetInstance();
+    CActorGame* gameActor = game != nullptr ? game->GetActorGame() : nullptr;
+    if (gameActor == nullptr || game->GetAsyncRandom() == nullptr) return;
+    Sdk::CRandomGenerator& random = *game->GetAsyncRandom();
+    const CActorTeam* team = gameActor->GetTeam(random.Next() % 2u);
+    if (team == nullptr) return; // the test repeats next frame
+    const uint32_t roll = 1u + random.Next() % 100u;
+    if (roll >= 50) {
+        PlayTeamComment(0, KIND_HISTORICAL_VARIOUS);
+    } else {
+        PlayHistoricalComment(team->GetRaceId());
     }
+    CActorSoundManagerData& d = *m_pData;
+    d.uNextIdle = std::max(d.uCommentClock + CActorSoundManagerData::IDLE_AFTER_IDLE_MS,
+                           d.uCommentEnd + CActorSoundManagerData::IDLE_AFTER_COMMENT_MS);
+}
+
+void CActorSoundManager::PlayCommentForm(bool female, int kind) {
+    if (kind < 0 || kind >= CActorSoundManagerData::COMMENT_KINDS) return;
+    PlayComment(GetTableEntry(female ? CActorSoundManagerData::COMMENT_KINDS + kind : kind));
+}
+
+void CActorSoundManager::PlayCommentAbout(const IMatchCharacter* character, int kind) {
+    if (character == nullptr) return;
+    PlayCommentForm(IsFemaleCharacterType(character->GetPlayerTypeId()), kind);
+}
+
+void CActorSoundManager::PlayCommentAboutStateOwner(const CStateCharacter* state, int kind) {
+    if (state == nullptr) return;
+    PlayCommentAbout(state->GetCharacter(), kind);
+}
+
+void CActorSoundManager::PlayTeamComment(int team, int kind) {
+    const CActorGame* gameActor = SoundGameActor();
+    if (gameActor == nullptr || team < 0) return;
+    const CActorTeam* entry = gameActor->GetTeam(static_cast<size_t>(team));
+    if (entry == nullptr) return;
+    PlayCommentForm(RaceHasFemalePlayers(entry->GetRaceId(), 1), kind);
+}
+
+void CActorSoundManager::PlaySpellComment(const CSpell* spell, int kind) {
+    if (spell != nullptr) PlayTeamComment(spell->GetTeamIndex(), kind);
+}
+
+void CActorSoundManager::PlayWizardComment(const CStateWizard* state, int kind) {
+    const CActorWizard* wizard = state != nullptr ? state->GetWizard() : nullptr;
+    const CActorTeam* team = wizard != nullptr ? wizard->GetTeam() : nullptr;
+    if (team == nullptr) return;
+    PlayCommentForm(RaceHasFemalePlayers(team->GetRaceId(), 1), kind);
 }
 
 void CActorSoundManager::PlayCommentByIndex(int /*ignored*/, int kind) { PlayComment(GetTableEntry(kind)); }
 
-void CActorSoundManager::PlayCommentForRace(int raceId, int kind) {
-    if (kind < 0 || kind >= CActorSoundManagerData::COMMENT_KINDS) return;
-    PlayComment(GetTableEntry(IsSoundFemaleRace(raceId, 1) ? CActorSoundManagerData::COMMENT_KINDS + kind : kind));
-}
+void CActorSoundManager::PlayCommentForRace(int raceId, int kind) { PlayCommentForm(RaceHasFemalePlayers(raceId, 1), kind); }
 
 void CActorSoundManager::PlayHistoricalComment(int raceId) {
     static const int kinds[] = {37, 35, 40, 39, 38, 36, 53, 34, 54, 42, 41, 43, 44, 45, 46, 47, 48, 49, 50, 51, 56, 57, 55};
@@ -422,6 +608,65 @@ void CActorSoundManager::PlayTutorialLine(int line) {
     CSoundTicket* ticket = GetTableEntry(CActorSoundManagerData::FIRST_TUTORIAL + line);
     PlayComment(ticket);
     m_pData->pTutorialLine = ticket;
+}
+
+void CActorSoundManager::PlayPostMatchAnalysis() {
+    const CManagerMatch* match = SoundMatchManager();
+    if (match == nullptr) return;
+    const auto speak = [this](const char* name) {
+        const std::vector<std::string>& names = GetAnalysisNames();
+        const auto it = std::find(names.begin(), names.end(), name);
+        if (it != names.end())
+            PlayComment(GetTableEntry(CActorSoundManagerData::FIRST_ANALYSIS + static_cast<int>(it - names.begin())));
+    };
+    if (match->GetConcedingSide() != -1) {
+        speak("CommentAnalyseGiveUp");
+        return;
+    }
+    const CMatchResult* a = match->GetTeamData(0);
+    const CMatchResult* b = match->GetTeamData(1);
+    if (a == nullptr || b == nullptr) return;
+    // The analysed side, unless the side selection placed only the away side.
+    const CMatchResult* p = a;
+    const CMatchResult* o = b;
+    if (a->m_iSideSelection != 0 && b->m_iSideSelection == 0) std::swap(p, o);
+
+    const auto stat = [](const CMatchResult* side, const char* column) {
+        return SoundRowInt(side->m_statistics, DBTABLE_Statistics_Teams, column);
+    };
+    const auto best = [](const CMatchResult* side) {
+        uint32_t value = 0;
+        for (const CDBRow& player : side->m_players)
+            value = std::max(value, static_cast<uint32_t>(SoundRowInt(player, DBTABLE_Player_Listing, "iValue")));
+        return value;
+    };
+    const CMatchTeam* home = match->GetTeam(0);
+    const CMatchTeam* away = match->GetTeam(1);
+    const int dopeTests = (away != nullptr ? away->m_uDopeTests : 0) + (home != nullptr ? home->m_uDopeTests : 0);
+    const bool good = SoundRowInt(match->GetMatchCalendar(), DBTABLE_Calendar, "iRating") > 14;
+    const bool possession = stat(p, "iPossessionBall") > stat(o, "iPossessionBall");
+    const bool power = stat(p, "Inflicted_iTackles") > stat(o, "Inflicted_iTackles");
+    const bool field = stat(p, "Occupation_iTheir") > stat(p, "Occupation_iOwn");
+    const bool cards = p->m_uSentOff + o->m_uSentOff > 0;
+    const bool dope = dopeTests > 0;
+    const bool mvp = best(p) > best(o);
+
+    if (p->m_uScore == o->m_uScore) speak("CommentAnalyseDrawGame");
+    if (good) speak("CommentAnalysePostGoodNote");
+    if (a->m_uScore == b->m_uScore) {
+        speak(possession ? "CommentAnalyseBallPlus" : "CommentAnalyseBallLess");
+    } else if (p->m_uScore > o->m_uScore) {
+        speak(power ? "CommentAnalyseTeamPowerWin" : "CommentAnalyseTeamNoPowerWin");
+        speak(possession ? "CommentAnalyseBallDomineWin" : "CommentAnalyseBallNoDomineWin");
+        if (mvp) speak("CommentAnalyseMvpVictory");
+    } else {
+        speak(power ? "CommentAnalyseTeamPowerLoss" : "CommentAnalyseTeamNoPowerLoss");
+        speak(possession ? "CommentAnalyseBallDomineLoss" : "CommentAnalyseBallNoDomineLoss");
+        if (mvp) speak("CommentAnalyseMvpLoss");
+    }
+    speak(field ? "CommentAnalyseFieldMore" : "CommentAnalyseFieldLess");
+    speak(dope ? "CommentAnalysePostDope" : "CommentAnalysePostNoDope");
+    speak(cards ? "CommentAnalyseRefCard" : "CommentAnalyseRefNoCard");
 }
 
 void CActorSoundManager::StopTutorialLine() {
@@ -476,16 +721,21 @@ bool CActorSoundManager::LoadMatchSounds(bool progress) {
     Sdk::CLogBlock block = SDK_LOG(log).OpenBlock("Load match sounds");
 
     // The configured match sound sets ("Tutorial" only while a scenario
-    // runs: there are no scenarios yet), then the crowd positions.
+    // runs), then the crowd positions (none on level "06").
     if (const Sdk::CDataTree* sets = SoundConfigSets("FilesMatch")) {
         SDK_LOG(log).WriteLine("Match");
+        const bool scenario = IsSoundScenarioRunning();
         for (size_t i = 0; i < sets->GetChildCount(); ++i) {
             const Sdk::CDataTree* set = sets->GetChild(i);
-            if (set->GetName() == "Tutorial") continue;
+            if (set->GetName() == "Tutorial" && !scenario) continue;
             manager->LoadSounds(set, progress);
         }
         SDK_LOG(log).WriteLine("Public");
-        if (m_pData->publicPositions.empty()) {
+        const std::string level =
+            CGameVariables::GetInstance() != nullptr ? CGameVariables::GetString("Level", "01") : std::string("01");
+        if (level == "06") {
+            m_pData->publicPositions.clear();
+        } else if (m_pData->publicPositions.empty()) {
             SDK_LOG(log).WriteLine("Default public positions");
             manager->LoadPublicPositions(sets->FindChild("Match"), &m_pData->publicPositions);
         }
@@ -519,20 +769,61 @@ bool CActorSoundManager::LoadMatchSounds(bool progress) {
         manager->LoadSounds(list.get(), progress);
         if (console) CloseCharacterSoundArchives(key);
     }
-    SDK_LOG(log).WriteLine("Comments");
+    LoadComments(raceKeys);
+    LoadOtherMatchGroups();
+    return true;
+}
 
-    // The other match groups and the named match sounds.
-    SDK_LOG(log).WriteLine("Match");
+void CActorSoundManager::LoadComments(const std::set<std::string>& raceKeys) {
+    Sdk::CLog* log = GetLog();
+    SDK_LOG(log).WriteLine("Comments");
+    CSoundManager* manager = GetSoundManager();
+    const std::vector<std::string>& kinds = GetCommentKindNames();
+    const int count = CActorSoundManagerData::COMMENT_KINDS;
+    // The last match unloading released these entries already.
+    for (int i = 0; i < 2 * count; ++i) DeleteEntry(i);
+    for (int k = 0; k < count; ++k) {
+        const std::string& name = kinds[k];
+        if (manager == nullptr || !IsRaceSoundInMatch(raceKeys, name)) continue;
+        if (IsRaceSoundGenderInMatch(0, raceKeys, name)) m_pData->table[k] = manager->CreateTicket("Comment" + name);
+        if (IsRaceSoundGenderInMatch(1, raceKeys, name))
+            m_pData->table[count + k] = manager->CreateTicket("CommentFemale" + name);
+    }
+    // One line per form, named after the kind's line in the comment-kind list.
+    for (int form = 0; form < 2; ++form) {
+        for (int k = 0; k < count; ++k) {
+            const bool loaded = m_pData->table[form * count + k] != nullptr;
+            Sdk::OpenLogEntry(log, "Sound/Groups/SoundsCommentsEnums", 11 + k)
+                .WriteLine(std::string(loaded ? "Loaded! : " : "SKIPPED : ") + (form == 0 ? "Male" : "Female") +
+                           kinds[k]);
+        }
+    }
+}
+
+void CActorSoundManager::LoadOtherMatchGroups() {
+    SDK_LOG(GetLog()).WriteLine("Match");
     ResetCommentQueue();
+    CSoundManager* manager = GetSoundManager();
+    if (manager == nullptr) return;
     const std::vector<std::string>& groups = GetMatchGroupNames();
     for (int i = 0; i < static_cast<int>(groups.size()); ++i) {
         const int index = CActorSoundManagerData::FIRST_MATCH_GROUP + i;
+        if (index == ENTRY_FIRST_WIZARD) {
+            // The last match's analysis goes before the wizards come.
+            for (int a = CActorSoundManagerData::FIRST_ANALYSIS; a < CActorSoundManagerData::FIRST_TUTORIAL; ++a)
+                DeleteEntry(a);
+        }
         DeleteEntry(index);
         m_pData->table[index] = manager->CreateTicket(groups[i]);
     }
-    for (int i = CActorSoundManagerData::FIRST_ANALYSIS; i < CActorSoundManagerData::FIRST_TUTORIAL; ++i) DeleteEntry(i);
+    if (IsSoundScenarioRunning()) {
+        const std::vector<std::string>& lines = GetTutorialLineNames();
+        for (int n = 0; n < static_cast<int>(lines.size()); ++n) {
+            DeleteEntry(CActorSoundManagerData::FIRST_TUTORIAL + n);
+            m_pData->table[CActorSoundManagerData::FIRST_TUTORIAL + n] = manager->CreateTicket(lines[n]);
+        }
+    }
     for (const std::string& name : GetNamedMatchSoundNames()) RegisterNamedSound(name);
-    return true;
 }
 
 void CActorSoundManager::UnloadMatchSounds() {
@@ -601,34 +892,105 @@ bool CStateSoundManagerMenus::OnMessage(const Sdk::CStateMsg& msg) {
 
 void CStateSoundManagerMatch::Enter(Sdk::CState* previous) {
     CStateSoundManager::Enter(previous);
+    if (CActorGame* gameActor = SoundGameActor()) {
+        CStateMsgMatchLoadUpdate step;
+        gameActor->HandleMessage(step, false);
+    }
     if (CActorSoundManager* actor = GetActor()) {
-        actor->PlayIndexAtPublic(SOUND_PUBLIC_INTRO);
-        actor->PlayIndexAtPublic(SOUND_PUBLIC_AMBIENCE);
+        actor->PlayCrowdIntro();
+        actor->PlayCrowdAmbience();
         actor->StartChant();
     }
 }
 
 void CStateSoundManagerMatch::Exit(Sdk::CState* next) {
     if (CActorSoundManager* actor = GetActor()) {
-        actor->StopIndex(SOUND_PUBLIC_AMBIENCE, false);
-        actor->StopIndex(SOUND_PUBLIC_INTRO, false);
+        actor->StopIndex(CActorSoundManager::ENTRY_PUBLIC_AMBIENCE, false);
+        actor->StopCrowdIntro(false);
         actor->StopChant(false);
     }
     CStateSoundManager::Exit(next);
 }
 
+namespace {
+
+// The match runs the real-time flow.
+bool IsSoundMatchRealTime() {
+    const CActorGame* gameActor = SoundGameActor();
+    return gameActor != nullptr && gameActor->GetMatchActor() != nullptr && gameActor->GetMatchActor()->IsRealTime();
+}
+
+// The coach's (or the pre-match event's) reaction to a match message; the
+// first matching line only.
+void PlayCoachReaction(CActorSoundManager& actor, const Sdk::CStateMsg& msg) {
+    if (Sdk::IsKindOf<CStateMsgMatchTTGameplayEndTurn>(&msg)) {
+        actor.PlayCoachEndTurn();
+    } else if (Sdk::IsKindOf<CStateMsgMatchGameplayHalftime>(&msg)) {
+        actor.PlayCoachHalftime();
+    } else if (Sdk::IsKindOf<CStateMsgMatchGameplayKickOff>(&msg)) {
+        actor.PlayCoachKickOff();
+    } else if (Sdk::IsKindOf<CStateMsgMatchPrematureEndOfMatch>(&msg)) {
+        actor.PlayCoachHalftime();
+    } else if (Sdk::IsKindOf<CStateMsgMatchTurnOver>(&msg)) {
+        actor.PlayCoachTurnover();
+    } else if (Sdk::IsKindOf<CStateMsgMatchReroll>(&msg)) {
+        if (!IsSoundMatchRealTime()) actor.PlayCoachReroll();
+    } else if (Sdk::IsKindOf<CStateMsgMatchDice>(&msg)) {
+        if (!IsSoundMatchRealTime()) actor.PlayCoachDice();
+    } else if (const auto* event = Sdk::DynamicCast<CStateMsgMatchEngagementEvent>(&msg)) {
+        switch (event->GetValue(0)) {
+        case 2: actor.PlayPreMatchGetTheRef(); break;
+        case 3: actor.PlayPreMatchRiot(); break;
+        case 4: actor.PlayPreMatchPerfectDefence(); break;
+        case 5: actor.PlayPreMatchHighKick(); break;
+        case 6:
+        case 7:
+        case 8: actor.PlayCoachDice(); break;
+        case 9: actor.PlayPreMatchQuickSnap(); break;
+        case 10: actor.PlayPreMatchBlitz(); break;
+        case 11: actor.PlayPreMatchThrowARock(); break;
+        case 12: actor.PlayPreMatchPitchInvasion(); break;
+        default: break;
+        }
+    } else if (Sdk::IsKindOf<CStateMsgMatchHalflingMasterChef>(&msg)) {
+        if (!IsSoundMatchRealTime()) actor.PlayCoachDice();
+    }
+}
+
+} // namespace
+
 bool CStateSoundManagerMatch::OnMessage(const Sdk::CStateMsg& msg) {
     CActorSoundManager* actor = GetActor();
     if (actor == nullptr) return false;
-    if (Sdk::IsKindOf<CStateMsgSoundPause>(&msg)) {
+    bool handled = false;
+    if (Sdk::IsKindOf<CStateMsgMatch>(&msg)) {
+        if (Sdk::IsKindOf<CStateMsgMatchMissPass>(&msg)) actor->PlayCrowdMissPass();
+        if (Sdk::IsKindOf<CStateMsgMatchEngagementLaunchTheBall>(&msg) ||
+            Sdk::IsKindOf<CStateMsgMatchTTGameplayEndTurn>(&msg) || Sdk::IsKindOf<CStateMsgMatchGameplayHalftime>(&msg) ||
+            Sdk::IsKindOf<CStateMsgMatchPrematureEndOfMatch>(&msg) || Sdk::IsKindOf<CStateMsgMatchTurnOver>(&msg))
+            actor->PlayCrowdEvent();
+        if (Sdk::IsKindOf<CStateMsgMatchGameplayTouchdown>(&msg)) {
+            actor->PlayTouchdown();
+            actor->PlayCrowdTouchdown();
+        }
+        PlayCoachReaction(*actor, msg);
+    }
+    if (Sdk::IsKindOf<CStateMsgCharacter>(&msg)) {
+        const auto* heal = Sdk::DynamicCast<CStateMsgCharacterHeal>(&msg);
+        if (heal != nullptr || Sdk::IsKindOf<CStateMsgCharacterOutOfField>(&msg)) actor->PlayCrowdEvent();
+        if (heal != nullptr) {
+            if (heal->GetValue(0) != 2) actor->PlayCoachApothecary();
+        } else if (Sdk::IsKindOf<CStateMsgCharacterUseBribery>(&msg)) {
+            actor->PlayCoachBribe();
+        }
+    } else if (Sdk::IsKindOf<CStateMsgSoundPause>(&msg)) {
         actor->PauseMatchSounds();
-        return true;
-    }
-    if (Sdk::IsKindOf<CStateMsgSoundResume>(&msg)) {
+        handled = true;
+    } else if (Sdk::IsKindOf<CStateMsgSoundResume>(&msg)) {
         actor->ResumeMatchSounds();
-        return true;
+        handled = true;
     }
-    return false;
+    return handled;
 }
 
 Sdk::CState* CreateStateSoundManagerMenus() { return new CStateSoundManagerMenus(); }

@@ -7,18 +7,20 @@
 // game's sound manager does the playing.
 //
 // Two states turn the messages of their world into sounds: the Menus state
-// (interface cues, music pause and resume) and the Match state (the crowd).
-// Whatever the state, KR::CStateMsgSoundPlay plays a sound by name and
+// (interface cues, music pause and resume) and the Match state (the crowd,
+// the coach and the pre-match events). Whatever the state,
+// KR::CStateMsgSoundPlay plays a sound by name and
 // KR::CStateMsgSoundChangeMusic / KR::CStateMsgSoundStopMusic drive the
-// music. A missing sound manager, ticket or name makes a step do nothing.
+// music. A missing sound manager, ticket, name, match, camera or ball makes a
+// step do nothing.
 //
-// Not here yet: the commentary (comment kinds, queue, idle comments, the
-// analysis lines' names), the race voice sets and their archives, the chant
-// ramp and the listener that follows the camera; the match's own event
-// messages come with the match engine.
+// Each frame the commentary speaks its queue and its idle comments, the
+// listener follows the match camera and the crowd's chant follows the ball
+// carrier towards the end zone.
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,10 @@ namespace KR {
 class CSoundItem;
 class CSoundManager;
 class CSoundTicket;
+class CSpell;
+class CStateCharacter;
+class CStateWizard;
+class IMatchCharacter;
 
 class CActorSoundManagerInit : public CActorInit {
     SDK_DECLARE_CLASS(CActorSoundManagerInit)
@@ -92,6 +98,10 @@ public:
     static const std::vector<std::string>& GetMatchGroupNames();
     // The ten match sounds also played by name.
     static const std::vector<std::string>& GetNamedMatchSoundNames();
+    // The 97 comment kinds (their groups are "Comment" / "CommentFemale" + name).
+    static const std::vector<std::string>& GetCommentKindNames();
+    // The 57 tutorial lines (table entries 292 to 348).
+    static const std::vector<std::string>& GetTutorialLineNames();
 
     CActorSoundManager();
     ~CActorSoundManager() override;
@@ -136,19 +146,78 @@ public:
     // follow the chant volume.
     void StartChant();
     void StopChant(bool immediate);
-    // Moves the chant volume towards its target (0.5 per second).
+    // Moves the chant volume towards its target (0.5 per second): 0, rising
+    // to 1 as the ball carrier nears the end zone he runs for.
     void UpdateChantVolume(int32_t frameMs);
-    void SetChantTarget(float target) { m_pData->fChantTarget = target < 0.0f ? 0.0f : (target > 1.0f ? 1.0f : target); }
+    // The chant's target volume for the current match.
+    static float ComputeChantTarget();
     // Pause: the crowd intro, the chant and the music stop at once; resume
     // starts them again.
     void PauseMatchSounds();
     void ResumeMatchSounds();
+
+    // ---- match event sounds (entries of the match sound table)
+    enum ETableEntry : int {
+        ENTRY_COACH_TURNOVER = 197, ENTRY_COACH_KICK_OFF, ENTRY_COACH_END_TURN, ENTRY_COACH_HALFTIME,
+        ENTRY_COACH_BRIBE, ENTRY_COACH_APOTHECARY, ENTRY_COACH_REROLL, ENTRY_COACH_DICE,
+        ENTRY_PUBLIC_AMBIENCE = 205, ENTRY_PUBLIC_EVENT, ENTRY_PUBLIC_INTRO, ENTRY_PUBLIC_MISS_PASS,
+        ENTRY_PUBLIC_PRE_TD_LOOP, ENTRY_PUBLIC_TD, ENTRY_TD,
+        ENTRY_PRE_MATCH_GET_THE_REF = 212, ENTRY_PRE_MATCH_BLITZ, ENTRY_PRE_MATCH_HIGH_KICK,
+        ENTRY_PRE_MATCH_QUICK_SNAP, ENTRY_PRE_MATCH_PERFECT_DEFENCE, ENTRY_PRE_MATCH_PITCH_INVASION,
+        ENTRY_PRE_MATCH_RIOT, ENTRY_PRE_MATCH_THROW_A_ROCK,
+        ENTRY_SPEAKER_SORT_READY = 229, ENTRY_SPEAKER_SOUTIEN_PUBLIC = 230,
+        ENTRY_ACTION_ACTIVATE_01 = 235, ENTRY_ACTION_ACTIVATE_03 = 237,
+        ENTRY_BOMB_EXPLOSION = 241, ENTRY_WEATHER_BLIZZARD = 242, ENTRY_FIRST_WIZARD = 247,
+    };
+    void PlayCrowdAmbience() { PlayIndexAtPublic(ENTRY_PUBLIC_AMBIENCE); }
+    void PlayCrowdEvent() { PlayIndexAtPublic(ENTRY_PUBLIC_EVENT); }
+    void PlayCrowdIntro() { PlayIndexAtPublic(ENTRY_PUBLIC_INTRO); }
+    void PlayCrowdMissPass() { PlayIndexAtPublic(ENTRY_PUBLIC_MISS_PASS); }
+    void PlayCrowdTouchdown() { PlayIndexAtPublic(ENTRY_PUBLIC_TD); }
+    void PlayCrowdIntroOnce() { PlayIndex(ENTRY_PUBLIC_INTRO); }
+    void StopCrowdIntro(bool immediate) { StopIndex(ENTRY_PUBLIC_INTRO, immediate); }
+    void PlayTouchdown() { PlayIndex(ENTRY_TD); }
+    void PlayCoachTurnover() { PlayIndex(ENTRY_COACH_TURNOVER); }
+    void PlayCoachKickOff() { PlayIndex(ENTRY_COACH_KICK_OFF); }
+    void PlayCoachEndTurn() { PlayIndex(ENTRY_COACH_END_TURN); }
+    void PlayCoachHalftime() { PlayIndex(ENTRY_COACH_HALFTIME); }
+    void PlayCoachBribe() { PlayIndex(ENTRY_COACH_BRIBE); }
+    void PlayCoachApothecary() { PlayIndex(ENTRY_COACH_APOTHECARY); }
+    void PlayCoachReroll() { PlayIndex(ENTRY_COACH_REROLL); }
+    void PlayCoachDice() { PlayIndex(ENTRY_COACH_DICE); }
+    void PlayPreMatchGetTheRef() { PlayIndex(ENTRY_PRE_MATCH_GET_THE_REF); }
+    void PlayPreMatchBlitz() { PlayIndex(ENTRY_PRE_MATCH_BLITZ); }
+    void PlayPreMatchHighKick() { PlayIndex(ENTRY_PRE_MATCH_HIGH_KICK); }
+    void PlayPreMatchQuickSnap() { PlayIndex(ENTRY_PRE_MATCH_QUICK_SNAP); }
+    void PlayPreMatchPerfectDefence() { PlayIndex(ENTRY_PRE_MATCH_PERFECT_DEFENCE); }
+    void PlayPreMatchPitchInvasion() { PlayIndex(ENTRY_PRE_MATCH_PITCH_INVASION); }
+    void PlayPreMatchRiot() { PlayIndex(ENTRY_PRE_MATCH_RIOT); }
+    void PlayPreMatchThrowARock() { PlayIndex(ENTRY_PRE_MATCH_THROW_A_ROCK); }
+    void PlaySpeakerSortReady() { PlayIndex(ENTRY_SPEAKER_SORT_READY); }
+    void PlaySpeakerSoutienPublic() { PlayIndex(ENTRY_SPEAKER_SOUTIEN_PUBLIC); }
+    void PlayActionActivate01() { PlayIndex(ENTRY_ACTION_ACTIVATE_01); }
+    void PlayActionActivate03() { PlayIndex(ENTRY_ACTION_ACTIVATE_03); }
+    // Weather 0..4: Blizzard, Nice, PouringRain, SwelteringHeat, VerySunny.
+    void PlayWeather(int weather);
+    void StopWeather(int weather, bool immediate);
+    bool PlayBombExplosion(const float position[3]) { return PlayIndexAt(ENTRY_BOMB_EXPLOSION, position); }
+    // Wizard 0..22 in the order of the wizard groups ("WizardChaos" .. "WizardGorvath").
+    bool PlayWizard(int wizard, const float position[3]);
+    // Plays entry index at a position.
+    bool PlayIndexAt(int index, const float position[3]);
 
     // ---- commentary
     // The commentator speaks the ticket's next line now when silent, else
     // the line waits in the queue (by its group's Priority, at most MaxWait ms).
     void PlayComment(CSoundTicket* ticket);
     void PlayCommentByIndex(int ignored, int kind);
+    // The female form for a player of a female type.
+    void PlayCommentAbout(const IMatchCharacter* character, int kind);
+    void PlayCommentAboutStateOwner(const CStateCharacter* state, int kind);
+    // About match team 0 or 1 (the female form for the all-female race).
+    void PlayTeamComment(int team, int kind);
+    void PlaySpellComment(const CSpell* spell, int kind);
+    void PlayWizardComment(const CStateWizard* state, int kind);
     void PlayCommentForRace(int raceId, int kind);
     void PlayHistoricalComment(int raceId);
     void PlayTutorialLine(int line);
@@ -157,6 +226,8 @@ public:
     static const std::vector<std::string>& GetAnalysisNames();
     // Makes the analysis tickets (entries 270 to 291).
     void CreateAnalysisTickets();
+    // Speaks the analysis of the finished match (the match manager's).
+    void PlayPostMatchAnalysis();
 
     const CActorSoundManagerData& GetData() const { return *m_pData; }
 
@@ -165,6 +236,11 @@ private:
     void DeleteEntry(int index);
     void SpeakComment(CSoundTicket* ticket, CSoundItem* item);
     void UpdateCommentary();
+    void PlayIdleComment();
+    void UpdateListener();
+    void LoadComments(const std::set<std::string>& raceKeys);
+    void LoadOtherMatchGroups();
+    void PlayCommentForm(bool female, int kind);
     static void OnCommentLength(void* data, Sdk::CSoundChannel* channel, uint32_t lengthMs);
     static void OnChantChannel(void* data, Sdk::CSoundChannel* channel, uint32_t lengthMs);
 
