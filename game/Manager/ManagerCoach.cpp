@@ -2,15 +2,66 @@
 
 #include "game/DB/DatabaseSet.h"
 #include "game/DB/DatabaseUser.h"
+#include "game/DB/DatabaseUserFilter.h"
 #include "game/DB/Schema.h"
 #include "game/Manager/ManagerRows.h"
+#include "game/Manager/ManagerScript.h"
+#include "game/UserData/Saves.h"
 
 namespace KR {
 
 SDK_IMPLEMENT_CLASS(KR::CManagerCoach, "CManagerCoach")
 
-CManagerCoach::CManagerCoach() = default;
-CManagerCoach::~CManagerCoach() = default;
+namespace {
+
+using TCoachScript = TManagerScriptInstance<CManagerCoach>;
+
+int CoachScriptShowList(lua_State*) {
+    if (CManagerCoach* coach = TCoachScript::Get()) coach->OnConsoleShowList();
+    return ManagerScriptDone();
+}
+
+int CoachScriptCreate(lua_State*) {
+    const std::string name = ManagerScriptTextArg();
+    if (CManagerCoach* coach = TCoachScript::Get()) coach->OnConsoleCreate(name);
+    return ManagerScriptDone();
+}
+
+int CoachScriptLoad(lua_State*) {
+    const std::string name = ManagerScriptTextArg();
+    if (CManagerCoach* coach = TCoachScript::Get()) coach->OnConsoleLoad(name);
+    return ManagerScriptDone();
+}
+
+int CoachScriptIsLoaded(lua_State*) {
+    if (CManagerCoach* coach = TCoachScript::Get()) coach->OnConsoleIsLoaded();
+    return ManagerScriptDone();
+}
+
+int CoachScriptUnload(lua_State*) {
+    if (CManagerCoach* coach = TCoachScript::Get()) coach->OnConsoleUnload();
+    return ManagerScriptDone();
+}
+
+int CoachScriptDelete(lua_State*) {
+    const std::string name = ManagerScriptTextArg();
+    if (CManagerCoach* coach = TCoachScript::Get()) coach->OnConsoleDelete(name);
+    return ManagerScriptDone();
+}
+
+} // namespace
+
+CManagerCoach::CManagerCoach() {
+    TCoachScript::Set(this);
+    RegisterManagerScriptFunction("MgrCoachShowList", CoachScriptShowList);
+    RegisterManagerScriptFunction("MgrCoachCreate", CoachScriptCreate);
+    RegisterManagerScriptFunction("MgrCoachLoad", CoachScriptLoad);
+    RegisterManagerScriptFunction("MgrCoachIsLoaded", CoachScriptIsLoaded);
+    RegisterManagerScriptFunction("MgrCoachUnload", CoachScriptUnload);
+    RegisterManagerScriptFunction("MgrCoachDelete", CoachScriptDelete);
+}
+
+CManagerCoach::~CManagerCoach() { TCoachScript::Clear(this); }
 
 bool CManagerCoach::Init(const Sdk::CDataTree* /*node*/) { return true; }
 void CManagerCoach::Release() {}
@@ -23,6 +74,15 @@ CDatabase* CManagerCoach::GetDatabase() const {
 bool CManagerCoach::IsLoaded() const {
     const CDatabase* database = GetDatabase();
     return database && database->GetHandle() != nullptr;
+}
+
+bool CManagerCoach::LoadCoach(CDBRow* row) const {
+    if (!KR_CHECK_OUTPUT(row)) return false;
+    CDatabase* database = GetDatabase();
+    if (!KR_CHECK_LOADED_WITH(database, "No championship loaded")) return false;
+    if (CQuery::SelectById(DBTable_Coach(), database, 1, row)) return true;
+    KR_WARN_QUERY_FAILED(DBTable_Coach());
+    return false;
 }
 
 bool CManagerCoach::PopulateCoachDatabase(const CDBRow& coach) {
@@ -46,6 +106,51 @@ bool CManagerCoach::PopulateCoachDatabase(const CDBRow& coach) {
     return true;
 }
 
+void CManagerCoach::Show(const std::string& text) const {
+    if (CManagerGameLink* game = GetServices().m_pGame) game->ShowMessage(text);
+}
+
+int CManagerCoach::OnConsoleShowList() {
+    CSaves* saves = GetServices().m_pSaves;
+    CManagerGameLink* game = GetServices().m_pGame;
+    if (!saves || !game) return 1;
+    TSavedGameHeaderList entries;
+    saves->FillSlotEntries(kSaveKind, &entries);
+    for (const CSavedGameHeader& entry : entries) game->WriteConsole(entry.strName);
+    return 1;
+}
+
+int CManagerCoach::OnConsoleCreate(const std::string& name) {
+    CSaves* saves = GetServices().m_pSaves;
+    std::string path;
+    bool valid = false, forbidden = true;
+    if (!saves || !saves->GetSaveFileName(kSaveKind, name, path, &valid, &forbidden) || !valid || forbidden) {
+        Show("Coach " + name + " cannot be created");
+        return 1;
+    }
+    if (saves->HasSlot(kSaveKind, name)) {
+        Show("Coach " + name + " already exists");
+        return 1;
+    }
+    const CDatabaseUserTablesFilterCoach filter;
+    if (!saves->CreateSave(kSaveKind, name, &filter)) {
+        Show("Coach creation failed");
+        return 1;
+    }
+    CDBRow coach(DBColumnCount_Coach);
+    coach[1] = Sdk::CAny(name);
+    if (!PopulateCoachDatabase(coach)) {
+        // An unfilled coach save would list a coach that cannot load.
+        if (CDatabase* database = GetDatabase()) database->Release();
+        saves->Delete(kSaveKind, name);
+        Show("Populating coach DB failed");
+        return 1;
+    }
+    saves->ReloadSlot(kSaveKind);
+    Show("OK");
+    return 1;
+}
+
 int CManagerCoach::OnConsoleUnload() {
     if (CDatabase* database = GetDatabase()) database->Release();
     return 1;
@@ -57,13 +162,18 @@ int CManagerCoach::OnConsoleIsLoaded() {
 }
 
 int CManagerCoach::OnConsoleLoad(const std::string& name) {
-    if (CManagerGameLink* game = GetServices().m_pGame) game->ShowMessage(game->LoadCoachSave(name) ? "OK" : "Failed");
+    CSaves* saves = GetServices().m_pSaves;
+    const bool loaded = saves && !name.empty() && saves->HasSlot(kSaveKind, name) &&
+                        saves->Load(kSaveKind, name, new CDatabaseUserTablesFilterCoach, true);
+    Show(loaded ? "OK" : "Failed");
     return 1;
 }
 
 int CManagerCoach::OnConsoleDelete(const std::string& name) {
-    if (CManagerGameLink* game = GetServices().m_pGame)
-        game->ShowMessage(game->DeleteCoachSave(name) ? "OK" : "Failed");
+    CSaves* saves = GetServices().m_pSaves;
+    const bool deleted = saves && !name.empty() && saves->HasSlot(kSaveKind, name) && saves->Delete(kSaveKind, name);
+    if (deleted) saves->ReloadSlot(kSaveKind);
+    Show(deleted ? "OK" : "Failed");
     return 1;
 }
 

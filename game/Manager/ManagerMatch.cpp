@@ -2,15 +2,45 @@
 
 #include "Sdk/Data/DatabaseQuery.h"
 #include "Sdk/Utility/Random.h"
+#include "game/App/GameVariables.h"
 #include "game/Manager/ManagerMessages.h"
+#include "game/Manager/ManagerScript.h"
 
 namespace KR {
 
-CManagerMatch::CManagerMatch() = default;
+namespace {
 
-CManagerMatch::~CManagerMatch() { ClearMatch(); }
+using TMatchScript = TManagerScriptInstance<CManagerMatch>;
 
-bool CManagerMatch::Init(const Sdk::CDataTree* /*node*/) { return true; }
+int MatchScriptScore(lua_State*) {
+    const int32_t home = ManagerScriptIntArg();
+    const int32_t away = ManagerScriptIntArg();
+    if (CManagerMatch* match = TMatchScript::Get()) match->ForceScore(home, away);
+    return ManagerScriptDone();
+}
+
+int MatchScriptLoose(lua_State*) {
+    if (CManagerMatch* match = TMatchScript::Get()) match->OnConsoleLoose();
+    return ManagerScriptDone();
+}
+
+} // namespace
+
+CManagerMatch::CManagerMatch() { TMatchScript::Set(this); }
+
+CManagerMatch::~CManagerMatch() {
+    TMatchScript::Clear(this);
+    ClearMatch();
+}
+
+bool CManagerMatch::Init(const Sdk::CDataTree* /*node*/) {
+    // The debug commands exist in debug mode only.
+    if (const CManagerGameLink* game = GetServices().m_pGame; game && game->IsDebug()) {
+        RegisterManagerScriptFunction("loose", MatchScriptLoose);
+        RegisterManagerScriptFunction("score", MatchScriptScore);
+    }
+    return true;
+}
 
 void CManagerMatch::Release() { ClearMatch(); }
 
@@ -284,6 +314,21 @@ void CManagerMatch::ForceLocalSideLoss() {
 int CManagerMatch::OnConsoleLoose() {
     ForceLocalSideLoss();
     return 1;
+}
+
+void CManagerMatch::ForceScore(int32_t home, int32_t away) {
+    CManagerGameLink* game = GetServices().m_pGame;
+    if (!game || !game->HasMatchActor()) return;
+    if (CGameVariables* variables = CGameVariables::GetInstance()) {
+        Sdk::CAny value;
+        value.SetBool(true);
+        variables->Set("ForceScore", value);
+        value.SetUInt32(static_cast<uint32_t>(home));
+        variables->Set("HomeScore", value);
+        value.SetUInt32(static_cast<uint32_t>(away));
+        variables->Set("AwayScore", value);
+    }
+    game->SetLeavingMatch();
 }
 
 } // namespace KR

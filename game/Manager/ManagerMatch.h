@@ -6,7 +6,7 @@
 // answers a side outside 0 .. 1 as it answers a missing entry.
 //
 // Console commands: "MgrPreMatchSetMoney" and "MgrMatchSetSavedMatch"
-// always; "win", "loose" and "score" in debug mode only.
+// always; "loose" and "score" in debug mode only (registered by Init).
 
 #include <array>
 #include <cstdint>
@@ -174,6 +174,11 @@ public:
     // Console command "loose": the local side concedes and the match is left.
     void ForceLocalSideLoss();
     int OnConsoleLoose();
+    // Debug command "score" (home, away): with a match running, sets the game
+    // variables "ForceScore" (true), "HomeScore" and "AwayScore" (unsigned
+    // 32-bit) and leaves the match; the match statistics take the score from
+    // them. Nothing without a match.
+    void ForceScore(int32_t home, int32_t away);
 
 private:
     static bool IsSide(int side) { return side == 0 || side == 1; }
