@@ -114,9 +114,9 @@ int CManagerCoach::OnConsoleShowList() {
     CSaves* saves = GetServices().m_pSaves;
     CManagerGameLink* game = GetServices().m_pGame;
     if (!saves || !game) return 1;
-    TSavedGameHeaderList entries;
-    saves->FillSlotEntries(kSaveKind, &entries);
-    for (const CSavedGameHeader& entry : entries) game->WriteConsole(entry.strName);
+    // Every listed coach save: a new coach's description carries no version
+    // (the version filter of the other save lists would hide it).
+    for (const CSavedGameHeader& entry : saves->GetEntries(kSaveKind)) game->WriteConsole(entry.strName);
     return 1;
 }
 
@@ -161,17 +161,28 @@ int CManagerCoach::OnConsoleIsLoaded() {
     return 1;
 }
 
+bool CManagerCoach::FindCoachSave(const std::string& name, std::string& stored) const {
+    CSaves* saves = GetServices().m_pSaves;
+    CSavedGameHeader header;
+    if (!saves || name.empty() || !saves->FindEntry(kSaveKind, name, header)) return false;
+    // The entry's own spelling names its file (the name may differ in letter case).
+    stored = header.strFileName;
+    return true;
+}
+
 int CManagerCoach::OnConsoleLoad(const std::string& name) {
     CSaves* saves = GetServices().m_pSaves;
-    const bool loaded = saves && !name.empty() && saves->HasSlot(kSaveKind, name) &&
-                        saves->Load(kSaveKind, name, new CDatabaseUserTablesFilterCoach, true);
+    std::string stored;
+    const bool loaded =
+        FindCoachSave(name, stored) && saves->Load(kSaveKind, stored, new CDatabaseUserTablesFilterCoach, true);
     Show(loaded ? "OK" : "Failed");
     return 1;
 }
 
 int CManagerCoach::OnConsoleDelete(const std::string& name) {
     CSaves* saves = GetServices().m_pSaves;
-    const bool deleted = saves && !name.empty() && saves->HasSlot(kSaveKind, name) && saves->Delete(kSaveKind, name);
+    std::string stored;
+    const bool deleted = FindCoachSave(name, stored) && saves->Delete(kSaveKind, stored);
     if (deleted) saves->ReloadSlot(kSaveKind);
     Show(deleted ? "OK" : "Failed");
     return 1;

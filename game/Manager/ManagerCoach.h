@@ -62,6 +62,8 @@ public:
 
 private:
     void Show(const std::string& text) const;
+    // The listed coach save of that name (letter case aside) and its own spelling.
+    bool FindCoachSave(const std::string& name, std::string& stored) const;
 };
 
 } // namespace KR

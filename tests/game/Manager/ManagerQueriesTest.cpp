@@ -3,6 +3,7 @@
 // the skill queries, the match-record forms of the character look-ups, the
 // forced score and the name generator's and coach manager's Lua functions.
 
+#include <cstdlib>
 #include <list>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@
 #include "game/Manager/ManagerValues.h"
 #include "game/Manager/MatchPlayerInit.h"
 #include "game/Manager/NameGenerator.h"
+#include "game/UserData/Saves.h"
+#include "game/UserData/UserData.h"
 #include "tests/game/Manager/ManagerTestSupport.h"
 
 namespace Test {
@@ -421,6 +424,67 @@ TEST_F(ManagerScriptTest, CoachCommandsWithoutSaves) {
     EXPECT_EQ(m_link.m_console, std::vector<std::string>{"no"});
     EXPECT_EQ(m_link.m_messages,
               (std::vector<std::string>{"Failed", "Failed", "Coach Mira cannot be created"}));
+}
+
+// The coach commands over the real saved games of a user folder of the test.
+class CoachSavesTest : public ManagerScriptTest {
+protected:
+    CoachSavesTest() {
+        setenv("KRUNBALL_USER_DIR", m_user.Str().c_str(), 1);
+        m_userFs.SetBasePath(m_user.Str());
+        m_userFs.SetSubFolder("KrunballEvergild");
+        m_gameConfig = Sdk::CDataParser::ParseText("<Game><Config><Options><Video><Fullscreen>1</Fullscreen></Video></Options></Config></Game>");
+        CUserData::SServices services;
+        services.pDataFileSystem = &m_dataFiles;
+        services.pUserFileSystem = &m_userFs;
+        services.pGameConfig = m_gameConfig.get();
+        services.options.pLanguages = &m_languages;
+        services.options.videoModes = [] { return std::vector<SAdapterModes>{{{{1024, 768, 32, 60, 0}}, {}}}; };
+        m_userData.SetServices(services);
+    }
+    ~CoachSavesTest() override {
+        m_manager.reset();
+        m_set.Release();
+        m_userData.Release();
+        unsetenv("KRUNBALL_USER_DIR");
+    }
+    bool StartWithSaves() {
+        if (!m_userData.Init(nullptr) || !m_userData.GetSaves()) return false;
+        m_userData.GetSaves()->SetDatabases(&m_set);
+        m_services.m_pSaves = m_userData.GetSaves();
+        return Start();
+    }
+
+    CTempDir m_user;
+    Sdk::CFileSystem m_userFs;
+    std::unique_ptr<Sdk::CDataTree> m_gameConfig;
+    std::vector<std::string> m_languages{"English"};
+    CUserData m_userData;
+};
+
+TEST_F(CoachSavesTest, CoachesAreCreatedListedLoadedAndDeleted) {
+    ASSERT_TRUE(StartWithSaves()) << Dump();
+    CManagerCoach& coaches = *m_manager->GetManagerCoach();
+    ASSERT_TRUE(Run("MgrCoachCreate('Mira Holt')"));
+    ASSERT_EQ(m_link.m_messages, std::vector<std::string>{"OK"}) << Dump();
+    CDBRow coach(DBColumnCount_Coach);
+    ASSERT_TRUE(coaches.LoadCoach(&coach)) << Dump();
+    EXPECT_EQ(coach.GetValueAsString(1), "Mira Holt");
+
+    ASSERT_TRUE(Run("MgrCoachCreate('MIRA HOLT') MgrCoachCreate('Mi%ra') MgrCoachShowList()"));
+    EXPECT_EQ(m_link.m_messages[1], "Coach MIRA HOLT already exists");
+    EXPECT_EQ(m_link.m_messages[2], "Coach Mi%ra cannot be created");
+    EXPECT_EQ(m_link.m_console, std::vector<std::string>{"Mira Holt"});
+
+    m_link.m_console.clear();
+    ASSERT_TRUE(Run("MgrCoachUnload() MgrCoachIsLoaded() MgrCoachLoad('mira holt') MgrCoachIsLoaded()"));
+    EXPECT_EQ(m_link.m_console, (std::vector<std::string>{"no", "yes"}));
+    EXPECT_EQ(m_link.m_messages.back(), "OK") << Dump();
+
+    ASSERT_TRUE(Run("MgrCoachUnload() MgrCoachDelete('Nobody') MgrCoachDelete('Mira Holt')"));
+    EXPECT_EQ(m_link.m_messages[m_link.m_messages.size() - 2], "Failed");
+    EXPECT_EQ(m_link.m_messages.back(), "OK");
+    EXPECT_FALSE(m_userData.GetSaves()->HasSlot(CManagerCoach::kSaveKind, "Mira Holt"));
 }
 
 } // namespace
