@@ -12,6 +12,7 @@
 #include "Sdk/Script/ScriptLua.h"
 #include "Sdk/Serialize/ArchiveData.h"
 #include "game/App/GameVariables.h"
+#include "game/Game/Match/Skills.h"
 #include "game/DB/DatabaseUser.h"
 #include "game/DB/DatabaseUserFilter.h"
 #include "game/DB/Query.h"
@@ -26,6 +27,7 @@
 #include "game/Manager/NameGenerator.h"
 #include "game/UserData/Saves.h"
 #include "game/UserData/UserData.h"
+#include "tests/game/Game/Match/RulesFakes.h"
 #include "tests/game/Manager/ManagerTestSupport.h"
 
 namespace Test {
@@ -337,6 +339,53 @@ TEST_F(ContentManagerTest, MatchRecordsAnswerWithoutADatabase) {
         EXPECT_EQ(index, c.index) << c.text;
     }
     EXPECT_FALSE(characters.GetLastLevelUpRollIndex(result, &index, nullptr));
+}
+
+class CStoredPlayer : public KRTest::CFakeCharacter {
+public:
+    int32_t GetPlayerId() const override { return m_iPlayerId; }
+    int32_t m_iPlayerId = 0;
+};
+
+TEST_F(ContentManagerTest, SkillsOfAMatchCharacterComeThroughTheCharacterManager) {
+    ASSERT_TRUE(Start()) << Dump();
+    const CManagerCharacter& characters = *m_manager->GetManagerCharacter();
+    // A predefined player whose type starts with skills.
+    CStoredPlayer player;
+    player.m_iPlayerId = std::atoi(Scalar(*Main(), "SELECT Player_Listing.ID FROM Player_Listing, Player_Type_Skills "
+                                                   "WHERE Player_Type_Skills.idPlayer_Types = "
+                                                   "Player_Listing.idPlayer_Types LIMIT 1").c_str());
+    ASSERT_GT(player.m_iPlayerId, 0);
+    CDBRow row(DBColumnCount_Player_Listing);
+    ASSERT_TRUE(characters.LoadPlayerById(player.m_iPlayerId, Main(), &row));
+    player.m_iType = row.GetIntAt(3);
+    CManagerCharacter::TRowList expected;
+    ASSERT_TRUE(characters.LoadPlayerSkills(player.m_iPlayerId, player.m_iType, Main(), &expected));
+    ASSERT_FALSE(expected.empty());
+
+    CSkillsLoadSource source;
+    source.m_pCharacters = &characters;
+    source.m_pDatabase = Main();
+    ASSERT_TRUE(player.m_skills.Load(&player, source)) << Dump();
+    for (const CDBRow& skill : expected) {
+        const int32_t id = skill.GetIntAt(0);
+        if (id >= 1 && id <= 87) {
+            EXPECT_TRUE(player.m_skills.HasSkill(id)) << id;
+        }
+    }
+    // The match record's rows, without a database.
+    CMatchPlayerInit record;
+    CDBRow dodge(CManagerCharacter::kSkillRowWidth);
+    ASSERT_TRUE(characters.LoadSkillsMap(7, &dodge));
+    record.m_skills.push_back(dodge);
+    source.m_pDatabase = nullptr;
+    source.m_pRecord = &record;
+    ASSERT_TRUE(player.m_skills.Load(&player, source));
+    EXPECT_TRUE(player.m_skills.HasSkill(7));
+    EXPECT_TRUE(player.m_skills.HasSkill(87));  // Dodge brings its second use
+    source.m_pRecord = nullptr;
+    EXPECT_FALSE(player.m_skills.Load(&player, source));  // no database
+    EXPECT_FALSE(player.m_skills.Load(nullptr, source));
 }
 
 // ------------------------------------------------------------------ Lua functions
