@@ -31,6 +31,7 @@
 #include "game/Localize/Localize.h"
 #include "game/Manager/Manager.h"
 #include "game/Manager/ManagerContent.h"
+#include "game/Manager/ManagerMessages.h"
 #include "game/Manager/ManagerRace.h"
 #include "game/Net/NetCommandManager.h"
 #include "game/Sound/SoundManager.h"
@@ -47,6 +48,17 @@ bool CGameManagerLink::IsDebug() const { return m_game.IsDebug(); }
 
 void CGameManagerLink::SendToGameActor(Sdk::CStateMsg& message) {
     if (CActorGame* actor = m_game.GetActorGame()) actor->HandleMessage(message, true);
+}
+
+void CGameManagerLink::PostGameLogMessage(const std::string& text, int category) {
+    CStateMsgGuiGameLogLine message(text, category);
+    SendToGameActor(message);
+}
+
+void CGameManagerLink::ShowCharacterFloatingText(IMatchCharacter& character, const std::string& text, int kind,
+                                                 float height) {
+    CStateMsgGuiCharacterFloatingText message(character, text, kind, height);
+    SendToGameActor(message);
 }
 
 // ------------------------------------------------------------ Languages
