@@ -1,5 +1,7 @@
 #include "game/Manager/ManagerMatch.h"
 
+#include <algorithm>
+
 #include "Sdk/Data/DatabaseQuery.h"
 #include "Sdk/Utility/Random.h"
 #include "game/App/GameVariables.h"
@@ -314,6 +316,19 @@ void CManagerMatch::ForceLocalSideLoss() {
 int CManagerMatch::OnConsoleLoose() {
     ForceLocalSideLoss();
     return 1;
+}
+
+bool CManagerMatch::RemoveJourneymenSkill(int side) {
+    CMatchTeam* team = GetTeam(side);
+    if (!team) return false;
+    for (CMatchPlayerInit& player : team->m_players) {
+        if (player.m_player.size() <= 42 || player.m_player[42].GetInt32() != 0 || player.m_player[39].GetInt32() == 0)
+            continue;
+        const auto loner = std::find_if(player.m_skills.begin(), player.m_skills.end(),
+                                        [](const CDBRow& row) { return !row.empty() && row[0].GetInt32() == 44; });
+        if (loner != player.m_skills.end()) player.m_skills.erase(loner);
+    }
+    return true;
 }
 
 void CManagerMatch::ForceScore(int32_t home, int32_t away) {

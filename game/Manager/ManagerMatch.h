@@ -19,6 +19,7 @@
 #include "game/DB/DBRow.h"
 #include "game/DB/Database.h"
 #include "game/Manager/ManagerBase.h"
+#include "game/Manager/MatchPlayerInit.h"
 
 namespace Sdk {
 class CArchive;
@@ -47,6 +48,8 @@ struct CMatchTeam {
     bool m_bTrainingDone = false;
     float m_fTrainingResult = 0.0f;
     std::map<int32_t, std::vector<CDBRow>> m_placements;  // tactic id -> placement rows
+    std::vector<CMatchPlayerInit> m_players;       // "vecPlayersInit"
+    std::vector<CMatchPlayerInit> m_extraPlayers;  // "vecExtraPlayersInit"
     std::vector<CDBRow> m_tactics;
     bool m_bPreMatch = false;
     // The money of the pre-match purchases.
@@ -165,6 +168,10 @@ public:
     static uint8_t ComputeFame(uint32_t ownSpectators, uint32_t opponentSpectators);
     // Whether a race may buy an inducement.
     static bool IsInducementAvailable(int raceId, int inducementId);
+
+    // Takes skill 44 (the first such row) from every living generated player
+    // (a journeyman) of the side. False without teams or for another side.
+    bool RemoveJourneymenSkill(int side);
 
     // Re-rolls the gains die of the winner of an online match and sends
     // KR::CStateMsgGuiGCMatchGainsRerolled with the new gains to the game

@@ -388,6 +388,32 @@ TEST_F(ContentManagerTest, SkillsOfAMatchCharacterComeThroughTheCharacterManager
     EXPECT_FALSE(player.m_skills.Load(nullptr, source));
 }
 
+TEST(ManagerJourneymenTest, LonerLeavesLivingJourneymenOnly) {
+    CManagerMatch match;
+    EXPECT_FALSE(match.RemoveJourneymenSkill(0));  // no teams
+    match.CreateTeams();
+    auto skill = [](int32_t id) {
+        CDBRow row(CManagerCharacter::kSkillRowWidth);
+        row[0] = Sdk::CAny(id);
+        return row;
+    };
+    auto player = [&](bool generated, bool dead) {
+        CMatchPlayerInit init;
+        init.m_player[39] = Sdk::CAny(generated);
+        init.m_player[42] = Sdk::CAny(dead);
+        init.m_skills = {skill(6), skill(44), skill(44)};
+        return init;
+    };
+    std::vector<CMatchPlayerInit>& players = match.GetTeam(1)->m_players;
+    players = {player(true, false), player(true, true), player(false, false)};
+    ASSERT_TRUE(match.RemoveJourneymenSkill(1));
+    EXPECT_EQ(players[0].m_skills.size(), 2u);  // the first Loner row only
+    EXPECT_EQ(players[0].m_skills[1].GetIntAt(0), 44);
+    EXPECT_EQ(players[1].m_skills.size(), 3u);  // dead
+    EXPECT_EQ(players[2].m_skills.size(), 3u);  // not generated
+    EXPECT_FALSE(match.RemoveJourneymenSkill(2));
+}
+
 // ------------------------------------------------------------------ Lua functions
 
 class CScriptGameLink : public CManagerGameLink {
