@@ -334,29 +334,23 @@ void CAny::ToList(std::vector<std::string>& out) const {
     ParseNestedList(text, 0, out);
 }
 
-void CAny::GetIntList(std::vector<int32_t>& out) const {
-    std::string text;
-    ToString(text);
-    std::vector<int32_t> items;
-    if (!FromString(text, items)) return; // no list: out unchanged
-    out = std::move(items);
-}
+namespace {
 
-void CAny::GetIntList(std::list<int32_t>& out) const {
+// The list of the value's text form into out; without a list out is unchanged.
+template <class TContainer>
+void ReadListOfAny(const CAny& value, TContainer& out) {
     std::string text;
-    ToString(text);
-    std::list<int32_t> items;
+    value.ToString(text);
+    TContainer items;
     if (!FromString(text, items)) return;
     out = std::move(items);
 }
 
-void CAny::GetByteVector(std::vector<uint8_t>& out) const {
-    std::string text;
-    ToString(text);
-    std::vector<uint8_t> items;
-    if (!FromString(text, items)) return;
-    out = std::move(items);
-}
+} // namespace
+
+void CAny::GetIntList(std::vector<int32_t>& out) const { ReadListOfAny(*this, out); }
+void CAny::GetIntList(std::list<int32_t>& out) const { ReadListOfAny(*this, out); }
+void CAny::GetByteVector(std::vector<uint8_t>& out) const { ReadListOfAny(*this, out); }
 
 // ---------------------------------------------------------------- lists
 

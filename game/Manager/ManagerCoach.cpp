@@ -16,49 +16,17 @@ namespace {
 
 using TCoachScript = TManagerScriptInstance<CManagerCoach>;
 
-int CoachScriptShowList(lua_State*) {
-    if (CManagerCoach* coach = TCoachScript::Get()) coach->OnConsoleShowList();
-    return ManagerScriptDone();
-}
-
-int CoachScriptCreate(lua_State*) {
-    const std::string name = ManagerScriptTextArg();
-    if (CManagerCoach* coach = TCoachScript::Get()) coach->OnConsoleCreate(name);
-    return ManagerScriptDone();
-}
-
-int CoachScriptLoad(lua_State*) {
-    const std::string name = ManagerScriptTextArg();
-    if (CManagerCoach* coach = TCoachScript::Get()) coach->OnConsoleLoad(name);
-    return ManagerScriptDone();
-}
-
-int CoachScriptIsLoaded(lua_State*) {
-    if (CManagerCoach* coach = TCoachScript::Get()) coach->OnConsoleIsLoaded();
-    return ManagerScriptDone();
-}
-
-int CoachScriptUnload(lua_State*) {
-    if (CManagerCoach* coach = TCoachScript::Get()) coach->OnConsoleUnload();
-    return ManagerScriptDone();
-}
-
-int CoachScriptDelete(lua_State*) {
-    const std::string name = ManagerScriptTextArg();
-    if (CManagerCoach* coach = TCoachScript::Get()) coach->OnConsoleDelete(name);
-    return ManagerScriptDone();
-}
-
 } // namespace
 
 CManagerCoach::CManagerCoach() {
     TCoachScript::Set(this);
-    RegisterManagerScriptFunction("MgrCoachShowList", CoachScriptShowList);
-    RegisterManagerScriptFunction("MgrCoachCreate", CoachScriptCreate);
-    RegisterManagerScriptFunction("MgrCoachLoad", CoachScriptLoad);
-    RegisterManagerScriptFunction("MgrCoachIsLoaded", CoachScriptIsLoaded);
-    RegisterManagerScriptFunction("MgrCoachUnload", CoachScriptUnload);
-    RegisterManagerScriptFunction("MgrCoachDelete", CoachScriptDelete);
+    using C = CManagerCoach;
+    RegisterManagerScriptFunction("MgrCoachShowList", ManagerScriptCall<C, &C::OnConsoleShowList>);
+    RegisterManagerScriptFunction("MgrCoachCreate", ManagerScriptCallText<C, &C::OnConsoleCreate>);
+    RegisterManagerScriptFunction("MgrCoachLoad", ManagerScriptCallText<C, &C::OnConsoleLoad>);
+    RegisterManagerScriptFunction("MgrCoachIsLoaded", ManagerScriptCall<C, &C::OnConsoleIsLoaded>);
+    RegisterManagerScriptFunction("MgrCoachUnload", ManagerScriptCall<C, &C::OnConsoleUnload>);
+    RegisterManagerScriptFunction("MgrCoachDelete", ManagerScriptCallText<C, &C::OnConsoleDelete>);
 }
 
 CManagerCoach::~CManagerCoach() { TCoachScript::Clear(this); }

@@ -21,11 +21,6 @@ int MatchScriptScore(lua_State*) {
     return ManagerScriptDone();
 }
 
-int MatchScriptLoose(lua_State*) {
-    if (CManagerMatch* match = TMatchScript::Get()) match->OnConsoleLoose();
-    return ManagerScriptDone();
-}
-
 } // namespace
 
 CManagerMatch::CManagerMatch() { TMatchScript::Set(this); }
@@ -38,7 +33,7 @@ CManagerMatch::~CManagerMatch() {
 bool CManagerMatch::Init(const Sdk::CDataTree* /*node*/) {
     // The debug commands exist in debug mode only.
     if (const CManagerGameLink* game = GetServices().m_pGame; game && game->IsDebug()) {
-        RegisterManagerScriptFunction("loose", MatchScriptLoose);
+        RegisterManagerScriptFunction("loose", ManagerScriptCall<CManagerMatch, &CManagerMatch::OnConsoleLoose>);
         RegisterManagerScriptFunction("score", MatchScriptScore);
     }
     return true;

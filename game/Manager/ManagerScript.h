@@ -38,4 +38,26 @@ private:
     static inline T* s_pInstance = nullptr;
 };
 
+// Lua functions that call a handler of the instance: without an argument,
+// with the next argument as text, or as an integer.
+template <class T, int (T::*Handler)()>
+int ManagerScriptCall(lua_State*) {
+    if (T* instance = TManagerScriptInstance<T>::Get()) (instance->*Handler)();
+    return ManagerScriptDone();
+}
+
+template <class T, int (T::*Handler)(const std::string&)>
+int ManagerScriptCallText(lua_State*) {
+    const std::string argument = ManagerScriptTextArg();
+    if (T* instance = TManagerScriptInstance<T>::Get()) (instance->*Handler)(argument);
+    return ManagerScriptDone();
+}
+
+template <class T, int (T::*Handler)(int32_t)>
+int ManagerScriptCallInt(lua_State*) {
+    const int32_t argument = ManagerScriptIntArg();
+    if (T* instance = TManagerScriptInstance<T>::Get()) (instance->*Handler)(argument);
+    return ManagerScriptDone();
+}
+
 } // namespace KR

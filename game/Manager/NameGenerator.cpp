@@ -20,36 +20,15 @@ namespace {
 
 using TNameScript = TManagerScriptInstance<CNameGenerator>;
 
-int NameScriptGenerate(lua_State*) {
-    const int32_t type = ManagerScriptIntArg();
-    if (CNameGenerator* names = TNameScript::Get()) names->OnConsoleGenerate(type);
-    return ManagerScriptDone();
-}
-
-int NameScriptTest(lua_State*) {
-    const int32_t type = ManagerScriptIntArg();
-    if (CNameGenerator* names = TNameScript::Get()) names->OnConsoleTest(type);
-    return ManagerScriptDone();
-}
-
-int NameScriptDump(lua_State*) {
-    if (CNameGenerator* names = TNameScript::Get()) names->OnConsoleDump();
-    return ManagerScriptDone();
-}
-
-int NameScriptInitMain(lua_State*) {
-    if (CNameGenerator* names = TNameScript::Get()) names->OnConsoleInitMain();
-    return ManagerScriptDone();
-}
-
 } // namespace
 
 CNameGenerator::CNameGenerator() {
     TNameScript::Set(this);
-    RegisterManagerScriptFunction("NameGeneratorGenerate", NameScriptGenerate);
-    RegisterManagerScriptFunction("NameGeneratorTest", NameScriptTest);
-    RegisterManagerScriptFunction("NameGeneratorDump", NameScriptDump);
-    RegisterManagerScriptFunction("NameGeneratorInitMain", NameScriptInitMain);
+    using N = CNameGenerator;
+    RegisterManagerScriptFunction("NameGeneratorGenerate", ManagerScriptCallInt<N, &N::OnConsoleGenerate>);
+    RegisterManagerScriptFunction("NameGeneratorTest", ManagerScriptCallInt<N, &N::OnConsoleTest>);
+    RegisterManagerScriptFunction("NameGeneratorDump", ManagerScriptCall<N, &N::OnConsoleDump>);
+    RegisterManagerScriptFunction("NameGeneratorInitMain", ManagerScriptCall<N, &N::OnConsoleInitMain>);
 }
 
 CNameGenerator::~CNameGenerator() { TNameScript::Clear(this); }
