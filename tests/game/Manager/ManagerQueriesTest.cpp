@@ -562,5 +562,22 @@ TEST_F(CoachSavesTest, CoachesAreCreatedListedLoadedAndDeleted) {
     EXPECT_FALSE(m_userData.GetSaves()->HasSlot(CManagerCoach::kSaveKind, "Mira Holt"));
 }
 
+TEST_F(CoachSavesTest, AnUnfilledCoachSaveIsDroppedAgain) {
+    {
+        // A coach name the coach table refuses: the population fails after the save was made.
+        Sdk::CDatabase main;
+        ASSERT_TRUE(main.Open(m_environment.m_strMainDatabasePath));
+        ASSERT_TRUE(RunScript(main, "DROP TABLE Coach; CREATE TABLE Coach (ID INTEGER PRIMARY KEY, strName TEXT "
+                                    "CHECK (strName <> 'Vex'));"));
+    }
+    ASSERT_TRUE(StartWithSaves()) << Dump();
+    ASSERT_TRUE(Run("MgrCoachCreate('Vex')"));
+    EXPECT_EQ(m_link.m_messages, std::vector<std::string>{"Populating coach DB failed"}) << Dump();
+    EXPECT_FALSE(m_userData.GetSaves()->HasSlot(CManagerCoach::kSaveKind, "Vex"));
+    std::string path;
+    ASSERT_TRUE(m_userData.GetSaves()->GetSaveFileName(CManagerCoach::kSaveKind, "Vex", path));
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 } // namespace
 } // namespace Test
