@@ -11,6 +11,7 @@
 #include "game/App/Product.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Game/StateMsgGame.h"
+#include "Sdk/Script/ScriptLua.h"
 #include "game/Manager/Manager.h"
 #include "game/Manager/ManagerMessages.h"
 #include "game/UserData/Options.h"
@@ -416,11 +417,18 @@ TEST(GameStartup, TheDataManagersShowTheirTextsThroughTheActorTree) {
             link->PostGameLogMessage("Greymoor Wardens scored", 12);
             KRTest::CFakeCharacter character;
             link->ShowCharacterFloatingText(character, "+3 SPP", 4, 1.5f);
+            // The managers' Lua functions are on the game's script binding.
+            const Sdk::CScriptLua* script = Sdk::CScriptLua::GetCurrent();
+            ASSERT_NE(script, nullptr);
+            for (const char* name : {"MgrCoachCreate", "MgrCoachShowList", "NameGeneratorGenerate"})
+                SDK_LOG(g.GetLog()).Printf("PROBE function %s %d", name, script->GetFunctionNames().count(name) ? 1 : 0);
         };
     });
     ASSERT_TRUE(run.bExited) << run.strOutput;
     EXPECT_TRUE(run.Has("PROBE log line 12 Greymoor Wardens scored")) << run.strOutput;
     EXPECT_TRUE(run.Has("PROBE floating 1 +3 SPP 4")) << run.strOutput;
+    for (const char* name : {"MgrCoachCreate", "MgrCoachShowList", "NameGeneratorGenerate"})
+        EXPECT_TRUE(run.Has(std::string("PROBE function ") + name + " 1")) << run.strOutput;
 }
 
 } // namespace
