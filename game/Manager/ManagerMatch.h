@@ -5,8 +5,9 @@
 // accessors below. Sides are 0 (home) and 1 (away); every per-side accessor
 // answers a side outside 0 .. 1 as it answers a missing entry.
 //
-// Console commands: "MgrPreMatchSetMoney" and "MgrMatchSetSavedMatch"
-// always; "loose" and "score" in debug mode only (registered by Init).
+// Console commands: "loose" and "score", in debug mode only (registered by
+// Init). "MgrPreMatchSetMoney" and "MgrMatchSetSavedMatch" come with the
+// pre-match screens.
 
 #include <array>
 #include <cstdint>
