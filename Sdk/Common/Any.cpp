@@ -334,13 +334,23 @@ void CAny::ToList(std::vector<std::string>& out) const {
     ParseNestedList(text, 0, out);
 }
 
-void CAny::GetIntList(std::vector<int32_t>& out) const {
+namespace {
+
+// The list of the value's text form into out; without a list out is unchanged.
+template <class TContainer>
+void ReadListOfAny(const CAny& value, TContainer& out) {
     std::string text;
-    ToString(text);
-    std::vector<int32_t> items;
-    if (!FromString(text, items)) return; // no list: out unchanged
+    value.ToString(text);
+    TContainer items;
+    if (!FromString(text, items)) return;
     out = std::move(items);
 }
+
+} // namespace
+
+void CAny::GetIntList(std::vector<int32_t>& out) const { ReadListOfAny(*this, out); }
+void CAny::GetIntList(std::list<int32_t>& out) const { ReadListOfAny(*this, out); }
+void CAny::GetByteVector(std::vector<uint8_t>& out) const { ReadListOfAny(*this, out); }
 
 // ---------------------------------------------------------------- lists
 
@@ -501,34 +511,60 @@ bool ParseNestedListItems(const std::string& text, std::vector<std::vector<std::
 
 namespace {
 
-// Calls item(begin, end) for every item of the first list at or after pos
-// and moves pos behind it; false when there is no "(".
+// Calls item(begin, end, nested) for every item of the first list at or
+// after pos and moves pos behind it; false when there is no "(". nested: the
+// list's first character is itself "(" (a list of groups).
 template <class TItem>
 bool ForEachListItem(const char* text, size_t& pos, TItem&& item) {
     size_t length = 0, b = 0, e = 0;
     if (!FindListAt(text, pos, length, b, e)) return false;
-    if (e > b + 1) ForEachItemBetween(text, b, e, item);
+    const bool nested = e > b + 1 && text[b + 1] == '(';
+    if (e > b + 1) ForEachItemBetween(text, b, e, [&](size_t from, size_t to) { item(from, to, nested); });
     pos = e < length ? e + 1 : length;
     return true;
 }
 
-int32_t ListItemToInt(const char* text, size_t begin, size_t end) {
-    return CAny::ParseInt32(std::string(text + begin, end - begin).c_str());
+// The number of one item: its leading number; in a list of groups, a group
+// item gives the first number of the group (an empty group gives 0).
+int32_t ListItemToInt(const char* text, size_t begin, size_t end, bool nested) {
+    const std::string item(text + begin, end - begin);
+    if (nested && !item.empty() && item[0] == '(') {
+        std::vector<int32_t> inner;
+        size_t pos = 0;
+        ParseList(item.c_str(), pos, inner);
+        return inner.empty() ? 0 : inner.front();
+    }
+    return CAny::ParseInt32(item.c_str());
 }
 
 } // namespace
 
 bool ParseList(const char* text, size_t& pos, std::vector<int32_t>& out) {
-    return ForEachListItem(text, pos, [&](size_t b, size_t e) { out.push_back(ListItemToInt(text, b, e)); });
+    return ForEachListItem(text, pos, [&](size_t b, size_t e, bool n) { out.push_back(ListItemToInt(text, b, e, n)); });
 }
 
 bool ParseList(const char* text, size_t& pos, std::list<int32_t>& out) {
-    return ForEachListItem(text, pos, [&](size_t b, size_t e) { out.push_back(ListItemToInt(text, b, e)); });
+    return ForEachListItem(text, pos, [&](size_t b, size_t e, bool n) { out.push_back(ListItemToInt(text, b, e, n)); });
+}
+
+bool ParseList(const char* text, size_t& pos, std::vector<uint8_t>& out) {
+    return ForEachListItem(text, pos, [&](size_t b, size_t e, bool n) {
+        out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(ListItemToInt(text, b, e, n)) & 0xFFu));
+    });
+}
+
+bool ParseList(const char* text, size_t& pos, int32_t* out, size_t capacity, size_t* written) {
+    size_t count = 0;
+    const bool found = ForEachListItem(text, pos, [&](size_t b, size_t e, bool n) {
+        if (out && count < capacity) out[count++] = ListItemToInt(text, b, e, n);
+    });
+    if (written) *written = count;
+    return found;
 }
 
 bool ParseList(const char* text, size_t& pos, float* out, size_t capacity, size_t* written) {
     size_t count = 0;
-    const bool found = ForEachListItem(text, pos, [&](size_t b, size_t e) {
+    const bool found = ForEachListItem(text, pos, [&](size_t b, size_t e, bool) {
         if (out && count < capacity)
             out[count++] = static_cast<float>(CAny::ParseDouble(std::string(text + b, e - b).c_str()));
     });
@@ -542,6 +578,11 @@ bool FromString(const std::string& text, std::vector<int32_t>& out) {
 }
 
 bool FromString(const std::string& text, std::list<int32_t>& out) {
+    size_t pos = 0;
+    return ParseList(text.c_str(), pos, out);
+}
+
+bool FromString(const std::string& text, std::vector<uint8_t>& out) {
     size_t pos = 0;
     return ParseList(text.c_str(), pos, out);
 }

@@ -4,6 +4,7 @@
 // so a value stored as text reads back as a number and the other way round.
 
 #include <cstdint>
+#include <list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,6 +70,8 @@ public:
     bool GetBool(bool& out) const;
 
     int32_t GetInt32() const { int32_t v = 0; GetInt32(v); return v; }
+    // The value as an integer, 0 when it gives none.
+    int32_t ToInt() const { return GetInt32(); }
     uint32_t GetUInt32() const { uint32_t v = 0; GetUInt32(v); return v; }
     int64_t GetInt64() const { int64_t v = 0; GetInt64(v); return v; }
     float GetFloat() const { float v = 0; GetFloat(v); return v; }
@@ -88,6 +91,10 @@ public:
     // Integers of a parenthesised list (each item a leading decimal).
     void GetIntList(std::vector<int32_t>& out) const;
     std::vector<int32_t> GetAsIntVector() const { std::vector<int32_t> v; GetIntList(v); return v; }
+    // The same into a linked list, and into bytes (the low 8 bits of each
+    // integer). A value without a list leaves out as it was.
+    void GetIntList(std::list<int32_t>& out) const;
+    void GetByteVector(std::vector<uint8_t>& out) const;
 
     // Text form.
     void ToString(std::string& out) const;

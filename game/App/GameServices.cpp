@@ -31,6 +31,8 @@
 #include "game/Localize/Localize.h"
 #include "game/Manager/Manager.h"
 #include "game/Manager/ManagerContent.h"
+#include "game/Manager/ManagerMessages.h"
+#include "game/Manager/ManagerRace.h"
 #include "game/Net/NetCommandManager.h"
 #include "game/Sound/SoundManager.h"
 #include "game/Sound/SoundManagerDummy.h"
@@ -46,6 +48,17 @@ bool CGameManagerLink::IsDebug() const { return m_game.IsDebug(); }
 
 void CGameManagerLink::SendToGameActor(Sdk::CStateMsg& message) {
     if (CActorGame* actor = m_game.GetActorGame()) actor->HandleMessage(message, true);
+}
+
+void CGameManagerLink::PostGameLogMessage(const std::string& text, int category) {
+    CStateMsgGuiGameLogLine message(text, category);
+    SendToGameActor(message);
+}
+
+void CGameManagerLink::ShowCharacterFloatingText(IMatchCharacter& character, const std::string& text, int kind,
+                                                 float height) {
+    CStateMsgGuiCharacterFloatingText message(character, text, kind, height);
+    SendToGameActor(message);
 }
 
 // ------------------------------------------------------------ Languages
@@ -329,10 +342,13 @@ bool CGame::InitManager(Sdk::CDataTree* node) {
     services.m_pDataFiles = GetFileSystem();
     services.m_pUserFiles = GetUserFileSystem();
     services.m_pGame = m_pManagerLink.get();
+    services.m_pSaves = m_pUserData ? m_pUserData->GetSaves() : nullptr;
     m_pManager = std::make_unique<CManager>(services);
     if (!m_pManager->Init(node)) return false;
 
     if (m_pContentManager && m_pManager->GetManagerRace() != nullptr) {
+        // Races added by the content scan join the cached race list.
+        m_pManager->GetManagerRace()->RefreshRaceCache();
         Sdk::CLogBlock scan(GetLog(), "Content scan result");
         for (const auto& [name, value] : m_pContentManager->GetScanResults())
             SDK_LOG(GetLog()).WriteLine(name + " : " + value);

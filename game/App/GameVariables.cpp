@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "Sdk/Common/ClassDesc.h"
+#include "Sdk/Common/ListParse.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/File/FileSystem.h"
 #include "Sdk/File/PathName.h"
@@ -75,34 +76,12 @@ bool BuildParenthesisedList(const std::vector<std::string>& items, std::string& 
 }
 
 bool ParseParenthesisedList(const std::string& text, size_t& pos, int32_t* out, size_t count, size_t* written) {
-    if (written != nullptr) *written = 0;
-    const size_t open = pos < text.size() ? text.find('(', pos) : std::string::npos;
-    if (open == std::string::npos) return false;
-    size_t after = open;
-    const std::vector<std::string> items = ReadItems(text, open, after);
-    const bool nested = open + 1 < text.size() && text[open + 1] == '(';
-    size_t stored = 0;
-    for (const std::string& item : items) {
-        if (stored >= count || out == nullptr) break;
-        int32_t value = 0;
-        size_t inner = 0;
-        if (!nested || !ParseParenthesisedList(item, inner, &value, 1)) value = Sdk::CAny::ParseInt32(item.c_str());
-        out[stored++] = value;
-    }
-    if (written != nullptr) *written = stored;
-    pos = after;
-    return true;
+    return Sdk::ParseList(text.c_str(), pos, out, count, written);
 }
 
 bool ParseParenthesisedList(const std::string& text, std::vector<int32_t>& out) {
-    const size_t open = text.find('(');
-    if (open == std::string::npos) return false;
-    // Enough room for every item: the list has at most one item per character.
-    std::vector<int32_t> values(text.size() - open);
-    size_t pos = open;
-    size_t written = 0;
-    ParseParenthesisedList(text, pos, values.data(), values.size(), &written);
-    values.resize(written);
+    std::vector<int32_t> values;
+    if (!Sdk::FromString(text, values)) return false;
     out = std::move(values);
     return true;
 }

@@ -43,14 +43,14 @@ std::string BuildParenthesisedList(const std::vector<int32_t>& items);
 // The same into an out text; always true.
 bool BuildParenthesisedList(const std::vector<std::string>& items, std::string& out);
 
-// Reads the list that starts at the first "(" at or after pos. Each item is
-// converted as atoi into consecutive integers of out; when the list's first
-// character is itself "(", the items are nested lists and each one gives its
-// own first integer. At most count integers are written; further items are
-// read and dropped. pos is moved after the closing ")" (the end of the text
-// when the list is not closed). False when there is no "(" (pos and out
-// unchanged); "()" gives no integers and is true. written (optional)
-// receives the number of integers stored.
+// Reads the list that starts at the first "(" at or after pos into
+// consecutive integers of out (Sdk::ParseList, the one reader of number
+// lists: leading-number items; in a list of groups each group gives its first
+// integer). At most count integers are written; further items are read and
+// dropped. pos is moved after the closing ")" (the end of the text when the
+// list is not closed). False when there is no "(" (pos and out unchanged);
+// "()" gives no integers and is true. written (optional) receives the number
+// of integers stored.
 bool ParseParenthesisedList(const std::string& text, size_t& pos, int32_t* out, size_t count,
                             size_t* written = nullptr);
 // The same from position 0 into a vector (cleared first when a list is found).

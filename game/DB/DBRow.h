@@ -45,6 +45,10 @@ public:
     std::string GetValueAsString(const CDBColumn& column) const;
     std::string GetValueAsString(int position) const;
 
+    // The value at a position below size() (the caller's guarantee).
+    int32_t GetIntAt(size_t position) const { return (*this)[position].GetInt32(); }
+    float GetFloatAt(size_t position) const { return (*this)[position].GetFloat(); }
+
     bool HasPosition(int position) const { return position >= 0 && static_cast<size_t>(position) < size(); }
 
 private:

@@ -25,6 +25,7 @@ namespace KR {
 
 class CDatabaseSet;
 class CLocalize;
+class CSaves;
 class IMatchCharacter;
 
 // The game object as the managers see it.
@@ -51,9 +52,6 @@ public:
     // Shows a text floating above a match character (kind: the text's style).
     virtual void ShowCharacterFloatingText(IMatchCharacter& /*character*/, const std::string& /*text*/,
                                            int /*kind*/, float /*height*/) {}
-    // Loads / deletes the coach save of that name (save slot 0).
-    virtual bool LoadCoachSave(const std::string& /*name*/) { return false; }
-    virtual bool DeleteCoachSave(const std::string& /*name*/) { return false; }
 };
 
 struct CManagerServices {
@@ -71,6 +69,7 @@ struct CManagerServices {
     // documents folder; null: nothing is found there.
     const Sdk::CFileSystem* m_pDataFiles = nullptr;
     const Sdk::CFileSystem* m_pUserFiles = nullptr;
+    CSaves* m_pSaves = nullptr;              // the saved games (coach saves); null: none
 };
 
 class CManagerBase {

@@ -5,6 +5,7 @@
 #include "game/DB/DatabaseSet.h"
 #include "game/DB/DatabaseUser.h"
 #include "game/DB/Schema.h"
+#include "game/Manager/ManagerRows.h"
 
 namespace KR {
 
@@ -22,6 +23,16 @@ void CManagerChampionship::Release() { m_pDatabase = nullptr; }
 bool CManagerChampionship::Step(float /*frameTime*/) { return true; }
 
 bool CManagerChampionship::IsLoaded() const { return m_pDatabase && m_pDatabase->GetHandle() != nullptr; }
+
+bool CManagerChampionship::LoadCurrentRules(CDBRow* row) const {
+    if (!KR_CHECK_OUTPUT(row) || !KR_CHECK_LOADED_WITH(m_pDatabase, "No championship loaded")) return false;
+    Sdk::CDatabaseQuery query(m_pDatabase, " SELECT  *  FROM  Rule_Listing  LIMIT  1 ");
+    if (!query.IsOpen() || !CQuery::FetchRow(query, row)) {
+        KR_WARN_QUERY_FAILED(DBTable_Rule_Listing());
+        return false;
+    }
+    return true;
+}
 
 void AddToPlayerStatistic(CDBRow& record, const CDBColumn& column, int32_t amount) {
     if (record.HasPosition(column.GetIndex())) record.SetInt(column, record.GetInt(column) + amount);

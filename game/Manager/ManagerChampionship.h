@@ -26,6 +26,10 @@ public:
     // The championship database is open.
     bool IsLoaded() const;
     CDatabase* GetDatabase() const { return m_pDatabase; }
+    // The rules row of the loaded championship (the "Rule_Listing" row of its
+    // database, 46 values) into *row. False, with a warning, without a loaded
+    // championship or when the row cannot be read.
+    bool LoadCurrentRules(CDBRow* row) const;
 
 private:
     CDatabase* m_pDatabase = nullptr;

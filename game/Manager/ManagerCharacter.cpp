@@ -16,6 +16,7 @@
 #include "game/Manager/ManagerRows.h"
 #include "game/Manager/NameGenerator.h"
 #include "game/Manager/MatchCharacterInfo.h"
+#include "game/Manager/MatchPlayerInit.h"
 
 namespace KR {
 
@@ -1036,7 +1037,9 @@ bool CManagerCharacter::AddCasualty(const int32_t& playerId, const int32_t& casu
     });
 }
 
-int32_t CManagerCharacter::GetNbNiggles(const int32_t& playerId, CDatabase* database) const {
+int32_t CManagerCharacter::GetNbNiggles(const int32_t& playerId, CDatabase* database,
+                                        const CMatchPlayerInit* record) const {
+    if (record) return record->m_iInjuryDiceModifier + (HasSkill(59, record->m_skills) ? 1 : 0);
     if (!KR_CHECK_LOADED(database)) return 0;
     int32_t count = HasPlayerSkill(59, playerId, database) ? 1 : 0;
     TIntList recorded;
@@ -1105,9 +1108,14 @@ bool CManagerCharacter::GetCharacteristicIncreaseLimits(const CDBRow& player, co
 }
 
 bool CManagerCharacter::LoadPlayerSkills(const int32_t& playerId, const int32_t& typeId, CDatabase* database,
-                                         TRowList* rows) const {
+                                         TRowList* rows, const CMatchPlayerInit* record) const {
     if (playerId == 0 && typeId == 0) return false;
-    if (!KR_CHECK_OUTPUT(rows) || !KR_CHECK_LOADED_WITH(database, "Database not loaded!")) return false;
+    if (!KR_CHECK_OUTPUT(rows)) return false;
+    if (record) {
+        *rows = record->m_skills;
+        return true;
+    }
+    if (!KR_CHECK_LOADED_WITH(database, "Database not loaded!")) return false;
     auto append = [&](const std::string& table, const char* column, int32_t id) {
         Sdk::CDatabaseQuery query(database, " SELECT  idSkill_Listing  FROM  " + table + "  WHERE  " + column +
                                                 "  =  " + ToText(id) + " ");
@@ -1127,6 +1135,49 @@ bool CManagerCharacter::LoadPlayerSkills(const int32_t& playerId, const int32_t&
     if (playerId != 0 && !append(DBTable_Player_Skills(), "idPlayer_Listing", playerId)) return false;
     if (typeId != 0 && !append(DBTable_Player_Type_Skills(), "idPlayer_Types", typeId)) return false;
     return true;
+}
+
+bool CManagerCharacter::LoadPlayerTypeSkills(const int32_t& typeId, CDatabase* database, TRowList* rows) const {
+    if (typeId == 0) return false;
+    return LoadPlayerSkills(0, typeId, database, rows);
+}
+
+bool CManagerCharacter::LoadSkillsOfCategory(const int32_t& categoryId, TRowList* rows) const {
+    if (!KR_CHECK_OUTPUT(rows)) return false;
+    return KR_QUERY_ALL_ROWS(GetMainDatabase(),
+                             " SELECT  *  FROM  Skill_Listing  WHERE  idSkill_Categories  =  " + ToText(categoryId) + " ",
+                             DBTable_Skill_Listing(), rows, kSkillRowWidth);
+}
+
+bool CManagerCharacter::LoadPlayerTypeSkillsOfCategory(const int32_t& typeId, const int32_t& categoryId,
+                                                       CDatabase* database, TRowList* rows) const {
+    if (!KR_CHECK_OUTPUT(rows) || !KR_CHECK_LOADED(database)) return false;
+    CDatabaseAttachment attachment(database, GetMainDatabase(), "MainDB");
+    return KR_QUERY_ALL_ROWS(database,
+                             " SELECT  *  FROM  MainDB  .  Skill_Listing  WHERE  ID  IN  (  SELECT  "
+                             "Player_Type_Skills.idSkill_Listing  FROM  Player_Type_Skills  WHERE  "
+                             "Player_Type_Skills.idPlayer_Types  =  " +
+                                 ToText(typeId) + "  )  AND  idSkill_Categories  =  " + ToText(categoryId) + " ",
+                             DBTable_Skill_Listing(), rows, kSkillRowWidth);
+}
+
+bool CManagerCharacter::LoadLearnableSkills(const int32_t& typeId, CDatabase* database, TRowList* rows,
+                                            bool doubles) const {
+    if (!KR_CHECK_OUTPUT(rows) || !KR_CHECK_LOADED(database)) return false;
+    CDatabaseAttachment attachment(database, GetMainDatabase(), "MainDB");
+    const std::string type = ToText(typeId);
+    std::string statement =
+        " SELECT  *  FROM  MainDB  .  Skill_Listing  WHERE  ID  NOT  IN  (  SELECT  ID  FROM  MainDB  .  "
+        "Skill_Listing  WHERE  ID  IN  (  SELECT  Player_Type_Skills.idSkill_Listing  FROM  Player_Type_Skills  "
+        "WHERE  Player_Type_Skills.idPlayer_Types  =  " + type + "  )  )  AND  (  idSkill_Categories  IN  (  SELECT  "
+        "Player_Type_Skill_Categories_Normal.idSkill_Categories  FROM  Player_Type_Skill_Categories_Normal  WHERE  "
+        "Player_Type_Skill_Categories_Normal.idPlayer_Types  =  " + type + "  ) ";
+    if (doubles)
+        statement += " OR  idSkill_Categories  IN  (  SELECT  Player_Type_Skill_Categories_Double.idSkill_Categories  "
+                     "FROM  Player_Type_Skill_Categories_Double  WHERE  "
+                     "Player_Type_Skill_Categories_Double.idPlayer_Types  =  " + type + "  ) ";
+    statement += " )  AND  AI_iWeight  !=  0  AND  AI_iWeight  IS NOT NULL  ORDER  BY  AI_iWeight  ASC ";
+    return KR_QUERY_ALL_ROWS(database, statement, DBTable_Skill_Listing(), rows, kSkillRowWidth);
 }
 
 // ------------------------------------------------------------------ level-up choice
@@ -1396,6 +1447,97 @@ bool CManagerCharacter::GetLevelUpRollById(const int32_t& playerId, CDatabase* d
     CDBRow row(DBColumnCount_Player_Listing);
     row[43] = Sdk::CAny(text);
     return GetLevelUpRoll(last, previous, row);
+}
+
+bool CManagerCharacter::GetLastLevelUpRollIndex(const CMatchPlayerResult& result, int32_t* index,
+                                                CDatabase* database) const {
+    if (!KR_CHECK_OUTPUT(index) || !KR_CHECK_LOADED(database)) return false;
+    const size_t count = GetLevelUpRolls(result.m_player).size();
+    *index = count >= 2 ? static_cast<int32_t>(count - 1) : 0;
+    return true;
+}
+
+// ------------------------------------------------------------------ equipment
+
+bool CManagerCharacter::ChooseEquipment(CDatabase* database, int slot, CDBRow* player, uint8_t level) const {
+    if (!KR_CHECK_OUTPUT(player) || !KR_CHECK_LOADED(database)) return false;
+    const int column = GetEquipmentColumnIndex(slot);
+    const int durability = GetEquipmentDurabilityColumnIndex(slot);
+    if (column == 0 || !player->HasPosition(column) || !player->HasPosition(durability)) return false;
+    CDBRow levelRow(kLevelRowWidth);
+    if (!GetPlayerLevelRowByLevel(level, &levelRow)) return false;
+    Sdk::CDatabaseQuery query(database, " SELECT  *  FROM  Equipment_Listing  WHERE  idPlayer_Types  =  " +
+                                            ToText(player->GetInt(DBColumn_idPlayer_Types_3())) +
+                                            "  AND  bCustom  =  0  AND  idPlayer_Levels  =  " +
+                                            ToText(levelRow.GetInt(DBColumn_ID_0())) +
+                                            "  AND  idEquipment_Types  =  " + ToText(slot) + " ");
+    CDBRow item(DBColumnCount_Equipment_Listing);
+    if (!query.IsOpen() || !CQuery::FetchRow(query, &item)) {
+        KR_WARN_QUERY_FAILED(DBTable_Equipment_Listing());
+        return false;
+    }
+    (*player)[static_cast<size_t>(column)] = Sdk::CAny(item.GetInt(DBColumn_ID_0()));
+    (*player)[static_cast<size_t>(durability)] = Sdk::CAny(int32_t(0));
+    return true;
+}
+
+namespace {
+
+// Copies every row of the query into the output row of its slot (1 .. 4).
+void FetchEquipmentBySlot(Sdk::CDatabaseQuery& query, CDBRow* items) {
+    CDBRow item(DBColumnCount_Equipment_Listing);
+    while (CQuery::FetchRow(query, &item)) {
+        const int32_t slot = item[5].GetInt32();
+        if (slot >= 1 && slot <= 4) items[slot - 1] = item;
+        item = CDBRow(DBColumnCount_Equipment_Listing);
+    }
+}
+
+} // namespace
+
+bool CManagerCharacter::LoadPlayerEquipment(const CDBRow& player, CDatabase* database, CDBRow* items,
+                                            bool bare) const {
+    if (!KR_CHECK_OUTPUT(items)) return false;
+    if (bare) {
+        for (int k = 0; k < 4; ++k) {
+            if (items[k].size() <= 5) items[k].resize(DBColumnCount_Equipment_Listing);
+            items[k][5] = Sdk::CAny(int32_t(k + 1));
+        }
+        return true;
+    }
+    if (!KR_CHECK_LOADED(database)) return false;
+    std::string ids;
+    for (int slot = 1; slot <= 4; ++slot) {
+        const int column = GetEquipmentColumnIndex(slot);
+        const int32_t id = player.HasPosition(column) ? player[static_cast<size_t>(column)].GetInt32() : 0;
+        ids += (slot > 1 ? " , " : "") + ToText(id);
+    }
+    Sdk::CDatabaseQuery query(database, " SELECT  *  FROM  Equipment_Listing  WHERE  ID  IN  ( " + ids + " ) ");
+    if (!query.IsOpen()) {
+        KR_WARN_QUERY_FAILED(DBTable_Equipment_Listing());
+        return false;
+    }
+    FetchEquipmentBySlot(query, items);
+    return true;
+}
+
+bool CManagerCharacter::LoadPlayerEquipmentById(const int32_t* playerId, CDatabase* database, CDBRow* items) const {
+    if (!KR_CHECK_OUTPUT(items) || !KR_CHECK_OUTPUT(playerId) ||
+        !KR_CHECK_LOADED_WITH(database, "Database not loaded!"))
+        return false;
+    Sdk::CDatabaseQuery query(
+        database, " SELECT  Equipment_Listing.*  FROM  Equipment_Listing ,  ( SELECT  idEquipment_Listing_Helmet  AS  "
+                  "ID_HELMET ,  idEquipment_Listing_Pauldron  AS  ID_PAULDRON ,  idEquipment_Listing_Gauntlet  AS  "
+                  "ID_GAUNTLET ,  idEquipment_Listing_Boot  AS  ID_BOOT  FROM  Player_Listing  WHERE  ID  =  " +
+                      ToText(*playerId) +
+                      " )  AS  PLAYER  WHERE  Equipment_Listing.ID  IN  ( PLAYER.ID_HELMET ,  PLAYER.ID_PAULDRON ,  "
+                      "PLAYER.ID_GAUNTLET ,  PLAYER.ID_BOOT ) ");
+    if (!query.IsOpen()) {
+        KR_WARN_QUERY_FAILED(DBTable_Player_Listing(), *playerId);
+        return false;
+    }
+    FetchEquipmentBySlot(query, items);
+    return true;
 }
 
 // ------------------------------------------------------------------ generation

@@ -31,6 +31,8 @@ class CLearnableSkillsCache;
 class CManagerRace;
 class CNameGenerator;
 struct CMatchCharacterInfo;
+struct CMatchPlayerInit;
+struct CMatchPlayerResult;
 
 class CManagerCharacter : public CManagerBase {
     SDK_DECLARE_ROOT_CLASS(CManagerCharacter)
@@ -177,6 +179,21 @@ public:
     // not exist is refused (nothing written).
     bool EquipPlayer(const int32_t& playerId, CDatabase* database, int slotKind, int32_t itemId) const;
 
+    // The standard item (not custom) of the slot (1 .. 4) for the player's
+    // type at that level number: its ID into the slot's item column, durability
+    // 0 (an item that does not wear). The first item the database returns
+    // wins; false (the row unchanged) when there is none.
+    bool ChooseEquipment(CDatabase* database, int slot, CDBRow* player, uint8_t level) const;
+    // The four item rows of a player row into items[0 .. 3] (helmet, pauldron,
+    // gauntlet, boot; "Equipment_Listing" rows by their slot). A slot without
+    // an item keeps its row. bare: the player is in the running match, whose
+    // characters carry their own equipment: each row only gets its slot number
+    // ("idEquipment_Types") and nothing is read.
+    bool LoadPlayerEquipment(const CDBRow& player, CDatabase* database, CDBRow* items, bool bare) const;
+    // The same for a stored player, in one statement (true also when the
+    // player does not exist or wears nothing).
+    bool LoadPlayerEquipmentById(const int32_t* playerId, CDatabase* database, CDBRow* items) const;
+
     // All injury types (the list is emptied first); with a node, each type's
     // "iProbability" is the node's child named by its key (0 without one).
     bool GetInjuryTypes(TRowList* list, const Sdk::CDataTree* probabilities = nullptr) const;
@@ -289,8 +306,10 @@ public:
     // one transaction with the casualty row (nothing stays on a failure).
     bool AddCasualty(const int32_t& playerId, const int32_t& casualtyTypeId, CDatabase* database, CDBRow* player);
     // The niggling injuries of a player: its persistent casualties, plus one
-    // for skill 59. 0 on failure.
-    int32_t GetNbNiggles(const int32_t& playerId, CDatabase* database) const;
+    // for skill 59. 0 on failure. With a match record: its injury dice
+    // modifier plus one for skill 59 among its skill rows (nothing is read).
+    int32_t GetNbNiggles(const int32_t& playerId, CDatabase* database,
+                         const CMatchPlayerInit* record = nullptr) const;
 
     // ------------------------------------------------------------- increase limits
     // Every casualty type of the main database into the map (entries of
@@ -307,8 +326,21 @@ public:
 
     // The skill-table rows of a player's own skills ("Player_Skills"), then
     // of its type's starting skills ("Player_Type_Skills"), appended; an ID
-    // of 0 skips its part (both 0: false).
-    bool LoadPlayerSkills(const int32_t& playerId, const int32_t& typeId, CDatabase* database, TRowList* rows) const;
+    // of 0 skips its part (both 0: false). With a match record the rows are
+    // replaced by the record's skill rows (nothing is read).
+    bool LoadPlayerSkills(const int32_t& playerId, const int32_t& typeId, CDatabase* database, TRowList* rows,
+                          const CMatchPlayerInit* record = nullptr) const;
+    // The type's starting skills alone (type 0: false, no message).
+    bool LoadPlayerTypeSkills(const int32_t& typeId, CDatabase* database, TRowList* rows) const;
+    // Every "Skill_Listing" row of the category (main database), appended.
+    bool LoadSkillsOfCategory(const int32_t& categoryId, TRowList* rows) const;
+    // The type's starting skills of that category, as "Skill_Listing" rows.
+    bool LoadPlayerTypeSkillsOfCategory(const int32_t& typeId, const int32_t& categoryId, CDatabase* database,
+                                        TRowList* rows) const;
+    // The skills the computer may teach a type: not a starting skill, of a
+    // normal (with doubles, also a double) category, "AI_iWeight" set and not
+    // 0; lowest weight first.
+    bool LoadLearnableSkills(const int32_t& typeId, CDatabase* database, TRowList* rows, bool doubles) const;
 
     // ------------------------------------------------------------- level-up choice
     // The skills a type may learn (from the cache): not one it starts with,
@@ -351,6 +383,9 @@ public:
     bool PopLevelUpRollById(const int32_t& playerId, CDatabase* database) const;
     bool GetLevelUpRoll(uint8_t* last, uint8_t* previous, const CDBRow& player) const;
     bool GetLevelUpRollById(const int32_t& playerId, CDatabase* database, uint8_t* last, uint8_t* previous) const;
+    // The index of the last pending entry of the result's player row (n - 1
+    // for n >= 2 entries, else 0).
+    bool GetLastLevelUpRollIndex(const CMatchPlayerResult& result, int32_t* index, CDatabase* database) const;
 
     // The slot's item / durability column position (0 for a kind outside 1 .. 4).
     static int GetEquipmentColumnIndex(int slotKind);

@@ -1,5 +1,6 @@
 #include "game/Manager/ManagerMatch.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Sdk/Common/Log.h"
@@ -12,14 +13,38 @@
 #include "Sdk/Utility/Random.h"
 #include "game/App/GameVariables.h"
 #include "game/Manager/ManagerMessages.h"
+#include "game/Manager/ManagerScript.h"
 
 namespace KR {
 
-CManagerMatch::CManagerMatch() = default;
+namespace {
 
-CManagerMatch::~CManagerMatch() { ClearMatch(); }
+using TMatchScript = TManagerScriptInstance<CManagerMatch>;
 
-bool CManagerMatch::Init(const Sdk::CDataTree* /*node*/) { return true; }
+int MatchScriptScore(lua_State*) {
+    const int32_t home = ManagerScriptIntArg();
+    const int32_t away = ManagerScriptIntArg();
+    if (CManagerMatch* match = TMatchScript::Get()) match->ForceScore(home, away);
+    return ManagerScriptDone();
+}
+
+} // namespace
+
+CManagerMatch::CManagerMatch() { TMatchScript::Set(this); }
+
+CManagerMatch::~CManagerMatch() {
+    TMatchScript::Clear(this);
+    ClearMatch();
+}
+
+bool CManagerMatch::Init(const Sdk::CDataTree* /*node*/) {
+    // The debug commands exist in debug mode only.
+    if (const CManagerGameLink* game = GetServices().m_pGame; game && game->IsDebug()) {
+        RegisterManagerScriptFunction("loose", ManagerScriptCall<CManagerMatch, &CManagerMatch::OnConsoleLoose>);
+        RegisterManagerScriptFunction("score", MatchScriptScore);
+    }
+    return true;
+}
 
 void CManagerMatch::Release() { ClearMatch(); }
 
@@ -346,6 +371,34 @@ int CManagerMatch::OnConsoleLoose() {
     return 1;
 }
 
+bool CManagerMatch::RemoveJourneymenSkill(int side) {
+    CMatchTeam* team = GetTeam(side);
+    if (!team) return false;
+    for (CMatchPlayerInit& player : team->m_players) {
+        if (player.m_player.size() <= 42 || player.m_player[42].GetInt32() != 0 || player.m_player[39].GetInt32() == 0)
+            continue;
+        const auto loner = std::find_if(player.m_skills.begin(), player.m_skills.end(),
+                                        [](const CDBRow& row) { return !row.empty() && row[0].GetInt32() == 44; });
+        if (loner != player.m_skills.end()) player.m_skills.erase(loner);
+    }
+    return true;
+}
+
+void CManagerMatch::ForceScore(int32_t home, int32_t away) {
+    CManagerGameLink* game = GetServices().m_pGame;
+    if (!game || !game->HasMatchActor()) return;
+    if (CGameVariables* variables = CGameVariables::GetInstance()) {
+        Sdk::CAny value;
+        value.SetBool(true);
+        variables->Set("ForceScore", value);
+        value.SetUInt32(static_cast<uint32_t>(home));
+        variables->Set("HomeScore", value);
+        value.SetUInt32(static_cast<uint32_t>(away));
+        variables->Set("AwayScore", value);
+    }
+    game->SetLeavingMatch();
+}
+
 } // namespace KR
 
 namespace KR {
@@ -354,7 +407,7 @@ namespace {
 
 // The team's "Player_Listing" rows by "iNumber"; false when the team is not
 // in "Team_Listing" or a query fails.
-bool LoadMatchTeamPlayers(CDatabase& database, int32_t teamId, std::vector<CDBRow>& players) {
+bool LoadMatchTeamPlayers(CDatabase& database, int32_t teamId, std::vector<CMatchPlayerInit>& players) {
     Sdk::CDatabaseQuery team;
     if (!team.Open(&database, "SELECT ID FROM Team_Listing WHERE ID = ?",
                    Sdk::TDatabaseParamList{Sdk::CDatabaseParam(teamId)}) ||
@@ -366,7 +419,11 @@ bool LoadMatchTeamPlayers(CDatabase& database, int32_t teamId, std::vector<CDBRo
         return false;
     players.clear();
     CDBRow row(static_cast<size_t>(query.GetStatement()->GetColumnCount()));
-    while (query.FetchRow(&row)) players.push_back(row);
+    while (query.FetchRow(&row)) {
+        CMatchPlayerInit player;
+        player.m_player = row;
+        players.push_back(std::move(player));
+    }
     return true;
 }
 
@@ -378,7 +435,7 @@ bool CManagerMatch::InitMatch(CRandomMersenneTwister* /*random*/, int32_t /*home
     CDatabase* databases[2] = {homeDatabase, awayDatabase};
     const int32_t teamIds[2] = {calendar.GetInt(DBColumn_idTeam_Listing_Home_2()),
                                 calendar.GetInt(DBColumn_idTeam_Listing_Away_1())};
-    std::vector<CDBRow> players[2];
+    std::vector<CMatchPlayerInit> players[2];
     for (int side = 0; side < 2; ++side) {
         if (databases[side] == nullptr || !databases[side]->IsLoaded() ||
             !LoadMatchTeamPlayers(*databases[side], teamIds[side], players[side])) {

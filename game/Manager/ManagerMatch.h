@@ -5,8 +5,9 @@
 // accessors below. Sides are 0 (home) and 1 (away); every per-side accessor
 // answers a side outside 0 .. 1 as it answers a missing entry.
 //
-// Console commands: "MgrPreMatchSetMoney" and "MgrMatchSetSavedMatch"
-// always; "win", "loose" and "score" in debug mode only.
+// Console commands: "loose" and "score", in debug mode only (registered by
+// Init). "MgrPreMatchSetMoney" and "MgrMatchSetSavedMatch" come with the
+// pre-match screens.
 
 #include <array>
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "game/DB/DBRow.h"
 #include "game/DB/Database.h"
 #include "game/Manager/ManagerBase.h"
+#include "game/Manager/MatchPlayerInit.h"
 
 namespace Sdk {
 class CArchive;
@@ -47,15 +49,16 @@ struct CMatchTeam {
     bool m_bTrainingDone = false;
     float m_fTrainingResult = 0.0f;
     std::map<int32_t, std::vector<CDBRow>> m_placements;  // tactic id -> placement rows
+    // The players of the side ("vecPlayersInit"), by "iNumber"; each holds its
+    // "Player_Listing" row ("idPlayer_Types" tells the type).
+    std::vector<CMatchPlayerInit> m_players;
+    std::vector<CMatchPlayerInit> m_extraPlayers;  // "vecExtraPlayersInit"
     std::vector<CDBRow> m_tactics;
     bool m_bPreMatch = false;
     // The money of the pre-match purchases.
     int32_t m_iBudget = 0;
     int32_t m_iAllowance = 0;
     int32_t m_iSpending = 0;
-    // The players of the side, one "Player_Listing" row each, by "iNumber"
-    // ("idPlayer_Types" tells the type).
-    std::vector<CDBRow> m_players;
     // The side's race id (0: not known yet).
     int32_t m_iRaceId = 0;
     // Dope and boost tests made on the side's players by the inducements.
@@ -208,6 +211,10 @@ public:
     // Whether a race may buy an inducement.
     static bool IsInducementAvailable(int raceId, int inducementId);
 
+    // Takes skill 44 (the first such row) from every living generated player
+    // (a journeyman) of the side. False without teams or for another side.
+    bool RemoveJourneymenSkill(int side);
+
     // Re-rolls the gains die of the winner of an online match and sends
     // KR::CStateMsgGuiGCMatchGainsRerolled with the new gains to the game
     // actor. Nothing without results, on equal scores or without a random source.
@@ -220,6 +227,11 @@ public:
     // Console command "loose": the local side concedes and the match is left.
     void ForceLocalSideLoss();
     int OnConsoleLoose();
+    // Debug command "score" (home, away): with a match running, sets the game
+    // variables "ForceScore" (true), "HomeScore" and "AwayScore" (unsigned
+    // 32-bit) and leaves the match; the match statistics take the score from
+    // them. Nothing without a match.
+    void ForceScore(int32_t home, int32_t away);
 
 private:
     static bool IsSide(int side) { return side == 0 || side == 1; }

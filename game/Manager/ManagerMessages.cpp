@@ -10,6 +10,9 @@ SDK_IMPLEMENT_CLASS(KR::CStateMsgGuiMsgBoxUpdate, "CStateMsgGuiMsgBoxUpdate", &S
 SDK_IMPLEMENT_CLASS(KR::CStateMsgManagerDeadPlayer, "CStateMsgManagerDeadPlayer", &Sdk::CStateMsg::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateMsgGuiGCMatchGainsRerolled, "CStateMsgGuiGCMatchGainsRerolled",
                     &Sdk::CStateMsg::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateMsgGuiGameLogLine, "CStateMsgGuiGameLogLine", &Sdk::CStateMsg::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateMsgGuiCharacterFloatingText, "CStateMsgGuiCharacterFloatingText",
+                    &Sdk::CStateMsg::GetClassDesc())
 
 CStateMsgGuiMsgBoxUpdate::CStateMsgGuiMsgBoxUpdate(const char* format, ...) {
     if (format) {

@@ -3,10 +3,13 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "Sdk/App/StateMachine/StateMsg.h"
 
 namespace KR {
+
+class IMatchCharacter;
 
 // Asks the open message box to refresh its text and progress.
 class CStateMsgGuiMsgBoxUpdate : public Sdk::CStateMsg {
@@ -37,6 +40,27 @@ class CStateMsgGuiGCMatchGainsRerolled : public Sdk::CStateMsg {
 public:
     explicit CStateMsgGuiGCMatchGainsRerolled(int32_t gains) : m_iGains(gains) {}
     int32_t m_iGains = 0;
+};
+
+// A line for the in-game log of the GUI actor (category: the kind of line).
+class CStateMsgGuiGameLogLine : public Sdk::CStateMsg {
+    SDK_DECLARE_CLASS(CStateMsgGuiGameLogLine)
+public:
+    CStateMsgGuiGameLogLine(std::string text, int category) : m_strText(std::move(text)), m_iCategory(category) {}
+    std::string m_strText;
+    int m_iCategory = 0;
+};
+
+// A text to float above a match character (kind: its style; height: above the model's origin).
+class CStateMsgGuiCharacterFloatingText : public Sdk::CStateMsg {
+    SDK_DECLARE_CLASS(CStateMsgGuiCharacterFloatingText)
+public:
+    CStateMsgGuiCharacterFloatingText(IMatchCharacter& character, std::string text, int kind, float height)
+        : m_pCharacter(&character), m_strText(std::move(text)), m_iKind(kind), m_fHeight(height) {}
+    IMatchCharacter* m_pCharacter;
+    std::string m_strText;
+    int m_iKind = 0;
+    float m_fHeight = 0.0f;
 };
 
 } // namespace KR

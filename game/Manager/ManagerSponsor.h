@@ -3,19 +3,25 @@
 // multiplier and base amount of the sponsor being looked at.
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "game/DB/DBRow.h"
 #include "game/Manager/ManagerBase.h"
 
 namespace KR {
+
+class CDatabase;
+class CManagerChampionship;
+class CManagerTeam;
 
 // The "Sponsor" configuration.
 struct CSponsorConfig {
     uint8_t m_uiDefaultRelationship = 0;
     std::pair<int32_t, int32_t> m_RangeRelationship{0, 0};
-    std::vector<int32_t> m_winRatioPercentages;
+    std::list<int32_t> m_winRatioPercentages;
     uint32_t m_uiNbMaxStatisticRankings = 0;
     uint32_t m_uiValuePerRanking = 0;
     uint32_t m_uiRelationshipMultiplier = 0;
@@ -53,11 +59,33 @@ public:
     // ((percent / 100) x multiplier + base), rounded toward zero to whole thousands.
     int32_t ComputeAmount(float percent) const;
 
+    // The team's contract ("Team_Sponsors", 10 values) into *row. A team
+    // without one in the current championship's database gets one (default
+    // relationship, objective 6, a new ID); in another database the row
+    // stays as the search left it (true).
+    bool GetTeamSponsor(const int32_t& teamId, CDatabase* database, CDBRow* row) const;
+    // Every "Sponsor_Objectives" row (5 values), highest "iObjectiveValue"
+    // first, appended, the relative targets made absolute for the team:
+    // objective 2 is a percentage of the championship's teams, objective 4 a
+    // percentage increase of the team's value. Needs a loaded championship.
+    bool GetSponsorObjectives(const int32_t& teamId, CDatabase* database, std::vector<CDBRow>* list) const;
+    // Every "Sponsor_Names" row, appended.
+    bool GetSponsorNames(std::vector<CDBRow>* list) const;
+    // The managers the queries read (set by KR::CManager).
+    void SetManagers(const CManagerTeam* teams, const CManagerChampionship* championship) {
+        m_pTeams = teams;
+        m_pChampionship = championship;
+    }
+
     CSponsorRecord& GetCurrentRecord() { return m_current; }
     const CSponsorRecord& GetCurrentRecord() const { return m_current; }
 
 private:
+    CDatabase* GetMainDatabase() const;
+
     CSponsorRecord m_current;
+    const CManagerTeam* m_pTeams = nullptr;
+    const CManagerChampionship* m_pChampionship = nullptr;
     std::unique_ptr<CSponsorConfig> m_pConfig;
 };
 

@@ -1,10 +1,13 @@
 #include "game/Manager/NameGenerator.h"
 
+#include <set>
+
 #include "Sdk/Common/Log.h"
 #include "game/DB/DatabaseSet.h"
 #include "game/DB/Schema.h"
 #include "game/Localize/Localize.h"
 #include "game/Manager/ManagerRows.h"
+#include "game/Manager/ManagerScript.h"
 
 namespace KR {
 
@@ -13,8 +16,77 @@ void CNameTypeState::Restart() {
     m_pDrawBag = std::make_unique<Sdk::CRandomDrawBag>(0, static_cast<int32_t>(m_uTotal) - 1, m_pGenerator.get());
 }
 
-CNameGenerator::CNameGenerator() = default;
-CNameGenerator::~CNameGenerator() = default;
+namespace {
+
+using TNameScript = TManagerScriptInstance<CNameGenerator>;
+
+} // namespace
+
+CNameGenerator::CNameGenerator() {
+    TNameScript::Set(this);
+    using N = CNameGenerator;
+    RegisterManagerScriptFunction("NameGeneratorGenerate", ManagerScriptCallInt<N, &N::OnConsoleGenerate>);
+    RegisterManagerScriptFunction("NameGeneratorTest", ManagerScriptCallInt<N, &N::OnConsoleTest>);
+    RegisterManagerScriptFunction("NameGeneratorDump", ManagerScriptCall<N, &N::OnConsoleDump>);
+    RegisterManagerScriptFunction("NameGeneratorInitMain", ManagerScriptCall<N, &N::OnConsoleInitMain>);
+}
+
+CNameGenerator::~CNameGenerator() { TNameScript::Clear(this); }
+
+void CNameGenerator::WriteConsole(const std::string& text) const {
+    if (CManagerGameLink* game = GetServices().m_pGame) game->WriteConsole(text);
+}
+
+int CNameGenerator::OnConsoleGenerate(int32_t nameType) {
+    std::string name;
+    GenerateName(nameType, &name);
+    WriteConsole(name);
+    SDK_LOG(GetServices().m_pLog).WriteLine("Name Generated: " + name);
+    return 1;
+}
+
+int CNameGenerator::OnConsoleTest(int32_t nameType) {
+    const CNameTypeState* state = FindNameType(nameType);
+    const uint32_t total = state ? state->m_uTotal : 0;
+    WriteConsole("Nb: " + std::to_string(total));
+    std::set<std::string> seen;
+    uint32_t repeats = 0;
+    for (uint32_t i = 0; i < total; ++i) {
+        std::string name;
+        GenerateName(nameType, &name);
+        if (!seen.insert(name).second) {
+            WriteConsole("Already generated (" + name + ")!!!");
+            ++repeats;
+        }
+    }
+    WriteConsole("Already gen: " + std::to_string(repeats));
+    return 1;
+}
+
+int CNameGenerator::OnConsoleDump() {
+    WriteConsole("Processing...");
+    std::vector<CDBRow> types;
+    GetNameTypes(&types);
+    Sdk::CLog* log = GetServices().m_pLog;
+    for (const CDBRow& type : types) {
+        const int32_t id = type.empty() ? 0 : type[0].GetInt32();
+        SDK_LOG(log).WriteLine("Player name type ID : " + std::to_string(id));
+        const CNameTypeState* state = FindNameType(id);
+        const uint32_t total = state ? state->m_uTotal : 0;
+        for (uint32_t i = 0; i < total; ++i) {
+            std::string name;
+            GenerateName(id, &name);
+            SDK_LOG(log).WriteLine(name);
+        }
+    }
+    WriteConsole("OK!");
+    return 1;
+}
+
+int CNameGenerator::OnConsoleInitMain() {
+    InitOnDatabase(GetMainDatabase());
+    return 1;
+}
 
 CDatabase* CNameGenerator::GetMainDatabase() const {
     const CDatabaseSet* set = GetServices().m_pDatabaseSet;

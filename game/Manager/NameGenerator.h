@@ -66,11 +66,24 @@ public:
     bool GetNameTypes(std::vector<CDBRow>* list) const;
 
     const CNameTypeState* FindNameType(int32_t nameType) const;
+
+    // Lua functions (registered when the generator is made; each returns 1):
+    // "NameGeneratorGenerate" (type): the next name to the console and
+    // "Name Generated: <name>" to the log; "NameGeneratorTest" (type): "Nb:
+    // <total>", then that many names, "Already generated (<name>)!!!" for
+    // each repeat and "Already gen: <repeats>"; "NameGeneratorDump": every
+    // name type's names to the log, between "Processing..." and "OK!";
+    // "NameGeneratorInitMain": reloads from the main database.
+    int OnConsoleGenerate(int32_t nameType);
+    int OnConsoleTest(int32_t nameType);
+    int OnConsoleDump();
+    int OnConsoleInitMain();
     CDatabase* GetWorkingDatabase() const { return m_pDatabase; }
     bool IsPersistent() const { return m_bPersist; }
 
 private:
     CDatabase* GetMainDatabase() const;
+    void WriteConsole(const std::string& text) const;
     std::string GetLanguageColumn() const;
 
     CDatabase* m_pDatabase = nullptr;

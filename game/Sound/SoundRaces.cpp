@@ -133,8 +133,8 @@ void CollectMatchSoundKeys(CSoundKeySet& raceKeys, CSoundKeySet* skipKeys) {
         races.push_back(team != nullptr ? team->m_iRaceId : 0);
         if (team == nullptr) continue;
         const CDBColumn typeColumn = DBColumn_idPlayer_Types_3();
-        for (const CDBRow& player : team->m_players)
-            if (player.HasPosition(typeColumn.GetIndex())) types.push_back(player.GetInt(typeColumn));
+        for (const CMatchPlayerInit& entry : team->m_players)
+            if (entry.m_player.HasPosition(typeColumn.GetIndex())) types.push_back(entry.m_player.GetInt(typeColumn));
     }
     CollectMatchSoundKeysFor(races, types, raceKeys, skipKeys);
 }

@@ -11,6 +11,7 @@
 #include "game/Game/Match/CharacteristicScales.h"
 #include "game/Game/Match/MatchCharacter.h"
 #include "game/Game/Match/MatchRulesHost.h"
+#include "game/Manager/ManagerCharacter.h"
 
 SDK_IMPLEMENT_CLASS(KR::CSkillsManager, "CSkillsManager")
 
@@ -210,6 +211,15 @@ bool CSkillsManager::ReadDefinition(const CRulesRow& row, int32_t& id, CSkill::S
     def.m_iInfoTextId = row[SKILL_COL_INFO_TEXT].GetInt32();
     def.m_bNoEffect = row[SKILL_COL_CATEGORY].GetInt32() == SKILL_CATEGORY_NO_EFFECT;
     return true;
+}
+
+bool CSkillsManager::Load(IMatchCharacter* owner, const CSkillsLoadSource& source) {
+    if (!owner || !source.m_pCharacters) return false;
+    CManagerCharacter::TRowList rows;
+    if (!source.m_pCharacters->LoadPlayerSkills(owner->GetPlayerId(), owner->GetPlayerTypeId(), source.m_pDatabase,
+                                                &rows, source.m_pRecord))
+        return false;
+    return LoadFromRows(owner, std::vector<CRulesRow>(rows.begin(), rows.end()), source.m_listedIds);
 }
 
 bool CSkillsManager::LoadFromRows(IMatchCharacter* owner, const std::vector<CRulesRow>& rows,

@@ -10,8 +10,8 @@
 // forwards here.
 //
 // Skills come from the main database's "Skill_Listing" rows (reached through
-// "Player_Skills" and "Player_Type_Skills"); the manager takes rows already
-// read (LoadFromRows).
+// "Player_Skills" and "Player_Type_Skills"): Load fetches them through the
+// character manager, LoadFromRows takes rows already read.
 
 #include <cstdint>
 #include <string>
@@ -23,7 +23,20 @@
 
 namespace KR {
 
+class CDatabase;
+class CManagerCharacter;
 class IMatchCharacter;
+struct CMatchPlayerInit;
+
+// Where Load takes a player's skills from: the character manager with the
+// database of the player's team, or the rows the match record already holds,
+// and the match's skill list for the player's type.
+struct CSkillsLoadSource {
+    const CManagerCharacter* m_pCharacters = nullptr;
+    CDatabase* m_pDatabase = nullptr;
+    const CMatchPlayerInit* m_pRecord = nullptr;
+    std::vector<int32_t> m_listedIds;
+};
 
 enum ESkillId : int32_t {
     SKILL_NONE = 0,
@@ -258,6 +271,12 @@ public:
     // a row lacking a column (logged with its id; nothing is kept then).
     virtual bool LoadFromRows(IMatchCharacter* owner, const std::vector<CRulesRow>& rows,
                               const std::vector<int32_t>& listedIds);
+    // The player's "Skill_Listing" rows from the character manager (the
+    // record's rows when there is one, else the player's own skills and its
+    // type's, by the owner's player and type IDs), then LoadFromRows. False
+    // for a null owner, without a character manager or when the rows cannot
+    // be read.
+    virtual bool Load(IMatchCharacter* owner, const CSkillsLoadSource& source);
     // Deletes every skill; the owner becomes null; the switches are kept.
     virtual int Clear();
     virtual bool RefreshEffects();

@@ -11,10 +11,14 @@
 #include "game/App/Product.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Game/StateMsgGame.h"
+#include "Sdk/Script/ScriptLua.h"
+#include "game/Manager/Manager.h"
+#include "game/Manager/ManagerMessages.h"
 #include "game/UserData/Options.h"
 #include "game/UserData/UserData.h"
 #include "platform/InstanceLock.h"
 #include "tests/game/App/GameSandbox.h"
+#include "tests/game/Game/Match/RulesFakes.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace {
@@ -382,6 +386,49 @@ TEST(GameStartup, SuspendAndResumeReachTheGameActorAsSuch) {
     EXPECT_NE(run.Find("PROBE suspend message 0", suspend), std::string::npos) << run.strOutput;
     EXPECT_EQ(run.Count("PROBE suspend message"), 2);
     EXPECT_TRUE(run.Has("PROBE suspend results 1 0 1")) << run.strOutput;
+}
+
+// A state on top of the game actor that logs what the data managers show.
+class CManagerDisplayProbeState : public Sdk::CState {
+public:
+    bool OnMessage(const Sdk::CStateMsg& msg) override {
+        if (const auto* line = dynamic_cast<const KR::CStateMsgGuiGameLogLine*>(&msg)) {
+            SDK_LOG(GetLog()).Printf("PROBE log line %d %s", line->m_iCategory, line->m_strText.c_str());
+            return true;
+        }
+        if (const auto* text = dynamic_cast<const KR::CStateMsgGuiCharacterFloatingText*>(&msg)) {
+            SDK_LOG(GetLog()).Printf("PROBE floating %d %s %d", text->m_pCharacter ? 1 : 0, text->m_strText.c_str(),
+                                     text->m_iKind);
+            return true;
+        }
+        return false;
+    }
+};
+
+TEST(GameStartup, TheDataManagersShowTheirTextsThroughTheActorTree) {
+    CSandbox sandbox;
+    const SRunResult run = sandbox.RunGame("", [](CTestGame& game) {
+        game.m_onRunEnd = [](CTestGame& g) {
+            ASSERT_NE(g.GetActorGame(), nullptr);
+            ASSERT_NE(g.GetManager(), nullptr);
+            KR::CManagerGameLink* link = g.GetManager()->GetServices().m_pGame;
+            ASSERT_NE(link, nullptr);
+            g.GetActorGame()->PushState(new CManagerDisplayProbeState);
+            link->PostGameLogMessage("Greymoor Wardens scored", 12);
+            KRTest::CFakeCharacter character;
+            link->ShowCharacterFloatingText(character, "+3 SPP", 4, 1.5f);
+            // The managers' Lua functions are on the game's script binding.
+            const Sdk::CScriptLua* script = Sdk::CScriptLua::GetCurrent();
+            ASSERT_NE(script, nullptr);
+            for (const char* name : {"MgrCoachCreate", "MgrCoachShowList", "NameGeneratorGenerate"})
+                SDK_LOG(g.GetLog()).Printf("PROBE function %s %d", name, script->GetFunctionNames().count(name) ? 1 : 0);
+        };
+    });
+    ASSERT_TRUE(run.bExited) << run.strOutput;
+    EXPECT_TRUE(run.Has("PROBE log line 12 Greymoor Wardens scored")) << run.strOutput;
+    EXPECT_TRUE(run.Has("PROBE floating 1 +3 SPP 4")) << run.strOutput;
+    for (const char* name : {"MgrCoachCreate", "MgrCoachShowList", "NameGeneratorGenerate"})
+        EXPECT_TRUE(run.Has(std::string("PROBE function ") + name + " 1")) << run.strOutput;
 }
 
 } // namespace

@@ -62,9 +62,10 @@ void SetUpMatchTeams(CTestGame& game, int homeRace, int awayRace, std::initializ
     match->GetTeam(0)->m_iRaceId = homeRace;
     match->GetTeam(1)->m_iRaceId = awayRace;
     for (int type : homeTypes) {
-        KR::CDBRow row(KR::DBColumnCount_Player_Listing);
-        row.SetInt(KR::DBColumn_idPlayer_Types_3(), type);
-        match->GetTeam(0)->m_players.push_back(row);
+        KR::CMatchPlayerInit player;
+        player.m_player = KR::CDBRow(KR::DBColumnCount_Player_Listing);
+        player.m_player.SetInt(KR::DBColumn_idPlayer_Types_3(), type);
+        match->GetTeam(0)->m_players.push_back(player);
     }
 }
 

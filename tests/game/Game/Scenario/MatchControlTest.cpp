@@ -438,7 +438,7 @@ TEST(ScenarioPreMatch, SetUpLoadsBothTeamsAndResetsTeamsWithoutPlayers) {
     EXPECT_EQ(CGameVariables::GetValue("Level").GetAsString(), "09");
     ASSERT_NE(manager.GetTeam(0), nullptr);
     ASSERT_EQ(manager.GetTeam(0)->m_players.size(), 2u);
-    EXPECT_EQ(manager.GetTeam(0)->m_players[0].GetInt(CDBColumn("ID", 0)), 11) << "ordered by number";
+    EXPECT_EQ(manager.GetTeam(0)->m_players[0].m_player.GetInt(CDBColumn("ID", 0)), 11) << "ordered by number";
     EXPECT_EQ(*manager.GetTeamListingIdRef(1), 2);
     EXPECT_EQ(manager.GetDifficultyLevel(), 2);
 
