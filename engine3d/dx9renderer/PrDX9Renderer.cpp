@@ -227,7 +227,9 @@ bool PrDX9Renderer::Initialize(const CreationArguments& args) {
     m_pkCurrentTarget = m_pkImplicitTarget.get();
     m_pkImplicitTarget->Bind(m_spDevice.Get(), 0);
 
-    m_pkRenderState = std::make_unique<PrDX9RenderState>(m_spDevice.Get(), m_kCaps, (m_uiFlags & CAPS_STENCIL) != 0);
+    m_pkRenderState = std::make_unique<PrDX9RenderState>(m_spDevice.Get(), m_kCaps, (m_uiFlags & CAPS_STENCIL) != 0,
+                                                         true, IsShallowDepthFormat(params.AutoDepthStencilFormat));
+    m_pkRenderState->SetVertexProcessing(m_bSoftwareVP, m_bMixedVP);
     if (!InitializeTextureDefaults()) {
         PrDX9Debug("PrDX9Renderer::Initialize> Could not initialize texture defaults - FAILING\n");
         return false;
@@ -1261,7 +1263,9 @@ void PrDX9Renderer::PurgeGeometryData(PrGeometryData* data) {
     if (data) data->SetRendererData(nullptr);
 }
 
-void PrDX9Renderer::PurgeMaterial(PrMaterialProperty* material) { (void)material; }
+void PrDX9Renderer::PurgeMaterial(PrMaterialProperty* material) {
+    if (m_pkRenderState) m_pkRenderState->PurgeMaterial(material);
+}
 void PrDX9Renderer::PurgeEffect(PrDynamicEffect* effect) {
     if (m_pkLightManager && PrObject::CastTo<PrLight>(effect)) m_pkLightManager->RemoveLight(effect);
 }
