@@ -6,6 +6,7 @@
 #include "engine3d/dx9renderer/PrD3DShaderFactory.h"
 #include "engine3d/dx9renderer/PrD3DShaderProgram.h"
 #include "engine3d/dx9renderer/PrRenderedTexture.h"
+#include "engine3d/main/PrBltSource.h"
 #include "engine3d/main/PrCubeMap.h"
 #include "engine3d/main/PrDevImageConverter.h"
 #include "engine3d/main/PrDynamicEffect.h"
@@ -424,6 +425,7 @@ PrDX9Renderer::~PrDX9Renderer() {
     m_kPartitionRecords.clear();
     m_kScreenRecords.clear();
     PrTexture::ForEachTexture([](PrTexture* texture) { texture->SetRendererData(nullptr); });
+    PrBltSource::ForEach([](PrBltSource* image) { image->SetRendererData(nullptr); });
     if (m_pkImplicitTarget) m_pkImplicitTarget->ReleaseSurfaces();
     m_pkImplicitTarget.reset();
     m_pkCurrentTarget = nullptr;
@@ -763,14 +765,8 @@ void PrDX9Renderer::SetCamera(const PrPoint3& L, const PrPoint3& D, const PrPoin
     m_kProjection = proj;
     m_spDevice->SetTransform(D3DTS_PROJECTION, m_kProjection);
 
+    SetViewportFromPort(port);
     const float W = static_cast<float>(GetTargetWidth()), H = static_cast<float>(GetTargetHeight());
-    m_kViewport.X = static_cast<uint32_t>(std::max(0, PrDX9RoundHalfDown(port[0] * W)));
-    m_kViewport.Y = static_cast<uint32_t>(std::max(0, PrDX9RoundHalfDown((1.0f - port[2]) * H)));
-    m_kViewport.Width = static_cast<uint32_t>(std::max(0, PrDX9RoundHalfDown((port[1] - port[0]) * W)));
-    m_kViewport.Height = static_cast<uint32_t>(std::max(0, PrDX9RoundHalfDown((port[2] - port[3]) * H)));
-    m_kViewport.MinZ = 0.0f;
-    m_kViewport.MaxZ = 1.0f;
-    m_spDevice->SetViewport(m_kViewport);
     if (W > 0 && H > 0) {
         m_kPixelToUnit = Matrix::Identity();
         m_kPixelToUnit.m[0][0] = 1.0f / W;
@@ -779,6 +775,22 @@ void PrDX9Renderer::SetCamera(const PrPoint3& L, const PrPoint3& D, const PrPoin
         m_kPixelToUnit.m[3][1] = 1.0f + 0.5f / H;
     }
     m_pkRenderState->SetCameraNearFar(n, f);
+}
+
+void PrDX9Renderer::SetViewportFromPort(const float port[4]) {
+    const float W = static_cast<float>(GetTargetWidth()), H = static_cast<float>(GetTargetHeight());
+    m_kViewport.X = static_cast<uint32_t>(std::max(0, PrDX9RoundHalfDown(port[0] * W)));
+    m_kViewport.Y = static_cast<uint32_t>(std::max(0, PrDX9RoundHalfDown((1.0f - port[2]) * H)));
+    m_kViewport.Width = static_cast<uint32_t>(std::max(0, PrDX9RoundHalfDown((port[1] - port[0]) * W)));
+    m_kViewport.Height = static_cast<uint32_t>(std::max(0, PrDX9RoundHalfDown((port[2] - port[3]) * H)));
+    m_kViewport.MinZ = 0.0f;
+    m_kViewport.MaxZ = 1.0f;
+    m_spDevice->SetViewport(m_kViewport);
+}
+
+void PrDX9Renderer::ApplyViewport(const float port[4], bool flag) {
+    (void)flag;
+    if (port && m_spDevice && LostDeviceRestore()) SetViewportFromPort(port);
 }
 
 void PrDX9Renderer::SetModelTransform(const PrTransform& transform, bool apply) {

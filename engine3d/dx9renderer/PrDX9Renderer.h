@@ -22,6 +22,7 @@
 #include "engine3d/main/PrRenderer.h"
 #include "engine3d/main/PrTexture.h"
 
+class PrBltSource;
 class PrGeometry;
 class PrRenderedCubeMap;
 class PrRenderedTexture;
@@ -180,12 +181,19 @@ public:
     PrDX9RenderTarget* GetCurrentRenderTarget() const { return m_pkCurrentTarget; }
     PrDX9ImplicitRenderTarget* GetImplicitRenderTarget() const { return m_pkImplicitTarget.get(); }
     PrPointer<PrPixelData> ReadBackPixels(const int32_t* rect);
-    // Copies an image that has a device surface into the current target at
-    // (x, y); rect: left, right, top, bottom of the image (null: all of it).
-    bool CopyImageToTarget(PrObject* image, const int32_t* rect, int32_t x, int32_t y);
+    // Copies a blit image into the current target at (x, y), its device
+    // surface made first when it has none; rect: left, right, top, bottom of
+    // the image, inclusive (null: all of it), clipped to the image and to the
+    // target.
+    bool CopyImageToTarget(PrBltSource* image, const int32_t* rect, int32_t x, int32_t y);
+    // The device surface of a blit image in the implicit target's format
+    // (made from its pixel data or file on first use); null when it has none.
+    Dev::Surface* PrepareImage(PrBltSource* image);
+    bool CreateBltSourceRendererData(PrObject* source) override;
     // Sets the device viewport from a normalised port (left, right, top,
     // bottom) of the current target.
     void SetViewportFromPort(const float port[4]);
+    void ApplyViewport(const float port[4], bool flag) override;
 
     // Drawing.
     void SetDrawingEnabled(bool on) { m_bDrawingEnabled = on; }
