@@ -1129,8 +1129,6 @@ void PrDX9Renderer::ReleaseSkinInstanceData(PrObject* skinInstance) {
     if (auto* skin = PrObject::CastTo<PrSkinInstance>(skinInstance)) skin->ReleaseBoneMatrices();
 }
 
-void PrDX9Renderer::DrawParticles(PrParticles* particles) { (void)particles; }
-void PrDX9Renderer::DrawLines(PrLines* lines) { (void)lines; }
 PrDX9GeometryRecord* PrDX9Renderer::PackScreenPolygon(PrScreenPolygon* polygon) {
     const uint32_t n = polygon->GetVertexCount();
     const PrPoint3* positions = polygon->GetVertices();

@@ -118,6 +118,7 @@ public:
     void DrawParticles(PrParticles* particles) override;
     void DrawLines(PrLines* lines) override;
     void DrawScreenPolygon(PrScreenPolygon* polygon) override;
+    void DrawScreenTexture(PrScreenTexture* screenTexture) override;
     void PurgeGeometryData(PrGeometryData* data) override;
     void PurgeMaterial(PrMaterialProperty* material) override;
     void PurgeEffect(PrDynamicEffect* effect) override;
@@ -125,6 +126,7 @@ public:
     void PurgeSkinPartitions(PrObject* partition) override;
     void ReleaseSkinInstanceData(PrObject* skinInstance) override;
     void RemoveScreenPolygon(PrObject* polygon) override;
+    void RemoveScreenTexture(PrObject* screenTexture) override;
     bool CreateSourceTextureRendererData(PrSourceTexture* texture) override;
     // Six square faces of one size (mip levels only on devices with mip cube
     // maps); faces that cannot be had refuse the cube map.
@@ -211,6 +213,16 @@ public:
     // when the polygon reports changes; null when it has under three vertices.
     PrDX9GeometryRecord* PackScreenPolygon(PrScreenPolygon* polygon);
     PrDX9GeometryRecord* PackPartition(PrGeometryData* data, PrSkinPartition* partitions, uint32_t index);
+    // Device buffers of particles (a quad per live particle facing the
+    // camera), lines (a line list from the connection flags) and screen
+    // textures (a pretransformed quad per rectangle); null when there is
+    // nothing to draw or packing fails.
+    PrDX9GeometryRecord* PackParticles(PrParticles* particles);
+    PrDX9GeometryRecord* PackLines(PrLines* lines);
+    PrDX9GeometryRecord* PackScreenTexture(PrScreenTexture* screenTexture);
+    // One draw of a record with the default shader's states for the properties.
+    void DrawWithDefaultShader(PrDX9GeometryRecord& record, PrPropertyState* properties,
+                               PrDynamicEffectState* effects);
     const Dev::Viewport& GetViewport() const { return m_kViewport; }
     const Dev::Matrix& GetViewMatrix() const { return m_kView; }
     const Dev::Matrix& GetProjectionMatrix() const { return m_kProjection; }
@@ -304,6 +316,8 @@ private:
     std::unique_ptr<PrDX9TextureManager> m_pkTextureManager;
     std::map<std::pair<PrSkinPartition*, uint32_t>, PrPointer<PrDX9GeometryRecord>> m_kPartitionRecords;
     std::map<const PrObject*, PrPointer<PrDX9GeometryRecord>> m_kScreenRecords;
+    // The states screen textures draw with (made on first use).
+    PrPointer<PrPropertyState> m_spScreenTextureState;
 
     // Camera and transforms.
     Dev::Matrix m_kWorld = Dev::Matrix::Identity();
