@@ -804,6 +804,7 @@ void PrDX9Renderer::SetModelTransform(const PrTransform& transform, bool apply) 
     world.m[3][3] = 1.0f;
     m_kWorld = world;
     if (apply) m_spDevice->SetTransform(D3DTS_WORLD, m_kWorld);
+    m_pkRenderState->SetModelScale(transform);
     // Model-space right and up: the inverse rotation applied to the world axes.
     const float k = transform.m_fScale != 0.0f ? 1.0f / transform.m_fScale : 0.0f;
     auto toModel = [&](const PrPoint3& v) {

@@ -89,10 +89,10 @@ PrDX9GeometryRecord* PrDX9Renderer::PackParticles(PrParticles* particles) {
         if (!PrDX9FillIndices(m_spDevice.Get(), record->m_spIB, quads)) return nullptr;
     }
 
-    // Corners along the model-space right and up, undoing the world scale.
-    const float k = particles->GetWorldScale() != 0.0f ? particles->GetWorldScale() : 1.0f;
-    const PrPoint3 A = (m_kModelUp - m_kModelRight) * (1.0f / k);
-    const PrPoint3 B = (m_kModelRight + m_kModelUp) * (1.0f / k);
+    // Corners along the model-space right and up (which already undo the
+    // world scale), so a quad is 2 h wide in the world at any scale.
+    const PrPoint3 A = m_kModelUp - m_kModelRight;
+    const PrPoint3 B = m_kModelRight + m_kModelUp;
     const PrPoint3 N = m_kModelRight.Cross(m_kModelUp);
     const float* radii = data->GetRadii();
     const float* sizes = data->GetSizes();

@@ -110,6 +110,8 @@ TEST(RendererFrame, CellQuadFrameGivesTheExpectedCalls) {
         "SetSamplerState(0, 1, 0x1)",
         "SetSamplerState(0, 2, 0x1)",
         "SetTransform(256)",
+        // A model of unit scale needs no normal renormalisation.
+        "SetRenderState(143, 0x0)",
         "CreateVertexBuffer(128, 0x8, 0x112, 1) = #7",
         "CreateIndexBuffer(12, 0x8, 101, 1) = #8",
         "SetFVF(0x112)",
