@@ -181,6 +181,25 @@ public:
     bool SetRenderTarget(PrDX9RenderTarget* target);
     bool SetRenderTargetAt(uint32_t index, PrDX9RenderTarget* target);
     PrDX9RenderTarget* GetCurrentRenderTarget() const { return m_pkCurrentTarget; }
+    uint32_t GetTargetBitDepth() const {
+        return m_pkCurrentTarget ? m_pkCurrentTarget->GetPixelFormat().GetBitsPerPixel() : 0;
+    }
+
+    // Render-state settings forwarded to the state cache.
+    bool IsFlipped() const { return m_pkRenderState && m_pkRenderState->IsFlipped(); }
+    bool SetFlipped(bool on) {
+        if (m_pkRenderState) m_pkRenderState->SetFlipped(on);
+        return true;
+    }
+    // True when W-buffering is off or the device can do it.
+    bool UseWBuffer(bool on) {
+        if (m_pkRenderState) m_pkRenderState->UseWBuffer(on);
+        return !on || (m_uiFlags & PR_CAPS_WBUFFER);
+    }
+    float GetFogMaximum() const { return m_pkRenderState ? m_pkRenderState->GetFogMaximum() : 1.0f; }
+    void SetFogMaximum(float maximum) {
+        if (m_pkRenderState) m_pkRenderState->SetFogMaximum(maximum);
+    }
     PrDX9ImplicitRenderTarget* GetImplicitRenderTarget() const { return m_pkImplicitTarget.get(); }
     PrPointer<PrPixelData> ReadBackPixels(const int32_t* rect);
     // Copies a blit image into the current target at (x, y), its device
