@@ -276,43 +276,40 @@ void PrDX9RenderState::RestoreShaderState() {
     RestoreDeclaration();
 }
 
-void PrDX9RenderState::SetPixelShader(Shader* shader, bool save) {
-    if (save) m_apkPixelShader[1] = m_apkPixelShader[0];
-    if (m_apkPixelShader[0] == shader) return;
-    m_apkPixelShader[0] = shader;
-    m_pkDevice->SetPixelShader(shader);
+void PrDX9RenderState::SetShaderIn(Shader** slot, Shader* shader, bool save, bool pixel) {
+    if (save) slot[1] = slot[0];
+    if (slot[0] == shader) return;
+    slot[0] = shader;
+    if (pixel) m_pkDevice->SetPixelShader(shader);
+    else m_pkDevice->SetVertexShader(shader);
 }
+
+void PrDX9RenderState::ClearShaderIn(Shader** slot, Shader* shader, bool pixel) {
+    if (slot[0] == shader) {
+        slot[0] = nullptr;
+        if (pixel) m_pkDevice->SetPixelShader(nullptr);
+        else m_pkDevice->SetVertexShader(nullptr);
+    }
+    if (slot[1] == shader) slot[1] = nullptr;
+}
+
+void PrDX9RenderState::SetPixelShader(Shader* shader, bool save) { SetShaderIn(m_apkPixelShader, shader, save, true); }
 
 void PrDX9RenderState::RestorePixelShader() {
     if (m_apkPixelShader[1] != PrDX9Unset<Shader>()) SetPixelShader(m_apkPixelShader[1]);
 }
 
-void PrDX9RenderState::ClearPixelShader(Shader* shader) {
-    if (m_apkPixelShader[0] == shader) {
-        m_apkPixelShader[0] = nullptr;
-        m_pkDevice->SetPixelShader(nullptr);
-    }
-    if (m_apkPixelShader[1] == shader) m_apkPixelShader[1] = nullptr;
-}
+void PrDX9RenderState::ClearPixelShader(Shader* shader) { ClearShaderIn(m_apkPixelShader, shader, true); }
 
 void PrDX9RenderState::SetVertexShader(Shader* shader, bool save) {
-    if (save) m_apkVertexShader[1] = m_apkVertexShader[0];
-    if (m_apkVertexShader[0] == shader) return;
-    m_apkVertexShader[0] = shader;
-    m_pkDevice->SetVertexShader(shader);
+    SetShaderIn(m_apkVertexShader, shader, save, false);
 }
 
 void PrDX9RenderState::RestoreVertexShader() {
     if (m_apkVertexShader[1] != PrDX9Unset<Shader>()) SetVertexShader(m_apkVertexShader[1]);
 }
 
-void PrDX9RenderState::ClearVertexShader(Shader* shader) {
-    if (m_apkVertexShader[0] == shader) {
-        m_apkVertexShader[0] = nullptr;
-        m_pkDevice->SetVertexShader(nullptr);
-    }
-    if (m_apkVertexShader[1] == shader) m_apkVertexShader[1] = nullptr;
-}
+void PrDX9RenderState::ClearVertexShader(Shader* shader) { ClearShaderIn(m_apkVertexShader, shader, false); }
 
 void PrDX9RenderState::SetFVF(uint32_t fvf, bool save) {
     if (fvf == 0) return;

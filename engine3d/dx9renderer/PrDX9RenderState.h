@@ -135,6 +135,9 @@ public:
 private:
     void InitializeFromCaps();
     void SendSampler(uint32_t sampler, uint32_t type, uint32_t value);
+    // A {current, saved} shader pair: set (optionally saving) and clear.
+    void SetShaderIn(Dev::Shader** slot, Dev::Shader* shader, bool save, bool pixel);
+    void ClearShaderIn(Dev::Shader** slot, Dev::Shader* shader, bool pixel);
 
     Dev::Device* m_pkDevice;
     Dev::Caps m_kCaps;

@@ -38,6 +38,17 @@ bool PrDX9EnsureVertices(Device* device, PrDX9GeometryRecord& record, uint32_t b
     return Succeeded(device->CreateVertexBuffer(bytes, D3DUSAGE_WRITEONLY, fvf, D3DPOOL_MANAGED, record.m_spVB.Put()));
 }
 
+// The layout and counts of a freshly written record.
+void PrDX9DescribeRecord(PrDX9GeometryRecord& record, uint32_t fvf, uint32_t stride, uint32_t vertices,
+                         uint32_t primitives, uint32_t type) {
+    record.m_uiFVF = fvf;
+    record.m_uiStride = stride;
+    record.m_uiVertices = vertices;
+    record.m_uiTriangles = primitives;
+    record.m_uiPrimitiveType = type;
+    record.m_kStripLengths.clear();
+}
+
 void PrDX9Put(uint8_t*& out, const void* value, size_t bytes) {
     std::memcpy(out, value, bytes);
     out += bytes;
@@ -113,12 +124,7 @@ PrDX9GeometryRecord* PrDX9Renderer::PackParticles(PrParticles* particles) {
         }
     }
     record->m_spVB->Unlock();
-    record->m_uiFVF = fvf;
-    record->m_uiStride = stride;
-    record->m_uiVertices = 4 * n;
-    record->m_uiTriangles = 2 * n;
-    record->m_uiPrimitiveType = D3DPT_TRIANGLELIST;
-    record->m_kStripLengths.clear();
+    PrDX9DescribeRecord(*record, fvf, stride, 4 * n, 2 * n, D3DPT_TRIANGLELIST);
     data->SetRendererData(record);
     return record;
 }
@@ -176,12 +182,7 @@ PrDX9GeometryRecord* PrDX9Renderer::PackLines(PrLines* lines) {
         if (uv) PrDX9Put(out, &uv[v], 8);
     }
     record->m_spVB->Unlock();
-    record->m_uiFVF = fvf;
-    record->m_uiStride = stride;
-    record->m_uiVertices = n;
-    record->m_uiTriangles = static_cast<uint32_t>(indices.size() / 2);
-    record->m_uiPrimitiveType = D3DPT_LINELIST;
-    record->m_kStripLengths.clear();
+    PrDX9DescribeRecord(*record, fvf, stride, n, static_cast<uint32_t>(indices.size() / 2), D3DPT_LINELIST);
     data->SetRendererData(record);
     return record;
 }
@@ -244,12 +245,7 @@ PrDX9GeometryRecord* PrDX9Renderer::PackScreenTexture(PrScreenTexture* screenTex
         }
     }
     record->m_spVB->Unlock();
-    record->m_uiFVF = fvf;
-    record->m_uiStride = stride;
-    record->m_uiVertices = 4 * n;
-    record->m_uiTriangles = 2 * n;
-    record->m_uiPrimitiveType = D3DPT_TRIANGLELIST;
-    record->m_kStripLengths.clear();
+    PrDX9DescribeRecord(*record, fvf, stride, 4 * n, 2 * n, D3DPT_TRIANGLELIST);
     screenTexture->SetChangeFlags(0);
     slot = record;
     return slot;
