@@ -167,6 +167,12 @@ public:
     const PrImageFormat* FindClosestPixelFormat(const PrTexture::FormatPrefs& prefs) const;
     const PrImageFormat& GetDefaultPixelFormat() const;
     PrDX9TextureManager* GetTextureManager() const { return m_pkTextureManager.get(); }
+    // A new texture wrapping a device texture made elsewhere (its reference
+    // is taken over); null for a null or unusable texture.
+    PrTexture* CreateTextureFromD3D(Dev::BaseTexture* d3dTexture);
+    // Wraps a device texture into a PrDX9Direct3DTexture; false for any other
+    // texture or an unusable device texture (the caller keeps its reference).
+    bool AttachD3DTexture(PrTexture* texture, Dev::BaseTexture* d3dTexture);
     bool PrecacheTexture(PrTexture* texture);
     bool PurgeAllTextureData();
     static bool SetMipmapSkipLevel(uint32_t levels) {

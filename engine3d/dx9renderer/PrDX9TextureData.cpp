@@ -356,6 +356,61 @@ bool PrDX9RenderedCubeMapData::OwnsTarget(const PrDX9RenderTarget* target) const
 }
 
 // ---------------------------------------------------------------------------
+// Wrapped device textures
+
+PrImplementRTTI(PrDX9Direct3DTexture, PrTexture);
+
+PrDX9Direct3DTextureData* PrDX9Direct3DTextureData::Create(PrTexture* texture, PrDX9Renderer* renderer,
+                                                           BaseTexture* d3dTexture) {
+    if (!texture || !d3dTexture) return nullptr;
+    std::unique_ptr<PrDX9Direct3DTextureData> data(new PrDX9Direct3DTextureData(texture, renderer));
+    data->m_uiLevels = d3dTexture->GetLevelCount();
+    SurfaceDesc desc;
+    Result described = D3D_OK;
+    if (d3dTexture->GetType() == D3DRTYPE_TEXTURE)
+        described = static_cast<Texture*>(d3dTexture)->GetLevelDesc(0, &desc);
+    else if (d3dTexture->GetType() == D3DRTYPE_CUBETEXTURE)
+        described = static_cast<CubeTexture*>(d3dTexture)->GetLevelDesc(0, &desc);
+    else
+        return nullptr;
+    if (Failed(described) || desc.Format == D3DFMT_P8 || desc.Format == D3DFMT_A8P8) return nullptr;
+    data->m_uiWidth = desc.Width;
+    data->m_uiHeight = desc.Height;
+    data->m_kFormat.m_kFormat = PrDX9RenderTarget::FormatFromD3D(desc.Format);
+    data->m_kFormat.m_uiD3DFormat = desc.Format;
+    data->m_kFormat.m_uiIndex = PR_DX9_NO_TEXTURE_FORMAT;
+    for (uint32_t index = 0; index < PR_DX9_TEXTURE_FORMATS; ++index) {
+        PrImageFormat format;
+        uint32_t d3dFormat = 0;
+        if (PrDX9GetIndexFormat(index, format, d3dFormat) && d3dFormat == desc.Format) data->m_kFormat.m_uiIndex = index;
+    }
+    data->m_bMipmaps = data->m_uiLevels != 1;
+    data->m_spTexture = Ref<BaseTexture>::Adopt(d3dTexture);
+    return data.release();
+}
+
+PrDX9Direct3DTextureData::~PrDX9Direct3DTextureData() { ForgetDeviceTexture(m_spTexture.Get()); }
+
+PrTexture* PrDX9Renderer::CreateTextureFromD3D(BaseTexture* d3dTexture) {
+    if (!d3dTexture) return nullptr;
+    auto* texture = new PrDX9Direct3DTexture;
+    if (!AttachD3DTexture(texture, d3dTexture)) {
+        PrPointer<PrDX9Direct3DTexture> drop = texture;
+        return nullptr;
+    }
+    return texture;
+}
+
+bool PrDX9Renderer::AttachD3DTexture(PrTexture* texture, BaseTexture* d3dTexture) {
+    auto* wrapper = PrObject::CastTo<PrDX9Direct3DTexture>(texture);
+    if (!wrapper) return false;
+    PrDX9Direct3DTextureData* data = PrDX9Direct3DTextureData::Create(wrapper, this, d3dTexture);
+    if (!data) return false;
+    wrapper->SetRendererData(std::unique_ptr<PrTexture::RendererData>(data));
+    return true;
+}
+
+// ---------------------------------------------------------------------------
 // Texture manager
 
 BaseTexture* PrDX9TextureManager::PrepareTexture(PrTexture* texture, bool& created, bool& mipmapped) {

@@ -139,6 +139,31 @@ private:
     std::unique_ptr<PrDX9TextureRenderTarget> m_apkFaces[6];
 };
 
+// A device texture made elsewhere, wrapped as texture data (it takes over
+// the caller's reference).
+class PrDX9Direct3DTextureData : public PrDX9TextureData {
+public:
+    // Null for a null texture or a palettised format.
+    static PrDX9Direct3DTextureData* Create(PrTexture* texture, PrDX9Renderer* renderer, Dev::BaseTexture* d3dTexture);
+    ~PrDX9Direct3DTextureData() override;
+    Dev::BaseTexture* GetD3DTexture() const override { return m_spTexture.Get(); }
+
+private:
+    using PrDX9TextureData::PrDX9TextureData;
+    Dev::Ref<Dev::BaseTexture> m_spTexture;
+};
+
+// An engine texture whose device texture was made elsewhere; its size is its
+// data's.
+class PrDX9Direct3DTexture : public PrTexture {
+    PrDeclareRTTI(PrDX9Direct3DTexture)
+public:
+    // Preferences "default": layout 6, mipmaps 2, alpha 3.
+    PrDX9Direct3DTexture() = default;
+    uint32_t GetWidth() const override { return GetRendererData() ? GetRendererData()->GetWidth() : 0; }
+    uint32_t GetHeight() const override { return GetRendererData() ? GetRendererData()->GetHeight() : 0; }
+};
+
 class PrDX9TextureManager {
 public:
     explicit PrDX9TextureManager(PrDX9Renderer* renderer) : m_pkRenderer(renderer) {}

@@ -222,3 +222,22 @@ TEST(RendererTextureFormats, RenderedCubeMapsShareOneDepthSurface) {
     cube = nullptr;  // the renderer forgets it
     EXPECT_TRUE(renderer->UseRenderTexture(nullptr));
 }
+
+TEST(RendererTextureFormats, DeviceTexturesMadeElsewhereAreWrapped) {
+    PrPointer<PrDX9Renderer> renderer = MakeRenderer();
+    ASSERT_TRUE(renderer);
+    Dev::Texture* raw = nullptr;
+    ASSERT_EQ(renderer->GetD3DDevice()->CreateTexture(32, 16, 1, 0, Dev::D3DFMT_A8R8G8B8, Dev::D3DPOOL_MANAGED, &raw),
+              Dev::D3D_OK);
+    PrPointer<PrTexture> texture = renderer->CreateTextureFromD3D(raw);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->GetWidth(), 32u);
+    EXPECT_EQ(texture->GetHeight(), 16u);
+    EXPECT_EQ(renderer->GetTextureManager()->GetFormatIndex(texture), 5u);
+    bool created = true, mipmapped = true;
+    EXPECT_EQ(renderer->GetTextureManager()->PrepareTexture(texture, created, mipmapped), raw);
+    EXPECT_EQ(renderer->CreateTextureFromD3D(nullptr), nullptr);
+    // Only wrapper textures take a device texture.
+    PrPointer<PrSourceTexture> source = PrSourceTexture::CreateFromPixelData(new PrPixelData(4, 4, PrImageFormat::PD_RGBA32));
+    EXPECT_FALSE(renderer->AttachD3DTexture(source, raw));
+}
