@@ -44,12 +44,10 @@ void PrD3DDefaultShader::SetupPass(const DrawContext& context) {
         context.m_pkEffects, texturing,
         context.m_pkProperties ? context.m_pkProperties->Get<PrVertexColorProperty>() : nullptr);
     const PrTexturingProperty::Map* base = texturing ? texturing->GetBaseMap() : nullptr;
-    auto* texture = base ? PrObject::CastTo<PrSourceTexture>(base->GetTexture()) : nullptr;
     BaseTexture* deviceTexture = nullptr;
-    if (texture) {
-        if (!texture->GetRendererData()) m_pkRenderer->CreateSourceTextureRendererData(texture);
-        if (auto* data = dynamic_cast<PrDX9SourceTextureData*>(texture->GetRendererData()))
-            deviceTexture = data->m_spTexture.Get();
+    if (base && base->GetTexture()) {
+        bool created = false, mipmapped = false;
+        deviceTexture = m_pkRenderer->GetTextureManager()->PrepareTexture(base->GetTexture(), created, mipmapped);
     }
     if (deviceTexture) {
         state->SetTexture(0, deviceTexture);

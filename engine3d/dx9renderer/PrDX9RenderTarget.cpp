@@ -38,6 +38,7 @@ void PrDX9RenderTarget::SetLimits(uint32_t simultaneousTargets, bool independent
 uint32_t PrDX9RenderTarget::GetSimultaneousTargets() { return g_kPrDX9Binding.simultaneous; }
 
 PrImageFormat PrDX9RenderTarget::FormatFromD3D(uint32_t format) {
+    using Bump = PrImageFormat::BumpTag;
     switch (format) {
     case D3DFMT_R8G8B8: return PrImageFormat(0xFF0000, 0xFF00, 0xFF, 0, 24);
     case D3DFMT_A8R8G8B8: return PrImageFormat(0xFF0000, 0xFF00, 0xFF, 0xFF000000u, 32);
@@ -46,10 +47,27 @@ PrImageFormat PrDX9RenderTarget::FormatFromD3D(uint32_t format) {
     case D3DFMT_X1R5G5B5: return PrImageFormat(0x7C00, 0x3E0, 0x1F, 0, 16);
     case D3DFMT_A1R5G5B5: return PrImageFormat(0x7C00, 0x3E0, 0x1F, 0x8000, 16);
     case D3DFMT_A4R4G4B4: return PrImageFormat(0xF00, 0xF0, 0xF, 0xF000, 16);
+    case D3DFMT_R3G3B2: return PrImageFormat(0xE0, 0x1C, 0x3, 0, 8);
+    case D3DFMT_A8: return PrImageFormat(0, 0, 0, 0xFF, 8);
+    case D3DFMT_A8R3G3B2: return PrImageFormat(0xE0, 0x1C, 0x3, 0xFF00, 16);
     case D3DFMT_X4R4G4B4: return PrImageFormat(0xF00, 0xF0, 0xF, 0, 16);
+    case D3DFMT_A2B10G10R10: return PrImageFormat(0x3FF, 0xFFC00, 0x3FF00000, 0xC0000000u, 32);
     case D3DFMT_A8B8G8R8: return PrImageFormat(0xFF, 0xFF00, 0xFF0000, 0xFF000000u, 32);
     case D3DFMT_X8B8G8R8: return PrImageFormat(0xFF, 0xFF00, 0xFF0000, 0, 32);
-    default: return PrImageFormat(0, 0, 0, 0, FormatBitsPerPixel(format));
+    case D3DFMT_G16R16: return PrImageFormat(0xFFFF0000u, 0xFFFF, 0, 0, 32);
+    case D3DFMT_A2R10G10B10: return PrImageFormat(0x3FF00000, 0xFFC00, 0x3FF, 0xC0000000u, 32);
+    case D3DFMT_L8: return PrImageFormat(0, 0, 0xFF, 0, 8);
+    case D3DFMT_A8L8: return PrImageFormat(0, 0, 0xFF, 0xFF00, 16);
+    case D3DFMT_A4L4: return PrImageFormat(0, 0, 0xF, 0xF0, 8);
+    case D3DFMT_L16: return PrImageFormat(0, 0, 0xFFFF, 0, 16);
+    case D3DFMT_P8: return PrImageFormat(false, 8);
+    case D3DFMT_V8U8: return PrImageFormat(Bump{}, 0xFF, 0xFF00, 0, 16);
+    case D3DFMT_L6V5U5: return PrImageFormat(Bump{}, 0x1F, 0x3E0, 0xFC00, 16);
+    case D3DFMT_X8L8V8U8: return PrImageFormat(Bump{}, 0xFF, 0xFF00, 0xFF0000, 32);
+    case D3DFMT_DXT1: return PrImageFormat::PD_DXT1;
+    case D3DFMT_DXT3: return PrImageFormat::PD_DXT3;
+    case D3DFMT_DXT5: return PrImageFormat::PD_DXT5;
+    default: return PrImageFormat(PrImageFormat::PIXFMT_RENDERER, FormatBitsPerPixel(format));
     }
 }
 
@@ -123,23 +141,71 @@ bool PrDX9ImplicitRenderTarget::RecreateAfterReset(Device* device) {
     return AcquireSurfaces();
 }
 
+bool PrDX9TextureRenderTarget::TakeColorSurface(Surface* surface) {
+    m_spColor = Ref<Surface>::Share(surface);
+    SurfaceDesc desc;
+    if (!surface || Failed(surface->GetDesc(&desc))) return false;
+    m_uiWidth = desc.Width;
+    m_uiHeight = desc.Height;
+    m_kFormat = FormatFromD3D(desc.Format);
+    return true;
+}
+
 PrDX9TextureRenderTarget* PrDX9TextureRenderTarget::Create(Texture* texture, uint32_t depthStencilFormat,
                                                            Device* device) {
     if (!texture || !device) return nullptr;
     auto* target = new PrDX9TextureRenderTarget;
     target->m_spTexture = Ref<BaseTexture>::Share(texture);
-    SurfaceDesc desc;
-    if (Failed(texture->GetSurfaceLevel(0, target->m_spColor.Put())) || Failed(target->m_spColor->GetDesc(&desc))) {
+    Ref<Surface> colour;
+    if (Failed(texture->GetSurfaceLevel(0, colour.Put())) || !target->TakeColorSurface(colour.Get())) {
         delete target;
         return nullptr;
     }
-    target->m_uiWidth = desc.Width;
-    target->m_uiHeight = desc.Height;
-    target->m_kFormat = FormatFromD3D(desc.Format);
     if (depthStencilFormat &&
-        Failed(device->CreateDepthStencilSurface(desc.Width, desc.Height, depthStencilFormat, D3DMULTISAMPLE_NONE, 0,
-                                                 true, target->m_spDepth.Put())))
+        Failed(device->CreateDepthStencilSurface(target->m_uiWidth, target->m_uiHeight, depthStencilFormat,
+                                                 D3DMULTISAMPLE_NONE, 0, true, target->m_spDepth.Put())))
         target->m_spDepth.Reset();
+    return target;
+}
+
+PrDX9TextureRenderTarget* PrDX9TextureRenderTarget::CreateSharedDepth(Texture* texture, Surface* depthSurface,
+                                                                      const PrDX9DeviceDesc::DisplayFormatInfo* info,
+                                                                      bool windowed) {
+    if (!texture) return nullptr;
+    auto* target = new PrDX9TextureRenderTarget;
+    target->m_spTexture = Ref<BaseTexture>::Share(texture);
+    Ref<Surface> colour;
+    SurfaceDesc colourDesc;
+    if (Failed(texture->GetSurfaceLevel(0, colour.Put())) || !target->TakeColorSurface(colour.Get()) ||
+        Failed(colour->GetDesc(&colourDesc))) {
+        delete target;
+        return nullptr;
+    }
+    SurfaceDesc depthDesc;
+    if (depthSurface && info && Succeeded(depthSurface->GetDesc(&depthDesc)) &&
+        info->IsDepthStencilCompatible(windowed, colourDesc.Format, depthDesc.Format) &&
+        depthDesc.Width >= target->m_uiWidth && depthDesc.Height >= target->m_uiHeight)
+        target->m_spDepth = Ref<Surface>::Share(depthSurface);
+    return target;
+}
+
+PrDX9TextureRenderTarget* PrDX9TextureRenderTarget::CreateCubeFace(CubeTexture* cube, uint32_t face,
+                                                                   const PrDX9TextureRenderTarget* firstFace,
+                                                                   Device* device) {
+    if (!cube || !device) return nullptr;
+    auto* target = new PrDX9TextureRenderTarget;
+    target->m_spTexture = Ref<BaseTexture>::Share(cube);
+    Ref<Surface> colour;
+    if (Failed(cube->GetCubeMapSurface(face, 0, colour.Put())) || !target->TakeColorSurface(colour.Get())) {
+        delete target;
+        return nullptr;
+    }
+    if (firstFace && firstFace->m_spDepth) {
+        target->m_spDepth = Ref<Surface>::Share(firstFace->m_spDepth.Get());
+    } else if (Failed(device->CreateDepthStencilSurface(target->m_uiWidth, target->m_uiHeight, D3DFMT_D16,
+                                                        D3DMULTISAMPLE_NONE, 0, true, target->m_spDepth.Put()))) {
+        target->m_spDepth.Reset();
+    }
     return target;
 }
 

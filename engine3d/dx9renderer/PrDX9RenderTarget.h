@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine3d/dx9renderer/PrDX9Descriptions.h"
 #include "engine3d/main/PrPixelData.h"
 #include "platform/Device/Device.h"
 
@@ -62,8 +63,19 @@ private:
 class PrDX9TextureRenderTarget : public PrDX9RenderTarget {
 public:
     static PrDX9TextureRenderTarget* Create(Dev::Texture* texture, uint32_t depthStencilFormat, Dev::Device* device);
+    // A target sharing a depth surface made elsewhere: kept only when the
+    // display format's description accepts it with the target's format and it
+    // is at least as large as the target.
+    static PrDX9TextureRenderTarget* CreateSharedDepth(Dev::Texture* texture, Dev::Surface* depthSurface,
+                                                       const PrDX9DeviceDesc::DisplayFormatInfo* info, bool windowed);
+    // One face of a cube texture; faces after the first share the first
+    // face's depth surface, the first makes a D16 one.
+    static PrDX9TextureRenderTarget* CreateCubeFace(Dev::CubeTexture* cube, uint32_t face,
+                                                    const PrDX9TextureRenderTarget* firstFace, Dev::Device* device);
     void ReleaseSurfaces() override;
 
 private:
+    // Colour surface, size and format from a texture surface.
+    bool TakeColorSurface(Dev::Surface* surface);
     Dev::Ref<Dev::BaseTexture> m_spTexture;
 };

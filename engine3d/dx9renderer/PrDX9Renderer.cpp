@@ -6,6 +6,7 @@
 #include "engine3d/dx9renderer/PrD3DShaderFactory.h"
 #include "engine3d/dx9renderer/PrD3DShaderProgram.h"
 #include "engine3d/dx9renderer/PrRenderedTexture.h"
+#include "engine3d/main/PrBltSource.h"
 #include "engine3d/main/PrCubeMap.h"
 #include "engine3d/main/PrDevImageConverter.h"
 #include "engine3d/main/PrDynamicEffect.h"
@@ -54,14 +55,6 @@ uint32_t PrDX9PresentIntervalToD3D(uint32_t interval) {
 // Rounds to the nearest integer, halves down.
 int32_t PrDX9RoundHalfDown(float value) { return static_cast<int32_t>(std::ceil(value - 0.5f)); }
 
-bool PrDX9IsPowerOfTwo(uint32_t v) { return v && !(v & (v - 1)); }
-
-// The converter used when the current one cannot turn an image into the
-// device layout (the plain converter only copies equal formats).
-PrImageConverter* PrDX9FallbackConverter() {
-    static PrPointer<PrImageConverter> converter = new PrDevImageConverter;
-    return converter;
-}
 
 } // namespace
 
@@ -227,7 +220,9 @@ bool PrDX9Renderer::Initialize(const CreationArguments& args) {
     m_pkCurrentTarget = m_pkImplicitTarget.get();
     m_pkImplicitTarget->Bind(m_spDevice.Get(), 0);
 
-    m_pkRenderState = std::make_unique<PrDX9RenderState>(m_spDevice.Get(), m_kCaps, (m_uiFlags & CAPS_STENCIL) != 0);
+    m_pkRenderState = std::make_unique<PrDX9RenderState>(m_spDevice.Get(), m_kCaps, (m_uiFlags & CAPS_STENCIL) != 0,
+                                                         true, IsShallowDepthFormat(params.AutoDepthStencilFormat));
+    m_pkRenderState->SetVertexProcessing(m_bSoftwareVP, m_bMixedVP);
     if (!InitializeTextureDefaults()) {
         PrDX9Debug("PrDX9Renderer::Initialize> Could not initialize texture defaults - FAILING\n");
         return false;
@@ -380,6 +375,7 @@ bool PrDX9Renderer::CheckDeviceCaps(const PresentParameters& params) {
 }
 
 bool PrDX9Renderer::InitializeTextureDefaults() {
+    if (!FillTextureFormats()) return false;
     PrPointer<PrPixelData> pixels = new PrPixelData(2, 1, PrImageFormat::PD_BGRA32, 1);
     uint8_t* bytes = pixels->GetPixels(0);
     std::memset(bytes, 0x00, 4);
@@ -429,6 +425,7 @@ PrDX9Renderer::~PrDX9Renderer() {
     m_kPartitionRecords.clear();
     m_kScreenRecords.clear();
     PrTexture::ForEachTexture([](PrTexture* texture) { texture->SetRendererData(nullptr); });
+    PrBltSource::ForEach([](PrBltSource* image) { image->SetRendererData(nullptr); });
     if (m_pkImplicitTarget) m_pkImplicitTarget->ReleaseSurfaces();
     m_pkImplicitTarget.reset();
     m_pkCurrentTarget = nullptr;
@@ -486,8 +483,8 @@ bool PrDX9Renderer::UseRenderTexture(PrRenderedTexture* texture) {
     PrDX9RenderTarget* target = nullptr;
     if (texture) {
         auto* data = dynamic_cast<PrDX9RenderedTextureData*>(texture->GetRendererData());
-        if (!data) return false;
-        target = data->m_pkTarget.get();
+        if (!data || !data->GetRenderTarget()) return false;
+        target = data->GetRenderTarget();
     }
     UnbindExtraTargets();
     return SetRenderTarget(target);
@@ -499,8 +496,8 @@ bool PrDX9Renderer::UseRenderTextureAt(uint32_t index, PrRenderedTexture* textur
     PrDX9RenderTarget* target = nullptr;
     if (texture) {
         auto* data = dynamic_cast<PrDX9RenderedTextureData*>(texture->GetRendererData());
-        if (!data || !data->m_pkTarget) return false;
-        target = data->m_pkTarget.get();
+        if (!data || !data->GetRenderTarget()) return false;
+        target = data->GetRenderTarget();
     }
     return SetRenderTargetAt(index, target);
 }
@@ -680,32 +677,11 @@ bool PrDX9Renderer::RemoveLostDeviceNotificationFunc(LostDeviceNotifyFunc functi
 // ---------------------------------------------------------------------------
 // Rendered textures, render targets
 
-bool PrDX9Renderer::CreateRenderedTextureRendererData(PrRenderedTexture* texture) {
-    if (!texture || !m_spDevice) return false;
-    auto data = std::make_unique<PrDX9RenderedTextureData>();
-    if (Failed(m_spDevice->CreateTexture(texture->GetWidth(), texture->GetHeight(), 1, D3DUSAGE_RENDERTARGET,
-                                         D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, data->m_spTexture.Put())))
-        return false;
-    uint32_t depthFormat = 0;
-    Ref<Surface> depth;
-    SurfaceDesc desc;
-    if (Succeeded(m_spDevice->GetDepthStencilSurface(depth.Put())) && Succeeded(depth->GetDesc(&desc)))
-        depthFormat = desc.Format;
-    data->m_pkTarget.reset(PrDX9TextureRenderTarget::Create(data->m_spTexture.Get(), depthFormat, m_spDevice.Get()));
-    if (!data->m_pkTarget) return false;
-    data->m_uiWidth = texture->GetWidth();
-    data->m_uiHeight = texture->GetHeight();
-    m_kRenderedTextures[texture] = data.get();
-    texture->SetRendererData(std::move(data));
-    return true;
-}
-
 void PrDX9Renderer::PurgeTextureData(PrTexture* texture) {
     if (!texture) return;
     auto it = m_kRenderedTextures.find(static_cast<PrRenderedTexture*>(texture));
     if (it != m_kRenderedTextures.end()) {
-        if (it->second && it->second->m_pkTarget.get() == m_pkCurrentTarget) SetRenderTarget(nullptr);
-        if (it->second && it->second->m_pkTarget) it->second->m_pkTarget->ReleaseSurfaces();
+        if (it->second && it->second->OwnsTarget(m_pkCurrentTarget)) SetRenderTarget(nullptr);
         m_kRenderedTextures.erase(it);
     }
     texture->SetRendererData(nullptr);
@@ -789,14 +765,8 @@ void PrDX9Renderer::SetCamera(const PrPoint3& L, const PrPoint3& D, const PrPoin
     m_kProjection = proj;
     m_spDevice->SetTransform(D3DTS_PROJECTION, m_kProjection);
 
+    SetViewportFromPort(port);
     const float W = static_cast<float>(GetTargetWidth()), H = static_cast<float>(GetTargetHeight());
-    m_kViewport.X = static_cast<uint32_t>(std::max(0, PrDX9RoundHalfDown(port[0] * W)));
-    m_kViewport.Y = static_cast<uint32_t>(std::max(0, PrDX9RoundHalfDown((1.0f - port[2]) * H)));
-    m_kViewport.Width = static_cast<uint32_t>(std::max(0, PrDX9RoundHalfDown((port[1] - port[0]) * W)));
-    m_kViewport.Height = static_cast<uint32_t>(std::max(0, PrDX9RoundHalfDown((port[2] - port[3]) * H)));
-    m_kViewport.MinZ = 0.0f;
-    m_kViewport.MaxZ = 1.0f;
-    m_spDevice->SetViewport(m_kViewport);
     if (W > 0 && H > 0) {
         m_kPixelToUnit = Matrix::Identity();
         m_kPixelToUnit.m[0][0] = 1.0f / W;
@@ -805,6 +775,22 @@ void PrDX9Renderer::SetCamera(const PrPoint3& L, const PrPoint3& D, const PrPoin
         m_kPixelToUnit.m[3][1] = 1.0f + 0.5f / H;
     }
     m_pkRenderState->SetCameraNearFar(n, f);
+}
+
+void PrDX9Renderer::SetViewportFromPort(const float port[4]) {
+    const float W = static_cast<float>(GetTargetWidth()), H = static_cast<float>(GetTargetHeight());
+    m_kViewport.X = static_cast<uint32_t>(std::max(0, PrDX9RoundHalfDown(port[0] * W)));
+    m_kViewport.Y = static_cast<uint32_t>(std::max(0, PrDX9RoundHalfDown((1.0f - port[2]) * H)));
+    m_kViewport.Width = static_cast<uint32_t>(std::max(0, PrDX9RoundHalfDown((port[1] - port[0]) * W)));
+    m_kViewport.Height = static_cast<uint32_t>(std::max(0, PrDX9RoundHalfDown((port[2] - port[3]) * H)));
+    m_kViewport.MinZ = 0.0f;
+    m_kViewport.MaxZ = 1.0f;
+    m_spDevice->SetViewport(m_kViewport);
+}
+
+void PrDX9Renderer::ApplyViewport(const float port[4], bool flag) {
+    (void)flag;
+    if (port && m_spDevice && LostDeviceRestore()) SetViewportFromPort(port);
 }
 
 void PrDX9Renderer::SetModelTransform(const PrTransform& transform, bool apply) {
@@ -818,6 +804,7 @@ void PrDX9Renderer::SetModelTransform(const PrTransform& transform, bool apply) 
     world.m[3][3] = 1.0f;
     m_kWorld = world;
     if (apply) m_spDevice->SetTransform(D3DTS_WORLD, m_kWorld);
+    m_pkRenderState->SetModelScale(transform);
     // Model-space right and up: the inverse rotation applied to the world axes.
     const float k = transform.m_fScale != 0.0f ? 1.0f / transform.m_fScale : 0.0f;
     auto toModel = [&](const PrPoint3& v) {
@@ -1143,8 +1130,6 @@ void PrDX9Renderer::ReleaseSkinInstanceData(PrObject* skinInstance) {
     if (auto* skin = PrObject::CastTo<PrSkinInstance>(skinInstance)) skin->ReleaseBoneMatrices();
 }
 
-void PrDX9Renderer::DrawParticles(PrParticles* particles) { (void)particles; }
-void PrDX9Renderer::DrawLines(PrLines* lines) { (void)lines; }
 PrDX9GeometryRecord* PrDX9Renderer::PackScreenPolygon(PrScreenPolygon* polygon) {
     const uint32_t n = polygon->GetVertexCount();
     const PrPoint3* positions = polygon->GetVertices();
@@ -1261,94 +1246,10 @@ void PrDX9Renderer::PurgeGeometryData(PrGeometryData* data) {
     if (data) data->SetRendererData(nullptr);
 }
 
-void PrDX9Renderer::PurgeMaterial(PrMaterialProperty* material) { (void)material; }
+void PrDX9Renderer::PurgeMaterial(PrMaterialProperty* material) {
+    if (m_pkRenderState) m_pkRenderState->PurgeMaterial(material);
+}
 void PrDX9Renderer::PurgeEffect(PrDynamicEffect* effect) {
     if (m_pkLightManager && PrObject::CastTo<PrLight>(effect)) m_pkLightManager->RemoveLight(effect);
 }
 void PrDX9Renderer::RemoveScreenPolygon(PrObject* polygon) { m_kScreenRecords.erase(polygon); }
-
-// ---------------------------------------------------------------------------
-// Textures
-
-PrPointer<PrPixelData> PrDX9Renderer::ConvertForDevice(PrPixelData* pixels, bool mipmap) {
-    if (!pixels) return nullptr;
-    if (pixels->GetPixelFormat() == PrImageFormat::PD_BGRA32) return pixels;
-    PrPointer<PrPixelData> device;
-    if (PrImageConverter* converter = PrImageConverter::GetCurrent())
-        device = converter->ConvertPixelData(pixels, PrImageFormat::PD_BGRA32, nullptr, mipmap);
-    if (!device) device = PrDX9FallbackConverter()->ConvertPixelData(pixels, PrImageFormat::PD_BGRA32, nullptr, mipmap);
-    return device;
-}
-
-bool PrDX9Renderer::CreateSourceCubeMapRendererData(PrSourceTexture* texture) {
-    auto* cube = PrObject::CastTo<PrSourceCubeMap>(texture);
-    if (!cube || !m_spDevice) return false;
-    std::lock_guard<std::recursive_mutex> guard(GetRendererDataLock());
-    PrPointer<PrPixelData> faces[PrSourceCubeMap::FACES];
-    for (uint32_t f = 0; f < PrSourceCubeMap::FACES; ++f) {
-        faces[f] = ConvertForDevice(cube->GetFacePixelData(f), m_bMipCubeMaps);
-        if (!faces[f] || faces[f]->GetWidth(0) != faces[f]->GetHeight(0) ||
-            faces[f]->GetWidth(0) != faces[0]->GetWidth(0) || !PrDX9IsPowerOfTwo(faces[f]->GetWidth(0)))
-            return false;
-    }
-    const uint32_t edge = faces[0]->GetWidth(0);
-    uint32_t levels = m_bMipCubeMaps ? faces[0]->GetNumMipmapLevels() : 1;
-    for (const auto& face : faces) levels = std::min(levels, face->GetNumMipmapLevels());
-    auto data = std::make_unique<PrDX9CubeMapData>();
-    if (Failed(m_spDevice->CreateCubeTexture(edge, levels, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                             data->m_spTexture.Put())))
-        return false;
-    for (uint32_t f = 0; f < PrSourceCubeMap::FACES; ++f)
-        for (uint32_t level = 0; level < levels; ++level) {
-            LockedRect locked;
-            if (Failed(data->m_spTexture->LockRect(f, level, &locked, nullptr, 0))) return false;
-            const uint32_t w = faces[f]->GetWidth(level);
-            for (uint32_t row = 0; row < w; ++row)
-                std::memcpy(static_cast<uint8_t*>(locked.pBits) + static_cast<size_t>(row) * locked.Pitch,
-                            faces[f]->GetPixels(level) + static_cast<size_t>(row) * w * 4, static_cast<size_t>(w) * 4);
-            data->m_spTexture->UnlockRect(f, level);
-        }
-    data->m_uiEdge = edge;
-    texture->SetRendererData(std::move(data));
-    return true;
-}
-
-bool PrDX9Renderer::CreateSourceTextureRendererData(PrSourceTexture* texture) {
-    if (!texture || !m_spDevice) return false;
-    std::lock_guard<std::recursive_mutex> guard(GetRendererDataLock());
-    PrPointer<PrPixelData> pixels = texture->GetSourcePixelData();
-    if (!pixels && !texture->GetFileName().empty()) {
-        texture->ReadImage();
-        pixels = texture->GetSourcePixelData();
-    }
-    uint32_t error = 0;
-    if (!pixels) {
-        error = ERROR_NO_IMAGE;
-    } else if (!PrDX9IsPowerOfTwo(pixels->GetWidth(0)) || !PrDX9IsPowerOfTwo(pixels->GetHeight(0))) {
-        error = ERROR_NOT_POWER_OF_TWO;
-    }
-    if (error) pixels = PrTexture::GetErrorImage(texture, error);
-    if (!pixels) return false;
-    const bool mipmap = texture->GetFormatPreferences().m_eMipMapped != PrTexture::NO;
-    PrPointer<PrPixelData> device = ConvertForDevice(pixels, mipmap);
-    if (!device) return false;
-    const uint32_t levels = device->GetNumMipmapLevels();
-    auto data = std::make_unique<PrDX9SourceTextureData>();
-    if (Failed(m_spDevice->CreateTexture(device->GetWidth(0), device->GetHeight(0), levels, 0, D3DFMT_A8R8G8B8,
-                                         D3DPOOL_MANAGED, data->m_spTexture.Put())))
-        return false;
-    for (uint32_t level = 0; level < levels && level < data->m_spTexture->GetLevelCount(); ++level) {
-        LockedRect locked;
-        if (Failed(data->m_spTexture->LockRect(level, &locked, nullptr, 0))) return false;
-        const uint32_t w = device->GetWidth(level), h = device->GetHeight(level);
-        for (uint32_t row = 0; row < h; ++row)
-            std::memcpy(static_cast<uint8_t*>(locked.pBits) + static_cast<size_t>(row) * locked.Pitch,
-                        device->GetPixels(level) + static_cast<size_t>(row) * w * 4, static_cast<size_t>(w) * 4);
-        data->m_spTexture->UnlockRect(level);
-    }
-    data->m_uiWidth = device->GetWidth(0);
-    data->m_uiHeight = device->GetHeight(0);
-    data->m_uiErrorCode = error;
-    texture->SetRendererData(std::move(data));
-    return true;
-}

@@ -17,10 +17,14 @@
 #include "engine3d/dx9renderer/PrDX9RenderState.h"
 #include "engine3d/dx9renderer/PrDX9RenderTarget.h"
 #include "engine3d/dx9renderer/PrDX9ShaderConstantManager.h"
+#include "engine3d/dx9renderer/PrDX9TextureData.h"
+#include "engine3d/dx9renderer/PrDX9TextureFormats.h"
 #include "engine3d/main/PrRenderer.h"
 #include "engine3d/main/PrTexture.h"
 
+class PrBltSource;
 class PrGeometry;
+class PrRenderedCubeMap;
 class PrRenderedTexture;
 
 // An engine colour as a device colour: each channel x 255, rounded to nearest
@@ -44,37 +48,6 @@ public:
     uint32_t m_uiRevision = 0;
 };
 
-// Device texture of a source texture.
-class PrDX9SourceTextureData : public PrTexture::RendererData {
-public:
-    uint32_t GetWidth() const override { return m_uiWidth; }
-    uint32_t GetHeight() const override { return m_uiHeight; }
-    Dev::Ref<Dev::Texture> m_spTexture;
-    uint32_t m_uiWidth = 0, m_uiHeight = 0;
-    // The error image the texture shows instead of its own (0: none).
-    uint32_t m_uiErrorCode = 0;
-};
-
-// Device cube texture of a source cube map.
-class PrDX9CubeMapData : public PrTexture::RendererData {
-public:
-    uint32_t GetWidth() const override { return m_uiEdge; }
-    uint32_t GetHeight() const override { return m_uiEdge; }
-    Dev::Ref<Dev::CubeTexture> m_spTexture;
-    uint32_t m_uiEdge = 0;
-};
-
-// Device texture and target of a rendered texture (default pool: rebuilt
-// after every device reset).
-class PrDX9RenderedTextureData : public PrTexture::RendererData {
-public:
-    uint32_t GetWidth() const override { return m_uiWidth; }
-    uint32_t GetHeight() const override { return m_uiHeight; }
-    Dev::Ref<Dev::Texture> m_spTexture;
-    std::unique_ptr<PrDX9TextureRenderTarget> m_pkTarget;
-    uint32_t m_uiWidth = 0, m_uiHeight = 0;
-};
-
 class PrDX9Renderer : public PrRenderer {
     PrDeclareRTTI(PrDX9Renderer)
 public:
@@ -89,7 +62,10 @@ public:
     enum : uint32_t { CLEAR_BACKBUFFER = 0x1, CLEAR_STENCIL = 0x2, CLEAR_ZBUFFER = 0x4, CLEAR_ALL = 0x7 };
     enum : uint32_t { CAPS_STENCIL = 0x80, CAPS_SQUAREONLY = 0x02 };
     // Error images a texture shows instead of its own.
-    enum : uint32_t { ERROR_NO_IMAGE = 0x80000002u, ERROR_NOT_POWER_OF_TWO = 0x80000006u };
+    enum : uint32_t {
+        ERROR_NO_IMAGE = 0x80000002u, ERROR_NO_FORMAT = 0x80000004u, ERROR_NO_PIXEL_DATA = 0x80000005u,
+        ERROR_NOT_POWER_OF_TWO = 0x80000006u
+    };
 
     using ResetNotifyFunc = bool (*)(bool beforeReset, void* data);
     using LostDeviceNotifyFunc = bool (*)(void* data);
@@ -142,6 +118,7 @@ public:
     void DrawParticles(PrParticles* particles) override;
     void DrawLines(PrLines* lines) override;
     void DrawScreenPolygon(PrScreenPolygon* polygon) override;
+    void DrawScreenTexture(PrScreenTexture* screenTexture) override;
     void PurgeGeometryData(PrGeometryData* data) override;
     void PurgeMaterial(PrMaterialProperty* material) override;
     void PurgeEffect(PrDynamicEffect* effect) override;
@@ -149,6 +126,7 @@ public:
     void PurgeSkinPartitions(PrObject* partition) override;
     void ReleaseSkinInstanceData(PrObject* skinInstance) override;
     void RemoveScreenPolygon(PrObject* polygon) override;
+    void RemoveScreenTexture(PrObject* screenTexture) override;
     bool CreateSourceTextureRendererData(PrSourceTexture* texture) override;
     // Six square faces of one size (mip levels only on devices with mip cube
     // maps); faces that cannot be had refuse the cube map.
@@ -177,15 +155,72 @@ public:
     uint32_t GetResetCounter() const { return m_uiResetCounter; }
     bool IsDeviceLost() const { return m_bDeviceLost; }
 
-    // Rendered textures.
+    // Rendered textures and cube maps (entered in the rendered-texture map).
     bool CreateRenderedTextureRendererData(PrRenderedTexture* texture);
+    bool CreateRenderedCubeMapRendererData(PrRenderedCubeMap* cubeMap);
+
+    // Texture formats and texture data.
+    PrDX9TextureFormatTable& GetTextureFormats(uint32_t kind) { return m_akTextureFormats[kind]; }
+    const PrDX9TextureFormatTable& GetTextureFormats(uint32_t kind) const { return m_akTextureFormats[kind]; }
+    // The depth format that best matches a render-target texture format.
+    uint32_t GetTargetDepthFormat(uint32_t index) const { return index < 14 ? m_auiTargetDepthFormats[index] : 0; }
+    const PrImageFormat* FindClosestPixelFormat(const PrTexture::FormatPrefs& prefs) const;
+    const PrImageFormat& GetDefaultPixelFormat() const;
+    PrDX9TextureManager* GetTextureManager() const { return m_pkTextureManager.get(); }
+    // A new texture wrapping a device texture made elsewhere (its reference
+    // is taken over); null for a null or unusable texture.
+    PrTexture* CreateTextureFromD3D(Dev::BaseTexture* d3dTexture);
+    // Wraps a device texture into a PrDX9Direct3DTexture; false for any other
+    // texture or an unusable device texture (the caller keeps its reference).
+    bool AttachD3DTexture(PrTexture* texture, Dev::BaseTexture* d3dTexture);
+    bool PrecacheTexture(PrTexture* texture);
+    bool PurgeAllTextureData();
+    static bool SetMipmapSkipLevel(uint32_t levels) {
+        ms_uiMipmapSkipLevel = levels;
+        return true;
+    }
+    static uint32_t GetMipmapSkipLevel() { return ms_uiMipmapSkipLevel; }
+    const PrDX9DeviceDesc* GetDeviceDesc() const { return m_pkDeviceDesc; }
+    uint32_t GetDisplayFormat() const { return m_uiDisplayFormat; }
 
     // Render targets and read-back.
     bool SetRenderTarget(PrDX9RenderTarget* target);
     bool SetRenderTargetAt(uint32_t index, PrDX9RenderTarget* target);
     PrDX9RenderTarget* GetCurrentRenderTarget() const { return m_pkCurrentTarget; }
+    uint32_t GetTargetBitDepth() const {
+        return m_pkCurrentTarget ? m_pkCurrentTarget->GetPixelFormat().GetBitsPerPixel() : 0;
+    }
+
+    // Render-state settings forwarded to the state cache.
+    bool IsFlipped() const { return m_pkRenderState && m_pkRenderState->IsFlipped(); }
+    bool SetFlipped(bool on) {
+        if (m_pkRenderState) m_pkRenderState->SetFlipped(on);
+        return true;
+    }
+    // True when W-buffering is off or the device can do it.
+    bool UseWBuffer(bool on) {
+        if (m_pkRenderState) m_pkRenderState->UseWBuffer(on);
+        return !on || (m_uiFlags & PR_CAPS_WBUFFER);
+    }
+    float GetFogMaximum() const { return m_pkRenderState ? m_pkRenderState->GetFogMaximum() : 1.0f; }
+    void SetFogMaximum(float maximum) {
+        if (m_pkRenderState) m_pkRenderState->SetFogMaximum(maximum);
+    }
     PrDX9ImplicitRenderTarget* GetImplicitRenderTarget() const { return m_pkImplicitTarget.get(); }
     PrPointer<PrPixelData> ReadBackPixels(const int32_t* rect);
+    // Copies a blit image into the current target at (x, y), its device
+    // surface made first when it has none; rect: left, right, top, bottom of
+    // the image, inclusive (null: all of it), clipped to the image and to the
+    // target.
+    bool CopyImageToTarget(PrBltSource* image, const int32_t* rect, int32_t x, int32_t y);
+    // The device surface of a blit image in the implicit target's format
+    // (made from its pixel data or file on first use); null when it has none.
+    Dev::Surface* PrepareImage(PrBltSource* image);
+    bool CreateBltSourceRendererData(PrObject* source) override;
+    // Sets the device viewport from a normalised port (left, right, top,
+    // bottom) of the current target.
+    void SetViewportFromPort(const float port[4]);
+    void ApplyViewport(const float port[4], bool flag) override;
 
     // Drawing.
     void SetDrawingEnabled(bool on) { m_bDrawingEnabled = on; }
@@ -203,6 +238,16 @@ public:
     // when the polygon reports changes; null when it has under three vertices.
     PrDX9GeometryRecord* PackScreenPolygon(PrScreenPolygon* polygon);
     PrDX9GeometryRecord* PackPartition(PrGeometryData* data, PrSkinPartition* partitions, uint32_t index);
+    // Device buffers of particles (a quad per live particle facing the
+    // camera), lines (a line list from the connection flags) and screen
+    // textures (a pretransformed quad per rectangle); null when there is
+    // nothing to draw or packing fails.
+    PrDX9GeometryRecord* PackParticles(PrParticles* particles);
+    PrDX9GeometryRecord* PackLines(PrLines* lines);
+    PrDX9GeometryRecord* PackScreenTexture(PrScreenTexture* screenTexture);
+    // One draw of a record with the default shader's states for the properties.
+    void DrawWithDefaultShader(PrDX9GeometryRecord& record, PrPropertyState* properties,
+                               PrDynamicEffectState* effects);
     const Dev::Viewport& GetViewport() const { return m_kViewport; }
     const Dev::Matrix& GetViewMatrix() const { return m_kView; }
     const Dev::Matrix& GetProjectionMatrix() const { return m_kProjection; }
@@ -242,8 +287,8 @@ private:
     bool InitializeTextureDefaults();
     void BuildDescription();
     void DrawGeometry(PrGeometry* geometry, PrGeometryData* data);
-    // An image in the device layout (A8R8G8B8), or null.
-    PrPointer<PrPixelData> ConvertForDevice(PrPixelData* pixels, bool mipmap);
+    // Fills the four texture-format tables and their defaults.
+    bool FillTextureFormats();
     // The draw sequence of a shader over one geometry or a batch.
     void RunPipeline(PrD3DShader* shader, const PrD3DShader::DrawContext* items, size_t count);
     void BatchGeometry(PrGeometry* geometry);
@@ -291,8 +336,13 @@ private:
     PrPointer<PrD3DDefaultShader> m_spDefaultShader;
     PrPointer<PrSourceTexture> m_spDefaultTexture;
     std::map<PrRenderedTexture*, PrDX9RenderedTextureData*> m_kRenderedTextures;
+    PrDX9TextureFormatTable m_akTextureFormats[PrDX9TextureFormatTable::KINDS];
+    uint32_t m_auiTargetDepthFormats[14] = {};
+    std::unique_ptr<PrDX9TextureManager> m_pkTextureManager;
     std::map<std::pair<PrSkinPartition*, uint32_t>, PrPointer<PrDX9GeometryRecord>> m_kPartitionRecords;
     std::map<const PrObject*, PrPointer<PrDX9GeometryRecord>> m_kScreenRecords;
+    // The states screen textures draw with (made on first use).
+    PrPointer<PrPropertyState> m_spScreenTextureState;
 
     // Camera and transforms.
     Dev::Matrix m_kWorld = Dev::Matrix::Identity();
@@ -326,6 +376,7 @@ private:
     std::vector<ResetNotify> m_kResetNotify;
     std::vector<LostNotify> m_kLostNotify;
 
+    static inline uint32_t ms_uiMipmapSkipLevel = 0;
     static inline uint32_t ms_uiTextureBlendStages = 0;
     static inline uint32_t ms_uiSimultaneousTextures = 0;
     static inline uint32_t ms_uiSamplers = 0;

@@ -529,3 +529,10 @@ void PrCullingProcess::AppendToVisibleSet(PrGeometry* geometry) {
     else if (m_pkVisibleSet)
         m_pkVisibleSet->push_back(geometry);
 }
+
+void PrCamera::ApplyViewportToRenderer(bool flag) const {
+    PrRenderer* renderer = PrRenderer::GetRenderer();
+    if (!renderer) return;
+    const float port[4] = {m_kPort.m_fLeft, m_kPort.m_fRight, m_kPort.m_fTop, m_kPort.m_fBottom};
+    renderer->ApplyViewport(port, flag);
+}

@@ -42,6 +42,9 @@ public:
     void SetViewFrustum(const PrFrustum& frustum);
     const PrViewport& GetViewPort() const { return m_kPort; }
     void SetViewPort(const PrViewport& port) { m_kPort = port; }
+    // Passes the viewport and the flag to the current renderer's viewport
+    // operation (nothing without a renderer).
+    void ApplyViewportToRenderer(bool flag) const;
     float GetLODAdjust() const { return m_fLODAdjust; }
     void SetLODAdjust(float adjust) { m_fLODAdjust = adjust; }
     uint16_t GetCameraFlags() const { return m_usCameraFlags; }

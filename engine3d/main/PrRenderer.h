@@ -75,6 +75,13 @@ public:
     // Passes a camera's world location, axes, frustum and port to SetCamera;
     // nothing for a null camera.
     void SetCamera(const PrCamera* camera);
+    // Sets the device viewport from a normalised port (left, right, top,
+    // bottom) of the current target; the flag is the camera's and is passed
+    // through for renderers that use it. Nothing in the base.
+    virtual void ApplyViewport(const float port[4], bool flag) {
+        (void)port;
+        (void)flag;
+    }
 
     // Release of what the renderer built for engine objects going away.
     virtual void PurgeGeometryData(PrGeometryData* data) = 0;

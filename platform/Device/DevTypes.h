@@ -138,6 +138,15 @@ enum : uint32_t { D3DBLEND_ZERO = 1, D3DBLEND_ONE = 2, D3DBLEND_SRCCOLOR = 3, D3
 enum : uint32_t { D3DSHADE_FLAT = 1, D3DSHADE_GOURAUD = 2 };
 enum : uint32_t { D3DFILL_POINT = 1, D3DFILL_WIREFRAME = 2, D3DFILL_SOLID = 3 };
 enum : uint32_t { D3DMCS_MATERIAL = 0, D3DMCS_COLOR1 = 1, D3DMCS_COLOR2 = 2 };
+// Further render states and values of the render-state cache.
+enum : uint32_t {
+    D3DRS_DEPTHBIAS = 195, D3DRS_BLENDOPALPHA = 209,
+    D3DFOG_NONE = 0, D3DFOG_EXP = 1, D3DFOG_EXP2 = 2, D3DFOG_LINEAR = 3,
+    D3DSTENCILOP_KEEP = 1, D3DSTENCILOP_ZERO = 2, D3DSTENCILOP_REPLACE = 3, D3DSTENCILOP_INCRSAT = 4,
+    D3DSTENCILOP_DECRSAT = 5, D3DSTENCILOP_INVERT = 6,
+    D3DPRASTERCAPS_FOGTABLE = 0x100, D3DPRASTERCAPS_WFOG = 0x100000, D3DPTADDRESSCAPS_BORDER = 0x8,
+    D3DTADDRESS_BORDER = 4,
+};
 
 // Texture stage states and their values.
 enum TextureStageState : uint32_t {
@@ -186,6 +195,7 @@ struct Caps {
     uint32_t RasterCaps = 0;
     uint32_t TextureCaps = 0;
     uint32_t TextureOpCaps = 0;
+    uint32_t TextureAddressCaps = 0;
     uint32_t MaxTextureWidth = 0, MaxTextureHeight = 0;
     uint32_t MaxTextureBlendStages = 0;
     uint32_t MaxSimultaneousTextures = 0;

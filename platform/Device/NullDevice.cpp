@@ -256,6 +256,7 @@ NullProfile::NullProfile() {
     c.RasterCaps = 0;
     c.TextureCaps = D3DPTEXTURECAPS_PROJECTED | D3DPTEXTURECAPS_CUBEMAP | D3DPTEXTURECAPS_MIPCUBEMAP;
     c.TextureOpCaps = 0x03FFFFFFu;
+    c.TextureAddressCaps = 0x3F;
     c.MaxTextureWidth = c.MaxTextureHeight = 4096;
     c.MaxTextureBlendStages = 8;
     c.MaxSimultaneousTextures = 8;

@@ -86,32 +86,37 @@ TEST(RendererFrame, CellQuadFrameGivesTheExpectedCalls) {
         "SetTransform(2)",
         "SetTransform(3)",
         "SetViewport(0, 0, 1024, 768)",
+        // The default z-buffer property (test less-equal, write) over the
+        // frame's starting states (compare always, no write); the default
+        // material, marked changed at the frame start.
+        "SetRenderState(23, 0x4)",
+        "SetRenderState(14, 0x1)",
+        "SetMaterial()",
         // Lit (vertex colours ignored, ambient and diffuse from the material):
         // lighting on, no lights, no ambient.
         "SetRenderState(137, 0x1)",
         "SetRenderState(139, 0xFF000000)",
         // The pass's states: the quad's texture (made when the model was
-        // loaded), modulated with the vertex colour; its filter and wrap modes.
+        // loaded), modulated with the vertex colour; its filter and wrap modes
+        // (the stage defaults already hold the texture arguments and
+        // coordinate set 0; every sampler state reaches the device once).
         "SetTexture(0, #5)",
-        "SetTextureStageState(0, 2, 0x2)",
         "SetTextureStageState(0, 3, 0x0)",
         "SetTextureStageState(0, 4, 0x4)",
-        "SetTextureStageState(0, 5, 0x2)",
         "SetTextureStageState(0, 6, 0x0)",
-        "SetTextureStageState(0, 11, 0x0)",
         "SetSamplerState(0, 6, 0x2)",
         "SetSamplerState(0, 5, 0x2)",
         "SetSamplerState(0, 7, 0x0)",
         "SetSamplerState(0, 1, 0x1)",
         "SetSamplerState(0, 2, 0x1)",
         "SetTransform(256)",
-        "CreateVertexBuffer(128, 0x8, 0x112, 1) = #12",
-        "CreateIndexBuffer(12, 0x8, 101, 1) = #13",
-        "SetVertexShader(null)",
-        "SetPixelShader(null)",
+        // A model of unit scale needs no normal renormalisation.
+        "SetRenderState(143, 0x0)",
+        "CreateVertexBuffer(128, 0x8, 0x112, 1) = #7",
+        "CreateIndexBuffer(12, 0x8, 101, 1) = #8",
         "SetFVF(0x112)",
-        "SetStreamSource(0, #12, 0, 32)",
-        "SetIndices(#13)",
+        "SetStreamSource(0, #7, 0, 32)",
+        "SetIndices(#8)",
         "DrawIndexedPrimitive(4, 0, 0, 4, 0, 2)",
         "EndScene()",
         "TestCooperativeLevel() = 0x0",

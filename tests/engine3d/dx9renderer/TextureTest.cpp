@@ -59,7 +59,18 @@ TEST(RendererTextures, CubeMapsNeedSixSquareFacesOfOneSize) {
     auto* data = dynamic_cast<PrDX9CubeMapData*>(cube->GetRendererData());
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->GetWidth(), 8u);
-    EXPECT_EQ(data->m_spTexture->GetLevelCount(), 4u);  // the null device has mip cube maps
-    cube->SetFacePixelData(3, new PrPixelData(4, 4, PrImageFormat::PD_RGBA32));
-    EXPECT_FALSE(renderer->CreateSourceCubeMapRendererData(cube));
+    EXPECT_FALSE(data->GetError());
+    EXPECT_EQ(data->m_spCubeTexture->GetLevelCount(), 4u);  // the null device has mip cube maps
+
+    // A third face of another size shows the error image on all six faces.
+    PrPointer<PrSourceCubeMap> odd = new PrSourceCubeMap;
+    for (uint32_t f = 0; f < PrSourceCubeMap::FACES; ++f)
+        odd->SetFacePixelData(f, new PrPixelData(f == 2 ? 4 : 8, f == 2 ? 4 : 8, PrImageFormat::PD_RGBA32));
+    ASSERT_TRUE(renderer->CreateSourceCubeMapRendererData(odd));
+    data = dynamic_cast<PrDX9CubeMapData*>(odd->GetRendererData());
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->GetError());
+    EXPECT_EQ(data->GetFaceError(2), 0x80000006u);
+    EXPECT_EQ(data->GetFaceError(0), 0x80000002u);
+    EXPECT_EQ(data->GetFaceError(5), 0x80000002u);
 }
