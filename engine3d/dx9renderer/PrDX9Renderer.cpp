@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine3d/dx9renderer/PrD3DShaderDeclaration.h"
 #include "engine3d/dx9renderer/PrD3DShaderFactory.h"
 #include "engine3d/dx9renderer/PrD3DShaderProgram.h"
+#include "engine3d/dx9renderer/PrDX9SHController.h"
 #include "engine3d/dx9renderer/PrRenderedTexture.h"
 #include "engine3d/main/PrCubeMap.h"
 #include "engine3d/main/PrDevImageConverter.h"
@@ -86,12 +88,16 @@ void PrDX9Renderer::LibraryStartUp() {
         AddDisplayFormat(format);
     PrD3DShaderFactory::GetShaderFactory();
     PrD3DShaderProgramCreator::RegisterLibraryCreators();
+    PrD3DShaderDeclaration::InitializePackers();
+    PrDX9SHController::RegisterClass();
 }
 
 void PrDX9Renderer::LibraryShutDown() {
     if (!g_bPrDX9LibraryStarted) return;
     g_bPrDX9LibraryStarted = false;
     PrD3DShaderProgramCreator::ReleaseLibraryCreators();
+    PrD3DShaderDeclaration::ShutdownPackers();
+    PrDX9SHController::UnregisterClass();
     PrD3DShaderFactory::ShutDown();
     ShutdownDirect3D();
 }
@@ -238,6 +244,7 @@ bool PrDX9Renderer::Initialize(const CreationArguments& args) {
         std::make_unique<PrDX9LightManager>(m_pkRenderState.get(), m_spDevice.Get(), m_kCaps.MaxActiveLights);
     m_spDefaultShader = new PrD3DDefaultShader;
     m_spDefaultShader->SetRenderer(this);
+    CreateBufferManagers();
     if (params.MultiSampleType != D3DMULTISAMPLE_NONE) m_pkRenderState->SetRenderState(D3DRS_MULTISAMPLEANTIALIAS, 1);
     BuildDescription();
     PrD3DShaderFactory::GetShaderFactory()->SetRenderer(this);
@@ -438,6 +445,7 @@ PrDX9Renderer::~PrDX9Renderer() {
     m_pkLightManager.reset();
     m_pkRenderState.reset();
     m_spConstants = nullptr;
+    ReleaseBufferManagers();
     m_spDevice.Reset();
     m_kResetNotify.clear();
     m_kLostNotify.clear();
@@ -554,6 +562,7 @@ void PrDX9Renderer::StartScene() {
     m_iStartResult = 0;
     if (!LostDeviceRestore()) return;
     m_pkLightManager->StartFrame();
+    if (m_spVBManager) m_spVBManager->IncrementFrameCounter();
     m_iStartResult = m_spDevice->BeginScene();
     if (Succeeded(m_iStartResult)) m_bSceneOpen = true;
 }
@@ -604,6 +613,7 @@ bool PrDX9Renderer::ResetDevice() {
     UnbindExtraTargets();
     if (m_pkImplicitTarget) m_pkImplicitTarget->ReleaseForReset();
     ReleaseRenderedTextureData();
+    ReleaseDefaultPoolBuffers();
     for (const ResetNotify& entry : m_kResetNotify)
         if (entry.m_pfn && !entry.m_pfn(true, entry.m_pvData)) {
             PrDX9Debug("PrDX9Renderer::Recreate> Reset notification function failed before device reset - FAILING\n");
@@ -837,7 +847,7 @@ void PrDX9Renderer::SetModelTransform(const PrTransform& transform, bool apply) 
 PrDX9GeometryRecord* PrDX9Renderer::PackGeometry(PrGeometryData* data) {
     auto* tri = PrObject::CastTo<PrTriBasedGeomData>(data);
     if (!tri || !m_spDevice) return nullptr;
-    auto* record = static_cast<PrDX9GeometryRecord*>(data->GetRendererData());
+    auto* record = dynamic_cast<PrDX9GeometryRecord*>(data->GetRendererData());
     if (record && !(data->GetDirtyFlags() & 0x0FFF)) return record;
     const uint32_t vertices = data->GetActiveVertexCount();
     const PrPoint3* positions = data->GetVertices();

@@ -17,11 +17,13 @@
 #include "engine3d/dx9renderer/PrDX9RenderState.h"
 #include "engine3d/dx9renderer/PrDX9RenderTarget.h"
 #include "engine3d/dx9renderer/PrDX9ShaderConstantManager.h"
+#include "engine3d/dx9renderer/PrDX9VertexBufferManager.h"
 #include "engine3d/main/PrRenderer.h"
 #include "engine3d/main/PrTexture.h"
 
 class PrGeometry;
 class PrRenderedTexture;
+class PrD3DGeometryGroupManager;
 
 // An engine colour as a device colour: each channel x 255, rounded to nearest
 // (halves to even), as A<<24 | R<<16 | G<<8 | B.
@@ -213,10 +215,15 @@ public:
     PrDX9RenderState* GetRenderState() const { return m_pkRenderState.get(); }
     PrDX9ShaderConstantManager* GetConstantManager() const { return m_spConstants; }
     PrDX9LightManager* GetLightManager() const { return m_pkLightManager.get(); }
+    PrDX9VertexBufferManager* GetVBManager() const { return m_spVBManager; }
+    PrDX9IndexBufferManager* GetIBManager() const { return m_spIBManager; }
+    PrD3DGeometryGroupManager* GetGeometryGroupManager() const { return m_pkGeometryGroups.get(); }
     PrD3DDefaultShader* GetDefaultShader() const { return m_spDefaultShader; }
     PrSourceTexture* GetDefaultTexture() const { return m_spDefaultTexture; }
     uint32_t GetVertexBlendMatrices() const { return m_uiVertexBlendMatrices; }
     uint32_t GetMaxStreams() const { return m_uiMaxStreams; }
+    // The device was made without hardware vertex processing.
+    bool GetSoftwareVertexProcessing() const { return m_bSoftwareVP; }
     uint32_t GetPixelShaderVersion() const { return m_auiShaderVersions[2]; }
     uint32_t GetVertexShaderVersion() const { return m_auiShaderVersions[5]; }
     const uint32_t* GetShaderVersionRecord() const { return m_auiShaderVersions; }
@@ -250,6 +257,12 @@ private:
     void ReleaseRenderedTextureData();
     void RecreateRenderedTextureData();
     void UnbindExtraTargets();
+    // The vertex- and index-buffer managers and the geometry groups (made at
+    // creation with the unshared and dynamic groups; PrDX9RendererBuffers.cpp).
+    void CreateBufferManagers();
+    void ReleaseBufferManagers();
+    // Before a reset: the dynamic rings and the shared index buffers go.
+    void ReleaseDefaultPoolBuffers();
 
     Dev::Ref<Dev::Device> m_spDevice;
     Dev::Caps m_kCaps;
@@ -288,6 +301,9 @@ private:
     std::unique_ptr<PrDX9RenderState> m_pkRenderState;
     PrPointer<PrDX9ShaderConstantManager> m_spConstants;
     std::unique_ptr<PrDX9LightManager> m_pkLightManager;
+    PrPointer<PrDX9VertexBufferManager> m_spVBManager;
+    PrPointer<PrDX9IndexBufferManager> m_spIBManager;
+    std::unique_ptr<PrD3DGeometryGroupManager> m_pkGeometryGroups;
     PrPointer<PrD3DDefaultShader> m_spDefaultShader;
     PrPointer<PrSourceTexture> m_spDefaultTexture;
     std::map<PrRenderedTexture*, PrDX9RenderedTextureData*> m_kRenderedTextures;
