@@ -98,6 +98,7 @@ void PrDX9Renderer::LibraryShutDown() {
     PrD3DShaderProgramCreator::ReleaseLibraryCreators();
     PrD3DShaderDeclaration::ShutdownPackers();
     PrDX9SHController::UnregisterClass();
+    PrD3DConstantTable::ShutDown();
     PrD3DShaderFactory::ShutDown();
     ShutdownDirect3D();
 }
