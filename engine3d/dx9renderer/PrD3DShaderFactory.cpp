@@ -62,7 +62,7 @@ PrShader* PrD3DShaderFactory::RetrieveShader(const std::string& name, uint32_t i
         if (!made) continue;
         made->SetName(name);
         InsertShader(made, implementation);
-        if (auto* d3d = dynamic_cast<PrD3DShader*>(made.Get())) d3d->SetRenderer(m_pkRenderer);
+        if (auto* d3d = dynamic_cast<PrD3DShader*>(made.Get())) d3d->Initialize(m_pkRenderer);
         shader = made;
     }
     if (!shader && reportErrors)

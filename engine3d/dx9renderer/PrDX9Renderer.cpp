@@ -244,7 +244,7 @@ bool PrDX9Renderer::Initialize(const CreationArguments& args) {
     m_pkLightManager =
         std::make_unique<PrDX9LightManager>(m_pkRenderState.get(), m_spDevice.Get(), m_kCaps.MaxActiveLights);
     m_spDefaultShader = new PrD3DDefaultShader;
-    m_spDefaultShader->SetRenderer(this);
+    m_spDefaultShader->Initialize(this);
     CreateBufferManagers();
     if (params.MultiSampleType != D3DMULTISAMPLE_NONE) m_pkRenderState->SetRenderState(D3DRS_MULTISAMPLEANTIALIAS, 1);
     BuildDescription();
@@ -960,6 +960,7 @@ void PrDX9Renderer::DrawGeometry(PrGeometry* geometry, PrGeometryData* data) {
 void PrDX9Renderer::RunPipeline(PrD3DShader* shader, const PrD3DShader::DrawContext* items, size_t count) {
     // The first item stands for all in the pipeline's begin, passes and end.
     if (!count || shader->PreProcessPipeline(items[0]) != 0) return;
+    shader->PrepareDraw(items[0]);
     if (shader->FirstPass() > 0) {
         do {
             shader->SetupPass(items[0]);
@@ -1088,6 +1089,7 @@ void PrDX9Renderer::DrawSkinnedPrimitive(PrGeometry* geometry, PrGeometryData* d
     context.m_pkEffects = GetCurrentEffectState();
     context.m_pkWorld = nullptr;  // the bones place the vertices
     if (shader->PreProcessPipeline(context) != 0) return;
+    shader->PrepareDraw(context);
 
     // Bone matrices of this frame: bone world transform after skin-to-bone,
     // as device rows; kept with the skin instance.

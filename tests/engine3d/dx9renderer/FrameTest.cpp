@@ -76,6 +76,8 @@ TEST(RendererFrame, CellQuadFrameGivesTheExpectedCalls) {
     EXPECT_FALSE(renderer->IsSceneOpen());
     EXPECT_TRUE(renderer->PresentFrame());
 
+    // The default shader's pass: the base map modulated with the vertex colour on
+    // stage 0, the other stages switched off, the samplers beyond them emptied.
     const std::vector<std::string> expected = {
         "TestCooperativeLevel() = 0x0",
         "BeginScene()",
@@ -86,29 +88,42 @@ TEST(RendererFrame, CellQuadFrameGivesTheExpectedCalls) {
         "SetTransform(2)",
         "SetTransform(3)",
         "SetViewport(0, 0, 1024, 768)",
-        // Lit (vertex colours ignored, ambient and diffuse from the material):
-        // lighting on, no lights, no ambient.
         "SetRenderState(137, 0x1)",
         "SetRenderState(139, 0xFF000000)",
-        // The pass's states: the quad's texture (made when the model was
-        // loaded), modulated with the vertex colour; its filter and wrap modes.
-        "SetTexture(0, #5)",
         "SetTextureStageState(0, 2, 0x2)",
         "SetTextureStageState(0, 3, 0x0)",
         "SetTextureStageState(0, 4, 0x4)",
         "SetTextureStageState(0, 5, 0x2)",
         "SetTextureStageState(0, 6, 0x0)",
-        "SetTextureStageState(0, 11, 0x0)",
-        "SetSamplerState(0, 6, 0x2)",
-        "SetSamplerState(0, 5, 0x2)",
-        "SetSamplerState(0, 7, 0x0)",
+        "SetTextureStageState(0, 24, 0x0)",
+        "SetTextureStageState(0, 28, 0x1)",
         "SetSamplerState(0, 1, 0x1)",
         "SetSamplerState(0, 2, 0x1)",
+        "SetSamplerState(0, 5, 0x2)",
+        "SetSamplerState(0, 6, 0x2)",
+        "SetSamplerState(0, 7, 0x0)",
+        "SetTextureStageState(0, 11, 0x0)",
+        "SetTexture(0, #5)",
+        "SetTextureStageState(1, 24, 0x0)",
+        "SetTextureStageState(2, 24, 0x0)",
+        "SetTextureStageState(3, 24, 0x0)",
+        "SetTextureStageState(4, 24, 0x0)",
+        "SetTextureStageState(5, 24, 0x0)",
+        "SetTextureStageState(6, 24, 0x0)",
+        "SetTextureStageState(7, 24, 0x0)",
+        "SetTexture(8, null)",
+        "SetTexture(9, null)",
+        "SetTexture(10, null)",
+        "SetTexture(11, null)",
+        "SetTexture(12, null)",
+        "SetTexture(13, null)",
+        "SetTexture(14, null)",
+        "SetTexture(15, null)",
         "SetTransform(256)",
         "CreateVertexBuffer(128, 0x8, 0x112, 1) = #12",
         "CreateIndexBuffer(12, 0x8, 101, 1) = #13",
-        "SetVertexShader(null)",
         "SetPixelShader(null)",
+        "SetVertexShader(null)",
         "SetFVF(0x112)",
         "SetStreamSource(0, #12, 0, 32)",
         "SetIndices(#13)",
