@@ -660,7 +660,8 @@ void PrD3DDefaultShader::BuildPasses(const DrawContext& context) {
     // effects or lighting still draws once, untextured in its vertex colours.
     if (!b.open && !b.finished) {
         b.BeginPass(D3DBLEND_ONE, D3DBLEND_ZERO, false, false);
-        b.AddMapStage(nullptr, 0);
+        if (PrD3DTextureStage* stage = b.AddMapStage(nullptr, 0))
+            stage->GetStates().SetStageState(D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
     }
     b.EndPass(base);
     if (m_uiPassCount > 1 && fog && fog->GetFog()) {
