@@ -630,6 +630,7 @@ bool PrDX9Renderer::ResetDevice() {
         return false;
     }
     RecreateRenderedTextureData();
+    RestoreShaders();
     m_pkRenderState->ApplyDefaults();
     m_pkLightManager->ResetLightingStates();
     for (const ResetNotify& entry : m_kResetNotify)

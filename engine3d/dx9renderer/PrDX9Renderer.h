@@ -261,8 +261,10 @@ private:
     // creation with the unshared and dynamic groups; PrDX9RendererBuffers.cpp).
     void CreateBufferManagers();
     void ReleaseBufferManagers();
-    // Before a reset: the dynamic rings and the shared index buffers go.
+    // Before a reset: the dynamic rings and the shared index buffers go, and
+    // the shaders hear of the loss; after it the shaders are restored.
     void ReleaseDefaultPoolBuffers();
+    void RestoreShaders();
 
     Dev::Ref<Dev::Device> m_spDevice;
     Dev::Caps m_kCaps;

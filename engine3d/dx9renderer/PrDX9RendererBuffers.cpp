@@ -1,7 +1,9 @@
 // The renderer's buffer services: vertex- and index-buffer managers and the
-// geometry groups, made with the device and kept until the renderer goes.
+// geometry groups, made with the device and kept until the renderer goes, and
+// the shaders in a device reset.
 
 #include "engine3d/dx9renderer/PrD3DGeometryGroupManager.h"
+#include "engine3d/dx9renderer/PrD3DShaderFactory.h"
 #include "engine3d/dx9renderer/PrDX9Renderer.h"
 
 void PrDX9Renderer::CreateBufferManagers() {
@@ -21,7 +23,15 @@ void PrDX9Renderer::ReleaseBufferManagers() {
 }
 
 void PrDX9Renderer::ReleaseDefaultPoolBuffers() {
+    if (PrD3DShaderFactory* factory = PrD3DShaderFactory::GetExisting(); factory && factory->GetRenderer() == this)
+        factory->NotifyDeviceLost();
     if (m_pkGeometryGroups) m_pkGeometryGroups->PurgeDynamic();
     if (m_spIBManager) m_spIBManager->ReleaseDeviceResources();
     if (m_spVBManager) m_spVBManager->ReleaseDeviceResources();
+}
+
+void PrDX9Renderer::RestoreShaders() {
+    if (PrD3DShaderFactory* factory = PrD3DShaderFactory::GetExisting(); factory && factory->GetRenderer() == this)
+        factory->RestoreShaders();
+    if (m_spDefaultShader) m_spDefaultShader->Initialize(this);
 }

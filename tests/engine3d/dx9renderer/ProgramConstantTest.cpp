@@ -6,6 +6,9 @@
 #include <string>
 
 #include "RendererTestUtil.h"
+#include "engine3d/dx9renderer/PrD3DShader.h"
+#include "engine3d/dx9renderer/PrD3DShaderConstants.h"
+#include "engine3d/dx9renderer/PrD3DShaderFactory.h"
 #include "engine3d/dx9renderer/PrD3DShaderProgram.h"
 
 using namespace RendererTest;
@@ -108,4 +111,76 @@ TEST(ProgramConstants, SettersWriteTheProgramsRegistersOnce) {
     // The name leaves the map with the program.
     program = nullptr;
     EXPECT_EQ(PrD3DShaderProgramFactory::FindVertexProgram("Lit"), nullptr);
+}
+
+TEST(ProgramConstants, GlobalConstantsAndPredefinedNames) {
+    PrPointer<PrDX9Renderer> renderer = MakeRenderer();  // the shader factory exists
+    ASSERT_TRUE(renderer);
+    const float value[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(PrD3DGlobalConstants::AddGlobalConstant("gWind", 7, 16, value));
+    EXPECT_TRUE(PrD3DGlobalConstants::AddGlobalConstant("gWind", 7, 16, value));
+    EXPECT_FALSE(PrD3DGlobalConstants::AddGlobalConstant("gWind", 8, 16, value));
+    const float wider[8] = {5, 6, 7, 8, 9, 10, 11, 12};
+    EXPECT_TRUE(PrD3DGlobalConstants::SetGlobalConstant("gWind", 32, wider));
+    uint32_t size = 0;
+    const void* data = nullptr;
+    ASSERT_TRUE(PrD3DGlobalConstants::GetGlobalConstant("gWind", size, data));
+    EXPECT_EQ(size, 32u);
+    EXPECT_EQ(static_cast<const float*>(data)[7], 12.0f);
+    EXPECT_TRUE(PrD3DGlobalConstants::ReleaseGlobalConstant("gWind"));
+    EXPECT_NE(PrD3DGlobalConstants::FindGlobalConstant("gWind"), nullptr);  // added twice
+    EXPECT_TRUE(PrD3DGlobalConstants::ReleaseGlobalConstant("gWind"));
+    EXPECT_EQ(PrD3DGlobalConstants::FindGlobalConstant("gWind"), nullptr);
+    EXPECT_FALSE(PrD3DGlobalConstants::ReleaseGlobalConstant("gWind"));
+
+    struct Case {
+        const char* name;
+        bool found;
+        uint32_t id, index;
+    };
+    const Case cases[] = {
+        {"WORLDVIEWPROJ", true, 11, 99},        {"worldviewprojection", true, 11, 99},
+        {"time_sin_cos_tan", true, 86, 99},     {"LightPosWS_1", true, 69, 1},
+        {"BoneMatrix3_12", false, 0, 99},       {"InvTexTransformGlowTranspose", true, 56, 99},
+        {"TexTransformShader", true, 65, 99},   {"Specular", true, 75, 99},
+    };
+    for (const Case& c : cases) {
+        uint32_t id = 0, index = 99;
+        EXPECT_EQ(PrD3DGlobalConstants::LookUpPredefinedMapping(c.name, id, index), c.found) << c.name;
+        if (!c.found) continue;
+        EXPECT_EQ(id, c.id) << c.name;
+        EXPECT_EQ(index, c.index) << c.name;
+    }
+}
+
+TEST(ProgramConstants, ShadersGetTheirProgramsBackAfterAReset) {
+    PrPointer<PrDX9Renderer> renderer = MakeRenderer();
+    ASSERT_TRUE(renderer);
+    PrD3DShaderProgramCreator* glsl = PrD3DShaderProgramCreator::GetCreator("glsl");
+    PrPointer<PrD3DShaderProgram> program = glsl->CreateVertexShaderFromBuffer(
+        kPrTestVertexText.data(), static_cast<uint32_t>(kPrTestVertexText.size()), "Restored");
+    ASSERT_TRUE(program);
+    program->DecRefCount();
+    PrPointer<PrD3DShader> shader = new PrD3DShader;
+    shader->SetName("ProgramShader");
+    ASSERT_TRUE(shader->Initialize(renderer));
+    PrD3DHandle<PrD3DPass> pass(PrD3DPass::Create());
+    pass->Release();
+    pass->SetVertexProgram(program);
+    shader->AppendPass(pass.Get());
+    EXPECT_TRUE(shader->AnyPassUsesVertexShader());
+    EXPECT_FALSE(shader->AllPassesUsePixelShaders());
+    PrD3DShaderFactory::GetShaderFactory()->InsertShader(shader, 0);
+
+    shader->DestroyRendererData();
+    EXPECT_FALSE(shader->IsInitialized());
+    EXPECT_EQ(program->GetDeviceShader(), nullptr);
+    // A scripted loss and reset: the shader is bound again with its program.
+    NullDeviceOf(renderer)->ScriptCooperativeLevel({Dev::D3DERR_DEVICENOTRESET});
+    renderer->StartScene();
+    renderer->FinishScene();
+    EXPECT_EQ(renderer->GetResetCounter(), 1u);
+    EXPECT_TRUE(shader->IsInitialized());
+    EXPECT_NE(program->GetDeviceShader(), nullptr);
+    PrD3DShaderFactory::GetShaderFactory()->RemoveShader("ProgramShader", 0);
 }
