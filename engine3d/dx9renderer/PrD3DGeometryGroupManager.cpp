@@ -24,7 +24,7 @@ uint32_t PrD3DGeometryGroup::FormatKey(const PrGeometryDeviceData* record, uint3
 }
 
 PrGeometryDeviceData* PrD3DGeometryGroup::NewRecord(uint32_t primitiveType, uint32_t contentFlags) {
-    auto* record = new PrGeometryDeviceData;
+    auto* record = new PrDX9GeometryRecord;
     record->m_uiPrimitiveType = primitiveType;
     record->m_uiContentFlags = contentFlags;
     record->m_pkGroup = this;

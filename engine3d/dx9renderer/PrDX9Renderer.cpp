@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine3d/dx9renderer/PrD3DGeometryGroupManager.h"
 #include "engine3d/dx9renderer/PrD3DShaderDeclaration.h"
 #include "engine3d/dx9renderer/PrD3DShaderFactory.h"
 #include "engine3d/dx9renderer/PrD3DShaderProgram.h"
@@ -848,19 +849,11 @@ void PrDX9Renderer::SetModelTransform(const PrTransform& transform, bool apply) 
 
 PrDX9GeometryRecord* PrDX9Renderer::PackGeometry(PrGeometryData* data) {
     auto* tri = PrObject::CastTo<PrTriBasedGeomData>(data);
-    if (!tri || !m_spDevice) return nullptr;
+    if (!tri || !m_spDevice || !m_pkGeometryGroups) return nullptr;
     auto* record = dynamic_cast<PrDX9GeometryRecord*>(data->GetRendererData());
-    if (record && !(data->GetDirtyFlags() & 0x0FFF)) return record;
+    if (record && record->IsPacked() && !(data->GetDirtyFlags() & 0x0FFF)) return record;
     const uint32_t vertices = data->GetActiveVertexCount();
-    const PrPoint3* positions = data->GetVertices();
-    if (!vertices || !positions) return nullptr;
-    const PrPoint3* normals = data->GetNormals();
-    const PrColorA* colors = data->GetColors();
-    const uint32_t sets = std::min<uint32_t>(data->GetTextureSets(), 8);
-    uint32_t fvf = D3DFVF_XYZ | D3DFVF_TEX(data->GetTextures() ? sets : 0);
-    if (normals) fvf |= D3DFVF_NORMAL;
-    if (colors) fvf |= D3DFVF_DIFFUSE;
-    const uint32_t stride = FVFStride(fvf);
+    if (!vertices || !data->GetVertices()) return nullptr;
 
     // Indices: one list, or the strips one after another.
     uint16_t strips = 0;
@@ -873,50 +866,44 @@ PrDX9GeometryRecord* PrDX9Renderer::PackGeometry(PrGeometryData* data) {
     if (!isStrips) indexCount = std::min(indexCount, 3u * triangles);
     if (!indices || !indexCount) return nullptr;
 
-    PrPointer<PrDX9GeometryRecord> fresh = record ? record : new PrDX9GeometryRecord;
-    if (!fresh->m_spVB || fresh->m_uiFVF != fvf || fresh->m_uiVertices < vertices) {
-        if (Failed(m_spDevice->CreateVertexBuffer(vertices * stride, D3DUSAGE_WRITEONLY, fvf, D3DPOOL_MANAGED,
-                                                  fresh->m_spVB.Put())))
-            return nullptr;
+    // The record comes from a geometry group: data rewritten every frame goes
+    // to the dynamic rings, everything else to buffers of its own.
+    if (!record) {
+        data->SetRendererData(nullptr);
+        const bool everyFrame = data->GetConsistency() == PrGeometryData::VOLATILE;
+        PrD3DGeometryGroup* group = m_pkGeometryGroups->CreateGroup(everyFrame ? PrGeometryGroupManager::DYNAMIC
+                                                                               : PrGeometryGroupManager::UNSHARED);
+        m_pkGeometryGroups->AddGeometry(group, data, nullptr, false);
+        record = dynamic_cast<PrDX9GeometryRecord*>(data->GetRendererData());
+        if (!record) return nullptr;
     }
-    void* bytes = nullptr;
-    if (Failed(fresh->m_spVB->Lock(0, vertices * stride, &bytes, 0))) return nullptr;
-    auto* out = static_cast<uint8_t*>(bytes);
-    for (uint32_t v = 0; v < vertices; ++v) {
-        std::memcpy(out, &positions[v], 12);
-        out += 12;
-        if (normals) {
-            std::memcpy(out, &normals[v], 12);
-            out += 12;
-        }
-        if (colors) {
-            const uint32_t packed = PrDX9PackD3DColor(colors[v]);
-            std::memcpy(out, &packed, 4);
-            out += 4;
-        }
-        for (uint32_t set = 0; data->GetTextures() && set < sets; ++set) {
-            std::memcpy(out, &data->GetTextureSet(static_cast<uint16_t>(set))[v], 8);
-            out += 8;
-        }
-    }
-    fresh->m_spVB->Unlock();
-    if (Failed(m_spDevice->CreateIndexBuffer(indexCount * 2, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED,
-                                             fresh->m_spIB.Put())) ||
-        Failed(fresh->m_spIB->Lock(0, indexCount * 2, &bytes, 0)))
-        return nullptr;
-    std::memcpy(bytes, indices, indexCount * 2);
-    fresh->m_spIB->Unlock();
-    fresh->m_uiFVF = fvf;
-    fresh->m_uiStride = stride;
-    fresh->m_uiVertices = vertices;
-    fresh->m_uiTriangles = triangles;
-    fresh->m_uiPrimitiveType = isStrips ? D3DPT_TRIANGLESTRIP : D3DPT_TRIANGLELIST;
-    fresh->m_kStripLengths.clear();
-    if (isStrips && lengths) fresh->m_kStripLengths.assign(lengths, lengths + strips);
+    const uint32_t mask = record->IsPacked() ? (data->GetDirtyFlags() & 0x0FFFu) : 0xFFu;
+    PrVBChip* chip = m_spVBManager->FillGeometryBuffer(data, nullptr, mask, record->GetChip(0), nullptr);
+    if (!chip || !chip->m_pkVB) return nullptr;
+    uint32_t size = record->m_uiIndexBufferSize;
+    const uint32_t usage = record->m_bSoftwareVertexProcessing ? uint32_t{D3DUSAGE_SOFTWAREPROCESSING} : 0u;
+    IndexBuffer* ib = m_spIBManager->PackBuffer(indices, indexCount, indexCount, record->m_spIndexBuffer.Get(), &size,
+                                                D3DPOOL_MANAGED, usage);
+    if (!ib) return nullptr;
+    if (ib != record->m_spIndexBuffer.Get()) record->m_spIndexBuffer = Ref<IndexBuffer>::Adopt(ib);
+    record->m_uiIndexBufferSize = size;
+    record->m_uiIndexCount = indexCount;
+    record->m_uiPrimitiveCount = record->m_uiMaxPrimitiveCount = triangles;
+    record->m_uiStripCount = std::max<uint32_t>(strips, 1);
+    record->m_pusStripLengths = isStrips ? lengths : nullptr;
+    record->m_pusIndexList = indices;
+    // The view the draw calls read.
+    record->m_spVB = Ref<VertexBuffer>::Share(chip->m_pkVB);
+    record->m_spIB = record->m_spIndexBuffer;
+    record->m_uiStride = record->GetStride(0);
+    record->m_uiVertices = vertices;
+    record->m_uiTriangles = triangles;
+    record->m_uiBaseVertex = record->m_uiBaseVertexIndex;
+    record->m_kStripLengths.clear();
+    if (isStrips && lengths) record->m_kStripLengths.assign(lengths, lengths + strips);
     // The vertex arrays stay with the data: picking, collision and saving need them.
-    data->SetRendererData(fresh);
     data->ClearChanged();
-    return fresh;
+    return record;
 }
 
 void PrDX9Renderer::DrawRecord(const PrDX9GeometryRecord& record) {

@@ -31,16 +31,16 @@ uint32_t PrDX9PackD3DColor(const PrColorA& color);
 class PrSkinInstance;
 class PrSkinPartition;
 
-// The device buffers one geometry data (or screen object) is drawn from.
-class PrDX9GeometryRecord : public PrRefObject {
+// The device buffers one geometry data (or screen object) is drawn from: its
+// device record (made by a geometry group for geometry data) with the view
+// the draw calls read.
+class PrDX9GeometryRecord : public PrGeometryDeviceData {
 public:
     Dev::Ref<Dev::VertexBuffer> m_spVB;
     Dev::Ref<Dev::IndexBuffer> m_spIB;
-    uint32_t m_uiFVF = 0;
     uint32_t m_uiStride = 0;
     uint32_t m_uiVertices = 0;
     uint32_t m_uiTriangles = 0;
-    uint32_t m_uiPrimitiveType = Dev::D3DPT_TRIANGLELIST;
     uint32_t m_uiBaseVertex = 0;
     std::vector<uint16_t> m_kStripLengths;
     uint32_t m_uiRevision = 0;

@@ -121,7 +121,7 @@ TEST(RendererFrame, CellQuadFrameGivesTheExpectedCalls) {
         "SetTexture(15, null)",
         "SetTransform(256)",
         "CreateVertexBuffer(128, 0x8, 0x112, 1) = #12",
-        "CreateIndexBuffer(12, 0x8, 101, 1) = #13",
+        "CreateIndexBuffer(12, 0x0, 101, 1) = #13",
         "SetPixelShader(null)",
         "SetVertexShader(null)",
         "SetFVF(0x112)",

@@ -370,3 +370,37 @@ TEST_F(GroupFixture, RecordsOutlivingTheirGroupKeepNoChip) {
     EXPECT_FALSE(record->IsPacked());
     data = nullptr;  // the record goes with its data, touching no group
 }
+
+TEST(RendererGeometryGroups, DrawnDataJoinsTheUnsharedOrTheDynamicGroup) {
+    PrPointer<PrDX9Renderer> renderer = MakeRenderer();
+    ASSERT_TRUE(renderer);
+    PrD3DGeometryGroupManager* groups = renderer->GetGeometryGroupManager();
+    ASSERT_TRUE(groups);
+    PrD3DGeometryGroup* unshared = groups->CreateGroup(1);
+    PrD3DGeometryGroup* dynamic = groups->CreateGroup(2);
+    EXPECT_EQ(groups->GetGroupCount(), 2u);  // both made with the renderer
+
+    PrPointer<PrTriShapeData> still = MakeQuadData(true, true, 1);
+    PrDX9GeometryRecord* record = renderer->PackGeometry(still);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->m_pkGroup, unshared);
+    EXPECT_TRUE(record->IsPacked());
+    EXPECT_TRUE(record->m_spIB);
+    EXPECT_EQ(record->m_uiIndexCount, 6u);
+    EXPECT_EQ(renderer->PackGeometry(still), record);  // unchanged: nothing repacked
+
+    PrPointer<PrTriShapeData> moving = MakeQuadData(false, false, 1);
+    moving->SetConsistency(PrGeometryData::VOLATILE);
+    PrDX9GeometryRecord* ring = renderer->PackGeometry(moving);
+    ASSERT_TRUE(ring);
+    EXPECT_EQ(ring->m_pkGroup, dynamic);
+    const uint32_t first = ring->m_uiBaseVertex;
+    moving->MarkAsChanged(PrGeometryData::VERTEX_MASK);
+    ASSERT_EQ(renderer->PackGeometry(moving), ring);
+    EXPECT_EQ(ring->m_uiBaseVertex, first + 4);  // the next region of the ring
+
+    renderer->PurgeGeometryData(still);
+    EXPECT_EQ(still->GetRendererData(), nullptr);
+    EXPECT_EQ(unshared->GetObjectCount(), 0u);
+    EXPECT_NE(still->GetVertices(), nullptr);  // the arrays stay with the data
+}
