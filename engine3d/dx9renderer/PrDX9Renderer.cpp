@@ -565,6 +565,7 @@ void PrDX9Renderer::StartScene() {
     if (!LostDeviceRestore()) return;
     m_pkLightManager->StartFrame();
     if (m_spVBManager) m_spVBManager->IncrementFrameCounter();
+    PackPrePackedObjects();
     m_iStartResult = m_spDevice->BeginScene();
     if (Succeeded(m_iStartResult)) m_bSceneOpen = true;
 }
@@ -851,7 +852,7 @@ PrDX9GeometryRecord* PrDX9Renderer::PackGeometry(PrGeometryData* data) {
     auto* tri = PrObject::CastTo<PrTriBasedGeomData>(data);
     if (!tri || !m_spDevice || !m_pkGeometryGroups) return nullptr;
     auto* record = dynamic_cast<PrDX9GeometryRecord*>(data->GetRendererData());
-    if (record && record->IsPacked() && !(data->GetDirtyFlags() & 0x0FFF)) return record;
+    if (record && record->IsPacked() && record->m_spVB && !(data->GetDirtyFlags() & 0x0FFF)) return record;
     const uint32_t vertices = data->GetActiveVertexCount();
     if (!vertices || !data->GetVertices()) return nullptr;
 
@@ -1259,6 +1260,7 @@ void PrDX9Renderer::EndBatch() {
 }
 
 void PrDX9Renderer::PurgeGeometryData(PrGeometryData* data) {
+    UnlinkPrePacked(data);
     if (data) data->SetRendererData(nullptr);
 }
 

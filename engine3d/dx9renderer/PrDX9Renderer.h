@@ -196,6 +196,14 @@ public:
     // when packing fails (the geometry is then not drawn).
     PrDX9GeometryRecord* PackGeometry(PrGeometryData* data);
     void DrawRecord(const PrDX9GeometryRecord& record);
+    // Precaching: the geometry's device record is made now and its vertices
+    // and indices written at the next scene start, one lock per buffer block.
+    // Data rewritten every frame is never precached (true); objects that are
+    // not triangle-based are refused.
+    bool PrecacheGeometry(PrGeometry* geometry, uint32_t option, const void* descriptor, uint32_t flag1,
+                          uint32_t flag2);
+    void PackPrePackedObjects();
+    uint32_t GetPrePackedCount() const;
     // Skinned geometry drawn partition by partition with device vertex blending.
     bool UseHardwareSkinning(PrGeometry* geometry) const;
     void DrawSkinnedPrimitive(PrGeometry* geometry, PrGeometryData* data, PrSkinInstance* skin);
@@ -306,6 +314,17 @@ private:
     PrPointer<PrDX9VertexBufferManager> m_spVBManager;
     PrPointer<PrDX9IndexBufferManager> m_spIBManager;
     std::unique_ptr<PrD3DGeometryGroupManager> m_pkGeometryGroups;
+    // Geometry waiting for the next scene start, by the buffer block of its
+    // chip (null: a buffer of its own).
+    struct PrePackObject {
+        PrPointer<PrGeometryData> m_spData;
+        const void* m_pvDescriptor = nullptr;
+        uint32_t m_uiFlag1 = 0, m_uiFlag2 = 0;
+        PrGeometryDeviceData* m_pkRecord = nullptr;
+        uint32_t m_uiStream = 0;
+    };
+    std::map<const void*, std::vector<PrePackObject>> m_kPrePack;
+    void UnlinkPrePacked(const PrGeometryData* data);
     PrPointer<PrD3DDefaultShader> m_spDefaultShader;
     PrPointer<PrSourceTexture> m_spDefaultTexture;
     std::map<PrRenderedTexture*, PrDX9RenderedTextureData*> m_kRenderedTextures;

@@ -404,3 +404,36 @@ TEST(RendererGeometryGroups, DrawnDataJoinsTheUnsharedOrTheDynamicGroup) {
     EXPECT_EQ(unshared->GetObjectCount(), 0u);
     EXPECT_NE(still->GetVertices(), nullptr);  // the arrays stay with the data
 }
+
+TEST(RendererGeometryGroups, PrecachedGeometryIsWrittenAtTheNextSceneStart) {
+    PrPointer<PrDX9Renderer> renderer = MakeRenderer();
+    ASSERT_TRUE(renderer);
+    auto makeShape = [] {
+        auto* v = new PrPoint3[3]{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        return PrPointer<PrTriShape>(new PrTriShape(3, v, nullptr, nullptr, nullptr, 0, 0, 1, new uint16_t[3]{0, 1, 2}));
+    };
+    PrPointer<PrTriShape> a = makeShape();
+    PrPointer<PrTriShape> b = makeShape();
+    PrPointer<PrTriShape> moving = makeShape();
+    moving->GetModelData()->SetConsistency(PrGeometryData::VOLATILE);
+    ASSERT_TRUE(renderer->PrecacheGeometry(a, 0, nullptr, 0, 0));
+    ASSERT_TRUE(renderer->PrecacheGeometry(b, 0, nullptr, 0, 0));
+    EXPECT_TRUE(renderer->PrecacheGeometry(moving, 0, nullptr, 0, 0));  // never precached
+    EXPECT_EQ(renderer->GetPrePackedCount(), 2u);
+    PrPointer<PrLinesData> lineData =
+        new PrLinesData(2, new PrPoint3[2]{{0, 0, 0}, {1, 0, 0}}, nullptr, nullptr, 0, 0, nullptr);
+    PrPointer<PrLines> lines = new PrLines(lineData);
+    EXPECT_FALSE(renderer->PrecacheGeometry(lines, 0, nullptr, 0, 0));
+
+    // A purged geometry leaves the queue; the other is written at the scene start.
+    renderer->PurgeGeometryData(b->GetModelData());
+    EXPECT_EQ(renderer->GetPrePackedCount(), 1u);
+    renderer->StartScene();
+    renderer->FinishScene();
+    EXPECT_EQ(renderer->GetPrePackedCount(), 0u);
+    auto* record = dynamic_cast<PrDX9GeometryRecord*>(a->GetModelData()->GetRendererData());
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->IsPacked());
+    EXPECT_TRUE(record->m_spIB);
+    EXPECT_EQ(b->GetModelData()->GetRendererData(), nullptr);
+}
