@@ -342,30 +342,26 @@ bool PrD3DGeometryGroupManager::AddGeometry(PrD3DGeometryGroup* group, PrGeometr
     return true;
 }
 
-bool PrD3DGeometryGroupManager::RemoveScreenTexture(PrScreenTexture* texture) {
-    PrGeometryDeviceData* record = PrGeometryDeviceData::GetSlot(texture);
+template <class T>
+bool PrD3DGeometryGroupManager::RemoveScreenObject(T* object, void (PrD3DGeometryGroup::*remove)(T*)) {
+    PrGeometryDeviceData* record = PrGeometryDeviceData::GetSlot(object);
     if (!record) return false;
     PrD3DGeometryGroup* group = record->m_pkGroup;
     if (!group) {
-        PrGeometryDeviceData::SetSlot(texture, nullptr);
+        PrGeometryDeviceData::SetSlot(object, nullptr);
         return true;
     }
-    group->RemoveScreenTexture(texture);
+    (group->*remove)(object);
     if (!group->GetObjectCount()) group->Purge();
     return true;
 }
 
+bool PrD3DGeometryGroupManager::RemoveScreenTexture(PrScreenTexture* texture) {
+    return RemoveScreenObject(texture, &PrD3DGeometryGroup::RemoveScreenTexture);
+}
+
 bool PrD3DGeometryGroupManager::RemoveScreenPolygon(PrScreenPolygon* polygon) {
-    PrGeometryDeviceData* record = PrGeometryDeviceData::GetSlot(polygon);
-    if (!record) return false;
-    PrD3DGeometryGroup* group = record->m_pkGroup;
-    if (!group) {
-        PrGeometryDeviceData::SetSlot(polygon, nullptr);
-        return true;
-    }
-    group->RemoveScreenPolygon(polygon);
-    if (!group->GetObjectCount()) group->Purge();
-    return true;
+    return RemoveScreenObject(polygon, &PrD3DGeometryGroup::RemoveScreenPolygon);
 }
 
 bool PrD3DGeometryGroupManager::RemoveGeometry(PrGeometryData* data, PrSkinInstance* skin) {

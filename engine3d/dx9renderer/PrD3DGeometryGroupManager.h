@@ -145,6 +145,8 @@ public:
 
 private:
     void Adopt(PrD3DGeometryGroup* group);
+    template <class T>
+    bool RemoveScreenObject(T* object, void (PrD3DGeometryGroup::*remove)(T*));
 
     std::vector<PrD3DGeometryGroup*> m_kGroups;
     Dev::Ref<Dev::Device> m_spDevice;

@@ -183,27 +183,30 @@ PrVBChip* PrDX9VertexBufferManager::ChooseChip(PrGeometryDeviceData* record, uin
     return record->GetChip(stream);
 }
 
+uint8_t* PrDX9VertexBufferManager::BeginFill(PrGeometryDeviceData* record, uint32_t fvf, uint32_t stride,
+                                             uint32_t vertices, bool everyFrame, PrVBChip*& chip, uint32_t& packMask,
+                                             void* destination) {
+    if (record) {
+        record->m_pkDeclaration = nullptr;
+        record->m_uiFVF = fvf;
+        if (record->GetStreamCount()) record->m_kStrides[0] = stride;
+    }
+    if (destination) return static_cast<uint8_t*>(destination);
+    if (!record) return nullptr;
+    chip = ChooseChip(record, 0, chip, everyFrame, vertices, stride, packMask);
+    if (!chip) return nullptr;
+    return static_cast<uint8_t*>(LockBuffer(chip->m_pkVB, chip->m_uiOffset, chip->m_uiSize, chip->m_uiLockFlags));
+}
+
 PrVBChip* PrDX9VertexBufferManager::FillGeometryBuffer(PrGeometryData* data, PrSkinInstance* skin, uint32_t packMask,
                                                        PrVBChip* chip, void* destination) {
     if (!data) return nullptr;
     const uint32_t vertices = data->GetActiveVertexCount();
     if (!vertices) return chip;
     const FixedLayout layout = ComputeFixedLayout(data, nullptr);
-    PrGeometryDeviceData* record = PrGeometryDeviceData::Of(data);
-    if (record) {
-        record->m_pkDeclaration = nullptr;
-        record->m_uiFVF = layout.m_uiFVF;
-        if (record->GetStreamCount()) record->m_kStrides[0] = layout.m_uiStride;
-    }
-    auto* out = static_cast<uint8_t*>(destination);
-    if (!out) {
-        if (!record) return nullptr;
-        const bool everyFrame = data->GetConsistency() == PrGeometryData::VOLATILE;
-        chip = ChooseChip(record, 0, chip, everyFrame, vertices, layout.m_uiStride, packMask);
-        if (!chip) return nullptr;
-        out = static_cast<uint8_t*>(LockBuffer(chip->m_pkVB, chip->m_uiOffset, chip->m_uiSize, chip->m_uiLockFlags));
-        if (!out) return nullptr;
-    }
+    uint8_t* out = BeginFill(PrGeometryDeviceData::Of(data), layout.m_uiFVF, layout.m_uiStride, vertices,
+                             data->GetConsistency() == PrGeometryData::VOLATILE, chip, packMask, destination);
+    if (!out) return nullptr;
     const uint32_t stride = layout.m_uiStride;
     const PrPoint3* normals = data->GetNormals();
     if (!skin) {
@@ -241,21 +244,9 @@ PrVBChip* PrDX9VertexBufferManager::FillPartitionBuffer(PrGeometryData* data, Pr
     const uint32_t vertices = partition->m_usVertices;
     if (!vertices) return chip;
     const FixedLayout layout = ComputeFixedLayout(data, partition);
-    PrGeometryDeviceData* record = PrGeometryDeviceData::GetSlot(partition);
-    if (record) {
-        record->m_pkDeclaration = nullptr;
-        record->m_uiFVF = layout.m_uiFVF;
-        if (record->GetStreamCount()) record->m_kStrides[0] = layout.m_uiStride;
-    }
-    auto* out = static_cast<uint8_t*>(destination);
-    if (!out) {
-        if (!record) return nullptr;
-        const bool everyFrame = data->GetConsistency() == PrGeometryData::VOLATILE;
-        chip = ChooseChip(record, 0, chip, everyFrame, vertices, layout.m_uiStride, packMask);
-        if (!chip) return nullptr;
-        out = static_cast<uint8_t*>(LockBuffer(chip->m_pkVB, chip->m_uiOffset, chip->m_uiSize, chip->m_uiLockFlags));
-        if (!out) return nullptr;
-    }
+    uint8_t* out = BeginFill(PrGeometryDeviceData::GetSlot(partition), layout.m_uiFVF, layout.m_uiStride, vertices,
+                             data->GetConsistency() == PrGeometryData::VOLATILE, chip, packMask, destination);
+    if (!out) return nullptr;
     const uint32_t stride = layout.m_uiStride;
     const uint32_t dataVertices = data->GetVertexCount();
     // The data vertex of each partition vertex (a bad map entry reads vertex 0).
@@ -298,12 +289,9 @@ PrVBChip* PrDX9VertexBufferManager::FillPartitionBuffer(PrGeometryData* data, Pr
     return chip;
 }
 
-PrVBChip* PrDX9VertexBufferManager::FillScreenTextureBuffer(PrGeometryDeviceData* record, uint32_t vertexCount,
-                                                            const float* positions, const PrColorA* colors,
-                                                            const PrPoint2* textures, uint32_t packMask,
-                                                            PrVBChip* chip, void* destination) {
-    if (!vertexCount || !positions) return chip;
-    uint32_t fvf = D3DFVF_XYZRHW, stride = 16, colorOffset = 0, textureOffset = 0;
+// Colours and one texture set after the position of a screen vertex.
+void PrDX9VertexBufferManager::AddScreenVertexParts(bool colors, bool textures, uint32_t& fvf, uint32_t& stride,
+                                                    uint32_t& colorOffset, uint32_t& textureOffset) {
     if (colors) {
         fvf |= D3DFVF_DIFFUSE;
         colorOffset = stride;
@@ -314,19 +302,17 @@ PrVBChip* PrDX9VertexBufferManager::FillScreenTextureBuffer(PrGeometryDeviceData
         textureOffset = stride;
         stride += 8;
     }
-    if (record) {
-        record->m_uiFVF = fvf;
-        record->m_pkDeclaration = nullptr;
-        if (record->GetStreamCount()) record->m_kStrides[0] = stride;
-    }
-    auto* out = static_cast<uint8_t*>(destination);
-    if (!out) {
-        if (!record) return nullptr;
-        chip = ChooseChip(record, 0, chip, false, vertexCount, stride, packMask);
-        if (!chip) return nullptr;
-        out = static_cast<uint8_t*>(LockBuffer(chip->m_pkVB, chip->m_uiOffset, chip->m_uiSize, chip->m_uiLockFlags));
-        if (!out) return nullptr;
-    }
+}
+
+PrVBChip* PrDX9VertexBufferManager::FillScreenTextureBuffer(PrGeometryDeviceData* record, uint32_t vertexCount,
+                                                            const float* positions, const PrColorA* colors,
+                                                            const PrPoint2* textures, uint32_t packMask,
+                                                            PrVBChip* chip, void* destination) {
+    if (!vertexCount || !positions) return chip;
+    uint32_t fvf = D3DFVF_XYZRHW, stride = 16, colorOffset = 0, textureOffset = 0;
+    AddScreenVertexParts(colors != nullptr, textures != nullptr, fvf, stride, colorOffset, textureOffset);
+    uint8_t* out = BeginFill(record, fvf, stride, vertexCount, false, chip, packMask, destination);
+    if (!out) return nullptr;
     for (uint32_t v = 0; v < vertexCount; ++v) {
         uint8_t* vertex = out + v * stride;
         if (packMask & 1) {
@@ -353,30 +339,10 @@ PrVBChip* PrDX9VertexBufferManager::FillScreenPolygonBuffer(PrScreenPolygon* pol
     const PrColorA* colors = polygon->GetColors();
     const PrPoint2* textures = polygon->GetTextures();
     uint32_t fvf = D3DFVF_XYZ, stride = 12, colorOffset = 0, textureOffset = 0;
-    if (colors) {
-        fvf |= D3DFVF_DIFFUSE;
-        colorOffset = stride;
-        stride += 4;
-    }
-    if (textures) {
-        fvf |= D3DFVF_TEX(1);
-        textureOffset = stride;
-        stride += 8;
-    }
-    PrGeometryDeviceData* record = PrGeometryDeviceData::GetSlot(polygon);
-    if (record) {
-        record->m_uiFVF = fvf;
-        record->m_pkDeclaration = nullptr;
-        if (record->GetStreamCount()) record->m_kStrides[0] = stride;
-    }
-    auto* out = static_cast<uint8_t*>(destination);
-    if (!out) {
-        if (!record) return nullptr;
-        chip = ChooseChip(record, 0, chip, false, vertexCount, stride, packMask);
-        if (!chip) return nullptr;
-        out = static_cast<uint8_t*>(LockBuffer(chip->m_pkVB, chip->m_uiOffset, chip->m_uiSize, chip->m_uiLockFlags));
-        if (!out) return nullptr;
-    }
+    AddScreenVertexParts(colors != nullptr, textures != nullptr, fvf, stride, colorOffset, textureOffset);
+    uint8_t* out = BeginFill(PrGeometryDeviceData::GetSlot(polygon), fvf, stride, vertexCount, false, chip, packMask,
+                             destination);
+    if (!out) return nullptr;
     for (uint32_t v = 0; v < vertexCount; ++v) {
         uint8_t* vertex = out + v * stride;
         if (packMask & 1) {

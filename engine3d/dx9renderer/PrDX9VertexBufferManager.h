@@ -142,6 +142,12 @@ public:
                          uint32_t vertices, uint32_t stride, uint32_t& packMask);
 
 private:
+    // Records the layout in the record; where to write: the destination, else
+    // the (chosen or reserved) chip, locked. Null on failure.
+    uint8_t* BeginFill(PrGeometryDeviceData* record, uint32_t fvf, uint32_t stride, uint32_t vertices, bool everyFrame,
+                       PrVBChip*& chip, uint32_t& packMask, void* destination);
+    static void AddScreenVertexParts(bool colors, bool textures, uint32_t& fvf, uint32_t& stride,
+                                     uint32_t& colorOffset, uint32_t& textureOffset);
 
     struct LockLevel {
         Dev::VertexBuffer* m_pkBuffer = nullptr;
