@@ -301,7 +301,8 @@ uint32_t PrD3DPass::SetupShaderPrograms(PrDX9Renderer* renderer, const PrD3DDraw
         }
     } else {
         cache->SetVertexShader(nullptr);
-        if (record) cache->SetFVF(record->m_uiFVF);
+        if (record && record->m_uiFVF) cache->SetFVF(record->m_uiFVF);
+        else if (record && record->m_pkDeclaration) cache->SetVertexDeclaration(record->m_pkDeclaration);
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "engine3d/dx9renderer/PrD3DShaderDeclaration.h"
 #include "engine3d/dx9renderer/PrD3DShaderFactory.h"
 #include "engine3d/dx9renderer/PrDX9Renderer.h"
+#include "engine3d/dx9renderer/PrVBSet.h"
 #include "engine3d/main/PrDynamicEffect.h"
 #include "engine3d/main/PrGeometry.h"
 #include "engine3d/main/PrProperty.h"
@@ -98,7 +99,28 @@ void PrD3DShader::SetupTransformations(const DrawContext& context) {
 }
 
 PrDX9GeometryRecord* PrD3DShader::PackGeometry(const DrawContext& context) {
-    return m_pkRenderer->PackGeometry(context.m_pkData);
+    PrGeometryData* data = context.m_pkData;
+    if (!data) return nullptr;
+    const uint16_t dirty = data->GetDirtyFlags() & 0x0FFF;
+    PrDX9GeometryRecord* record = m_pkRenderer->PackGeometry(data);
+    if (!record || !m_spDeclaration) return record;
+    // With a declaration its streams are packed by its packer: in full when
+    // the record was last packed otherwise, else what the data changed.
+    VertexDeclaration* declaration = m_spDeclaration->BuildDeclaration();
+    if (!declaration) return nullptr;
+    const bool full = record->m_pkDeclaration != declaration || record->m_uiFVF != 0 ||
+                      data->GetConsistency() == PrGeometryData::VOLATILE;
+    if (!full && !dirty && record->IsPacked()) return record;
+    for (uint32_t stream = 0; stream < m_spDeclaration->GetStreamCount(); ++stream)
+        if (!m_spDeclaration->Pack(data, nullptr, nullptr, nullptr, full ? 0xFFu : dirty, record->GetChip(stream),
+                                   stream, nullptr))
+            return nullptr;  // a record whose packer failed is not drawn
+    PrVBChip* chip = record->GetChip(0);
+    if (!chip || !chip->m_pkVB) return nullptr;
+    record->m_spVB = Ref<VertexBuffer>::Share(chip->m_pkVB);
+    record->m_uiStride = record->GetStride(0);
+    record->m_uiBaseVertex = record->m_uiBaseVertexIndex;
+    return record;
 }
 
 void PrD3DShader::SetupShaderPrograms(const DrawContext& context, const PrDX9GeometryRecord& record) {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "RendererTestUtil.h"
 #include "engine3d/dx9renderer/PrD3DGeometryGroupManager.h"
+#include "engine3d/dx9renderer/PrD3DShader.h"
 #include "engine3d/dx9renderer/PrD3DShaderDeclaration.h"
 #include "engine3d/main/PrTriShape.h"
 
@@ -168,4 +170,43 @@ TEST(ShaderDeclarations, PackWritesTheStreamsOfTheDataIntoItsChip) {
     EXPECT_EQ(Read<float>(bytes, 28), 0.5f);
     EXPECT_EQ(Read<float>(bytes, 36), 0.0f);  // missing set 1 writes zeros
     chip->m_pkVB->Unlock();
+}
+
+TEST(ShaderDeclarations, AShaderWithADeclarationDrawsItsStreams) {
+    PrPointer<PrDX9Renderer> renderer = MakeRenderer();
+    ASSERT_TRUE(renderer);
+    PrPointer<PrDX9ShaderDeclaration> decl = PrDX9ShaderDeclaration::Create(renderer, 2, 1);
+    decl->SetEntry(0, 0, Decl::KIND_POSITION, Dev::D3DDECLTYPE_FLOAT3, 0);
+    decl->SetEntry(1, 0, Decl::KIND_COLOR, Dev::D3DDECLTYPE_D3DCOLOR, 0);
+    PrPointer<PrD3DShader> shader = new PrD3DShader;
+    ASSERT_TRUE(shader->Initialize(renderer));
+    shader->SetDeclaration(decl);
+    PrD3DHandle<PrD3DPass> pass(PrD3DPass::Create());
+    pass->Release();
+    shader->AppendPass(pass.Get());
+
+    auto* v = new PrPoint3[3]{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    auto* c = new PrColorA[3]{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    PrPointer<PrTriShape> shape = new PrTriShape(3, v, nullptr, c, nullptr, 0, 0, 1, new uint16_t[3]{0, 1, 2});
+    shape->SetShader(shader);
+    Dev::NullDevice* device = NullDeviceOf(renderer);
+    device->EnableCallLog(true);
+    renderer->StartScene();
+    renderer->DrawShape(shape);
+    renderer->FinishScene();
+    auto* record = dynamic_cast<PrDX9GeometryRecord*>(shape->GetModelData()->GetRendererData());
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->m_uiFVF, 0u);
+    EXPECT_EQ(record->m_uiStride, 16u);
+    const auto& log = device->GetCallLog();
+    bool drewWithStride16 = false, declared = false;
+    for (const std::string& line : log) {
+        drewWithStride16 |= line.rfind("SetStreamSource(0, ", 0) == 0 && line.find(", 0, 16)") != std::string::npos;
+        declared |= line.rfind("SetVertexDeclaration(#", 0) == 0;
+    }
+    EXPECT_TRUE(drewWithStride16);
+    EXPECT_TRUE(declared);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) { return l.rfind("DrawIndexedPrimitive", 0) == 0; }),
+              1);
 }
