@@ -120,6 +120,13 @@ PrDX9GeometryRecord* PrD3DShader::PackGeometry(const DrawContext& context) {
     record->m_spVB = Ref<VertexBuffer>::Share(chip->m_pkVB);
     record->m_uiStride = record->GetStride(0);
     record->m_uiBaseVertex = record->m_uiBaseVertexIndex;
+    // Further streams are bound here (the draw binds stream 0): a ring region
+    // by its offset, a buffer or block of its own from its start.
+    for (uint32_t stream = 1; stream < record->GetStreamCount(); ++stream)
+        if (const PrVBChip* extra = record->GetChip(stream))
+            m_pkRenderer->GetD3DDevice()->SetStreamSource(stream, extra->m_pkVB,
+                                                          record->m_uiBaseVertexIndex ? 0 : extra->m_uiOffset,
+                                                          record->GetStride(stream));
     return record;
 }
 

@@ -210,3 +210,33 @@ TEST(ShaderDeclarations, AShaderWithADeclarationDrawsItsStreams) {
                             [](const std::string& l) { return l.rfind("DrawIndexedPrimitive", 0) == 0; }),
               1);
 }
+
+TEST(ShaderDeclarations, TwoStreamsAreBothBound) {
+    PrPointer<PrDX9Renderer> renderer = MakeRenderer();
+    ASSERT_TRUE(renderer);
+    PrPointer<PrDX9ShaderDeclaration> decl = PrDX9ShaderDeclaration::Create(renderer, 1, 2);
+    decl->SetEntry(0, 0, Decl::KIND_POSITION, Dev::D3DDECLTYPE_FLOAT3, 0);
+    decl->SetEntry(0, 1, Decl::KIND_TEXCOORD0, Dev::D3DDECLTYPE_FLOAT2, 1);
+    PrPointer<PrD3DShader> shader = new PrD3DShader;
+    ASSERT_TRUE(shader->Initialize(renderer));
+    shader->SetDeclaration(decl);
+    PrD3DHandle<PrD3DPass> pass(PrD3DPass::Create());
+    pass->Release();
+    shader->AppendPass(pass.Get());
+    auto* v = new PrPoint3[3]{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    auto* t = new PrPoint2[3]{{0, 0}, {1, 0}, {0, 1}};
+    PrPointer<PrTriShape> shape = new PrTriShape(3, v, nullptr, nullptr, t, 1, 0, 1, new uint16_t[3]{0, 1, 2});
+    shape->SetShader(shader);
+    Dev::NullDevice* device = NullDeviceOf(renderer);
+    device->EnableCallLog(true);
+    renderer->StartScene();
+    renderer->DrawShape(shape);
+    renderer->FinishScene();
+    bool first = false, second = false;
+    for (const std::string& line : device->GetCallLog()) {
+        first |= line.rfind("SetStreamSource(0, #", 0) == 0 && line.find(", 12)") != std::string::npos;
+        second |= line.rfind("SetStreamSource(1, #", 0) == 0 && line.find(", 8)") != std::string::npos;
+    }
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(second);
+}
