@@ -10,6 +10,7 @@
 #include "engine3d/main/PrDynamicEffect.h"
 #include "engine3d/main/PrGeometry.h"
 #include "engine3d/main/PrProperty.h"
+#include "engine3d/main/PrSkin.h"
 #include "engine3d/main/PrTexturingProperty.h"
 
 using namespace Dev;
@@ -102,17 +103,21 @@ PrDX9GeometryRecord* PrD3DShader::PackGeometry(const DrawContext& context) {
     PrGeometryData* data = context.m_pkData;
     if (!data) return nullptr;
     const uint16_t dirty = data->GetDirtyFlags() & 0x0FFF;
-    PrDX9GeometryRecord* record = m_pkRenderer->PackGeometry(data);
+    // Skinned geometry not drawn partition by partition is skinned in software.
+    PrSkinInstance* skin = context.m_pkGeometry && !m_pkRenderer->UseHardwareSkinning(context.m_pkGeometry)
+                               ? context.m_pkGeometry->GetSkinInstance()
+                               : nullptr;
+    PrDX9GeometryRecord* record = m_pkRenderer->PackGeometry(data, skin);
     if (!record || !m_spDeclaration) return record;
     // With a declaration its streams are packed by its packer: in full when
     // the record was last packed otherwise, else what the data changed.
     VertexDeclaration* declaration = m_spDeclaration->BuildDeclaration();
     if (!declaration) return nullptr;
-    const bool full = record->m_pkDeclaration != declaration || record->m_uiFVF != 0 ||
+    const bool full = record->m_pkDeclaration != declaration || record->m_uiFVF != 0 || skin ||
                       data->GetConsistency() == PrGeometryData::VOLATILE;
     if (!full && !dirty && record->IsPacked()) return record;
     for (uint32_t stream = 0; stream < m_spDeclaration->GetStreamCount(); ++stream)
-        if (!m_spDeclaration->Pack(data, nullptr, nullptr, nullptr, full ? 0xFFu : dirty, record->GetChip(stream),
+        if (!m_spDeclaration->Pack(data, skin, nullptr, nullptr, full ? 0xFFu : dirty, record->GetChip(stream),
                                    stream, nullptr))
             return nullptr;  // a record whose packer failed is not drawn
     PrVBChip* chip = record->GetChip(0);

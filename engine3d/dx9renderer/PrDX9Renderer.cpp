@@ -848,11 +848,15 @@ void PrDX9Renderer::SetModelTransform(const PrTransform& transform, bool apply) 
 // ---------------------------------------------------------------------------
 // Geometry
 
-PrDX9GeometryRecord* PrDX9Renderer::PackGeometry(PrGeometryData* data) {
+PrDX9GeometryRecord* PrDX9Renderer::PackGeometry(PrGeometryData* data, PrSkinInstance* skin) {
     auto* tri = PrObject::CastTo<PrTriBasedGeomData>(data);
     if (!tri || !m_spDevice || !m_pkGeometryGroups) return nullptr;
+    if (skin) data->SetConsistency(PrGeometryData::VOLATILE);
     auto* record = dynamic_cast<PrDX9GeometryRecord*>(data->GetRendererData());
-    if (record && record->IsPacked() && record->m_spVB && !(data->GetDirtyFlags() & 0x0FFF)) return record;
+    const uint32_t frame = m_spVBManager->GetFrameCounter() + 1;
+    if (record && record->IsPacked() && record->m_spVB &&
+        (skin ? record->m_uiSkinnedFrame == frame : !(data->GetDirtyFlags() & 0x0FFF)))
+        return record;
     const uint32_t vertices = data->GetActiveVertexCount();
     if (!vertices || !data->GetVertices()) return nullptr;
 
@@ -879,8 +883,9 @@ PrDX9GeometryRecord* PrDX9Renderer::PackGeometry(PrGeometryData* data) {
         if (!record) return nullptr;
     }
     const uint32_t mask = record->IsPacked() ? (data->GetDirtyFlags() & 0x0FFFu) : 0xFFu;
-    PrVBChip* chip = m_spVBManager->FillGeometryBuffer(data, nullptr, mask, record->GetChip(0), nullptr);
+    PrVBChip* chip = m_spVBManager->FillGeometryBuffer(data, skin, skin ? 0xFFu : mask, record->GetChip(0), nullptr);
     if (!chip || !chip->m_pkVB) return nullptr;
+    if (skin) record->m_uiSkinnedFrame = frame;
     uint32_t size = record->m_uiIndexBufferSize;
     const uint32_t usage = record->m_bSoftwareVertexProcessing ? uint32_t{D3DUSAGE_SOFTWAREPROCESSING} : 0u;
     IndexBuffer* ib = m_spIBManager->PackBuffer(indices, indexCount, indexCount, record->m_spIndexBuffer.Get(), &size,

@@ -44,6 +44,8 @@ public:
     uint32_t m_uiBaseVertex = 0;
     std::vector<uint16_t> m_kStripLengths;
     uint32_t m_uiRevision = 0;
+    // The frame the software skinning last ran in (frame counter + 1; 0 never).
+    uint32_t m_uiSkinnedFrame = 0;
 };
 
 // Device texture of a source texture.
@@ -194,7 +196,9 @@ public:
     void SetModelTransform(const PrTransform& transform, bool apply);
     // Device buffers of geometry data, (re)packed when missing or changed; null
     // when packing fails (the geometry is then not drawn).
-    PrDX9GeometryRecord* PackGeometry(PrGeometryData* data);
+    // With a skin instance (software skinning) the positions and normals are
+    // deformed into the dynamic group's ring, at most once a frame.
+    PrDX9GeometryRecord* PackGeometry(PrGeometryData* data, PrSkinInstance* skin = nullptr);
     void DrawRecord(const PrDX9GeometryRecord& record);
     // Precaching: the geometry's device record is made now and its vertices
     // and indices written at the next scene start, one lock per buffer block.

@@ -6,7 +6,9 @@
 
 #include "RendererTestUtil.h"
 #include "engine3d/dx9renderer/PrD3DGeometryGroupManager.h"
+#include "engine3d/main/PrNode.h"
 #include "engine3d/main/PrScreenGeometry.h"
+#include "engine3d/main/PrSkin.h"
 #include "engine3d/main/PrTriShape.h"
 
 using namespace RendererTest;
@@ -436,4 +438,45 @@ TEST(RendererGeometryGroups, PrecachedGeometryIsWrittenAtTheNextSceneStart) {
     EXPECT_TRUE(record->IsPacked());
     EXPECT_TRUE(record->m_spIB);
     EXPECT_EQ(b->GetModelData()->GetRendererData(), nullptr);
+}
+
+TEST(RendererGeometryGroups, SkinnedGeometryWithoutPartitionsIsSkinnedOnceAFrame) {
+    PrPointer<PrDX9Renderer> renderer = MakeRenderer();
+    ASSERT_TRUE(renderer);
+    auto* v = new PrPoint3[3]{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    PrPointer<PrTriShape> shape = new PrTriShape(3, v, nullptr, nullptr, nullptr, 0, 0, 1, new uint16_t[3]{0, 1, 2});
+    PrPointer<PrNode> root = new PrNode;
+    auto* bone = new PrNode;
+    bone->SetTranslate(PrPoint3(0, 0, 5));
+    root->AttachChild(bone);
+    root->AttachChild(shape);
+    std::vector<PrSkinData::BoneData> bones(1);
+    bones[0].m_kSkinToBone.MakeIdentity();
+    for (uint16_t i = 0; i < 3; ++i) bones[0].m_kWeights.push_back({i, 1.0f});
+    PrTransform identity;
+    identity.MakeIdentity();
+    auto* skinData = new PrSkinData(std::move(bones), identity, shape->GetModelData()->GetVertices(), 3);
+    shape->SetSkinInstance(new PrSkinInstance(skinData, root, {bone}));
+    root->Update(0.0f);
+    root->UpdatePropertiesDownward();
+    ASSERT_FALSE(renderer->UseHardwareSkinning(shape));
+
+    renderer->StartScene();
+    renderer->DrawShape(shape);
+    auto* record = dynamic_cast<PrDX9GeometryRecord*>(shape->GetModelData()->GetRendererData());
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->m_pkGroup, renderer->GetGeometryGroupManager()->CreateGroup(2));  // the rings
+    const uint32_t base = record->m_uiBaseVertex;
+    renderer->DrawShape(shape);
+    EXPECT_EQ(record->m_uiBaseVertex, base);  // not skinned again in the frame
+    renderer->FinishScene();
+    PrVBChip* chip = record->GetChip(0);
+    ASSERT_TRUE(chip && chip->m_pkVB);
+    void* p = nullptr;
+    ASSERT_FALSE(Dev::Failed(chip->m_pkVB->Lock(chip->m_uiOffset, chip->m_uiSize, &p, 0)));
+    float z = 0;
+    std::memcpy(&z, static_cast<uint8_t*>(p) + 8, 4);
+    chip->m_pkVB->Unlock();
+    EXPECT_FLOAT_EQ(z, 5.0f);  // moved with its bone
+    EXPECT_EQ(shape->GetModelData()->GetVertices()[0].z, 0.0f);  // the data keeps its own positions
 }
