@@ -172,40 +172,50 @@ TEST(ShaderDeclarations, PackWritesTheStreamsOfTheDataIntoItsChip) {
     chip->m_pkVB->Unlock();
 }
 
+namespace {
+
+// Draws the shape once with a one-pass shader of the declaration; the call log.
+std::vector<std::string> DrawWithDeclaration(PrDX9Renderer* renderer, PrDX9ShaderDeclaration* decl, PrTriShape* shape) {
+    PrPointer<PrD3DShader> shader = new PrD3DShader;
+    if (!shader->Initialize(renderer)) return {};
+    shader->SetDeclaration(decl);
+    PrD3DHandle<PrD3DPass> pass(PrD3DPass::Create());
+    pass->Release();
+    shader->AppendPass(pass.Get());
+    shape->SetShader(shader);
+    Dev::NullDevice* device = NullDeviceOf(renderer);
+    device->EnableCallLog(true);
+    device->ClearCallLog();
+    renderer->StartScene();
+    renderer->DrawShape(shape);
+    renderer->FinishScene();
+    return device->GetCallLog();
+}
+
+bool Logged(const std::vector<std::string>& log, const std::string& start, const std::string& part) {
+    return std::any_of(log.begin(), log.end(), [&](const std::string& line) {
+        return line.rfind(start, 0) == 0 && line.find(part) != std::string::npos;
+    });
+}
+
+} // namespace
+
 TEST(ShaderDeclarations, AShaderWithADeclarationDrawsItsStreams) {
     PrPointer<PrDX9Renderer> renderer = MakeRenderer();
     ASSERT_TRUE(renderer);
     PrPointer<PrDX9ShaderDeclaration> decl = PrDX9ShaderDeclaration::Create(renderer, 2, 1);
     decl->SetEntry(0, 0, Decl::KIND_POSITION, Dev::D3DDECLTYPE_FLOAT3, 0);
     decl->SetEntry(1, 0, Decl::KIND_COLOR, Dev::D3DDECLTYPE_D3DCOLOR, 0);
-    PrPointer<PrD3DShader> shader = new PrD3DShader;
-    ASSERT_TRUE(shader->Initialize(renderer));
-    shader->SetDeclaration(decl);
-    PrD3DHandle<PrD3DPass> pass(PrD3DPass::Create());
-    pass->Release();
-    shader->AppendPass(pass.Get());
-
     auto* v = new PrPoint3[3]{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     auto* c = new PrColorA[3]{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
     PrPointer<PrTriShape> shape = new PrTriShape(3, v, nullptr, c, nullptr, 0, 0, 1, new uint16_t[3]{0, 1, 2});
-    shape->SetShader(shader);
-    Dev::NullDevice* device = NullDeviceOf(renderer);
-    device->EnableCallLog(true);
-    renderer->StartScene();
-    renderer->DrawShape(shape);
-    renderer->FinishScene();
+    const auto log = DrawWithDeclaration(renderer, decl, shape);
     auto* record = dynamic_cast<PrDX9GeometryRecord*>(shape->GetModelData()->GetRendererData());
     ASSERT_TRUE(record);
     EXPECT_EQ(record->m_uiFVF, 0u);
     EXPECT_EQ(record->m_uiStride, 16u);
-    const auto& log = device->GetCallLog();
-    bool drewWithStride16 = false, declared = false;
-    for (const std::string& line : log) {
-        drewWithStride16 |= line.rfind("SetStreamSource(0, ", 0) == 0 && line.find(", 0, 16)") != std::string::npos;
-        declared |= line.rfind("SetVertexDeclaration(#", 0) == 0;
-    }
-    EXPECT_TRUE(drewWithStride16);
-    EXPECT_TRUE(declared);
+    EXPECT_TRUE(Logged(log, "SetStreamSource(0, ", ", 0, 16)"));
+    EXPECT_TRUE(Logged(log, "SetVertexDeclaration(#", ""));
     EXPECT_EQ(std::count_if(log.begin(), log.end(),
                             [](const std::string& l) { return l.rfind("DrawIndexedPrimitive", 0) == 0; }),
               1);
@@ -217,26 +227,10 @@ TEST(ShaderDeclarations, TwoStreamsAreBothBound) {
     PrPointer<PrDX9ShaderDeclaration> decl = PrDX9ShaderDeclaration::Create(renderer, 1, 2);
     decl->SetEntry(0, 0, Decl::KIND_POSITION, Dev::D3DDECLTYPE_FLOAT3, 0);
     decl->SetEntry(0, 1, Decl::KIND_TEXCOORD0, Dev::D3DDECLTYPE_FLOAT2, 1);
-    PrPointer<PrD3DShader> shader = new PrD3DShader;
-    ASSERT_TRUE(shader->Initialize(renderer));
-    shader->SetDeclaration(decl);
-    PrD3DHandle<PrD3DPass> pass(PrD3DPass::Create());
-    pass->Release();
-    shader->AppendPass(pass.Get());
     auto* v = new PrPoint3[3]{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     auto* t = new PrPoint2[3]{{0, 0}, {1, 0}, {0, 1}};
     PrPointer<PrTriShape> shape = new PrTriShape(3, v, nullptr, nullptr, t, 1, 0, 1, new uint16_t[3]{0, 1, 2});
-    shape->SetShader(shader);
-    Dev::NullDevice* device = NullDeviceOf(renderer);
-    device->EnableCallLog(true);
-    renderer->StartScene();
-    renderer->DrawShape(shape);
-    renderer->FinishScene();
-    bool first = false, second = false;
-    for (const std::string& line : device->GetCallLog()) {
-        first |= line.rfind("SetStreamSource(0, #", 0) == 0 && line.find(", 12)") != std::string::npos;
-        second |= line.rfind("SetStreamSource(1, #", 0) == 0 && line.find(", 8)") != std::string::npos;
-    }
-    EXPECT_TRUE(first);
-    EXPECT_TRUE(second);
+    const auto log = DrawWithDeclaration(renderer, decl, shape);
+    EXPECT_TRUE(Logged(log, "SetStreamSource(0, #", ", 12)"));
+    EXPECT_TRUE(Logged(log, "SetStreamSource(1, #", ", 8)"));
 }
