@@ -1,5 +1,8 @@
 #include "engine3d/dx9renderer/PrD3DShaderFactory.h"
 
+#include "engine3d/dx9renderer/PrD3DShader.h"
+#include "engine3d/dx9renderer/PrD3DShaderConstants.h"
+
 #include <algorithm>
 
 #include "engine3d/dx9renderer/PrDX9Renderer.h"
@@ -27,6 +30,7 @@ void PrD3DShaderFactory::ShutDown() {
     if (!holder) return;
     holder->RemoveAllShaders();
     holder->RemoveAllLibraries();
+    PrD3DGlobalConstants::ReleaseAll();
     holder = nullptr;
 }
 
@@ -62,7 +66,7 @@ PrShader* PrD3DShaderFactory::RetrieveShader(const std::string& name, uint32_t i
         if (!made) continue;
         made->SetName(name);
         InsertShader(made, implementation);
-        if (auto* d3d = dynamic_cast<PrD3DShader*>(made.Get())) d3d->SetRenderer(m_pkRenderer);
+        if (auto* d3d = dynamic_cast<PrD3DShader*>(made.Get())) d3d->Initialize(m_pkRenderer);
         shader = made;
     }
     if (!shader && reportErrors)
@@ -122,4 +126,22 @@ const char* PrD3DShaderFactory::GetFirstProgramDirectory(uint32_t& position) con
 const char* PrD3DShaderFactory::GetNextProgramDirectory(uint32_t& position) const {
     if (position >= m_kProgramDirectories.size()) return nullptr;
     return m_kProgramDirectories[position++].c_str();
+}
+
+void PrD3DShaderFactory::NotifyDeviceLost() {
+    for (auto& [key, shader] : m_kShaders)
+        if (auto* d3d = dynamic_cast<PrD3DShader*>(shader.Get())) d3d->OnDeviceLost();
+}
+
+void PrD3DShaderFactory::RestoreShaders() {
+    if (!m_pkRenderer) return;
+    for (auto& [key, shader] : m_kShaders) {
+        auto* d3d = dynamic_cast<PrD3DShader*>(shader.Get());
+        if (!d3d) continue;
+        if (!d3d->IsInitialized()) {
+            d3d->Initialize(m_pkRenderer);
+            d3d->RecreateRendererData();
+        }
+        d3d->OnDeviceReset();
+    }
 }

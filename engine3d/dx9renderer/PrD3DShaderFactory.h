@@ -33,6 +33,11 @@ public:
     void InsertShader(PrShader* shader, uint32_t implementation) override;
     void RemoveShader(const std::string& name, uint32_t implementation) override;
     void RemoveAllShaders() override;
+    // Device loss and reset: every cached renderer shader hears of them; after
+    // the reset a shader that is not initialised is bound to the renderer again
+    // and its device objects are made again.
+    void NotifyDeviceLost();
+    void RestoreShaders();
 
     uint32_t GetMinorPixelShaderVersion(uint32_t version) const override { return version & 0xFF; }
     uint32_t GetMajorPixelShaderVersion(uint32_t version) const override { return version >> 8 & 0xFF; }

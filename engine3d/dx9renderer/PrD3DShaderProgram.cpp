@@ -188,8 +188,16 @@ PrD3DShaderProgram* PrD3DShaderProgramCreatorGLSL::Make(std::string text, const 
     Dev::Device* device = ms_pkRenderer ? ms_pkRenderer->GetD3DDevice() : nullptr;
     if (!device) return nullptr;
     PrPointer<PrD3DShaderProgram> program = new PrD3DShaderProgram(name, pixel);
+    program->SetRenderer(ms_pkRenderer);
     program->SetSource(std::move(text));
     if (!Recreate(program)) return nullptr;
+    // The constant table: the live uniforms of the text. A text the reflection
+    // cannot compile keeps an empty table (its constants are never found); the
+    // drawing backend reports its own compile errors.
+    PrPointer<PrD3DConstantTable> table = PrD3DConstantTable::Reflect(program->GetSource(), pixel);
+    if (!table) table = new PrD3DConstantTable;
+    program->SetConstantTable(table);
+    PrD3DShaderProgramFactory::AddProgram(program);
     PrD3DShaderProgram* result = program;
     result->IncRefCount();  // handed to the caller with one reference
     program = nullptr;
@@ -244,4 +252,143 @@ PrD3DShaderProgram* PrD3DShaderProgramCreatorGLSL::CreatePixelShaderFromBuffer(c
                                                                                const std::string& name) {
     if (!PrD3DCheckBuffer(buffer, size)) return nullptr;
     return Make(std::string(static_cast<const char*>(buffer), size), name, true);
+}
+
+// ---------------------------------------------------------------------------
+// Program constants and the name maps
+
+namespace {
+
+struct PrD3DProgramMaps {
+    std::map<std::string, PrD3DShaderProgram*> m_kVertex, m_kPixel;
+};
+
+PrD3DProgramMaps& PrD3DProgramNames() {
+    static PrD3DProgramMaps maps;
+    return maps;
+}
+
+void PrD3DTranspose4x4(const float* in, float* out) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) out[c * 4 + r] = in[r * 4 + c];
+}
+
+} // namespace
+
+PrD3DShaderProgram::~PrD3DShaderProgram() { PrD3DShaderProgramFactory::RemoveProgram(this); }
+
+PrD3DShaderProgram* PrD3DShaderProgramFactory::FindVertexProgram(const std::string& name) {
+    auto it = PrD3DProgramNames().m_kVertex.find(name);
+    return it == PrD3DProgramNames().m_kVertex.end() ? nullptr : it->second;
+}
+
+PrD3DShaderProgram* PrD3DShaderProgramFactory::FindPixelProgram(const std::string& name) {
+    auto it = PrD3DProgramNames().m_kPixel.find(name);
+    return it == PrD3DProgramNames().m_kPixel.end() ? nullptr : it->second;
+}
+
+void PrD3DShaderProgramFactory::AddProgram(PrD3DShaderProgram* program) {
+    if (!program || program->GetName().empty()) return;
+    auto& map = program->IsPixelShader() ? PrD3DProgramNames().m_kPixel : PrD3DProgramNames().m_kVertex;
+    map[program->GetName()] = program;
+}
+
+void PrD3DShaderProgramFactory::RemoveProgram(PrD3DShaderProgram* program) {
+    if (!program || program->GetName().empty()) return;
+    auto& map = program->IsPixelShader() ? PrD3DProgramNames().m_kPixel : PrD3DProgramNames().m_kVertex;
+    auto it = map.find(program->GetName());
+    if (it != map.end() && it->second == program) map.erase(it);
+}
+
+bool PrD3DShaderProgram::Resolve(PrD3DConstantEntry& entry, const char* function) {
+    if (entry.m_bResolved) return true;
+    if (entry.m_kVariable.empty()) entry.m_kVariable = entry.m_kKey;
+    const PrD3DConstantTable::Constant* constant =
+        m_spConstantTable ? m_spConstantTable->GetConstantByName(entry.m_kVariable) : nullptr;
+    if (!constant) {
+        (void)function;  // "<function> - <program> - variable <name> not found" goes to the (silent) trace
+        return false;
+    }
+    entry.m_uiRegister = constant->m_uiRegisterIndex;
+    entry.m_uiRegisterCount = constant->m_uiRegisterCount;
+    entry.m_bResolved = true;
+    return true;
+}
+
+bool PrD3DShaderProgram::WriteRegisters(uint32_t set, uint32_t start, const void* data, uint32_t count) {
+    PrDX9ShaderConstantManager* constants = m_pkRenderer ? m_pkRenderer->GetConstantManager() : nullptr;
+    if (!constants) return false;
+    switch (set) {
+    case PrD3DConstantTable::SET_BOOL:
+        return m_bPixel ? constants->SetPixelConstantsB(start, static_cast<const int32_t*>(data), count)
+                        : constants->SetVertexConstantsB(start, static_cast<const int32_t*>(data), count);
+    case PrD3DConstantTable::SET_INT:
+        return m_bPixel ? constants->SetPixelConstantsI(start, static_cast<const int32_t*>(data), count)
+                        : constants->SetVertexConstantsI(start, static_cast<const int32_t*>(data), count);
+    default:
+        return m_bPixel ? constants->SetPixelConstantsF(start, static_cast<const float*>(data), count)
+                        : constants->SetVertexConstantsF(start, static_cast<const float*>(data), count);
+    }
+}
+
+bool PrD3DShaderProgram::SetShaderConstant(PrD3DConstantEntry& entry, const void* data, uint32_t count) {
+    (void)count;  // the table's register count is written
+    if (!m_spConstantTable || !m_spShader) return false;
+    if (!Resolve(entry, m_bPixel ? "PrD3DHLSLPixelShader::SetShaderConstant"
+                                 : "PrD3DHLSLVertexShader::SetVertexShaderConstant"))
+        return false;
+    if (!data) data = entry.m_pvData;
+    if (!data) return false;
+    const uint32_t registers = entry.m_uiRegisterCount ? entry.m_uiRegisterCount : 1;
+    switch (entry.m_ucType) {
+    case PrD3DConstantEntry::TYPE_BOOL:
+        return WriteRegisters(PrD3DConstantTable::SET_BOOL, entry.m_uiRegister, data, registers);
+    case PrD3DConstantEntry::TYPE_INT:
+        return WriteRegisters(PrD3DConstantTable::SET_INT, entry.m_uiRegister, data, registers);
+    case PrD3DConstantEntry::TYPE_FLOAT:
+    case PrD3DConstantEntry::TYPE_POINT2:
+    case PrD3DConstantEntry::TYPE_POINT3:
+    case PrD3DConstantEntry::TYPE_POINT4:
+    case PrD3DConstantEntry::TYPE_COLOR:
+    case PrD3DConstantEntry::TYPE_ARRAY:
+        return WriteRegisters(PrD3DConstantTable::SET_FLOAT, entry.m_uiRegister, data, registers);
+    case PrD3DConstantEntry::TYPE_MATRIX3:
+    case PrD3DConstantEntry::TYPE_MATRIX4: {
+        // Each 4x4 element transposed; its first registers-per-element rows written.
+        const uint32_t perElement = entry.m_ucType == PrD3DConstantEntry::TYPE_MATRIX3 ? 3 : 4;
+        const auto* in = static_cast<const float*>(data);
+        for (uint32_t written = 0; written < registers; written += perElement, in += 16) {
+            float t[16];
+            PrD3DTranspose4x4(in, t);
+            if (!WriteRegisters(PrD3DConstantTable::SET_FLOAT, entry.m_uiRegister + written, t,
+                                std::min(perElement, registers - written)))
+                return false;
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool PrD3DShaderProgram::SetShaderConstantArray(PrD3DConstantEntry& entry, const void* data, uint32_t count,
+                                                uint32_t registersPerElement, const uint16_t* indices) {
+    if (!m_spConstantTable || !m_spShader) return false;
+    if (entry.m_ucType != PrD3DConstantEntry::TYPE_MATRIX3 && entry.m_ucType != PrD3DConstantEntry::TYPE_MATRIX4)
+        return false;
+    if (!Resolve(entry, m_bPixel ? "PrD3DHLSLPixelShader::SetShaderConstantArray"
+                                 : "PrD3DHLSLVertexShader::SetShaderConstantArray"))
+        return false;
+    if (!data) data = entry.m_pvData;
+    if (!data || !registersPerElement) return false;
+    const auto* base = static_cast<const float*>(data);
+    for (uint32_t i = 0; i < count; ++i) {
+        const float* element = base + static_cast<size_t>(registersPerElement) * (indices ? indices[i] : i) * 4;
+        float t[16];
+        PrD3DTranspose4x4(element, t);
+        if (!WriteRegisters(PrD3DConstantTable::SET_FLOAT, entry.m_uiRegister + i * registersPerElement, t,
+                            std::min(registersPerElement, 4u)))
+            return false;
+    }
+    return true;
 }

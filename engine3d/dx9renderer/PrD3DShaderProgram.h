@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "engine3d/dx9renderer/PrD3DConstantTable.h"
 #include "engine3d/main/PrRefObject.h"
 #include "platform/Device/Device.h"
 
@@ -18,6 +19,8 @@ class PrDX9Renderer;
 class PrD3DShaderProgram : public PrRefObject {
 public:
     PrD3DShaderProgram(std::string name, bool pixel) : m_kName(std::move(name)), m_bPixel(pixel) {}
+    // Leaves the program factory's name map.
+    ~PrD3DShaderProgram() override;
     const std::string& GetName() const { return m_kName; }
     bool IsPixelShader() const { return m_bPixel; }
     const std::string& GetSource() const { return m_kSource; }
@@ -26,11 +29,42 @@ public:
     void SetDeviceShader(Dev::Shader* shader) { m_spShader = Dev::Ref<Dev::Shader>::Share(shader); }
     void ReleaseDeviceShader() { m_spShader.Reset(); }
 
+    // The renderer whose constant registers the setters write.
+    void SetRenderer(PrDX9Renderer* renderer) { m_pkRenderer = renderer; }
+    PrDX9Renderer* GetRenderer() const { return m_pkRenderer; }
+    PrD3DConstantTable* GetConstantTable() const { return m_spConstantTable; }
+    void SetConstantTable(PrD3DConstantTable* table) { m_spConstantTable = table; }
+    // Writes an entry's constant into the program's registers (vertex or
+    // pixel), found by variable name in the constant table on first use.
+    // Matrices (types 8 and 9) are written transposed, element by element;
+    // the register count is the table's. False when the variable is not in
+    // the table, the type is refused or the registers are exceeded.
+    bool SetShaderConstant(PrD3DConstantEntry& entry, const void* data, uint32_t count);
+    // Matrix arrays: element i (data + registersPerElement x indices[i] x 16
+    // bytes, or element i without indices) to register + i x registersPerElement.
+    bool SetShaderConstantArray(PrD3DConstantEntry& entry, const void* data, uint32_t count,
+                                uint32_t registersPerElement, const uint16_t* indices);
+
 private:
+    bool Resolve(PrD3DConstantEntry& entry, const char* function);
+    bool WriteRegisters(uint32_t set, uint32_t start, const void* data, uint32_t count);
+
     std::string m_kName;
     bool m_bPixel;
     std::string m_kSource;
     Dev::Ref<Dev::Shader> m_spShader;
+    PrDX9Renderer* m_pkRenderer = nullptr;
+    PrPointer<PrD3DConstantTable> m_spConstantTable;
+};
+
+// The live programs by name (a program leaves its map when it goes; a newer
+// program of a name takes the name over).
+class PrD3DShaderProgramFactory {
+public:
+    static PrD3DShaderProgram* FindVertexProgram(const std::string& name);
+    static PrD3DShaderProgram* FindPixelProgram(const std::string& name);
+    static void AddProgram(PrD3DShaderProgram* program);
+    static void RemoveProgram(PrD3DShaderProgram* program);
 };
 
 class PrD3DShaderProgramCreator {

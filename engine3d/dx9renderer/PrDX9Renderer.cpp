@@ -3,8 +3,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine3d/dx9renderer/PrD3DGeometryGroupManager.h"
+#include "engine3d/dx9renderer/PrD3DShaderDeclaration.h"
 #include "engine3d/dx9renderer/PrD3DShaderFactory.h"
 #include "engine3d/dx9renderer/PrD3DShaderProgram.h"
+#include "engine3d/dx9renderer/PrDX9SHController.h"
 #include "engine3d/dx9renderer/PrRenderedTexture.h"
 #include "engine3d/main/PrBltSource.h"
 #include "engine3d/main/PrCubeMap.h"
@@ -79,12 +82,17 @@ void PrDX9Renderer::LibraryStartUp() {
         AddDisplayFormat(format);
     PrD3DShaderFactory::GetShaderFactory();
     PrD3DShaderProgramCreator::RegisterLibraryCreators();
+    PrD3DShaderDeclaration::InitializePackers();
+    PrDX9SHController::RegisterClass();
 }
 
 void PrDX9Renderer::LibraryShutDown() {
     if (!g_bPrDX9LibraryStarted) return;
     g_bPrDX9LibraryStarted = false;
     PrD3DShaderProgramCreator::ReleaseLibraryCreators();
+    PrD3DShaderDeclaration::ShutdownPackers();
+    PrDX9SHController::UnregisterClass();
+    PrD3DConstantTable::ShutDown();
     PrD3DShaderFactory::ShutDown();
     ShutdownDirect3D();
 }
@@ -232,7 +240,8 @@ bool PrDX9Renderer::Initialize(const CreationArguments& args) {
     m_pkLightManager =
         std::make_unique<PrDX9LightManager>(m_pkRenderState.get(), m_spDevice.Get(), m_kCaps.MaxActiveLights);
     m_spDefaultShader = new PrD3DDefaultShader;
-    m_spDefaultShader->SetRenderer(this);
+    m_spDefaultShader->Initialize(this);
+    CreateBufferManagers();
     if (params.MultiSampleType != D3DMULTISAMPLE_NONE) m_pkRenderState->SetRenderState(D3DRS_MULTISAMPLEANTIALIAS, 1);
     BuildDescription();
     PrD3DShaderFactory::GetShaderFactory()->SetRenderer(this);
@@ -435,6 +444,7 @@ PrDX9Renderer::~PrDX9Renderer() {
     m_pkLightManager.reset();
     m_pkRenderState.reset();
     m_spConstants = nullptr;
+    ReleaseBufferManagers();
     m_spDevice.Reset();
     m_kResetNotify.clear();
     m_kLostNotify.clear();
@@ -551,6 +561,8 @@ void PrDX9Renderer::StartScene() {
     m_iStartResult = 0;
     if (!LostDeviceRestore()) return;
     m_pkLightManager->StartFrame();
+    if (m_spVBManager) m_spVBManager->IncrementFrameCounter();
+    PackPrePackedObjects();
     m_iStartResult = m_spDevice->BeginScene();
     if (Succeeded(m_iStartResult)) m_bSceneOpen = true;
 }
@@ -601,6 +613,7 @@ bool PrDX9Renderer::ResetDevice() {
     UnbindExtraTargets();
     if (m_pkImplicitTarget) m_pkImplicitTarget->ReleaseForReset();
     ReleaseRenderedTextureData();
+    ReleaseDefaultPoolBuffers();
     for (const ResetNotify& entry : m_kResetNotify)
         if (entry.m_pfn && !entry.m_pfn(true, entry.m_pvData)) {
             PrDX9Debug("PrDX9Renderer::Recreate> Reset notification function failed before device reset - FAILING\n");
@@ -616,6 +629,7 @@ bool PrDX9Renderer::ResetDevice() {
         return false;
     }
     RecreateRenderedTextureData();
+    RestoreShaders();
     m_pkRenderState->ApplyDefaults();
     m_pkLightManager->ResetLightingStates();
     for (const ResetNotify& entry : m_kResetNotify)
@@ -821,21 +835,17 @@ void PrDX9Renderer::SetModelTransform(const PrTransform& transform, bool apply) 
 // ---------------------------------------------------------------------------
 // Geometry
 
-PrDX9GeometryRecord* PrDX9Renderer::PackGeometry(PrGeometryData* data) {
+PrDX9GeometryRecord* PrDX9Renderer::PackGeometry(PrGeometryData* data, PrSkinInstance* skin) {
     auto* tri = PrObject::CastTo<PrTriBasedGeomData>(data);
-    if (!tri || !m_spDevice) return nullptr;
-    auto* record = static_cast<PrDX9GeometryRecord*>(data->GetRendererData());
-    if (record && !(data->GetDirtyFlags() & 0x0FFF)) return record;
+    if (!tri || !m_spDevice || !m_pkGeometryGroups) return nullptr;
+    if (skin) data->SetConsistency(PrGeometryData::VOLATILE);
+    auto* record = dynamic_cast<PrDX9GeometryRecord*>(data->GetRendererData());
+    const uint32_t frame = m_spVBManager->GetFrameCounter() + 1;
+    if (record && record->IsPacked() && record->m_spVB &&
+        (skin ? record->m_uiSkinnedFrame == frame : !(data->GetDirtyFlags() & 0x0FFF)))
+        return record;
     const uint32_t vertices = data->GetActiveVertexCount();
-    const PrPoint3* positions = data->GetVertices();
-    if (!vertices || !positions) return nullptr;
-    const PrPoint3* normals = data->GetNormals();
-    const PrColorA* colors = data->GetColors();
-    const uint32_t sets = std::min<uint32_t>(data->GetTextureSets(), 8);
-    uint32_t fvf = D3DFVF_XYZ | D3DFVF_TEX(data->GetTextures() ? sets : 0);
-    if (normals) fvf |= D3DFVF_NORMAL;
-    if (colors) fvf |= D3DFVF_DIFFUSE;
-    const uint32_t stride = FVFStride(fvf);
+    if (!vertices || !data->GetVertices()) return nullptr;
 
     // Indices: one list, or the strips one after another.
     uint16_t strips = 0;
@@ -848,50 +858,45 @@ PrDX9GeometryRecord* PrDX9Renderer::PackGeometry(PrGeometryData* data) {
     if (!isStrips) indexCount = std::min(indexCount, 3u * triangles);
     if (!indices || !indexCount) return nullptr;
 
-    PrPointer<PrDX9GeometryRecord> fresh = record ? record : new PrDX9GeometryRecord;
-    if (!fresh->m_spVB || fresh->m_uiFVF != fvf || fresh->m_uiVertices < vertices) {
-        if (Failed(m_spDevice->CreateVertexBuffer(vertices * stride, D3DUSAGE_WRITEONLY, fvf, D3DPOOL_MANAGED,
-                                                  fresh->m_spVB.Put())))
-            return nullptr;
+    // The record comes from a geometry group: data rewritten every frame goes
+    // to the dynamic rings, everything else to buffers of its own.
+    if (!record) {
+        data->SetRendererData(nullptr);
+        const bool everyFrame = data->GetConsistency() == PrGeometryData::VOLATILE;
+        PrD3DGeometryGroup* group = m_pkGeometryGroups->CreateGroup(everyFrame ? PrGeometryGroupManager::DYNAMIC
+                                                                               : PrGeometryGroupManager::UNSHARED);
+        m_pkGeometryGroups->AddGeometry(group, data, nullptr, false);
+        record = dynamic_cast<PrDX9GeometryRecord*>(data->GetRendererData());
+        if (!record) return nullptr;
     }
-    void* bytes = nullptr;
-    if (Failed(fresh->m_spVB->Lock(0, vertices * stride, &bytes, 0))) return nullptr;
-    auto* out = static_cast<uint8_t*>(bytes);
-    for (uint32_t v = 0; v < vertices; ++v) {
-        std::memcpy(out, &positions[v], 12);
-        out += 12;
-        if (normals) {
-            std::memcpy(out, &normals[v], 12);
-            out += 12;
-        }
-        if (colors) {
-            const uint32_t packed = PrDX9PackD3DColor(colors[v]);
-            std::memcpy(out, &packed, 4);
-            out += 4;
-        }
-        for (uint32_t set = 0; data->GetTextures() && set < sets; ++set) {
-            std::memcpy(out, &data->GetTextureSet(static_cast<uint16_t>(set))[v], 8);
-            out += 8;
-        }
-    }
-    fresh->m_spVB->Unlock();
-    if (Failed(m_spDevice->CreateIndexBuffer(indexCount * 2, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED,
-                                             fresh->m_spIB.Put())) ||
-        Failed(fresh->m_spIB->Lock(0, indexCount * 2, &bytes, 0)))
-        return nullptr;
-    std::memcpy(bytes, indices, indexCount * 2);
-    fresh->m_spIB->Unlock();
-    fresh->m_uiFVF = fvf;
-    fresh->m_uiStride = stride;
-    fresh->m_uiVertices = vertices;
-    fresh->m_uiTriangles = triangles;
-    fresh->m_uiPrimitiveType = isStrips ? D3DPT_TRIANGLESTRIP : D3DPT_TRIANGLELIST;
-    fresh->m_kStripLengths.clear();
-    if (isStrips && lengths) fresh->m_kStripLengths.assign(lengths, lengths + strips);
+    const uint32_t mask = record->IsPacked() ? (data->GetDirtyFlags() & 0x0FFFu) : 0xFFu;
+    PrVBChip* chip = m_spVBManager->FillGeometryBuffer(data, skin, skin ? 0xFFu : mask, record->GetChip(0), nullptr);
+    if (!chip || !chip->m_pkVB) return nullptr;
+    if (skin) record->m_uiSkinnedFrame = frame;
+    uint32_t size = record->m_uiIndexBufferSize;
+    const uint32_t usage = record->m_bSoftwareVertexProcessing ? uint32_t{D3DUSAGE_SOFTWAREPROCESSING} : 0u;
+    IndexBuffer* ib = m_spIBManager->PackBuffer(indices, indexCount, indexCount, record->m_spIndexBuffer.Get(), &size,
+                                                D3DPOOL_MANAGED, usage);
+    if (!ib) return nullptr;
+    if (ib != record->m_spIndexBuffer.Get()) record->m_spIndexBuffer = Ref<IndexBuffer>::Adopt(ib);
+    record->m_uiIndexBufferSize = size;
+    record->m_uiIndexCount = indexCount;
+    record->m_uiPrimitiveCount = record->m_uiMaxPrimitiveCount = triangles;
+    record->m_uiStripCount = std::max<uint32_t>(strips, 1);
+    record->m_pusStripLengths = isStrips ? lengths : nullptr;
+    record->m_pusIndexList = indices;
+    // The view the draw calls read.
+    record->m_spVB = Ref<VertexBuffer>::Share(chip->m_pkVB);
+    record->m_spIB = record->m_spIndexBuffer;
+    record->m_uiStride = record->GetStride(0);
+    record->m_uiVertices = vertices;
+    record->m_uiTriangles = triangles;
+    record->m_uiBaseVertex = record->m_uiBaseVertexIndex;
+    record->m_kStripLengths.clear();
+    if (isStrips && lengths) record->m_kStripLengths.assign(lengths, lengths + strips);
     // The vertex arrays stay with the data: picking, collision and saving need them.
-    data->SetRendererData(fresh);
     data->ClearChanged();
-    return fresh;
+    return record;
 }
 
 void PrDX9Renderer::DrawRecord(const PrDX9GeometryRecord& record) {
@@ -936,6 +941,7 @@ void PrDX9Renderer::DrawGeometry(PrGeometry* geometry, PrGeometryData* data) {
 void PrDX9Renderer::RunPipeline(PrD3DShader* shader, const PrD3DShader::DrawContext* items, size_t count) {
     // The first item stands for all in the pipeline's begin, passes and end.
     if (!count || shader->PreProcessPipeline(items[0]) != 0) return;
+    shader->PrepareDraw(items[0]);
     if (shader->FirstPass() > 0) {
         do {
             shader->SetupPass(items[0]);
@@ -1064,6 +1070,7 @@ void PrDX9Renderer::DrawSkinnedPrimitive(PrGeometry* geometry, PrGeometryData* d
     context.m_pkEffects = GetCurrentEffectState();
     context.m_pkWorld = nullptr;  // the bones place the vertices
     if (shader->PreProcessPipeline(context) != 0) return;
+    shader->PrepareDraw(context);
 
     // Bone matrices of this frame: bone world transform after skin-to-bone,
     // as device rows; kept with the skin instance.
@@ -1243,6 +1250,7 @@ void PrDX9Renderer::EndBatch() {
 }
 
 void PrDX9Renderer::PurgeGeometryData(PrGeometryData* data) {
+    UnlinkPrePacked(data);
     if (data) data->SetRendererData(nullptr);
 }
 

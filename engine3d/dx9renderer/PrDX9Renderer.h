@@ -19,6 +19,7 @@
 #include "engine3d/dx9renderer/PrDX9ShaderConstantManager.h"
 #include "engine3d/dx9renderer/PrDX9TextureData.h"
 #include "engine3d/dx9renderer/PrDX9TextureFormats.h"
+#include "engine3d/dx9renderer/PrDX9VertexBufferManager.h"
 #include "engine3d/main/PrRenderer.h"
 #include "engine3d/main/PrTexture.h"
 
@@ -26,6 +27,7 @@ class PrBltSource;
 class PrGeometry;
 class PrRenderedCubeMap;
 class PrRenderedTexture;
+class PrD3DGeometryGroupManager;
 
 // An engine colour as a device colour: each channel x 255, rounded to nearest
 // (halves to even), as A<<24 | R<<16 | G<<8 | B.
@@ -33,19 +35,21 @@ uint32_t PrDX9PackD3DColor(const PrColorA& color);
 class PrSkinInstance;
 class PrSkinPartition;
 
-// The device buffers one geometry data (or screen object) is drawn from.
-class PrDX9GeometryRecord : public PrRefObject {
+// The device buffers one geometry data (or screen object) is drawn from: its
+// device record (made by a geometry group for geometry data) with the view
+// the draw calls read.
+class PrDX9GeometryRecord : public PrGeometryDeviceData {
 public:
     Dev::Ref<Dev::VertexBuffer> m_spVB;
     Dev::Ref<Dev::IndexBuffer> m_spIB;
-    uint32_t m_uiFVF = 0;
     uint32_t m_uiStride = 0;
     uint32_t m_uiVertices = 0;
     uint32_t m_uiTriangles = 0;
-    uint32_t m_uiPrimitiveType = Dev::D3DPT_TRIANGLELIST;
     uint32_t m_uiBaseVertex = 0;
     std::vector<uint16_t> m_kStripLengths;
     uint32_t m_uiRevision = 0;
+    // The frame the software skinning last ran in (frame counter + 1; 0 never).
+    uint32_t m_uiSkinnedFrame = 0;
 };
 
 class PrDX9Renderer : public PrRenderer {
@@ -227,8 +231,18 @@ public:
     void SetModelTransform(const PrTransform& transform, bool apply);
     // Device buffers of geometry data, (re)packed when missing or changed; null
     // when packing fails (the geometry is then not drawn).
-    PrDX9GeometryRecord* PackGeometry(PrGeometryData* data);
+    // With a skin instance (software skinning) the positions and normals are
+    // deformed into the dynamic group's ring, at most once a frame.
+    PrDX9GeometryRecord* PackGeometry(PrGeometryData* data, PrSkinInstance* skin = nullptr);
     void DrawRecord(const PrDX9GeometryRecord& record);
+    // Precaching: the geometry's device record is made now and its vertices
+    // and indices written at the next scene start, one lock per buffer block.
+    // Data rewritten every frame is never precached (true); objects that are
+    // not triangle-based are refused.
+    bool PrecacheGeometry(PrGeometry* geometry, uint32_t option, const void* descriptor, uint32_t flag1,
+                          uint32_t flag2);
+    void PackPrePackedObjects();
+    uint32_t GetPrePackedCount() const;
     // Skinned geometry drawn partition by partition with device vertex blending.
     bool UseHardwareSkinning(PrGeometry* geometry) const;
     void DrawSkinnedPrimitive(PrGeometry* geometry, PrGeometryData* data, PrSkinInstance* skin);
@@ -258,10 +272,15 @@ public:
     PrDX9RenderState* GetRenderState() const { return m_pkRenderState.get(); }
     PrDX9ShaderConstantManager* GetConstantManager() const { return m_spConstants; }
     PrDX9LightManager* GetLightManager() const { return m_pkLightManager.get(); }
+    PrDX9VertexBufferManager* GetVBManager() const { return m_spVBManager; }
+    PrDX9IndexBufferManager* GetIBManager() const { return m_spIBManager; }
+    PrD3DGeometryGroupManager* GetGeometryGroupManager() const { return m_pkGeometryGroups.get(); }
     PrD3DDefaultShader* GetDefaultShader() const { return m_spDefaultShader; }
     PrSourceTexture* GetDefaultTexture() const { return m_spDefaultTexture; }
     uint32_t GetVertexBlendMatrices() const { return m_uiVertexBlendMatrices; }
     uint32_t GetMaxStreams() const { return m_uiMaxStreams; }
+    // The device was made without hardware vertex processing.
+    bool GetSoftwareVertexProcessing() const { return m_bSoftwareVP; }
     uint32_t GetPixelShaderVersion() const { return m_auiShaderVersions[2]; }
     uint32_t GetVertexShaderVersion() const { return m_auiShaderVersions[5]; }
     const uint32_t* GetShaderVersionRecord() const { return m_auiShaderVersions; }
@@ -295,6 +314,14 @@ private:
     void ReleaseRenderedTextureData();
     void RecreateRenderedTextureData();
     void UnbindExtraTargets();
+    // The vertex- and index-buffer managers and the geometry groups (made at
+    // creation with the unshared and dynamic groups; PrDX9RendererBuffers.cpp).
+    void CreateBufferManagers();
+    void ReleaseBufferManagers();
+    // Before a reset: the dynamic rings and the shared index buffers go, and
+    // the shaders hear of the loss; after it the shaders are restored.
+    void ReleaseDefaultPoolBuffers();
+    void RestoreShaders();
 
     Dev::Ref<Dev::Device> m_spDevice;
     Dev::Caps m_kCaps;
@@ -333,6 +360,20 @@ private:
     std::unique_ptr<PrDX9RenderState> m_pkRenderState;
     PrPointer<PrDX9ShaderConstantManager> m_spConstants;
     std::unique_ptr<PrDX9LightManager> m_pkLightManager;
+    PrPointer<PrDX9VertexBufferManager> m_spVBManager;
+    PrPointer<PrDX9IndexBufferManager> m_spIBManager;
+    std::unique_ptr<PrD3DGeometryGroupManager> m_pkGeometryGroups;
+    // Geometry waiting for the next scene start, by the buffer block of its
+    // chip (null: a buffer of its own).
+    struct PrePackObject {
+        PrPointer<PrGeometryData> m_spData;
+        const void* m_pvDescriptor = nullptr;
+        uint32_t m_uiFlag1 = 0, m_uiFlag2 = 0;
+        PrGeometryDeviceData* m_pkRecord = nullptr;
+        uint32_t m_uiStream = 0;
+    };
+    std::map<const void*, std::vector<PrePackObject>> m_kPrePack;
+    void UnlinkPrePacked(const PrGeometryData* data);
     PrPointer<PrD3DDefaultShader> m_spDefaultShader;
     PrPointer<PrSourceTexture> m_spDefaultTexture;
     std::map<PrRenderedTexture*, PrDX9RenderedTextureData*> m_kRenderedTextures;

@@ -76,6 +76,10 @@ TEST(RendererFrame, CellQuadFrameGivesTheExpectedCalls) {
     EXPECT_FALSE(renderer->IsSceneOpen());
     EXPECT_TRUE(renderer->PresentFrame());
 
+    // The default shader's pass: the base map modulated with the vertex colour
+    // on stage 0. What the device already holds from the defaults (stage 0's
+    // arguments and coordinate set, the other stages switched off, the empty
+    // samplers, no programs) is not sent again.
     const std::vector<std::string> expected = {
         "TestCooperativeLevel() = 0x0",
         "BeginScene()",
@@ -96,24 +100,23 @@ TEST(RendererFrame, CellQuadFrameGivesTheExpectedCalls) {
         // lighting on, no lights, no ambient.
         "SetRenderState(137, 0x1)",
         "SetRenderState(139, 0xFF000000)",
-        // The pass's states: the quad's texture (made when the model was
-        // loaded), modulated with the vertex colour; its filter and wrap modes
-        // (the stage defaults already hold the texture arguments and
-        // coordinate set 0; every sampler state reaches the device once).
-        "SetTexture(0, #5)",
+        // The stage's operations, its sampler's wrap and filter modes (every
+        // sampler state reaches the device once), then the quad's texture
+        // (made when the model was loaded).
         "SetTextureStageState(0, 3, 0x0)",
         "SetTextureStageState(0, 4, 0x4)",
         "SetTextureStageState(0, 6, 0x0)",
-        "SetSamplerState(0, 6, 0x2)",
-        "SetSamplerState(0, 5, 0x2)",
-        "SetSamplerState(0, 7, 0x0)",
         "SetSamplerState(0, 1, 0x1)",
         "SetSamplerState(0, 2, 0x1)",
+        "SetSamplerState(0, 5, 0x2)",
+        "SetSamplerState(0, 6, 0x2)",
+        "SetSamplerState(0, 7, 0x0)",
+        "SetTexture(0, #5)",
         "SetTransform(256)",
         // A model of unit scale needs no normal renormalisation.
         "SetRenderState(143, 0x0)",
         "CreateVertexBuffer(128, 0x8, 0x112, 1) = #7",
-        "CreateIndexBuffer(12, 0x8, 101, 1) = #8",
+        "CreateIndexBuffer(12, 0x0, 101, 1) = #8",
         "SetFVF(0x112)",
         "SetStreamSource(0, #7, 0, 32)",
         "SetIndices(#8)",

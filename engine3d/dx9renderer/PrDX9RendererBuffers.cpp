@@ -1,0 +1,139 @@
+// The renderer's buffer services: vertex- and index-buffer managers and the
+// geometry groups, made with the device and kept until the renderer goes, and
+// the shaders in a device reset.
+
+#include "engine3d/dx9renderer/PrD3DGeometryGroupManager.h"
+#include "engine3d/dx9renderer/PrD3DShaderFactory.h"
+#include "engine3d/dx9renderer/PrDX9Renderer.h"
+
+#include <algorithm>
+
+#include "engine3d/dx9renderer/PrVBSet.h"
+#include "engine3d/main/PrSkin.h"
+#include "engine3d/main/PrTriShape.h"
+
+void PrDX9Renderer::CreateBufferManagers() {
+    m_spVBManager = new PrDX9VertexBufferManager(m_spDevice.Get());
+    m_spIBManager = new PrDX9IndexBufferManager(m_spDevice.Get());
+    m_pkGeometryGroups = std::make_unique<PrD3DGeometryGroupManager>(m_spDevice.Get(), m_spVBManager);
+    m_pkGeometryGroups->SetHardwareSkinning((m_uiFlags & PR_CAPS_HARDWARESKINNING) != 0);
+    m_pkGeometryGroups->CreateGroup(PrGeometryGroupManager::UNSHARED);
+    m_pkGeometryGroups->CreateGroup(PrGeometryGroupManager::DYNAMIC);
+}
+
+void PrDX9Renderer::ReleaseBufferManagers() {
+    // Records still hanging off geometry lose their groups' chips here.
+    m_pkGeometryGroups.reset();
+    m_spIBManager = nullptr;
+    m_spVBManager = nullptr;
+}
+
+void PrDX9Renderer::ReleaseDefaultPoolBuffers() {
+    if (PrD3DShaderFactory* factory = PrD3DShaderFactory::GetExisting(); factory && factory->GetRenderer() == this)
+        factory->NotifyDeviceLost();
+    if (m_pkGeometryGroups) m_pkGeometryGroups->PurgeDynamic();
+    if (m_spIBManager) m_spIBManager->ReleaseDeviceResources();
+    if (m_spVBManager) m_spVBManager->ReleaseDeviceResources();
+}
+
+void PrDX9Renderer::RestoreShaders() {
+    if (PrD3DShaderFactory* factory = PrD3DShaderFactory::GetExisting(); factory && factory->GetRenderer() == this)
+        factory->RestoreShaders();
+    if (m_spDefaultShader) m_spDefaultShader->Initialize(this);
+}
+
+// ---------------------------------------------------------------------------
+// Precaching
+
+bool PrDX9Renderer::PrecacheGeometry(PrGeometry* geometry, uint32_t option, const void* descriptor, uint32_t flag1,
+                                     uint32_t flag2) {
+    (void)option;
+    if (!PrObject::CastTo<PrTriBasedGeom>(geometry) || !m_pkGeometryGroups) return false;
+    PrGeometryData* data = geometry->GetModelData();
+    if (!data) return false;
+    const bool hardwareSkinning = UseHardwareSkinning(geometry);
+    if (geometry->GetSkinInstance() && !hardwareSkinning) data->SetConsistency(PrGeometryData::VOLATILE);
+    if (data->GetConsistency() == PrGeometryData::VOLATILE) return true;
+    // Hardware-skinned partitions are packed at their first draw.
+    if (hardwareSkinning) return true;
+    std::lock_guard<std::recursive_mutex> guard(GetRendererDataLock());
+    if (!data->GetRendererData())
+        m_pkGeometryGroups->AddGeometry(m_pkGeometryGroups->CreateGroup(PrGeometryGroupManager::UNSHARED), data,
+                                        nullptr, false);
+    PrGeometryDeviceData* record = PrGeometryDeviceData::Of(data);
+    if (!record) return false;
+    if (record->IsPacked()) return true;
+    // One stream in the fixed-function layout, its space reserved now.
+    const PrDX9VertexBufferManager::FixedLayout layout = PrDX9VertexBufferManager::ComputeFixedLayout(data, nullptr);
+    record->SetStreamCount(1);
+    record->m_uiFVF = layout.m_uiFVF;
+    record->m_pkDeclaration = nullptr;
+    record->m_kStrides[0] = layout.m_uiStride;
+    record->m_uiVertexCount = record->m_uiActiveVertexCount = data->GetActiveVertexCount();
+    if (!record->m_uiVertexCount || !PrDX9VertexBufferManager::ReserveStreamSpace(record, 0)) return false;
+    PrVBChip* chip = record->GetChip(0);
+    PrePackObject object;
+    object.m_spData = data;
+    object.m_pvDescriptor = descriptor;
+    object.m_uiFlag1 = flag1;
+    object.m_uiFlag2 = flag2;
+    object.m_pkRecord = record;
+    m_kPrePack[chip ? static_cast<const void*>(chip->m_pkBlock) : nullptr].push_back(object);
+    return true;
+}
+
+uint32_t PrDX9Renderer::GetPrePackedCount() const {
+    size_t n = 0;
+    for (const auto& [block, chain] : m_kPrePack) n += chain.size();
+    return static_cast<uint32_t>(n);
+}
+
+void PrDX9Renderer::UnlinkPrePacked(const PrGeometryData* data) {
+    std::lock_guard<std::recursive_mutex> guard(GetRendererDataLock());
+    for (auto it = m_kPrePack.begin(); it != m_kPrePack.end();) {
+        auto& chain = it->second;
+        chain.erase(std::remove_if(chain.begin(), chain.end(),
+                                   [data](const PrePackObject& o) { return o.m_spData.Get() == data; }),
+                    chain.end());
+        it = chain.empty() ? m_kPrePack.erase(it) : std::next(it);
+    }
+}
+
+void PrDX9Renderer::PackPrePackedObjects() {
+    std::lock_guard<std::recursive_mutex> guard(GetRendererDataLock());
+    if (m_kPrePack.empty() || !m_spVBManager) return;
+    auto pending = std::move(m_kPrePack);
+    m_kPrePack.clear();
+    for (auto& [block, chain] : pending) {
+        // Objects whose record lost its chip meanwhile are packed at their draw.
+        chain.erase(std::remove_if(chain.begin(), chain.end(),
+                                   [](const PrePackObject& o) {
+                                       return PrGeometryDeviceData::Of(o.m_spData) != o.m_pkRecord ||
+                                              !o.m_pkRecord->GetChip(o.m_uiStream);
+                                   }),
+                    chain.end());
+        if (chain.empty()) continue;
+        if (!block) {
+            // Buffers of their own: each is packed alone.
+            for (PrePackObject& o : chain) PackGeometry(o.m_spData);
+            continue;
+        }
+        // One lock over the range the chain's chips cover.
+        uint32_t low = UINT32_MAX, high = 0;
+        for (const PrePackObject& o : chain) {
+            const PrVBChip* chip = o.m_pkRecord->GetChip(o.m_uiStream);
+            low = std::min(low, chip->m_uiOffset);
+            high = std::max(high, chip->m_uiOffset + chip->m_uiSize);
+        }
+        const PrVBChip* last = chain.back().m_pkRecord->GetChip(chain.back().m_uiStream);
+        auto* bytes = static_cast<uint8_t*>(m_spVBManager->LockBuffer(last->m_pkVB, low, high - low, last->m_uiLockFlags));
+        if (!bytes) continue;
+        for (PrePackObject& o : chain) {
+            PrVBChip* chip = o.m_pkRecord->GetChip(o.m_uiStream);
+            m_spVBManager->FillGeometryBuffer(o.m_spData, nullptr, PrDX9VertexBufferManager::PACK_ALL, chip,
+                                              bytes + (chip->m_uiOffset - low));
+        }
+        // The indices and the draw view come with the record's first draw.
+        m_spVBManager->UnlockBuffer(last->m_pkVB);
+    }
+}
