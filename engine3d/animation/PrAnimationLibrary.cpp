@@ -1,5 +1,6 @@
 #include "engine3d/animation/PrAnimationLibrary.h"
 
+#include "engine3d/animation/PrBSplineInterpolator.h"
 #include "engine3d/animation/PrControllerManager.h"
 #include "engine3d/animation/PrFurSpringController.h"
 #include "engine3d/animation/PrInterpController.h"
@@ -17,6 +18,16 @@ struct AnimationClass {
 // Old names create the current classes.
 const AnimationClass kAnimationClasses[] = {
     {"PrAlphaController", &PrAlphaController::CreateObject},
+    {"PrBSplineBasisData", &PrBSplineBasisData::CreateObject},
+    {"PrBSplineColorInterpolator", &PrBSplineColorInterpolator::CreateObject},
+    {"PrBSplineCompColorInterpolator", &PrBSplineCompColorInterpolator::CreateObject},
+    {"PrBSplineCompFloatInterpolator", &PrBSplineCompFloatInterpolator::CreateObject},
+    {"PrBSplineCompPoint3Interpolator", &PrBSplineCompPoint3Interpolator::CreateObject},
+    {"PrBSplineCompTransformInterpolator", &PrBSplineCompTransformInterpolator::CreateObject},
+    {"PrBSplineData", &PrBSplineData::CreateObject},
+    {"PrBSplineFloatInterpolator", &PrBSplineFloatInterpolator::CreateObject},
+    {"PrBSplinePoint3Interpolator", &PrBSplinePoint3Interpolator::CreateObject},
+    {"PrBSplineTransformInterpolator", &PrBSplineTransformInterpolator::CreateObject},
     {"PrBlendAccumTransformInterpolator", &PrBlendAccumTransformInterpolator::CreateObject},
     {"PrBlendBoolInterpolator", &PrBlendBoolInterpolator::CreateObject},
     {"PrBlendColorInterpolator", &PrBlendColorInterpolator::CreateObject},
@@ -28,14 +39,20 @@ const AnimationClass kAnimationClasses[] = {
     {"PrBoolInterpolator", &PrBoolInterpolator::CreateObject},
     {"PrBoolTimelineInterpolator", &PrBoolTimelineInterpolator::CreateObject},
     {"PrColorData", &PrColorData::CreateObject},
+    {"PrColorExtraDataController", &PrColorExtraDataController::CreateObject},
     {"PrColorInterpolator", &PrColorInterpolator::CreateObject},
     {"PrControllerManager", &PrControllerManager::CreateObject},
     {"PrControllerSequence", &PrControllerSequence::CreateObject},
+    {"PrFlipController", &PrFlipController::CreateObject},
     {"PrFloatData", &PrFloatData::CreateObject},
+    {"PrFloatExtraDataController", &PrFloatExtraDataController::CreateObject},
     {"PrFloatInterpolator", &PrFloatInterpolator::CreateObject},
+    {"PrFloatsExtraDataController", &PrFloatsExtraDataController::CreateObject},
     {"PrFurSpringController", &PrFurSpringController::CreateObject},
     {"PrKeyframeController", &PrTransformController::CreateObject},
     {"PrKeyframeData", &PrTransformData::CreateObject},
+    {"PrLightColorController", &PrLightColorController::CreateObject},
+    {"PrMaterialColorController", &PrMaterialColorController::CreateObject},
     {"PrMultiTargetTransformController", &PrMultiTargetTransformController::CreateObject},
     {"PrPoint3Interpolator", &PrPoint3Interpolator::CreateObject},
     {"PrPosData", &PrPosData::CreateObject},
@@ -43,6 +60,7 @@ const AnimationClass kAnimationClasses[] = {
     {"PrRotData", &PrRotData::CreateObject},
     {"PrStringPalette", &PrStringPalette::CreateObject},
     {"PrTextKeyExtraData", &PrTextKeyExtraData::CreateObject},
+    {"PrTextureTransformController", &PrTextureTransformController::CreateObject},
     {"PrTransformController", &PrTransformController::CreateObject},
     {"PrTransformData", &PrTransformData::CreateObject},
     {"PrTransformInterpolator", &PrTransformInterpolator::CreateObject},
