@@ -63,11 +63,21 @@ public:
     // Null on any failure.
     static PrActorManager* CreateFromKFMFile(const char* path, bool cumulative, bool loadFiles = true);
     static PrActorManager* CreateFromTool(PrKFMTool* tool, const char* kfmPath, bool cumulative, bool loadFiles = true);
+    // A manager for a model already in memory: its root must hold the KFM's
+    // model root; with loadFiles the sequences are loaded. Null on failure.
+    static PrActorManager* CreateForModel(PrKFMTool* tool, const char* kfmPath, PrAVObject* root, bool cumulative,
+                                          bool loadFiles = true);
     ~PrActorManager() override;
 
     // A manager for a copy of this model (the copy's controller manager and
     // sequences, the same KFM description, handler and registrations).
     PrActorManager* Clone();
+    // A manager for another root (deep-copied first with cloneRoot) and the
+    // tool (this manager's when null). A root without a controller manager
+    // gets one with copies of this manager's sequences; otherwise the
+    // sequences are found by name in the root's manager. Null when the root
+    // cannot be animated.
+    PrActorManager* CloneForRoot(PrAVObject* root, PrKFMTool* tool, bool cloneRoot);
 
     bool LoadModel();
     void LoadAllSequences();
@@ -102,8 +112,16 @@ public:
     float GetNextEventTime(EventType type, SequenceID id, const char* textKey = nullptr);
     const std::list<TimelineData>& GetTimeline() const { return m_kTimeline; }
 
+    // Sequences the caller plays itself beside the target mechanism (through
+    // the controller manager): no activation or deactivation events are
+    // predicted for them, and their text keys follow their own clock.
+    bool AddIndependentSequence(SequenceID id);
+    void RemoveIndependentSequence(SequenceID id);
+    bool IsIndependentSequence(SequenceID id) const;
+
 private:
     PrActorManager(PrKFMTool* tool, bool cumulative);
+    static void SetBasePathFrom(PrKFMTool* tool, const char* kfmPath);
     void DispatchDueEvents();
     void RaiseActivation(EventType type, SequenceID id);
     void RebuildTimeline();
@@ -136,4 +154,5 @@ private:
     std::map<SequenceID, PrPointer<PrControllerSequence>> m_kSequences;
     std::vector<CallbackData> m_kCallbacks;
     std::list<TimelineData> m_kTimeline;
+    std::vector<SequenceID> m_kIndependentIDs;
 };
