@@ -4,6 +4,8 @@
 #include "engine3d/animation/PrControllerManager.h"
 #include "engine3d/animation/PrFurSpringController.h"
 #include "engine3d/animation/PrInterpController.h"
+#include "engine3d/animation/PrLookAtInterpolator.h"
+#include "engine3d/animation/PrPathInterpolator.h"
 #include "engine3d/animation/PrPropertyControllers.h"
 #include "engine3d/main/PrMainLibrary.h"
 #include "engine3d/main/PrStream.h"
@@ -52,11 +54,16 @@ const AnimationClass kAnimationClasses[] = {
     {"PrKeyframeController", &PrTransformController::CreateObject},
     {"PrKeyframeData", &PrTransformData::CreateObject},
     {"PrLightColorController", &PrLightColorController::CreateObject},
+    {"PrLookAtController", &PrLookAtController::CreateObject},
+    {"PrLookAtInterpolator", &PrLookAtInterpolator::CreateObject},
     {"PrMaterialColorController", &PrMaterialColorController::CreateObject},
     {"PrMultiTargetTransformController", &PrMultiTargetTransformController::CreateObject},
+    {"PrPathController", &PrPathController::CreateObject},
+    {"PrPathInterpolator", &PrPathInterpolator::CreateObject},
     {"PrPoint3Interpolator", &PrPoint3Interpolator::CreateObject},
     {"PrPosData", &PrPosData::CreateObject},
     {"PrQuaternionInterpolator", &PrQuaternionInterpolator::CreateObject},
+    {"PrRollController", &PrRollController::CreateObject},
     {"PrRotData", &PrRotData::CreateObject},
     {"PrStringPalette", &PrStringPalette::CreateObject},
     {"PrTextKeyExtraData", &PrTextKeyExtraData::CreateObject},
@@ -68,14 +75,23 @@ const AnimationClass kAnimationClasses[] = {
     {"PrVisData", &PrBoolData::CreateObject},
 };
 
+// Files before 10.1.0.104 animate look-at, roll and path with old time
+// controllers: they become transform controllers with interpolators.
+void PrConvertOldControllersAfterLoad(PrStream& stream, PrObject* top) {
+    if (stream.GetFileVersion() < PR_VERSION(10, 1, 0, 104)) PrConvertOldTransformControllers(top);
+}
+
 } // namespace
 
 void PrAnimationLibraryStartUp() {
     for (const AnimationClass& c : kAnimationClasses) PrStream::RegisterCreateFunction(c.m_pcName, c.m_pfnCreate);
+    PrStream::RemovePostLoadFunction(&PrConvertOldControllersAfterLoad);  // once, however often started
+    PrStream::AddPostLoadFunction(&PrConvertOldControllersAfterLoad);
 }
 
 void PrAnimationLibraryShutDown() {
     for (const AnimationClass& c : kAnimationClasses) PrStream::UnregisterCreateFunction(c.m_pcName);
+    PrStream::RemovePostLoadFunction(&PrConvertOldControllersAfterLoad);
 }
 
 void PrAnimationLibraryRegister() { PrAddLibrary(&PrAnimationLibraryStartUp, &PrAnimationLibraryShutDown); }

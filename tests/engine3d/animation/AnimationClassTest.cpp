@@ -13,6 +13,8 @@
 #include "engine3d/animation/PrAnimationLibrary.h"
 #include "engine3d/animation/PrBSplineInterpolator.h"
 #include "engine3d/animation/PrFurSpringController.h"
+#include "engine3d/animation/PrLookAtInterpolator.h"
+#include "engine3d/animation/PrPathInterpolator.h"
 #include "engine3d/animation/PrPropertyControllers.h"
 #include "engine3d/main/PrDynamicEffect.h"
 #include "engine3d/main/PrTexturingProperty.h"
@@ -158,6 +160,24 @@ PrPointer<PrObject> ExtraDataScene(Controller* controller, PrExtraData* extra) {
     return root.Get();
 }
 
+PrPathInterpolator* PathInterpolator() {
+    auto* path = new PrPathInterpolator(PosData(), FloatData());
+    path->SetFlag(PrPathCurve::FOLLOW, true);
+    path->SetFlag(PrPathCurve::CONSTANT_VELOCITY, true);
+    path->SetBank(0.5f, -1);
+    path->SetFollowAxis(1);
+    return path;
+}
+
+// "B" looks at "A" through the controller made for it.
+template <class Make>
+PrPointer<PrObject> LookAtScene(Make make) {
+    PrPointer<PrNode> root = MakeChainScene();
+    PrTimeController* c = make(root->GetObjectByName("A"));
+    c->SetTarget(root->GetObjectByName("B"));
+    return root.Get();
+}
+
 // A non-manager-controlled blend holding two float interpolators.
 template <class Blend>
 PrPointer<PrObject> Blended(PrInterpolator* a, PrInterpolator* b) {
@@ -285,6 +305,17 @@ std::vector<AnimCase> Cases() {
          [] {
              return PropertyScene(new PrPointLight, new PrLightColorController(new PrPoint3Interpolator(PosData()), true));
          }},
+        {"PrLookAtController",
+         [] { return LookAtScene([](PrAVObject* a) { return new PrLookAtController(a, PrLookAtInterpolator::Y, true); }); }},
+        {"PrLookAtInterpolator",
+         [] {
+             return LookAtScene([](PrAVObject* a) {
+                 auto* lookAt = new PrLookAtInterpolator(a, PrLookAtInterpolator::Z, false);
+                 lookAt->SetRollInterpolator(new PrFloatInterpolator(FloatData()));
+                 lookAt->SetTranslateInterpolator(new PrPoint3Interpolator(PosData()));
+                 return new PrTransformController(lookAt);
+             });
+         }},
         {"PrMaterialColorController",
          [] {
              return PropertyScene(new PrMaterialProperty,
@@ -300,9 +331,20 @@ std::vector<AnimCase> Cases() {
              c->SetTarget(root);
              return PrPointer<PrObject>(root.Get());
          }},
+        {"PrPathController",
+         [] {
+             return LookAtScene([](PrAVObject*) {
+                 auto* c = new PrPathController;
+                 c->GetCurve().CopySettings(PrPointer<PrPathInterpolator>(PathInterpolator())->GetCurve());
+                 return c;
+             });
+         }},
+        {"PrPathInterpolator", [] { return PrPointer<PrObject>(PathInterpolator()); }},
         {"PrPoint3Interpolator", [] { return PrPointer<PrObject>(new PrPoint3Interpolator(PosData())); }},
         {"PrPosData", [] { return PrPointer<PrObject>(PosData()); }},
         {"PrQuaternionInterpolator", [] { return PrPointer<PrObject>(new PrQuaternionInterpolator(RotData())); }},
+        {"PrRollController",
+         [] { return LookAtScene([](PrAVObject*) { return new PrRollController(FloatData()); }); }},
         {"PrRotData", [] { return PrPointer<PrObject>(RotData()); }},
         {"PrStringPalette",
          [] {
