@@ -6,6 +6,7 @@
 #include "engine3d/animation/PrInterpController.h"
 #include "engine3d/animation/PrLookAtInterpolator.h"
 #include "engine3d/animation/PrPathInterpolator.h"
+#include "engine3d/animation/PrUVController.h"
 #include "engine3d/animation/PrPropertyControllers.h"
 #include "engine3d/main/PrMainLibrary.h"
 #include "engine3d/main/PrStream.h"
@@ -50,6 +51,7 @@ const AnimationClass kAnimationClasses[] = {
     {"PrFloatExtraDataController", &PrFloatExtraDataController::CreateObject},
     {"PrFloatInterpolator", &PrFloatInterpolator::CreateObject},
     {"PrFloatsExtraDataController", &PrFloatsExtraDataController::CreateObject},
+    {"PrFurGravityController", &PrFurGravityController::CreateObject},
     {"PrFurSpringController", &PrFurSpringController::CreateObject},
     {"PrKeyframeController", &PrTransformController::CreateObject},
     {"PrKeyframeData", &PrTransformData::CreateObject},
@@ -71,6 +73,8 @@ const AnimationClass kAnimationClasses[] = {
     {"PrTransformController", &PrTransformController::CreateObject},
     {"PrTransformData", &PrTransformData::CreateObject},
     {"PrTransformInterpolator", &PrTransformInterpolator::CreateObject},
+    {"PrUVController", &PrUVController::CreateObject},
+    {"PrUVData", &PrUVData::CreateObject},
     {"PrVisController", &PrVisController::CreateObject},
     {"PrVisData", &PrBoolData::CreateObject},
 };

@@ -92,3 +92,32 @@ private:
     PrKeyGroup<PrPosKey> m_kPos;
     PrKeyGroup<PrFloatKey> m_kScale;
 };
+
+// Texture-coordinate animation: U offset, V offset, U tiling and V tiling
+// float keys, and the values the UV controller applied last (not saved).
+class PrUVData : public PrObject {
+    PrDeclareRTTI(PrUVData)
+public:
+    enum Group : uint32_t { U_OFFSET = 0, V_OFFSET = 1, U_TILING = 2, V_TILING = 3 };
+    PrKeyGroup<PrFloatKey>& GetGroup(Group g) { return m_akGroups[g]; }
+    const PrKeyGroup<PrFloatKey>& GetGroup(Group g) const { return m_akGroups[g]; }
+    void ReplaceKeys(Group g, std::vector<PrFloatKey> keys, PrKeyType type) { m_akGroups[g].Replace(std::move(keys), type); }
+    float m_afApplied[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    void ResetApplied() {
+        m_afApplied[0] = m_afApplied[1] = 0.0f;
+        m_afApplied[2] = m_afApplied[3] = 1.0f;
+    }
+
+    PrObject* CreateClone(PrCloneContext& context) override {
+        context.SetClone(this, this);
+        return this;
+    }
+    void LoadBinary(PrStream& stream) override;
+    void StoreBinary(PrStream& stream) override;
+    bool MatchesObject(const PrObject* other) const override;
+    void ListDebugStrings(PrDebugStrings& strings) const override;
+    static PrObject* CreateObject();
+
+private:
+    PrKeyGroup<PrFloatKey> m_akGroups[4];
+};

@@ -15,6 +15,8 @@
 #include "engine3d/animation/PrFurSpringController.h"
 #include "engine3d/animation/PrLookAtInterpolator.h"
 #include "engine3d/animation/PrPathInterpolator.h"
+#include "engine3d/animation/PrUVController.h"
+#include "engine3d/main/PrTriShape.h"
 #include "engine3d/animation/PrPropertyControllers.h"
 #include "engine3d/main/PrDynamicEffect.h"
 #include "engine3d/main/PrTexturingProperty.h"
@@ -178,6 +180,25 @@ PrPointer<PrObject> LookAtScene(Make make) {
     return root.Get();
 }
 
+PrUVData* UVData() {
+    auto* data = new PrUVData;
+    data->ReplaceKeys(PrUVData::V_OFFSET, FloatData()->GetGroup().m_kKeys, KEY_TCB);
+    data->ReplaceKeys(PrUVData::U_TILING, TwoKeys<PrFloatKey>(), KEY_LINEAR);
+    return data;
+}
+
+// "B" holds a triangle with one texture set, the controller's target.
+template <class Make>
+PrPointer<PrObject> GeometryScene(Make make) {
+    PrPointer<PrNode> root = MakeChainScene();
+    auto* uv = new PrPoint2[3]{{0, 0}, {1, 0}, {0, 1}};
+    auto* shape = new PrTriShape(new PrTriShapeData(3, new PrPoint3[3]{}, nullptr, nullptr, uv, 1, 0, 1,
+                                                    new uint16_t[3]{0, 1, 2}));
+    static_cast<PrNode*>(root->GetObjectByName("B"))->AttachChild(shape);
+    make()->SetTarget(shape);
+    return root.Get();
+}
+
 // A non-manager-controlled blend holding two float interpolators.
 template <class Blend>
 PrPointer<PrObject> Blended(PrInterpolator* a, PrInterpolator* b) {
@@ -283,6 +304,14 @@ std::vector<AnimCase> Cases() {
              return ExtraDataScene(new PrFloatsExtraDataController(new PrFloatInterpolator(FloatData()), "Weights", 2),
                                    new PrFloatsExtraData({1, 2, 3}));
          }},
+        {"PrFurGravityController",
+         [] {
+             return GeometryScene([] {
+                 auto* g = new PrFurGravityController;
+                 g->SetExternalForce(PrPoint3(0, 0, -9.8f));
+                 return g;
+             });
+         }},
         {"PrFurSpringController",
          [] {
              PrPointer<PrNode> root = MakeChainScene();
@@ -377,6 +406,8 @@ std::vector<AnimCase> Cases() {
              i->SetPoseValue(pose);
              return PrPointer<PrObject>(i);
          }},
+        {"PrUVController", [] { return GeometryScene([] { return new PrUVController(UVData(), 0); }); }},
+        {"PrUVData", [] { return PrPointer<PrObject>(UVData()); }},
         {"PrVisController",
          [] {
              PrPointer<PrNode> root = MakeChainScene();
