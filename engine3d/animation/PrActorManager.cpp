@@ -80,6 +80,7 @@ PrActorManager* PrActorManager::CloneForRoot(PrAVObject* root, PrKFMTool* tool, 
     if (PrControllerManager* found = FindControllerManager(newRoot)) {
         copy->m_spModelRoot = newRoot;
         copy->m_spManager = found;
+        copy->m_spBoneLOD = PrFindBoneLODController(newRoot);
         for (const auto& [id, sequence] : m_kSequences)
             if (PrControllerSequence* match = found->GetSequenceByName(sequence->GetName()))
                 copy->m_kSequences[id] = match;
@@ -154,6 +155,7 @@ bool PrActorManager::ChangeModelRoot(PrAVObject* root) {
         if (old->GetTarget()) old->GetTarget()->RemoveController(old);
     }
     m_spModelRoot = root;
+    m_spBoneLOD = PrFindBoneLODController(root);
     return true;
 }
 

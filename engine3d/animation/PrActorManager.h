@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine3d/animation/PrBoneLODController.h"
 #include "engine3d/animation/PrControllerManager.h"
 #include "engine3d/animation/PrKFMTool.h"
 
@@ -94,6 +95,8 @@ public:
     PrAVObject* GetModelRoot() const { return m_spModelRoot; }
     PrAVObject* GetAccumRoot() const;
     PrControllerManager* GetControllerManager() const { return m_spManager; }
+    // The first bone-LOD controller below the model root (none without one).
+    PrBoneLODController* GetBoneLODController() const { return m_spBoneLOD; }
     PrControllerSequence* GetSequence(SequenceID id) const;
     SequenceID GetTargetID() const { return m_uiTargetID; }
     SequenceID GetCurrentID() const { return m_uiCurrentID; }
@@ -130,6 +133,7 @@ private:
     PrPointer<PrKFMTool> m_spKFMTool;
     PrPointer<PrAVObject> m_spModelRoot;
     PrPointer<PrControllerManager> m_spManager;
+    PrPointer<PrBoneLODController> m_spBoneLOD;
     EventHandler* m_pkEventHandler = nullptr;
     SequenceID m_uiTargetID = NO_SEQUENCE;
     float m_fCurrentTime = -FLT_MAX;

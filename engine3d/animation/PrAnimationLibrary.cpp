@@ -1,6 +1,7 @@
 #include "engine3d/animation/PrAnimationLibrary.h"
 
 #include "engine3d/animation/PrBSplineInterpolator.h"
+#include "engine3d/animation/PrBoneLODController.h"
 #include "engine3d/animation/PrControllerManager.h"
 #include "engine3d/animation/PrFurSpringController.h"
 #include "engine3d/animation/PrInterpController.h"
@@ -38,6 +39,7 @@ const AnimationClass kAnimationClasses[] = {
     {"PrBlendPoint3Interpolator", &PrBlendPoint3Interpolator::CreateObject},
     {"PrBlendQuaternionInterpolator", &PrBlendQuaternionInterpolator::CreateObject},
     {"PrBlendTransformInterpolator", &PrBlendTransformInterpolator::CreateObject},
+    {"PrBoneLODController", &PrBoneLODController::CreateObject},
     {"PrBoolData", &PrBoolData::CreateObject},
     {"PrBoolInterpolator", &PrBoolInterpolator::CreateObject},
     {"PrBoolTimelineInterpolator", &PrBoolTimelineInterpolator::CreateObject},

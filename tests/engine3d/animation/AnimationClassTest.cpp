@@ -11,6 +11,7 @@
 
 #include "AnimationTestUtil.h"
 #include "engine3d/animation/PrAnimationLibrary.h"
+#include "engine3d/animation/PrBoneLODController.h"
 #include "engine3d/animation/PrBSplineInterpolator.h"
 #include "engine3d/animation/PrFurSpringController.h"
 #include "engine3d/animation/PrLookAtInterpolator.h"
@@ -268,6 +269,18 @@ std::vector<AnimCase> Cases() {
          [] {
              return Blended<PrBlendTransformInterpolator>(SlideInterpolator(0, 1, 1),
                                                           new PrTransformInterpolator(TransformData()));
+         }},
+        {"PrBoneLODController",
+         [] {
+             PrPointer<PrNode> root = MakeChainScene();
+             root->GetObjectByName("A")->AddExtraData(new PrStringExtraData("PrBoneLOD#Bone#0"));
+             root->GetObjectByName("B")->AddExtraData(new PrStringExtraData("PrBoneLOD#Bone#1"));
+             auto* lod = new PrBoneLODController;
+             lod->SetTarget(root);
+             PrBoneLODController::SkinMap none;
+             lod->InitFromScene(root, none);
+             lod->SetLOD(1);
+             return PrPointer<PrObject>(root.Get());
          }},
         {"PrBoolData", [] { return PrPointer<PrObject>(BoolData()); }},
         {"PrBoolInterpolator", [] { return PrPointer<PrObject>(new PrBoolInterpolator(BoolData())); }},
