@@ -4,6 +4,7 @@
 #include "engine3d/animation/PrBoneLODController.h"
 #include "engine3d/animation/PrControllerManager.h"
 #include "engine3d/animation/PrFurSpringController.h"
+#include "engine3d/animation/PrGeomMorpherController.h"
 #include "engine3d/animation/PrInterpController.h"
 #include "engine3d/animation/PrLookAtInterpolator.h"
 #include "engine3d/animation/PrPathInterpolator.h"
@@ -55,12 +56,14 @@ const AnimationClass kAnimationClasses[] = {
     {"PrFloatsExtraDataController", &PrFloatsExtraDataController::CreateObject},
     {"PrFurGravityController", &PrFurGravityController::CreateObject},
     {"PrFurSpringController", &PrFurSpringController::CreateObject},
+    {"PrGeomMorpherController", &PrGeomMorpherController::CreateObject},
     {"PrKeyframeController", &PrTransformController::CreateObject},
     {"PrKeyframeData", &PrTransformData::CreateObject},
     {"PrLightColorController", &PrLightColorController::CreateObject},
     {"PrLookAtController", &PrLookAtController::CreateObject},
     {"PrLookAtInterpolator", &PrLookAtInterpolator::CreateObject},
     {"PrMaterialColorController", &PrMaterialColorController::CreateObject},
+    {"PrMorphData", &PrMorphData::CreateObject},
     {"PrMultiTargetTransformController", &PrMultiTargetTransformController::CreateObject},
     {"PrPathController", &PrPathController::CreateObject},
     {"PrPathInterpolator", &PrPathInterpolator::CreateObject},

@@ -14,6 +14,7 @@
 #include "engine3d/animation/PrBoneLODController.h"
 #include "engine3d/animation/PrBSplineInterpolator.h"
 #include "engine3d/animation/PrFurSpringController.h"
+#include "engine3d/animation/PrGeomMorpherController.h"
 #include "engine3d/animation/PrLookAtInterpolator.h"
 #include "engine3d/animation/PrPathInterpolator.h"
 #include "engine3d/animation/PrUVController.h"
@@ -200,6 +201,14 @@ PrPointer<PrObject> GeometryScene(Make make) {
     return root.Get();
 }
 
+PrMorphData* MorphData() {
+    auto* data = new PrMorphData;
+    data->SetRelativeTargets(true);
+    data->AddTarget("Base", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    data->AddTarget("Smile", {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}});
+    return data;
+}
+
 // A non-manager-controlled blend holding two float interpolators.
 template <class Blend>
 PrPointer<PrObject> Blended(PrInterpolator* a, PrInterpolator* b) {
@@ -335,6 +344,14 @@ std::vector<AnimCase> Cases() {
              spring->SetTarget(root);
              return PrPointer<PrObject>(root.Get());
          }},
+        {"PrGeomMorpherController",
+         [] {
+             return GeometryScene([] {
+                 auto* m = new PrGeomMorpherController(MorphData());
+                 m->SetInterpolator(new PrFloatInterpolator(FloatData()), 1);
+                 return m;
+             });
+         }},
         {"PrKeyframeController",
          [] {
              PrPointer<PrNode> root = MakeChainScene();
@@ -364,6 +381,7 @@ std::vector<AnimCase> Cases() {
                                   new PrMaterialColorController(new PrPoint3Interpolator(PosData()),
                                                                 PrMaterialColorController::SPEC));
          }},
+        {"PrMorphData", [] { return PrPointer<PrObject>(MorphData()); }},
         {"PrMultiTargetTransformController",
          [] {
              PrPointer<PrNode> root = MakeChainScene();

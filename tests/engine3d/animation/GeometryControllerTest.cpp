@@ -1,10 +1,11 @@
 // Controllers that rewrite geometry or its extra data: texture-coordinate
-// scrolling and tiling, and the fur gravity force.
+// scrolling and tiling, morph targets, and the fur gravity force.
 
 #include <gtest/gtest.h>
 
 #include "AnimationTestUtil.h"
 #include "engine3d/animation/PrFurSpringController.h"
+#include "engine3d/animation/PrGeomMorpherController.h"
 #include "engine3d/animation/PrUVController.h"
 #include "engine3d/main/PrExtraData.h"
 #include "engine3d/main/PrTriShape.h"
@@ -117,4 +118,53 @@ TEST(FurGravity, TrailsItsGeometryThroughTheForceExtraData) {
     root->GetObjectByName("A")->SetTranslate(PrPoint3(5, 0, 0));
     step(10.0f);
     EXPECT_FLOAT_EQ(gravity->GetPosition().x, shape->GetWorldTranslate().x);
+}
+
+TEST(Morph, WeightedTargetsRebuildTheVertices) {
+    PrPointer<PrTriShape> shape = UVTriangle();
+    PrPointer<PrMorphData> data = new PrMorphData;
+    data->SetRelativeTargets(true);
+    ASSERT_TRUE(data->AddTarget("Base", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
+    ASSERT_TRUE(data->AddTarget("Smile", {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}}));
+    ASSERT_TRUE(data->AddTarget("Frown", {{1, 0, 0}, {1, 0, 0}, {1, 0, 0}}));
+    EXPECT_FALSE(data->AddTarget("Short", {{1, 0, 0}}));
+    auto* morph = new PrGeomMorpherController(data);
+    EXPECT_EQ(morph->GetInterpolatorCount(), 3u);
+    EXPECT_EQ(morph->GetInterpolatorIndex("Frown"), 2u);
+    EXPECT_EQ(morph->GetInterpolatorIndex("Nope"), PrInterpController::INVALID_INDEX);
+    EXPECT_STREQ(morph->GetInterpolatorID(1), "Smile");
+    std::vector<PrFloatKey> smile(2);
+    smile[1].m_fTime = 1.0f;
+    smile[1].m_fValue = 1.0f;
+    auto* smileData = new PrFloatData;
+    smileData->ReplaceKeys(smile, KEY_LINEAR);
+    morph->SetInterpolator(new PrFloatInterpolator(smileData), 1);
+    morph->SetInterpolator(new PrFloatInterpolator(0.0005f), 2);  // too small to count
+    morph->ComputeKeyTimeRange();
+    EXPECT_FLOAT_EQ(morph->GetEndKeyTime(), 1.0f);
+    morph->SetTarget(shape);
+    morph->SetCycleType(PrTimeController::CLAMP);
+    morph->Start(0.0f);
+    const PrPoint3* vertices = shape->GetModelData()->GetVertices();
+
+    // Two updates before a draw: one morph at the later time.
+    morph->Update(0.25f);
+    morph->Update(0.5f);
+    EXPECT_TRUE(morph->IsPending());
+    morph->BeforeDisplay();
+    EXPECT_FALSE(morph->IsPending());
+    EXPECT_FLOAT_EQ(vertices[1].x, 1.0f);  // base, the frown ignored
+    EXPECT_FLOAT_EQ(vertices[1].z, 0.5f);
+    EXPECT_TRUE(shape->GetModelData()->GetDirtyFlags() & PrGeometryData::VERTEX_MASK);
+
+    // A small negative weight counts.
+    morph->SetInterpolator(new PrFloatInterpolator(-0.002f), 2);
+    morph->Update(0.0f);
+    morph->BeforeDisplay();
+    EXPECT_FLOAT_EQ(vertices[0].x, -0.002f);
+    EXPECT_FLOAT_EQ(vertices[0].z, 0.0f);
+
+    // A weight blend made for sequences is a float blend.
+    PrPointer<PrBlendInterpolator> blend = morph->CreateBlendInterpolator(1, true, false, 0.0f, 2);
+    EXPECT_TRUE(blend->IsFloatValueSupported());
 }
