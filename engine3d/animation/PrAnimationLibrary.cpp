@@ -6,6 +6,7 @@
 #include "engine3d/animation/PrFurSpringController.h"
 #include "engine3d/animation/PrGeomMorpherController.h"
 #include "engine3d/animation/PrInterpController.h"
+#include "engine3d/animation/PrKeyframeManager.h"
 #include "engine3d/animation/PrLookAtInterpolator.h"
 #include "engine3d/animation/PrPathInterpolator.h"
 #include "engine3d/animation/PrUVController.h"
@@ -59,6 +60,7 @@ const AnimationClass kAnimationClasses[] = {
     {"PrGeomMorpherController", &PrGeomMorpherController::CreateObject},
     {"PrKeyframeController", &PrTransformController::CreateObject},
     {"PrKeyframeData", &PrTransformData::CreateObject},
+    {"PrKeyframeManager", &PrKeyframeManager::CreateObject},
     {"PrLightColorController", &PrLightColorController::CreateObject},
     {"PrLookAtController", &PrLookAtController::CreateObject},
     {"PrLookAtInterpolator", &PrLookAtInterpolator::CreateObject},
@@ -72,6 +74,8 @@ const AnimationClass kAnimationClasses[] = {
     {"PrQuaternionInterpolator", &PrQuaternionInterpolator::CreateObject},
     {"PrRollController", &PrRollController::CreateObject},
     {"PrRotData", &PrRotData::CreateObject},
+    {"PrSequence", &PrSequence::CreateObject},
+    {"PrSequenceStreamHelper", &PrSequenceStreamHelper::CreateObject},
     {"PrStringPalette", &PrStringPalette::CreateObject},
     {"PrTextKeyExtraData", &PrTextKeyExtraData::CreateObject},
     {"PrTextureTransformController", &PrTextureTransformController::CreateObject},

@@ -14,6 +14,7 @@
 #include "engine3d/animation/PrBoneLODController.h"
 #include "engine3d/animation/PrBSplineInterpolator.h"
 #include "engine3d/animation/PrFurSpringController.h"
+#include "engine3d/animation/PrKeyframeManager.h"
 #include "engine3d/animation/PrGeomMorpherController.h"
 #include "engine3d/animation/PrLookAtInterpolator.h"
 #include "engine3d/animation/PrPathInterpolator.h"
@@ -209,6 +210,14 @@ PrMorphData* MorphData() {
     return data;
 }
 
+PrSequence* OldSequence() {
+    auto* sequence = new PrSequence("Old");
+    sequence->Add("A", new PrTransformController(SlideInterpolator(0, 1, 2)));
+    sequence->Add("B", nullptr);
+    sequence->SetTextKeys(new PrTextKeyExtraData({{0, "start"}, {1, "end"}}));
+    return sequence;
+}
+
 // A non-manager-controlled blend holding two float interpolators.
 template <class Blend>
 PrPointer<PrObject> Blended(PrInterpolator* a, PrInterpolator* b) {
@@ -360,6 +369,14 @@ std::vector<AnimCase> Cases() {
              return PrPointer<PrObject>(root.Get());
          }},
         {"PrKeyframeData", [] { return PrPointer<PrObject>(TransformData()); }},
+        {"PrKeyframeManager",
+         [] {
+             PrPointer<PrNode> root = MakeChainScene();
+             auto* keyframes = new PrKeyframeManager;
+             keyframes->AddSequence(OldSequence());
+             keyframes->SetTarget(root);
+             return PrPointer<PrObject>(root.Get());
+         }},
         {"PrLightColorController",
          [] {
              return PropertyScene(new PrPointLight, new PrLightColorController(new PrPoint3Interpolator(PosData()), true));
@@ -406,6 +423,8 @@ std::vector<AnimCase> Cases() {
         {"PrRollController",
          [] { return LookAtScene([](PrAVObject*) { return new PrRollController(FloatData()); }); }},
         {"PrRotData", [] { return PrPointer<PrObject>(RotData()); }},
+        {"PrSequence", [] { return PrPointer<PrObject>(OldSequence()); }},
+        {"PrSequenceStreamHelper", [] { return PrPointer<PrObject>(new PrSequenceStreamHelper); }},
         {"PrStringPalette",
          [] {
              auto* p = new PrStringPalette;
