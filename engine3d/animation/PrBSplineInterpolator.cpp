@@ -47,11 +47,6 @@ uint32_t PrBSplineData::InsertCompactControlPoints(const float* values, uint32_t
     return handle;
 }
 
-PrObject* PrBSplineData::CreateClone(PrCloneContext& context) {
-    context.SetClone(this, this);
-    return this;
-}
-
 void PrBSplineData::LoadBinary(PrStream& stream) {
     PrObject::LoadBinary(stream);
     uint32_t count = 0;
@@ -142,12 +137,6 @@ void PrBSplineBasisData::ComputeBasis(float t, int32_t& first, int32_t& last) {
     m_iLast = d;
     first = m_iFirst;
     last = m_iLast;
-}
-
-// One basis serves every interpolator of a clip and its copies.
-PrObject* PrBSplineBasisData::CreateClone(PrCloneContext& context) {
-    context.SetClone(this, this);
-    return this;
 }
 
 void PrBSplineBasisData::LoadBinary(PrStream& stream) {

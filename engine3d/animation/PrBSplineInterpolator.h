@@ -27,7 +27,7 @@ public:
     const int16_t* GetCompactControlPoints() const { return m_kCompactControlPoints.data(); }
 
     // Shared, not copied.
-    PrObject* CreateClone(PrCloneContext& context) override;
+    PR_SHARED_CLONE
     PrDeclareStreamable(PrBSplineData)
     static PrObject* CreateObject();
 
@@ -52,7 +52,8 @@ public:
     void ComputeBasis(float t, int32_t& first, int32_t& last);
     const float* GetValues() const { return m_afValues; }
 
-    PrObject* CreateClone(PrCloneContext& context) override;
+    // One basis serves every interpolator of a clip and its copies.
+    PR_SHARED_CLONE
     PrDeclareStreamable(PrBSplineBasisData)
     static PrObject* CreateObject();
 

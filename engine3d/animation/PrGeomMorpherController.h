@@ -29,10 +29,7 @@ public:
     // Adds a target of the data's vertex count (the first fixes the count).
     bool AddTarget(const std::string& name, std::vector<PrPoint3> vertices);
 
-    PrObject* CreateClone(PrCloneContext& context) override {
-        context.SetClone(this, this);
-        return this;
-    }
+    PR_SHARED_CLONE
     PrDeclareStreamable(PrMorphData)
     static PrObject* CreateObject();
 

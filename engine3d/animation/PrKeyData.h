@@ -6,6 +6,14 @@
 #include "engine3d/animation/PrAnimationKeys.h"
 #include "engine3d/main/PrObject.h"
 
+// In the public section of a record that copies share: the clone of the
+// object is the object itself.
+#define PR_SHARED_CLONE                                             \
+    PrObject* CreateClone(PrCloneContext& context) override {       \
+        context.SetClone(this, this);                               \
+        return this;                                                \
+    }
+
 // One key group of one kind of key: PrFloatData, PrPosData, PrRotData,
 // PrColorData and PrBoolData.
 template <class K>
@@ -24,10 +32,7 @@ public:
     void ReplaceKeys(std::vector<K> keys, PrKeyType type) { m_kGroup.Replace(std::move(keys), type); }
 
     // Shared, not copied.
-    PrObject* CreateClone(PrCloneContext& context) override {
-        context.SetClone(this, this);
-        return this;
-    }
+    PR_SHARED_CLONE
     void StoreBinary(PrStream& stream) override {
         PrObject::StoreBinary(stream);
         m_kGroup.Store(stream);
@@ -77,10 +82,7 @@ public:
     void ReplaceScaleKeys(std::vector<PrFloatKey> keys, PrKeyType type) { m_kScale.Replace(std::move(keys), type); }
     PrTransformData* CopyKeyRange(float begin, float end) const;
 
-    PrObject* CreateClone(PrCloneContext& context) override {
-        context.SetClone(this, this);
-        return this;
-    }
+    PR_SHARED_CLONE
     void LoadBinary(PrStream& stream) override;
     void StoreBinary(PrStream& stream) override;
     bool MatchesObject(const PrObject* other) const override;
@@ -108,10 +110,7 @@ public:
         m_afApplied[2] = m_afApplied[3] = 1.0f;
     }
 
-    PrObject* CreateClone(PrCloneContext& context) override {
-        context.SetClone(this, this);
-        return this;
-    }
+    PR_SHARED_CLONE
     void LoadBinary(PrStream& stream) override;
     void StoreBinary(PrStream& stream) override;
     bool MatchesObject(const PrObject* other) const override;

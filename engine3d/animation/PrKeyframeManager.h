@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine3d/animation/PrControllerSequence.h"
+#include "engine3d/animation/PrKeyData.h"
 #include "engine3d/animation/PrTextKeyExtraData.h"
 #include "engine3d/main/PrObjectNET.h"
 #include "engine3d/main/PrTimeController.h"
@@ -31,10 +32,7 @@ public:
     void SetTextKeys(PrTextKeyExtraData* keys) { m_spTextKeys = keys; }
 
     // Shared, not copied.
-    PrObject* CreateClone(PrCloneContext& context) override {
-        context.SetClone(this, this);
-        return this;
-    }
+    PR_SHARED_CLONE
     PrDeclareStreamable(PrSequence)
     static PrObject* CreateObject();
 
@@ -52,10 +50,7 @@ private:
 class PrSequenceStreamHelper : public PrObjectNET {
     PrDeclareRTTI(PrSequenceStreamHelper)
 public:
-    PrObject* CreateClone(PrCloneContext& context) override {
-        context.SetClone(this, this);
-        return this;
-    }
+    PR_SHARED_CLONE
     static PrObject* CreateObject();
 };
 
