@@ -13,8 +13,9 @@
 
 PrImplementRTTI(PrAlphaController, PrSingleInterpController);
 PrImplementRTTI(PrVisController, PrSingleInterpController);
-PrImplementRTTI(PrMaterialColorController, PrSingleInterpController);
-PrImplementRTTI(PrLightColorController, PrSingleInterpController);
+PrImplementRTTI(PrPoint3InterpController, PrSingleInterpController);
+PrImplementRTTI(PrMaterialColorController, PrPoint3InterpController);
+PrImplementRTTI(PrLightColorController, PrPoint3InterpController);
 PrImplementRTTI(PrTextureTransformController, PrSingleInterpController);
 PrImplementRTTI(PrFlipController, PrSingleInterpController);
 PrImplementRTTI(PrExtraDataController, PrSingleInterpController);
@@ -38,13 +39,6 @@ bool ControllerTime(PrSingleInterpController* controller, PrInterpolator* interp
 
 PrColor ClampedColor(const PrPoint3& value) {
     return {std::clamp(value.x, 0.0f, 1.0f), std::clamp(value.y, 0.0f, 1.0f), std::clamp(value.z, 0.0f, 1.0f)};
-}
-
-// The colour selector of files before 10.0.1.2: bits of the controller flags.
-bool ReadColorSelector(PrStream& stream, uint16_t flags, uint16_t mask, uint16_t& selector) {
-    if (stream.GetFileVersion() >= PR_VERSION(10, 0, 1, 2)) return stream.ReadValue(selector);
-    selector = static_cast<uint16_t>((flags >> 5) & mask);
-    return true;
 }
 
 } // namespace
@@ -144,7 +138,33 @@ void PrVisController::ListDebugStrings(PrDebugStrings& strings) const {
 }
 
 // ---------------------------------------------------------------------------
-// Material colour
+// Colour controllers
+
+PrBlendInterpolator* PrPoint3InterpController::CreateBlendInterpolator(uint16_t, bool managerControlled, bool,
+                                                                       float weightThreshold, uint8_t arraySize) const {
+    return new PrBlendPoint3Interpolator(managerControlled, weightThreshold, arraySize);
+}
+
+bool PrPoint3InterpController::InterpolatorIsCorrectType(const PrInterpolator* interpolator, uint16_t index) const {
+    return index == 0 && interpolator && interpolator->IsPoint3ValueSupported();
+}
+
+void PrPoint3InterpController::LoadSelector(PrStream& stream, uint16_t oldSelectorMask) {
+    PrSingleInterpController::LoadBinary(stream);
+    if (stream.GetFileVersion() >= PR_VERSION(10, 0, 1, 2)) stream.ReadValue(m_usSelector);
+    else m_usSelector = static_cast<uint16_t>((GetFlags() >> 5) & oldSelectorMask);
+    LoadOldDataLink(stream);
+}
+
+void PrPoint3InterpController::LinkObject(PrStream& stream) {
+    PrSingleInterpController::LinkObject(stream);
+    LinkOldData<PrPoint3Interpolator, PrPosData>(stream);
+}
+
+void PrPoint3InterpController::StoreBinary(PrStream& stream) {
+    PrSingleInterpController::StoreBinary(stream);
+    stream.WriteValue(m_usSelector);
+}
 
 PrObject* PrMaterialColorController::CreateObject() { return new PrMaterialColorController; }
 
@@ -157,17 +177,6 @@ PrObject* PrMaterialColorController::CreateClone(PrCloneContext& context) {
 
 bool PrMaterialColorController::AcceptsTarget(const PrObjectNET* target) const {
     return PrObject::CastTo<PrMaterialProperty>(static_cast<const PrObject*>(target)) != nullptr;
-}
-
-PrBlendInterpolator* PrMaterialColorController::CreateBlendInterpolator(uint16_t, bool managerControlled, bool,
-                                                                        float weightThreshold,
-                                                                        uint8_t arraySize) const {
-    return new PrBlendPoint3Interpolator(managerControlled, weightThreshold, arraySize);
-}
-
-bool PrMaterialColorController::InterpolatorIsCorrectType(const PrInterpolator* interpolator,
-                                                          uint16_t index) const {
-    return index == 0 && interpolator && interpolator->IsPoint3ValueSupported();
 }
 
 const char* PrMaterialColorController::GetCtlrID() const {
@@ -193,21 +202,7 @@ void PrMaterialColorController::Update(float time) {
     material->IncrementRevision();
 }
 
-void PrMaterialColorController::LoadBinary(PrStream& stream) {
-    PrSingleInterpController::LoadBinary(stream);
-    ReadColorSelector(stream, GetFlags(), 0xFF, m_usSelector);
-    LoadOldDataLink(stream);
-}
-
-void PrMaterialColorController::LinkObject(PrStream& stream) {
-    PrSingleInterpController::LinkObject(stream);
-    LinkOldData<PrPoint3Interpolator, PrPosData>(stream);
-}
-
-void PrMaterialColorController::StoreBinary(PrStream& stream) {
-    PrSingleInterpController::StoreBinary(stream);
-    stream.WriteValue(m_usSelector);
-}
+void PrMaterialColorController::LoadBinary(PrStream& stream) { LoadSelector(stream, 0xFF); }
 
 bool PrMaterialColorController::MatchesObject(const PrObject* other) const {
     return PrSingleInterpController::MatchesObject(other) &&
@@ -216,11 +211,9 @@ bool PrMaterialColorController::MatchesObject(const PrObject* other) const {
 
 void PrMaterialColorController::ListDebugStrings(PrDebugStrings& strings) const {
     PrSingleInterpController::ListDebugStrings(strings);
+    strings.push_back(PrDebugHeader("PrPoint3InterpController"));
     strings.push_back(PrDebugHeader("PrMaterialColorController"));
 }
-
-// ---------------------------------------------------------------------------
-// Light colour
 
 PrObject* PrLightColorController::CreateObject() { return new PrLightColorController; }
 
@@ -233,15 +226,6 @@ PrObject* PrLightColorController::CreateClone(PrCloneContext& context) {
 
 bool PrLightColorController::AcceptsTarget(const PrObjectNET* target) const {
     return PrObject::CastTo<PrLight>(static_cast<const PrObject*>(target)) != nullptr;
-}
-
-PrBlendInterpolator* PrLightColorController::CreateBlendInterpolator(uint16_t, bool managerControlled, bool,
-                                                                     float weightThreshold, uint8_t arraySize) const {
-    return new PrBlendPoint3Interpolator(managerControlled, weightThreshold, arraySize);
-}
-
-bool PrLightColorController::InterpolatorIsCorrectType(const PrInterpolator* interpolator, uint16_t index) const {
-    return index == 0 && interpolator && interpolator->IsPoint3ValueSupported();
 }
 
 const char* PrLightColorController::GetCtlrID() const { return GetAmbient() ? "Ambient" : "Diffuse"; }
@@ -262,21 +246,7 @@ void PrLightColorController::Update(float time) {
     light->IncRevision();
 }
 
-void PrLightColorController::LoadBinary(PrStream& stream) {
-    PrSingleInterpController::LoadBinary(stream);
-    ReadColorSelector(stream, GetFlags(), 0x3F, m_usSelector);
-    LoadOldDataLink(stream);
-}
-
-void PrLightColorController::LinkObject(PrStream& stream) {
-    PrSingleInterpController::LinkObject(stream);
-    LinkOldData<PrPoint3Interpolator, PrPosData>(stream);
-}
-
-void PrLightColorController::StoreBinary(PrStream& stream) {
-    PrSingleInterpController::StoreBinary(stream);
-    stream.WriteValue(m_usSelector);
-}
+void PrLightColorController::LoadBinary(PrStream& stream) { LoadSelector(stream, 0x3F); }
 
 bool PrLightColorController::MatchesObject(const PrObject* other) const {
     return PrSingleInterpController::MatchesObject(other) &&
@@ -285,6 +255,7 @@ bool PrLightColorController::MatchesObject(const PrObject* other) const {
 
 void PrLightColorController::ListDebugStrings(PrDebugStrings& strings) const {
     PrSingleInterpController::ListDebugStrings(strings);
+    strings.push_back(PrDebugHeader("PrPoint3InterpController"));
     strings.push_back(PrDebugHeader("PrLightColorController"));
 }
 

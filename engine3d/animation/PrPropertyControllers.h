@@ -29,45 +29,67 @@ public:
 };
 
 
-// Writes a point interpolator's value (r, g, b, clamped to [0, 1]) into one
-// colour of its material property: selector 0 ambient, 1 diffuse, 2
-// specular, 3 emissive; 4 to 7 write nothing.
-class PrMaterialColorController : public PrSingleInterpController {
+// The colour controllers: a point interpolator (r, g, b), a point blend for
+// sequences, and a colour selector (older files keep it in the controller
+// flags, of which `oldSelectorMask` bits count).
+class PrPoint3InterpController : public PrSingleInterpController {
+    PrDeclareRTTI(PrPoint3InterpController)
+public:
+    uint16_t GetSelector() const { return m_usSelector; }
+    void SetSelector(uint16_t selector) { m_usSelector = selector; }
+    PrBlendInterpolator* CreateBlendInterpolator(uint16_t index, bool managerControlled, bool accumulate,
+                                                 float weightThreshold, uint8_t arraySize) const override;
+    bool InterpolatorIsCorrectType(const PrInterpolator* interpolator, uint16_t index) const override;
+    void LinkObject(PrStream& stream) override;
+    void StoreBinary(PrStream& stream) override;
+
+protected:
+    void LoadSelector(PrStream& stream, uint16_t oldSelectorMask);
+    uint16_t m_usSelector = 0;
+};
+
+// In the public section of a colour controller class.
+#define PR_COLOR_CONTROLLER_MEMBERS                                                                 \
+    void Update(float time) override;                                                               \
+    bool AcceptsTarget(const PrObjectNET* target) const override;                                   \
+    PrObject* CreateClone(PrCloneContext& context) override;                                        \
+    void LoadBinary(PrStream& stream) override;                                                     \
+    bool MatchesObject(const PrObject* other) const override;                                       \
+    void ListDebugStrings(PrDebugStrings& strings) const override;                                  \
+    const char* GetCtlrID() const override;                                                         \
+    static PrObject* CreateObject();
+
+// Writes the value (each component clamped to [0, 1]) into one colour of its
+// material property: selector 0 ambient, 1 diffuse, 2 specular, 3 emissive;
+// 4 to 7 write nothing.
+class PrMaterialColorController : public PrPoint3InterpController {
     PrDeclareRTTI(PrMaterialColorController)
 public:
     enum : uint16_t { AMB = 0, DIFF = 1, SPEC = 2, SELF_ILLUM = 3 };
     PrMaterialColorController() = default;
-    explicit PrMaterialColorController(PrInterpolator* interpolator, uint16_t selector = AMB)
-        : m_usSelector(selector) { m_spInterpolator = interpolator; }
-    PR_SINGLE_INTERP_CONTROLLER_MEMBERS
-    void StoreBinary(PrStream& stream) override;
-    bool MatchesObject(const PrObject* other) const override;
-    const char* GetCtlrID() const override;
-    uint16_t GetSelector() const { return m_usSelector; }
-    void SetSelector(uint16_t selector) { m_usSelector = selector; }
-
-private:
-    uint16_t m_usSelector = AMB;
+    explicit PrMaterialColorController(PrInterpolator* interpolator, uint16_t selector = AMB) {
+        m_spInterpolator = interpolator;
+        m_usSelector = selector;
+    }
+    PR_COLOR_CONTROLLER_MEMBERS
 };
 
-// Writes a point interpolator's value into a light: selector bit 0 set makes
-// it the ambient colour (diffuse and specular black), clear makes it the
-// diffuse and specular colour (ambient black).
-class PrLightColorController : public PrSingleInterpController {
+// Writes the value into a light: selector bit 0 set makes it the ambient
+// colour (diffuse and specular black), clear makes it the diffuse and
+// specular colour (ambient black).
+class PrLightColorController : public PrPoint3InterpController {
     PrDeclareRTTI(PrLightColorController)
 public:
     PrLightColorController() = default;
-    explicit PrLightColorController(PrInterpolator* interpolator, bool ambient = false)
-        : m_usSelector(ambient ? 1 : 0) { m_spInterpolator = interpolator; }
-    PR_SINGLE_INTERP_CONTROLLER_MEMBERS
-    void StoreBinary(PrStream& stream) override;
-    bool MatchesObject(const PrObject* other) const override;
-    const char* GetCtlrID() const override;
+    explicit PrLightColorController(PrInterpolator* interpolator, bool ambient = false) {
+        m_spInterpolator = interpolator;
+        m_usSelector = ambient ? 1 : 0;
+    }
+    PR_COLOR_CONTROLLER_MEMBERS
     bool GetAmbient() const { return (m_usSelector & 1) != 0; }
-
-private:
-    uint16_t m_usSelector = 0;
 };
+
+#undef PR_COLOR_CONTROLLER_MEMBERS
 
 // Writes a float into one component of a texturing-property map's texture
 // transform (the map given by slot, or by shader-map index with the flag).
