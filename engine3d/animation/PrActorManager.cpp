@@ -19,18 +19,34 @@ PrActorManager* PrActorManager::CreateFromKFMFile(const char* path, bool cumulat
     return CreateFromTool(tool, path, cumulative, loadFiles);
 }
 
+void PrActorManager::SetBasePathFrom(PrKFMTool* tool, const char* kfmPath) {
+    if (!kfmPath) return;
+    std::string base(kfmPath);
+    const size_t cut = base.find_last_of("/\\");
+    tool->SetBasePath(cut == std::string::npos ? "" : base.substr(0, cut + 1));
+}
+
 PrActorManager* PrActorManager::CreateFromTool(PrKFMTool* tool, const char* kfmPath, bool cumulative, bool loadFiles) {
     if (!tool) return nullptr;
-    if (kfmPath) {
-        std::string base(kfmPath);
-        const size_t cut = base.find_last_of("/\\");
-        tool->SetBasePath(cut == std::string::npos ? "" : base.substr(0, cut + 1));
-    }
+    SetBasePathFrom(tool, kfmPath);
     auto* manager = new PrActorManager(tool, cumulative);
     if (loadFiles && !manager->LoadModel()) {
         delete manager;
         return nullptr;
     }
+    return manager;
+}
+
+PrActorManager* PrActorManager::CreateForModel(PrKFMTool* tool, const char* kfmPath, PrAVObject* root,
+                                               bool cumulative, bool loadFiles) {
+    if (!tool) return nullptr;
+    SetBasePathFrom(tool, kfmPath);
+    auto* manager = new PrActorManager(tool, cumulative);
+    if (!manager->ChangeModelRoot(root)) {
+        delete manager;
+        return nullptr;
+    }
+    if (loadFiles) manager->LoadAllSequences();
     return manager;
 }
 
@@ -49,24 +65,40 @@ PrControllerManager* FindControllerManager(PrAVObject* object) {
 
 } // namespace
 
-PrActorManager* PrActorManager::Clone() {
-    if (!m_spModelRoot) return nullptr;
-    PrCloneContext context;
-    context.m_eCopyType = PrCloneContext::COPY_EXACT;
-    auto* root = static_cast<PrAVObject*>(m_spModelRoot->CreateDeepCopy(context));
+PrActorManager* PrActorManager::Clone() { return CloneForRoot(m_spModelRoot, nullptr, true); }
+
+PrActorManager* PrActorManager::CloneForRoot(PrAVObject* root, PrKFMTool* tool, bool cloneRoot) {
     if (!root) return nullptr;
-    auto* copy = new PrActorManager(m_spKFMTool, m_bCumulative);
-    copy->m_spModelRoot = root;
-    copy->m_spManager = FindControllerManager(root);
-    if (!copy->m_spManager) {
-        delete copy;
-        return nullptr;
+    PrPointer<PrAVObject> newRoot = root;
+    if (cloneRoot) {
+        PrCloneContext context;
+        context.m_eCopyType = PrCloneContext::COPY_EXACT;
+        newRoot = static_cast<PrAVObject*>(root->CreateDeepCopy(context));
+        if (!newRoot) return nullptr;
     }
-    for (const auto& [id, sequence] : m_kSequences)
-        if (PrControllerSequence* match = copy->m_spManager->GetSequenceByName(sequence->GetName()))
-            copy->m_kSequences[id] = match;
+    auto* copy = new PrActorManager(tool ? tool : m_spKFMTool.Get(), m_bCumulative);
+    if (PrControllerManager* found = FindControllerManager(newRoot)) {
+        copy->m_spModelRoot = newRoot;
+        copy->m_spManager = found;
+        copy->m_spBoneLOD = PrFindBoneLODController(newRoot);
+        for (const auto& [id, sequence] : m_kSequences)
+            if (PrControllerSequence* match = found->GetSequenceByName(sequence->GetName()))
+                copy->m_kSequences[id] = match;
+    } else {
+        if (!copy->ChangeModelRoot(newRoot)) {
+            delete copy;
+            return nullptr;
+        }
+        for (const auto& [id, sequence] : m_kSequences) {
+            PrCloneContext context;
+            context.m_eCopyType = PrCloneContext::COPY_EXACT;
+            PrPointer<PrControllerSequence> twin = static_cast<PrControllerSequence*>(sequence->CreateDeepCopy(context));
+            if (twin && copy->m_spManager->AddSequence(twin)) copy->m_kSequences[id] = twin;
+        }
+    }
     copy->m_pkEventHandler = m_pkEventHandler;
     copy->m_kCallbacks = m_kCallbacks;
+    copy->m_kIndependentIDs = m_kIndependentIDs;
     copy->m_bRebuildTimeline = !m_kCallbacks.empty();
     return copy;
 }
@@ -123,6 +155,7 @@ bool PrActorManager::ChangeModelRoot(PrAVObject* root) {
         if (old->GetTarget()) old->GetTarget()->RemoveController(old);
     }
     m_spModelRoot = root;
+    m_spBoneLOD = PrFindBoneLODController(root);
     return true;
 }
 
@@ -337,6 +370,22 @@ void PrActorManager::Update(float time) {
 // ---------------------------------------------------------------------------
 // Events
 
+bool PrActorManager::AddIndependentSequence(SequenceID id) {
+    if (!GetSequence(id)) return false;
+    if (!IsIndependentSequence(id)) m_kIndependentIDs.push_back(id);
+    m_bRebuildTimeline = true;
+    return true;
+}
+
+void PrActorManager::RemoveIndependentSequence(SequenceID id) {
+    std::erase(m_kIndependentIDs, id);
+    m_bRebuildTimeline = true;
+}
+
+bool PrActorManager::IsIndependentSequence(SequenceID id) const {
+    return std::find(m_kIndependentIDs.begin(), m_kIndependentIDs.end(), id) != m_kIndependentIDs.end();
+}
+
 void PrActorManager::RegisterCallback(EventType type, SequenceID id, const std::string& textKey) {
     m_kCallbacks.push_back({type, id, textKey});
     m_bRebuildTimeline = true;
@@ -376,6 +425,13 @@ void PrActorManager::DispatchDueEvents() {
 
 float PrActorManager::PredictEvent(const CallbackData& callback, SequenceID id) {
     const bool transition = m_eTransitionState != TRANSITION_STATE_NONE;
+    if (IsIndependentSequence(id)) {
+        if (callback.m_eType == EVENT_ACTIVATED || callback.m_eType == EVENT_DEACTIVATED) return -FLT_MAX;
+        PrControllerSequence* s = GetSequence(id);
+        const char* key = callback.m_eType == EVENT_END_OF_SEQUENCE ? "end" : callback.m_kTextKey.c_str();
+        const float at = s ? s->GetNextTextKeyTime(key, m_fCurrentTime) : -FLT_MAX;
+        return at == -FLT_MAX || at < m_fCurrentTime ? -FLT_MAX : at;
+    }
     switch (callback.m_eType) {
     case EVENT_ACTIVATED:
         if (id == m_uiNextID && transition) return m_fTransEndTime;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine3d/animation/PrBoneLODController.h"
 #include "engine3d/animation/PrControllerManager.h"
 #include "engine3d/animation/PrKFMTool.h"
 
@@ -63,11 +64,21 @@ public:
     // Null on any failure.
     static PrActorManager* CreateFromKFMFile(const char* path, bool cumulative, bool loadFiles = true);
     static PrActorManager* CreateFromTool(PrKFMTool* tool, const char* kfmPath, bool cumulative, bool loadFiles = true);
+    // A manager for a model already in memory: its root must hold the KFM's
+    // model root; with loadFiles the sequences are loaded. Null on failure.
+    static PrActorManager* CreateForModel(PrKFMTool* tool, const char* kfmPath, PrAVObject* root, bool cumulative,
+                                          bool loadFiles = true);
     ~PrActorManager() override;
 
     // A manager for a copy of this model (the copy's controller manager and
     // sequences, the same KFM description, handler and registrations).
     PrActorManager* Clone();
+    // A manager for another root (deep-copied first with cloneRoot) and the
+    // tool (this manager's when null). A root without a controller manager
+    // gets one with copies of this manager's sequences; otherwise the
+    // sequences are found by name in the root's manager. Null when the root
+    // cannot be animated.
+    PrActorManager* CloneForRoot(PrAVObject* root, PrKFMTool* tool, bool cloneRoot);
 
     bool LoadModel();
     void LoadAllSequences();
@@ -84,6 +95,8 @@ public:
     PrAVObject* GetModelRoot() const { return m_spModelRoot; }
     PrAVObject* GetAccumRoot() const;
     PrControllerManager* GetControllerManager() const { return m_spManager; }
+    // The first bone-LOD controller below the model root (none without one).
+    PrBoneLODController* GetBoneLODController() const { return m_spBoneLOD; }
     PrControllerSequence* GetSequence(SequenceID id) const;
     SequenceID GetTargetID() const { return m_uiTargetID; }
     SequenceID GetCurrentID() const { return m_uiCurrentID; }
@@ -102,8 +115,16 @@ public:
     float GetNextEventTime(EventType type, SequenceID id, const char* textKey = nullptr);
     const std::list<TimelineData>& GetTimeline() const { return m_kTimeline; }
 
+    // Sequences the caller plays itself beside the target mechanism (through
+    // the controller manager): no activation or deactivation events are
+    // predicted for them, and their text keys follow their own clock.
+    bool AddIndependentSequence(SequenceID id);
+    void RemoveIndependentSequence(SequenceID id);
+    bool IsIndependentSequence(SequenceID id) const;
+
 private:
     PrActorManager(PrKFMTool* tool, bool cumulative);
+    static void SetBasePathFrom(PrKFMTool* tool, const char* kfmPath);
     void DispatchDueEvents();
     void RaiseActivation(EventType type, SequenceID id);
     void RebuildTimeline();
@@ -112,6 +133,7 @@ private:
     PrPointer<PrKFMTool> m_spKFMTool;
     PrPointer<PrAVObject> m_spModelRoot;
     PrPointer<PrControllerManager> m_spManager;
+    PrPointer<PrBoneLODController> m_spBoneLOD;
     EventHandler* m_pkEventHandler = nullptr;
     SequenceID m_uiTargetID = NO_SEQUENCE;
     float m_fCurrentTime = -FLT_MAX;
@@ -136,4 +158,5 @@ private:
     std::map<SequenceID, PrPointer<PrControllerSequence>> m_kSequences;
     std::vector<CallbackData> m_kCallbacks;
     std::list<TimelineData> m_kTimeline;
+    std::vector<SequenceID> m_kIndependentIDs;
 };

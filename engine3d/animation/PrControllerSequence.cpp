@@ -509,7 +509,7 @@ bool PrControllerSequence::BindToManager(PrAVObject* root) {
     for (size_t i = 0; i < m_kEntries.size(); ++i) {
         Entry& entry = m_kEntries[i];
         if (!entry.m_spInterpolator || entry.m_pkBlendInterp) continue;
-        if (!entry.m_spInterpolator->ResolveDependencies(nullptr)) continue;
+        if (!entry.m_spInterpolator->ResolveDependencies(scene)) continue;
         const IDTag& tag = m_kTags[i];
         const char* name = GetTagString(tag.m_iObjectName);
         PrAVObject* object = name ? scene->GetObjectByName(name) : nullptr;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine3d/main/PrExtraData.h"
+#include "engine3d/main/PrGeometry.h"
 #include "engine3d/main/PrStream.h"
 
 PrImplementRTTI(PrFurSpringController, PrTimeController);
@@ -154,4 +156,116 @@ void PrFurSpringController::ListDebugStrings(PrDebugStrings& strings) const {
     for (size_t i = 0; i < m_kTargets.size(); ++i)
         strings.push_back(PrDebugFormat("Bone %u (%s):", static_cast<unsigned>(i),
                                         m_kTargets[i] ? m_kTargets[i]->GetName().c_str() : ""));
+}
+
+// ---------------------------------------------------------------------------
+// Gravity
+
+PrImplementRTTI(PrFurGravityController, PrTimeController);
+
+PrObject* PrFurGravityController::CreateObject() { return new PrFurGravityController; }
+
+PrFurGravityController::~PrFurGravityController() = default;
+
+PrFloatsExtraData* PrFurGravityController::GetForceData() const {
+    return static_cast<PrFloatsExtraData*>(m_spForceData.Get());
+}
+
+bool PrFurGravityController::AcceptsTarget(const PrObjectNET* target) const {
+    return PrObject::CastTo<PrGeometry>(static_cast<const PrObject*>(target)) != nullptr;
+}
+
+void PrFurGravityController::SetTarget(PrObjectNET* target) {
+    PrTimeController::SetTarget(target);
+    Bind();
+}
+
+void PrFurGravityController::Bind() {
+    auto* geometry = PrObject::CastTo<PrAVObject>(static_cast<PrObject*>(m_pkTarget));
+    if (!geometry) return;
+    m_kPosition = geometry->GetWorldTranslate();
+    m_kVelocity = PrPoint3(0, 0, 0);
+    auto* force = PrObject::CastTo<PrFloatsExtraData>(geometry->GetExtraData("TForce"));
+    if (!force) {
+        force = new PrFloatsExtraData(std::vector<float>{0.0f, 0.0f, 0.0f});
+        if (!geometry->AddExtraData("TForce", force)) {
+            PrPointer<PrObject> drop = force;
+            force = nullptr;
+        }
+    }
+    m_spForceData = force;
+    if (auto* stiffness = PrObject::CastTo<PrFloatExtraData>(geometry->GetExtraData("GravityStiffness")))
+        m_fGravityStiffness = stiffness->GetValue();
+    if (auto* damping = PrObject::CastTo<PrFloatExtraData>(geometry->GetExtraData("GravityDamping")))
+        m_fGravityDamping = damping->GetValue();
+}
+
+void PrFurGravityController::Update(float time) {
+    auto* geometry = PrObject::CastTo<PrAVObject>(static_cast<PrObject*>(m_pkTarget));
+    if (!geometry || !GetActive()) return;
+    // Repeated times are let through (D = 0 still writes the force).
+    const float d = m_fLastUpdateTime == -FLT_MAX ? 0.0f : time - m_fLastUpdateTime;
+    m_fLastUpdateTime = time;
+    const PrPoint3 p = geometry->GetWorldTranslate();
+    if (d > 0.1f || d < 0.0f) {
+        m_kPosition = p;
+        return;
+    }
+    PrPoint3 f = (p - m_kPosition) * m_fGravityStiffness;
+    const float length = m_kVelocity.Length();
+    if (length > 1e-6f) f = f - (m_kVelocity / length) * (m_fGravityDamping * std::sqrt(length));
+    f = f + m_kExternalForce;
+    m_kVelocity = m_kVelocity + f * d;
+    m_kPosition = m_kPosition + m_kVelocity * d;
+    PrPoint3 out = (p - m_kPosition) * -0.15f;
+    if (out.Dot(out) > 100000.0f) {
+        out = PrPoint3(0, 0, 0);
+        m_kPosition = p;
+        m_kVelocity = PrPoint3(0, 0, 0);
+    }
+    if (PrFloatsExtraData* force = GetForceData()) {
+        force->SetValue(0, out.x);
+        force->SetValue(1, out.y);
+        force->SetValue(2, out.z);
+    }
+}
+
+PrObject* PrFurGravityController::CreateClone(PrCloneContext& context) {
+    auto* clone = new PrFurGravityController;
+    CopyMembers(clone, context);
+    clone->m_fGravityStiffness = m_fGravityStiffness;
+    clone->m_fGravityDamping = m_fGravityDamping;
+    clone->m_kPosition = m_kPosition;
+    clone->m_kVelocity = m_kVelocity;
+    clone->m_kExternalForce = m_kExternalForce;
+    clone->Bind();
+    return clone;
+}
+
+void PrFurGravityController::LoadBinary(PrStream& stream) {
+    PrTimeController::LoadBinary(stream);
+    stream.ReadPoint3(m_kExternalForce);
+}
+
+void PrFurGravityController::LinkObject(PrStream& stream) {
+    PrTimeController::LinkObject(stream);
+    if (m_pkTarget) Bind();
+}
+
+bool PrFurGravityController::RegisterStreamables(PrStream& stream) { return PrTimeController::RegisterStreamables(stream); }
+
+void PrFurGravityController::StoreBinary(PrStream& stream) {
+    PrTimeController::StoreBinary(stream);
+    stream.WritePoint3(m_kExternalForce);
+}
+
+bool PrFurGravityController::MatchesObject(const PrObject* other) const {
+    return PrTimeController::MatchesObject(other) &&
+           m_kExternalForce == static_cast<const PrFurGravityController*>(other)->m_kExternalForce;
+}
+
+void PrFurGravityController::ListDebugStrings(PrDebugStrings& strings) const {
+    PrTimeController::ListDebugStrings(strings);
+    strings.push_back(PrDebugHeader("PrFurGravityController"));
+    strings.push_back(PrDebugPoint("m_kExternalForce", m_kExternalForce));
 }

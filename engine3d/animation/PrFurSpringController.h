@@ -55,3 +55,40 @@ private:
     std::vector<SpringState> m_kPrevious;
     float m_fLastStep = 0.0f;
 };
+
+class PrFloatsExtraData;
+
+// Follows its geometry's world position with a damped point mass and writes
+// the lag, as a force of three floats, into the geometry's "TForce" float
+// array extra data (made when missing). Constants come from the float extra
+// data "GravityStiffness" and "GravityDamping" of the target.
+class PrFurGravityController : public PrTimeController {
+    PrDeclareRTTI(PrFurGravityController)
+public:
+    PrFurGravityController() = default;
+    ~PrFurGravityController() override;
+    void Update(float time) override;
+    void SetTarget(PrObjectNET* target) override;
+    bool AcceptsTarget(const PrObjectNET* target) const override;
+
+    void SetExternalForce(const PrPoint3& force) { m_kExternalForce = force; }
+    const PrPoint3& GetExternalForce() const { return m_kExternalForce; }
+    float GetGravityStiffness() const { return m_fGravityStiffness; }
+    float GetGravityDamping() const { return m_fGravityDamping; }
+    const PrPoint3& GetPosition() const { return m_kPosition; }
+    PrFloatsExtraData* GetForceData() const;
+
+    PrObject* CreateClone(PrCloneContext& context) override;
+    PrDeclareStreamable(PrFurGravityController)
+    static PrObject* CreateObject();
+
+private:
+    void Bind();
+    float m_fGravityStiffness = 0.0f;
+    float m_fGravityDamping = 0.0f;
+    PrPoint3 m_kPosition;
+    PrPoint3 m_kVelocity;
+    PrPoint3 m_kExternalForce;
+    PrPointer<PrObject> m_spForceData;
+    float m_fLastUpdateTime = -FLT_MAX;
+};

@@ -10,7 +10,7 @@
 #include "engine3d/main/PrObject.h"
 
 class PrObjectNET;
-class PrAVObjectPalette;
+class PrAVObject;
 
 constexpr float PR_INVALID_FLOAT = -FLT_MAX;
 
@@ -60,7 +60,8 @@ public:
     virtual void GuaranteeTimeRange(float, float) {}
     // A copy for a sequence playing [begin, end] of the keys (keys shifted to 0).
     virtual PrInterpolator* GetSequenceInterpolator(float begin, float end);
-    virtual bool ResolveDependencies(PrAVObjectPalette* palette) { (void)palette; return true; }
+    // Finds the objects the interpolator names (by name below the scene root).
+    virtual bool ResolveDependencies(PrAVObject* scene) { (void)scene; return true; }
     virtual bool SetUpDependencies() { return true; }
     virtual bool AlwaysUpdate() const { return false; }
 

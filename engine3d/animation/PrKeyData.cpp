@@ -72,3 +72,35 @@ PrTransformData* PrTransformData::CopyKeyRange(float begin, float end) const {
     copy->m_kScale = m_kScale.ExtractRange(begin, end);
     return copy;
 }
+
+PrImplementRTTI(PrUVData, PrObject);
+
+PrObject* PrUVData::CreateObject() { return new PrUVData; }
+
+void PrUVData::LoadBinary(PrStream& stream) {
+    PrObject::LoadBinary(stream);
+    for (auto& group : m_akGroups)
+        if (!group.Load(stream)) return;
+}
+
+void PrUVData::StoreBinary(PrStream& stream) {
+    PrObject::StoreBinary(stream);
+    for (const auto& group : m_akGroups) group.Store(stream);
+}
+
+bool PrUVData::MatchesObject(const PrObject* other) const {
+    if (!PrObject::MatchesObject(other)) return false;
+    const auto* o = static_cast<const PrUVData*>(other);
+    for (int i = 0; i < 4; ++i)
+        if (!(m_akGroups[i] == o->m_akGroups[i])) return false;
+    return true;
+}
+
+void PrUVData::ListDebugStrings(PrDebugStrings& strings) const {
+    PrObject::ListDebugStrings(strings);
+    strings.push_back(PrDebugHeader("PrUVData"));
+    strings.push_back(PrDebugFormat("%s = %u", "m_uiNumUOffsetKeys", m_akGroups[U_OFFSET].GetCount()));
+    strings.push_back(PrDebugFormat("%s = %u", "m_uiNumVOffsetKeys", m_akGroups[V_OFFSET].GetCount()));
+    strings.push_back(PrDebugFormat("%s = %u", "m_uiNumUTilingKeys", m_akGroups[U_TILING].GetCount()));
+    strings.push_back(PrDebugFormat("%s = %u", "m_uiNumVTilingKeys", m_akGroups[V_TILING].GetCount()));
+}

@@ -6,6 +6,14 @@
 #include "engine3d/animation/PrAnimationKeys.h"
 #include "engine3d/main/PrObject.h"
 
+// In the public section of a record that copies share: the clone of the
+// object is the object itself.
+#define PR_SHARED_CLONE                                             \
+    PrObject* CreateClone(PrCloneContext& context) override {       \
+        context.SetClone(this, this);                               \
+        return this;                                                \
+    }
+
 // One key group of one kind of key: PrFloatData, PrPosData, PrRotData,
 // PrColorData and PrBoolData.
 template <class K>
@@ -24,10 +32,7 @@ public:
     void ReplaceKeys(std::vector<K> keys, PrKeyType type) { m_kGroup.Replace(std::move(keys), type); }
 
     // Shared, not copied.
-    PrObject* CreateClone(PrCloneContext& context) override {
-        context.SetClone(this, this);
-        return this;
-    }
+    PR_SHARED_CLONE
     void StoreBinary(PrStream& stream) override {
         PrObject::StoreBinary(stream);
         m_kGroup.Store(stream);
@@ -77,10 +82,7 @@ public:
     void ReplaceScaleKeys(std::vector<PrFloatKey> keys, PrKeyType type) { m_kScale.Replace(std::move(keys), type); }
     PrTransformData* CopyKeyRange(float begin, float end) const;
 
-    PrObject* CreateClone(PrCloneContext& context) override {
-        context.SetClone(this, this);
-        return this;
-    }
+    PR_SHARED_CLONE
     void LoadBinary(PrStream& stream) override;
     void StoreBinary(PrStream& stream) override;
     bool MatchesObject(const PrObject* other) const override;
@@ -91,4 +93,30 @@ private:
     PrKeyGroup<PrRotKey> m_kRot;
     PrKeyGroup<PrPosKey> m_kPos;
     PrKeyGroup<PrFloatKey> m_kScale;
+};
+
+// Texture-coordinate animation: U offset, V offset, U tiling and V tiling
+// float keys, and the values the UV controller applied last (not saved).
+class PrUVData : public PrObject {
+    PrDeclareRTTI(PrUVData)
+public:
+    enum Group : uint32_t { U_OFFSET = 0, V_OFFSET = 1, U_TILING = 2, V_TILING = 3 };
+    PrKeyGroup<PrFloatKey>& GetGroup(Group g) { return m_akGroups[g]; }
+    const PrKeyGroup<PrFloatKey>& GetGroup(Group g) const { return m_akGroups[g]; }
+    void ReplaceKeys(Group g, std::vector<PrFloatKey> keys, PrKeyType type) { m_akGroups[g].Replace(std::move(keys), type); }
+    float m_afApplied[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    void ResetApplied() {
+        m_afApplied[0] = m_afApplied[1] = 0.0f;
+        m_afApplied[2] = m_afApplied[3] = 1.0f;
+    }
+
+    PR_SHARED_CLONE
+    void LoadBinary(PrStream& stream) override;
+    void StoreBinary(PrStream& stream) override;
+    bool MatchesObject(const PrObject* other) const override;
+    void ListDebugStrings(PrDebugStrings& strings) const override;
+    static PrObject* CreateObject();
+
+private:
+    PrKeyGroup<PrFloatKey> m_akGroups[4];
 };

@@ -36,6 +36,8 @@
 #include "platform/Folders.h"
 #include "platform/InstanceLock.h"
 #include "game/App/Splash.h"
+#include "engine3d/animation/PrAnimationLibrary.h"
+#include "engine3d/main/PrMainLibrary.h"
 
 namespace KR {
 
@@ -235,6 +237,13 @@ bool CGame::Init() {
                    m_pHardwareProfile->GetNbMaxCorePerPhysicalProcessor() > 1;
     WriteHardwareInformation(m_pHardwareProfile.get(), "Hardware information");
 
+    // The engine libraries (the core, then the ones added to its list: the
+    // renderer and the animation classes) come up before any system loads a
+    // model.
+    PrAnimationLibraryRegister();
+    PrLibrariesStartUp();
+    m_bEngineStarted = true;
+
     if (!RegisterAndInitSystems()) {
         if (!m_bQuietEnd) m_iExitCode = kExitFailure;
         return false;
@@ -251,6 +260,10 @@ bool CGame::Update() {
 
 void CGame::Release() {
     ReleaseSystems();
+    if (m_bEngineStarted) {
+        PrLibrariesShutDown();
+        m_bEngineStarted = false;
+    }
 
     if (m_pHardwareProfile) m_pHardwareProfile->Release();
     m_pHardwareProfile.reset();

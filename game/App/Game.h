@@ -514,6 +514,7 @@ private:
     uint64_t m_uSystemsStartMs = 0;
     int m_iExitCode = 0;
     bool m_bQuietEnd = false;
+    bool m_bEngineStarted = false;  // the engine libraries were started by Init
 
     static CGame* s_pInstance;
 };

@@ -10,5 +10,6 @@ mkdir -p "$corpus"
 find "$seeds" -type f \( -iname '*.pmf' -o -iname '*.kf' -o -iname '*.kfm' \) -size -1024k -exec cp {} "$corpus"/ \;
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
-exec "$fuzzer" -seed=1 -runs="${KRUNBALL_FUZZ_RUNS:-100000}" -max_total_time=120 \
+dict="$(dirname "$0")/fuzz_classes.dict"
+exec "$fuzzer" -seed=1 -dict="$dict" -runs="${KRUNBALL_FUZZ_RUNS:-100000}" -max_total_time=120 \
      -max_len=65536 -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 "$corpus"

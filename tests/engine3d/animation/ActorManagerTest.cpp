@@ -299,3 +299,74 @@ TEST(ActorManager, ReleasingTheActorReleasesItsModel) {
     }
     EXPECT_EQ(PrRefObject::GetTotalObjectCount(), before);
 }
+
+TEST(ActorManager, AnimatesAModelGivenInMemory) {
+    PrPointer<PrActorManager> actor = LoadLineman();
+    ASSERT_TRUE(actor);
+    PrStream stream;
+    ASSERT_TRUE(stream.LoadFile(actor->GetKFMTool()->GetFullModelPath().c_str()));
+    PrPointer<PrAVObject> root = PrObject::CastTo<PrAVObject>(stream.GetTopObjectAt(0));
+    ASSERT_TRUE(root);
+
+    // A loaded model without a controller manager gets copies of the sequences.
+    PrPointer<PrActorManager> other = actor->CloneForRoot(root, nullptr, false);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->GetModelRoot(), root.Get());
+    EXPECT_EQ(other->GetKFMTool(), actor->GetKFMTool());
+    for (uint32_t id : {BREATHING, RUN, RUN_WITH_BALL, FALL}) {
+        ASSERT_NE(other->GetSequence(id), nullptr) << id;
+        EXPECT_NE(other->GetSequence(id), actor->GetSequence(id));
+        EXPECT_EQ(other->GetSequence(id)->GetOwner(), other->GetControllerManager());
+    }
+    other->SetTargetSequence(RUN);
+    Play(other, 0.0f, 0.3f);
+    EXPECT_LT(root->GetObjectByName("Bip01 L Thigh")->GetRotate()(1, 1), 0.99f);
+    // The source is untouched.
+    EXPECT_NEAR(actor->GetModelRoot()->GetObjectByName("Bip01 L Thigh")->GetRotate()(1, 1), 1.0f, 1e-5f);
+
+    // A model made elsewhere, with the sequences loaded from the KFM's files.
+    PrStream again;
+    ASSERT_TRUE(again.LoadFile(actor->GetKFMTool()->GetFullModelPath().c_str()));
+    PrPointer<PrAVObject> second = PrObject::CastTo<PrAVObject>(again.GetTopObjectAt(0));
+    PrPointer<PrKFMTool> tool = new PrKFMTool;
+    ASSERT_EQ(tool->ReadFile(LinemanKFMPath().c_str()), PrKFMTool::KFM_OK);
+    PrPointer<PrActorManager> made = PrActorManager::CreateForModel(tool, LinemanKFMPath().c_str(), second, false);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->GetModelRoot(), second.Get());
+    for (uint32_t id : {BREATHING, RUN, RUN_WITH_BALL, FALL}) EXPECT_NE(made->GetSequence(id), nullptr) << id;
+    PrPointer<PrActorManager> empty = PrActorManager::CreateForModel(tool, LinemanKFMPath().c_str(), second, false, false);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->GetSequence(RUN), nullptr);
+    // A root without the KFM's model root is refused.
+    PrPointer<PrNode> stranger = MakeChainScene();
+    EXPECT_EQ(PrActorManager::CreateForModel(tool, LinemanKFMPath().c_str(), stranger, false), nullptr);
+    EXPECT_EQ(actor->CloneForRoot(stranger, nullptr, true), nullptr);
+}
+
+TEST(ActorManager, IndependentSequencesRaiseTextKeysOnTheirOwnClock) {
+    PrPointer<PrActorManager> actor = LoadLineman();
+    ASSERT_TRUE(actor);
+    Recorder recorder;
+    actor->SetEventHandler(&recorder);
+    actor->RegisterCallback(PrActorManager::EVENT_ACTIVATED, RUN_WITH_BALL);
+    actor->RegisterCallback(PrActorManager::EVENT_END_OF_SEQUENCE, RUN_WITH_BALL);
+    EXPECT_FALSE(actor->AddIndependentSequence(12345));
+    ASSERT_TRUE(actor->AddIndependentSequence(RUN_WITH_BALL));
+    EXPECT_TRUE(actor->IsIndependentSequence(RUN_WITH_BALL));
+    actor->SetTargetSequence(BREATHING);
+    actor->Update(0.0f);
+    // Played by hand beside the target sequence.
+    ASSERT_TRUE(actor->GetSequence(RUN_WITH_BALL)->Activate(1, true, 0.5f, 0.0f, nullptr, false));
+    Play(actor, 0.0f, 1.2f);
+    bool ended = false;
+    for (const auto& e : recorder.events) {
+        EXPECT_NE(e.kind, 'A') << "no activation events for an independent sequence";
+        if (e.kind == 'E' && e.id == RUN_WITH_BALL) {
+            ended = true;
+            EXPECT_NEAR(e.time, 1.0f, 0.04f);
+        }
+    }
+    EXPECT_TRUE(ended);
+    actor->RemoveIndependentSequence(RUN_WITH_BALL);
+    EXPECT_FALSE(actor->IsIndependentSequence(RUN_WITH_BALL));
+}

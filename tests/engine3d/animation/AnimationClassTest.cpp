@@ -11,8 +11,18 @@
 
 #include "AnimationTestUtil.h"
 #include "engine3d/animation/PrAnimationLibrary.h"
+#include "engine3d/animation/PrBoneLODController.h"
+#include "engine3d/animation/PrBSplineInterpolator.h"
 #include "engine3d/animation/PrFurSpringController.h"
+#include "engine3d/animation/PrKeyframeManager.h"
+#include "engine3d/animation/PrGeomMorpherController.h"
+#include "engine3d/animation/PrLookAtInterpolator.h"
+#include "engine3d/animation/PrPathInterpolator.h"
+#include "engine3d/animation/PrUVController.h"
+#include "engine3d/main/PrTriShape.h"
 #include "engine3d/animation/PrPropertyControllers.h"
+#include "engine3d/main/PrDynamicEffect.h"
+#include "engine3d/main/PrTexturingProperty.h"
 
 using namespace AnimTest;
 
@@ -80,6 +90,134 @@ PrTransformData* TransformData() {
     return data;
 }
 
+// Five control points of each dimension (1, 3, 4), plain and compact, in one pool.
+struct SplinePool {
+    PrPointer<PrBSplineData> data = new PrBSplineData;
+    PrPointer<PrBSplineBasisData> basis = new PrBSplineBasisData(5);
+    uint32_t handle[5] = {};
+    uint32_t compact[5] = {};
+    float offset[5] = {}, halfRange[5] = {};
+    SplinePool() {
+        std::vector<float> values;
+        for (uint32_t dim = 1; dim <= 4; ++dim) {
+            values.clear();
+            for (uint32_t i = 0; i < 5 * dim; ++i) values.push_back(0.5f * static_cast<float>(i) - 1.0f);
+            handle[dim] = data->InsertControlPoints(values.data(), 5, dim);
+            compact[dim] = data->InsertCompactControlPoints(values.data(), 5, dim, offset[dim], halfRange[dim]);
+        }
+    }
+};
+
+template <class Interp>
+PrPointer<PrObject> SplineValue(uint32_t dim, bool compact) {
+    SplinePool pool;
+    auto* i = new Interp;
+    i->SetData(pool.data, pool.basis);
+    i->SetTimeRange(0.5f, 2.0f);
+    i->SetControlHandle(compact ? pool.compact[dim] : pool.handle[dim], 0);
+    if constexpr (requires { i->SetChannelRange(0, 0.0f, 0.0f); })
+        i->SetChannelRange(0, pool.offset[dim], pool.halfRange[dim]);
+    return i;
+}
+
+template <class Interp>
+PrPointer<PrObject> SplineTransform(bool compact) {
+    SplinePool pool;
+    auto* i = new Interp;
+    i->SetData(pool.data, pool.basis);
+    i->SetTimeRange(0.0f, 1.0f);
+    const uint32_t* handles = compact ? pool.compact : pool.handle;
+    i->SetControlHandle(handles[3], PrBSplineTransformInterpolator::POSITION);
+    i->SetControlHandle(handles[4], PrBSplineTransformInterpolator::ROTATION);
+    PrQuatTransform pose;
+    pose.m_fScale = 1.5f;  // the scale channel stays constant
+    i->SetConstantValue(pose);
+    if constexpr (requires { i->SetChannelRange(0, 0.0f, 0.0f); }) {
+        i->SetChannelRange(0, pool.offset[3], pool.halfRange[3]);
+        i->SetChannelRange(1, pool.offset[4], pool.halfRange[4]);
+    }
+    return i;
+}
+
+// A scene whose node "B" carries the controller's target made by `target`.
+template <class Target, class Controller>
+PrPointer<PrObject> PropertyScene(Target* target, Controller* controller) {
+    PrPointer<PrNode> root = MakeChainScene();
+    auto* b = static_cast<PrNode*>(root->GetObjectByName("B"));
+    if constexpr (std::is_base_of_v<PrProperty, Target>) b->AttachProperty(target);
+    else if constexpr (std::is_base_of_v<PrAVObject, Target>) b->AttachChild(target);
+    controller->SetTarget(target);
+    return root.Get();
+}
+
+PrTexturingProperty* TexturedProperty() {
+    auto* texturing = new PrTexturingProperty;
+    texturing->SetBaseTexture(PrSourceTexture::CreateFromFile("Textures\\Flip0.tga"));
+    return texturing;
+}
+
+template <class Controller>
+PrPointer<PrObject> ExtraDataScene(Controller* controller, PrExtraData* extra) {
+    PrPointer<PrNode> root = MakeChainScene();
+    PrAVObject* b = root->GetObjectByName("B");
+    b->AddExtraData(controller->GetExtraDataName(), extra);
+    controller->SetTarget(b);
+    return root.Get();
+}
+
+PrPathInterpolator* PathInterpolator() {
+    auto* path = new PrPathInterpolator(PosData(), FloatData());
+    path->SetFlag(PrPathCurve::FOLLOW, true);
+    path->SetFlag(PrPathCurve::CONSTANT_VELOCITY, true);
+    path->SetBank(0.5f, -1);
+    path->SetFollowAxis(1);
+    return path;
+}
+
+// "B" looks at "A" through the controller made for it.
+template <class Make>
+PrPointer<PrObject> LookAtScene(Make make) {
+    PrPointer<PrNode> root = MakeChainScene();
+    PrTimeController* c = make(root->GetObjectByName("A"));
+    c->SetTarget(root->GetObjectByName("B"));
+    return root.Get();
+}
+
+PrUVData* UVData() {
+    auto* data = new PrUVData;
+    data->ReplaceKeys(PrUVData::V_OFFSET, FloatData()->GetGroup().m_kKeys, KEY_TCB);
+    data->ReplaceKeys(PrUVData::U_TILING, TwoKeys<PrFloatKey>(), KEY_LINEAR);
+    return data;
+}
+
+// "B" holds a triangle with one texture set, the controller's target.
+template <class Make>
+PrPointer<PrObject> GeometryScene(Make make) {
+    PrPointer<PrNode> root = MakeChainScene();
+    auto* uv = new PrPoint2[3]{{0, 0}, {1, 0}, {0, 1}};
+    auto* shape = new PrTriShape(new PrTriShapeData(3, new PrPoint3[3]{}, nullptr, nullptr, uv, 1, 0, 1,
+                                                    new uint16_t[3]{0, 1, 2}));
+    static_cast<PrNode*>(root->GetObjectByName("B"))->AttachChild(shape);
+    make()->SetTarget(shape);
+    return root.Get();
+}
+
+PrMorphData* MorphData() {
+    auto* data = new PrMorphData;
+    data->SetRelativeTargets(true);
+    data->AddTarget("Base", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    data->AddTarget("Smile", {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}});
+    return data;
+}
+
+PrSequence* OldSequence() {
+    auto* sequence = new PrSequence("Old");
+    sequence->Add("A", new PrTransformController(SlideInterpolator(0, 1, 2)));
+    sequence->Add("B", nullptr);
+    sequence->SetTextKeys(new PrTextKeyExtraData({{0, "start"}, {1, "end"}}));
+    return sequence;
+}
+
 // A non-manager-controlled blend holding two float interpolators.
 template <class Blend>
 PrPointer<PrObject> Blended(PrInterpolator* a, PrInterpolator* b) {
@@ -108,6 +246,16 @@ std::vector<AnimCase> Cases() {
              c->SetTarget(material);
              return PrPointer<PrObject>(root.Get());
          }},
+        {"PrBSplineBasisData", [] { return PrPointer<PrObject>(new PrBSplineBasisData(7)); }},
+        {"PrBSplineColorInterpolator", [] { return SplineValue<PrBSplineColorInterpolator>(4, false); }},
+        {"PrBSplineCompColorInterpolator", [] { return SplineValue<PrBSplineCompColorInterpolator>(4, true); }},
+        {"PrBSplineCompFloatInterpolator", [] { return SplineValue<PrBSplineCompFloatInterpolator>(1, true); }},
+        {"PrBSplineCompPoint3Interpolator", [] { return SplineValue<PrBSplineCompPoint3Interpolator>(3, true); }},
+        {"PrBSplineCompTransformInterpolator", [] { return SplineTransform<PrBSplineCompTransformInterpolator>(true); }},
+        {"PrBSplineData", [] { return PrPointer<PrObject>(SplinePool().data.Get()); }},
+        {"PrBSplineFloatInterpolator", [] { return SplineValue<PrBSplineFloatInterpolator>(1, false); }},
+        {"PrBSplinePoint3Interpolator", [] { return SplineValue<PrBSplinePoint3Interpolator>(3, false); }},
+        {"PrBSplineTransformInterpolator", [] { return SplineTransform<PrBSplineTransformInterpolator>(false); }},
         {"PrBlendAccumTransformInterpolator",
          [] {
              auto* blend = new PrBlendAccumTransformInterpolator(false, 0.0f, 2);
@@ -140,10 +288,27 @@ std::vector<AnimCase> Cases() {
              return Blended<PrBlendTransformInterpolator>(SlideInterpolator(0, 1, 1),
                                                           new PrTransformInterpolator(TransformData()));
          }},
+        {"PrBoneLODController",
+         [] {
+             PrPointer<PrNode> root = MakeChainScene();
+             root->GetObjectByName("A")->AddExtraData(new PrStringExtraData("PrBoneLOD#Bone#0"));
+             root->GetObjectByName("B")->AddExtraData(new PrStringExtraData("PrBoneLOD#Bone#1"));
+             auto* lod = new PrBoneLODController;
+             lod->SetTarget(root);
+             PrBoneLODController::SkinMap none;
+             lod->InitFromScene(root, none);
+             lod->SetLOD(1);
+             return PrPointer<PrObject>(root.Get());
+         }},
         {"PrBoolData", [] { return PrPointer<PrObject>(BoolData()); }},
         {"PrBoolInterpolator", [] { return PrPointer<PrObject>(new PrBoolInterpolator(BoolData())); }},
         {"PrBoolTimelineInterpolator", [] { return PrPointer<PrObject>(new PrBoolTimelineInterpolator(BoolData())); }},
         {"PrColorData", [] { return PrPointer<PrObject>(ColorData()); }},
+        {"PrColorExtraDataController",
+         [] {
+             return ExtraDataScene(new PrColorExtraDataController(new PrColorInterpolator(ColorData()), "Tint"),
+                                   new PrColorExtraData);
+         }},
         {"PrColorInterpolator", [] { return PrPointer<PrObject>(new PrColorInterpolator(ColorData())); }},
         {"PrControllerManager", [] { return ManagedScene(false); }},
         {"PrControllerSequence",
@@ -151,8 +316,33 @@ std::vector<AnimCase> Cases() {
              PrPointer<PrObject> s = MakeSequence("Seq", 0.5f, 2, {{"A", SlideInterpolator(0.5f, 2, 1)}, {"B", new PrTransformInterpolator(TransformData())}}, false);
              return s;
          }},
+        {"PrFlipController",
+         [] {
+             auto* flip = new PrFlipController(new PrFloatInterpolator(FloatData()), PrTexturingProperty::BASE_INDEX);
+             flip->AddTexture(PrSourceTexture::CreateFromFile("Textures\\Flip1.tga"));
+             flip->AddTexture(PrSourceTexture::CreateFromFile("Textures\\Flip2.tga"));
+             return PropertyScene(TexturedProperty(), flip);
+         }},
         {"PrFloatData", [] { return PrPointer<PrObject>(FloatData()); }},
+        {"PrFloatExtraDataController",
+         [] {
+             return ExtraDataScene(new PrFloatExtraDataController(new PrFloatInterpolator(FloatData()), "Glow"),
+                                   new PrFloatExtraData(0.5f));
+         }},
         {"PrFloatInterpolator", [] { return PrPointer<PrObject>(new PrFloatInterpolator(FloatData())); }},
+        {"PrFloatsExtraDataController",
+         [] {
+             return ExtraDataScene(new PrFloatsExtraDataController(new PrFloatInterpolator(FloatData()), "Weights", 2),
+                                   new PrFloatsExtraData({1, 2, 3}));
+         }},
+        {"PrFurGravityController",
+         [] {
+             return GeometryScene([] {
+                 auto* g = new PrFurGravityController;
+                 g->SetExternalForce(PrPoint3(0, 0, -9.8f));
+                 return g;
+             });
+         }},
         {"PrFurSpringController",
          [] {
              PrPointer<PrNode> root = MakeChainScene();
@@ -163,6 +353,14 @@ std::vector<AnimCase> Cases() {
              spring->SetTarget(root);
              return PrPointer<PrObject>(root.Get());
          }},
+        {"PrGeomMorpherController",
+         [] {
+             return GeometryScene([] {
+                 auto* m = new PrGeomMorpherController(MorphData());
+                 m->SetInterpolator(new PrFloatInterpolator(FloatData()), 1);
+                 return m;
+             });
+         }},
         {"PrKeyframeController",
          [] {
              PrPointer<PrNode> root = MakeChainScene();
@@ -171,6 +369,36 @@ std::vector<AnimCase> Cases() {
              return PrPointer<PrObject>(root.Get());
          }},
         {"PrKeyframeData", [] { return PrPointer<PrObject>(TransformData()); }},
+        {"PrKeyframeManager",
+         [] {
+             PrPointer<PrNode> root = MakeChainScene();
+             auto* keyframes = new PrKeyframeManager;
+             keyframes->AddSequence(OldSequence());
+             keyframes->SetTarget(root);
+             return PrPointer<PrObject>(root.Get());
+         }},
+        {"PrLightColorController",
+         [] {
+             return PropertyScene(new PrPointLight, new PrLightColorController(new PrPoint3Interpolator(PosData()), true));
+         }},
+        {"PrLookAtController",
+         [] { return LookAtScene([](PrAVObject* a) { return new PrLookAtController(a, PrLookAtInterpolator::Y, true); }); }},
+        {"PrLookAtInterpolator",
+         [] {
+             return LookAtScene([](PrAVObject* a) {
+                 auto* lookAt = new PrLookAtInterpolator(a, PrLookAtInterpolator::Z, false);
+                 lookAt->SetRollInterpolator(new PrFloatInterpolator(FloatData()));
+                 lookAt->SetTranslateInterpolator(new PrPoint3Interpolator(PosData()));
+                 return new PrTransformController(lookAt);
+             });
+         }},
+        {"PrMaterialColorController",
+         [] {
+             return PropertyScene(new PrMaterialProperty,
+                                  new PrMaterialColorController(new PrPoint3Interpolator(PosData()),
+                                                                PrMaterialColorController::SPEC));
+         }},
+        {"PrMorphData", [] { return PrPointer<PrObject>(MorphData()); }},
         {"PrMultiTargetTransformController",
          [] {
              PrPointer<PrNode> root = MakeChainScene();
@@ -180,10 +408,23 @@ std::vector<AnimCase> Cases() {
              c->SetTarget(root);
              return PrPointer<PrObject>(root.Get());
          }},
+        {"PrPathController",
+         [] {
+             return LookAtScene([](PrAVObject*) {
+                 auto* c = new PrPathController;
+                 c->GetCurve().CopySettings(PrPointer<PrPathInterpolator>(PathInterpolator())->GetCurve());
+                 return c;
+             });
+         }},
+        {"PrPathInterpolator", [] { return PrPointer<PrObject>(PathInterpolator()); }},
         {"PrPoint3Interpolator", [] { return PrPointer<PrObject>(new PrPoint3Interpolator(PosData())); }},
         {"PrPosData", [] { return PrPointer<PrObject>(PosData()); }},
         {"PrQuaternionInterpolator", [] { return PrPointer<PrObject>(new PrQuaternionInterpolator(RotData())); }},
+        {"PrRollController",
+         [] { return LookAtScene([](PrAVObject*) { return new PrRollController(FloatData()); }); }},
         {"PrRotData", [] { return PrPointer<PrObject>(RotData()); }},
+        {"PrSequence", [] { return PrPointer<PrObject>(OldSequence()); }},
+        {"PrSequenceStreamHelper", [] { return PrPointer<PrObject>(new PrSequenceStreamHelper); }},
         {"PrStringPalette",
          [] {
              auto* p = new PrStringPalette;
@@ -193,6 +434,12 @@ std::vector<AnimCase> Cases() {
          }},
         {"PrTextKeyExtraData",
          [] { return PrPointer<PrObject>(new PrTextKeyExtraData({{0, "start"}, {0.5f, "morph:x"}, {1, "end"}})); }},
+        {"PrTextureTransformController",
+         [] {
+             return PropertyScene(TexturedProperty(),
+                                  new PrTextureTransformController(new PrFloatInterpolator(FloatData()), false, 0,
+                                                                   PrTextureTransformController::TT_ROTATE));
+         }},
         {"PrTransformController",
          [] {
              PrPointer<PrNode> root = MakeChainScene();
@@ -209,6 +456,8 @@ std::vector<AnimCase> Cases() {
              i->SetPoseValue(pose);
              return PrPointer<PrObject>(i);
          }},
+        {"PrUVController", [] { return GeometryScene([] { return new PrUVController(UVData(), 0); }); }},
+        {"PrUVData", [] { return PrPointer<PrObject>(UVData()); }},
         {"PrVisController",
          [] {
              PrPointer<PrNode> root = MakeChainScene();
