@@ -13,7 +13,6 @@
 #include "game/DB/DatabaseUserFilter.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Game/StateGame.h"
-#include "game/Game/Actors/Game/StateGameMatchLoad.h"
 #include "game/Game/Actors/Gui/ActorGui.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
 #include "game/Game/Match/RulesVersion.h"

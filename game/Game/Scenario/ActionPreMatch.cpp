@@ -74,10 +74,7 @@ bool LaunchPreMatch(CActorGame* game) {
     if (game == nullptr) return false;
     CActorGui* gui = game->GetGuiActor();
     if (gui != nullptr) gui->SetScenarioMatch(true);
-    const CGame* app = CGame::GetInstance();
-    if (app != nullptr && app->IsPlatform(CGame::PLATFORM_PSP)) game->PostChangeState<Psp::CStateGameMatchLoad>();
-    else if (app != nullptr && app->IsPlatform(CGame::PLATFORM_XBOX)) game->PostChangeState<XBox::CStateGameMatchLoad>();
-    else game->PostChangeState<Win32::CStateGameMatchLoad>();
+    game->PostChangeState(&CreateStateGameMatchLoad);
     if (gui != nullptr) gui->PostPopState();
     return true;
 }

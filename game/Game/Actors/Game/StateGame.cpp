@@ -3,6 +3,7 @@
 #include <new>
 
 #include "Sdk/App/StateMachine/StateMachine.h"
+#include "game/App/Game.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Game/StateMsgGame.h"
 #include "game/Game/Actors/Sound/ActorSoundManager.h"
@@ -133,5 +134,12 @@ Sdk::CState* CreateStateGameInit() { return new (std::nothrow) CStateGameInit();
 Sdk::CState* CreateStateGameMenus() { return new (std::nothrow) CStateGameMenus(); }
 Sdk::CState* CreateStateGameQuit() { return new (std::nothrow) CStateGameQuit(); }
 Sdk::CState* CreateStateGameVideo() { return new (std::nothrow) CStateGameVideo(); }
+
+Sdk::CState* CreateStateGameMatchLoad() {
+    const CGame* app = CGame::GetInstance();
+    if (app != nullptr && app->IsPlatform(CGame::PLATFORM_PSP)) return new Psp::CStateGameMatchLoad();
+    if (app != nullptr && app->IsPlatform(CGame::PLATFORM_XBOX)) return new XBox::CStateGameMatchLoad();
+    return new Win32::CStateGameMatchLoad();
+}
 
 } // namespace KR

@@ -104,5 +104,9 @@ Sdk::CState* CreateStateGameInit();
 Sdk::CState* CreateStateGameMenus();
 Sdk::CState* CreateStateGameQuit();
 Sdk::CState* CreateStateGameVideo();
+// The match-loading state of the running platform (the desktop's when no game
+// object runs). The loading steps (scene, teams, sounds, then the match-play
+// state) come with the game flow's match work; until then the state holds.
+Sdk::CState* CreateStateGameMatchLoad();
 
 } // namespace KR

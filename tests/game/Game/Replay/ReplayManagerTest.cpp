@@ -23,7 +23,6 @@
 #include "game/DB/DatabaseUser.h"
 #include "game/App/GameVariables.h"
 #include "game/Game/Actors/Game/StateGame.h"
-#include "game/Game/Actors/Game/StateGameMatchLoad.h"
 #include "game/Game/Actors/Gui/ActorGui.h"
 #include "game/Manager/ManagerMatch.h"
 #include "game/Net/NetCommandManager.h"
@@ -315,7 +314,7 @@ TEST_F(ReplayTest, PlaybackRebuildsTheMatchSetUpAndMovesToTheMatchLoading) {
     EXPECT_TRUE(Sdk::IsKindOf<KR::CStateGameMenus>(m_match.m_pGame->GetState(0)));
     m_match.m_pGame->ExecuteCommands();
     gui->ExecuteCommands();
-    EXPECT_TRUE(Sdk::IsKindOf<KR::CStateGameMatchLoad>(m_match.m_pGame->GetState(0)));
+    EXPECT_TRUE(Sdk::IsKindOf<KR::Win32::CStateGameMatchLoad>(m_match.m_pGame->GetState(0)));
     EXPECT_EQ(gui->GetState(0), nullptr) << "the menu state left";
 }
 
