@@ -261,7 +261,7 @@ void PrD3DDefaultShader::FinishPipeline() {
 
 void PrD3DDefaultShader::ClearEffects() {
     for (auto& list : m_akEffects) list.clear();
-    m_pkEffectState = nullptr;
+    m_spEffectState = nullptr;
 }
 
 // The pass being built and the counters of the cascade.
@@ -447,11 +447,11 @@ struct PrD3DDefaultShader::Build {
 
 void PrD3DDefaultShader::BuildPasses(const DrawContext& context) {
     // Effects, sorted by texture mode (refilled when the effect state changes).
-    if (context.m_pkEffects != m_pkEffectState) {
+    if (context.m_pkEffects != m_spEffectState.Get()) {
         ClearEffects();
-        m_pkEffectState = context.m_pkEffects;
-        if (m_pkEffectState)
-            for (PrDynamicEffect* effect : m_pkEffectState->GetAllEffects()) {
+        m_spEffectState = context.m_pkEffects;
+        if (m_spEffectState)
+            for (PrDynamicEffect* effect : m_spEffectState->GetAllEffects()) {
                 auto* texture = PrObject::CastTo<PrTextureEffect>(effect);
                 if (!texture || !texture->GetSwitch() || !texture->GetEffectTexture()) continue;
                 switch (texture->m_eTextureMode) {

@@ -213,6 +213,8 @@ TEST_F(DefaultShaderFixture, ClippedLightsAndShadowsGetClipStages) {
     PrPointer<PrDynamicEffectState> effects = new PrDynamicEffectState;
     effects->AddEffect(light);
     ASSERT_EQ(Build(effects), 1u);
+    // The shader keeps the state it sorted alive (a new state cannot take its address).
+    EXPECT_EQ(effects->GetRefCount(), 2u);
     // The light, its clip stage, then the base map.
     const PrD3DTextureStage* clip = shader->GetPass(0)->GetStage(1);
     ASSERT_NE(clip, nullptr);
