@@ -357,18 +357,27 @@ struct PrD3DDefaultShader::Build {
         }
         return stage;
     }
-    PrD3DTextureStage* AddEffectStage(PrTextureEffect* effect, uint32_t projectedFlags) {
+    // A stage of an explicit texture: the colour op on texture and cascade,
+    // the alpha passed on; null when the pass is full.
+    PrD3DTextureStage* AddTextureStage(PrTexture* texture, uint32_t colorOp, int32_t filter, int32_t clamp) {
         PrD3DTextureStage* stage = AddStage(true);
         if (!stage) return nullptr;
-        stage->SetTexture(effect->GetEffectTexture());
+        stage->SetTexture(texture);
         PrD3DStageStateSet& s = stage->GetStates();
-        s.SetStageState(D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+        s.SetStageState(D3DTSS_COLOROP, colorOp);
         s.SetStageState(D3DTSS_COLORARG1, D3DTA_TEXTURE);
         s.SetStageState(D3DTSS_COLORARG2, D3DTA_CURRENT);
         s.SetStageState(D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
         s.SetStageState(D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
         s.SetStageState(D3DTSS_ALPHAARG2, FirstArg());
-        PrD3DStageFilterAndClamp(stage, effect->m_eFilter, effect->m_eClamp);
+        PrD3DStageFilterAndClamp(stage, filter, clamp);
+        return stage;
+    }
+    PrD3DTextureStage* AddEffectStage(PrTextureEffect* effect, uint32_t projectedFlags) {
+        PrD3DTextureStage* stage =
+            AddTextureStage(effect->GetEffectTexture(), D3DTOP_SELECTARG1, effect->m_eFilter, effect->m_eClamp);
+        if (!stage) return nullptr;
+        PrD3DStageStateSet& s = stage->GetStates();
         // Coordinates generated from camera space, taken to the effect's
         // projection through world space.
         static const uint32_t kIndex[5] = {D3DTSS_TCI_CAMERASPACEPOSITION, D3DTSS_TCI_CAMERASPACEPOSITION,
@@ -399,17 +408,9 @@ struct PrD3DDefaultShader::Build {
     // plane: the clipping texture (black below u = 0.5, white from it) at
     // u = signed distance of the camera-space position to the plane + 0.5.
     PrD3DTextureStage* AddClipStage(const PrTextureEffect* effect, PrTexture* clipping) {
-        PrD3DTextureStage* stage = AddStage(true);
+        PrD3DTextureStage* stage = AddTextureStage(clipping, D3DTOP_MODULATE, 0, 0);
         if (!stage) return nullptr;
-        stage->SetTexture(clipping);
         PrD3DStageStateSet& s = stage->GetStates();
-        s.SetStageState(D3DTSS_COLOROP, D3DTOP_MODULATE);
-        s.SetStageState(D3DTSS_COLORARG1, D3DTA_TEXTURE);
-        s.SetStageState(D3DTSS_COLORARG2, D3DTA_CURRENT);
-        s.SetStageState(D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
-        s.SetStageState(D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-        s.SetStageState(D3DTSS_ALPHAARG2, FirstArg());
-        PrD3DStageFilterAndClamp(stage, 0, 0);
         stage->SetTexCoordIndex(D3DTSS_TCI_CAMERASPACEPOSITION);
         s.SetStageState(D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
         // Generated from camera space: the first column becomes the plane
