@@ -1,6 +1,7 @@
 #include "engine3d/dx9renderer/PrD3DPass.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine3d/dx9renderer/PrDX9Renderer.h"
 #include "engine3d/main/PrProperty.h"
@@ -140,15 +141,37 @@ PrD3DTextureStage* PrD3DTextureStage::Create() {
 
 void PrD3DTextureStage::Release() {
     if (--m_uiRefCount) return;
+    Clear();
     if (!m_bPooled) {
         delete this;
         return;
     }
-    Clear();
     PrD3DPassPools::Stages().Return(this);
 }
 
+bool PrD3DTextureStage::SetTransformSource(const std::string& name, uint32_t generated) {
+    PrD3DGlobalConstantEntry* entry = PrD3DGlobalConstants::FindGlobalConstant(name);
+    if (!entry || !PrD3DGlobalConstants::AddGlobalConstant(name, entry->GetType(), 0, nullptr)) return false;
+    PrPointer<PrD3DGlobalConstantEntry> previous = m_spTransformSource;
+    m_spTransformSource = entry;
+    if (previous) PrD3DTextureStage::ReleaseTransformSource(previous);
+    m_uiTransformCode = TRANSFORM_GLOBAL | (generated & 0x0FFFFFFF);
+    m_bHasTransform = true;
+    return true;
+}
+
+void PrD3DTextureStage::ReleaseTransformSource(PrD3DGlobalConstantEntry* entry) {
+    // Only the registration of the entry still registered under its name
+    // (the registry may have been emptied and the name taken again).
+    if (entry && PrD3DGlobalConstants::FindGlobalConstant(entry->GetName()) == entry)
+        PrD3DGlobalConstants::ReleaseGlobalConstant(entry->GetName());
+}
+
 void PrD3DTextureStage::Clear() {
+    if (m_spTransformSource) {
+        ReleaseTransformSource(m_spTransformSource);
+        m_spTransformSource = nullptr;
+    }
     m_uiStage = 0;
     m_spTexture = nullptr;
     m_uiSource = SOURCE_EXPLICIT;
@@ -202,7 +225,13 @@ void PrD3DTextureStage::Apply(PrDX9Renderer* renderer, const PrD3DDrawContext& c
     }
     const uint32_t generated = m_uiTransformCode & 0x0FFFFFFF;
     if ((m_uiTransformCode >> 28) > 2) return;
-    Matrix matrix = m_kTransform;
+    // The input: the stage's own matrix, or the global constant's data.
+    Matrix input = m_kTransform;
+    if ((m_uiTransformCode >> 28) == 1) {
+        if (!m_spTransformSource || m_spTransformSource->GetDataSize() < sizeof(input.m)) return;
+        std::memcpy(input.m, m_spTransformSource->GetData(), sizeof(input.m));
+    }
+    Matrix matrix = input;
     if (generated == 4) {
         // Screen coordinates to texture space.
         matrix = Matrix();
@@ -218,13 +247,13 @@ void PrD3DTextureStage::Apply(PrDX9Renderer* renderer, const PrD3DDrawContext& c
         Matrix out;
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c)
-                out.m[r][c] = toWorld.m[r][0] * m_kTransform.m[0][c] + toWorld.m[r][1] * m_kTransform.m[1][c] +
-                              toWorld.m[r][2] * m_kTransform.m[2][c];
+                out.m[r][c] = toWorld.m[r][0] * input.m[0][c] + toWorld.m[r][1] * input.m[1][c] +
+                              toWorld.m[r][2] * input.m[2][c];
         for (int c = 0; c < 3; ++c)
             out.m[3][c] = (generated == 1 || generated == 2)
-                              ? toWorld.m[3][0] * m_kTransform.m[0][c] + toWorld.m[3][1] * m_kTransform.m[1][c] +
-                                    toWorld.m[3][2] * m_kTransform.m[2][c] + m_kTransform.m[3][c]
-                              : m_kTransform.m[3][c];
+                              ? toWorld.m[3][0] * input.m[0][c] + toWorld.m[3][1] * input.m[1][c] +
+                                    toWorld.m[3][2] * input.m[2][c] + input.m[3][c]
+                              : input.m[3][c];
         if (generated > 6) return;
         matrix = out;
     }
@@ -309,6 +338,9 @@ uint32_t PrD3DPass::SetupShaderPrograms(PrDX9Renderer* renderer, const PrD3DDraw
 
 uint32_t PrD3DPass::ApplyPass(PrDX9Renderer* renderer, const PrD3DDrawContext& context) {
     PrDX9RenderState* cache = renderer->GetRenderState();
+    // The vertex program's processing kind, else the pass's own.
+    cache->SetSoftwareVertexProcessing(m_spVertexProgram ? m_spVertexProgram->GetSoftwareVertexProcessing()
+                                                         : m_bSoftwareVP);
     m_kStates.Apply(cache);
     const uint32_t used = m_uiNextStage;
     for (uint32_t s = 0; s < used && s < m_kStages.size(); ++s)

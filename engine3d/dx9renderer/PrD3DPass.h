@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine3d/dx9renderer/PrD3DShaderConstants.h"
 #include "engine3d/dx9renderer/PrD3DShaderProgram.h"
 #include "engine3d/main/PrMath.h"
 #include "engine3d/main/PrTexture.h"
@@ -168,6 +169,13 @@ public:
         m_uiTransformCode = code;
         m_bHasTransform = true;
     }
+    // The transform taken from the data of a named global constant (16
+    // floats, row layout) when the stage is applied, through the generated
+    // kind in the code's low bits when non-zero. The stage holds one
+    // registration of the constant until it is cleared; false when no such
+    // constant exists.
+    bool SetTransformSource(const std::string& name, uint32_t generated = 0);
+    PrD3DGlobalConstantEntry* GetTransformSource() const { return m_spTransformSource; }
     void ClearTransform() { m_bHasTransform = false; }
     bool HasTransform() const { return m_bHasTransform; }
     const Dev::Matrix& GetTransform() const { return m_kTransform; }
@@ -178,6 +186,8 @@ public:
     bool m_bPooled = false;
 
 private:
+    static void ReleaseTransformSource(PrD3DGlobalConstantEntry* entry);
+
     uint32_t m_uiStage = 0;
     PrPointer<PrTexture> m_spTexture;
     uint32_t m_uiSource = SOURCE_EXPLICIT;
@@ -186,6 +196,7 @@ private:
     bool m_bSaveTexCoordIndex = false;
     uint32_t m_uiTransformCode = TRANSFORM_OWN;
     Dev::Matrix m_kTransform = Dev::Matrix::Identity();
+    PrPointer<PrD3DGlobalConstantEntry> m_spTransformSource;
     bool m_bHasTransform = false;
     uint32_t m_uiRefCount = 0;
 };

@@ -261,7 +261,7 @@ void PrD3DDefaultShader::FinishPipeline() {
 
 void PrD3DDefaultShader::ClearEffects() {
     for (auto& list : m_akEffects) list.clear();
-    m_pkEffectState = nullptr;
+    m_spEffectState = nullptr;
 }
 
 // The pass being built and the counters of the cascade.
@@ -357,18 +357,27 @@ struct PrD3DDefaultShader::Build {
         }
         return stage;
     }
-    PrD3DTextureStage* AddEffectStage(PrTextureEffect* effect, uint32_t projectedFlags) {
+    // A stage of an explicit texture: the colour op on texture and cascade,
+    // the alpha passed on; null when the pass is full.
+    PrD3DTextureStage* AddTextureStage(PrTexture* texture, uint32_t colorOp, int32_t filter, int32_t clamp) {
         PrD3DTextureStage* stage = AddStage(true);
         if (!stage) return nullptr;
-        stage->SetTexture(effect->GetEffectTexture());
+        stage->SetTexture(texture);
         PrD3DStageStateSet& s = stage->GetStates();
-        s.SetStageState(D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+        s.SetStageState(D3DTSS_COLOROP, colorOp);
         s.SetStageState(D3DTSS_COLORARG1, D3DTA_TEXTURE);
         s.SetStageState(D3DTSS_COLORARG2, D3DTA_CURRENT);
         s.SetStageState(D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
         s.SetStageState(D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
         s.SetStageState(D3DTSS_ALPHAARG2, FirstArg());
-        PrD3DStageFilterAndClamp(stage, effect->m_eFilter, effect->m_eClamp);
+        PrD3DStageFilterAndClamp(stage, filter, clamp);
+        return stage;
+    }
+    PrD3DTextureStage* AddEffectStage(PrTextureEffect* effect, uint32_t projectedFlags) {
+        PrD3DTextureStage* stage =
+            AddTextureStage(effect->GetEffectTexture(), D3DTOP_SELECTARG1, effect->m_eFilter, effect->m_eClamp);
+        if (!stage) return nullptr;
+        PrD3DStageStateSet& s = stage->GetStates();
         // Coordinates generated from camera space, taken to the effect's
         // projection through world space.
         static const uint32_t kIndex[5] = {D3DTSS_TCI_CAMERASPACEPOSITION, D3DTSS_TCI_CAMERASPACEPOSITION,
@@ -395,6 +404,27 @@ struct PrD3DDefaultShader::Build {
         }
         return stage;
     }
+    // The stage that keeps a clipped light or shadow to one side of its
+    // plane: the clipping texture (black below u = 0.5, white from it) at
+    // u = signed distance of the camera-space position to the plane + 0.5.
+    PrD3DTextureStage* AddClipStage(const PrTextureEffect* effect, PrTexture* clipping) {
+        PrD3DTextureStage* stage = AddTextureStage(clipping, D3DTOP_MODULATE, 0, 0);
+        if (!stage) return nullptr;
+        PrD3DStageStateSet& s = stage->GetStates();
+        stage->SetTexCoordIndex(D3DTSS_TCI_CAMERASPACEPOSITION);
+        s.SetStageState(D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
+        // Generated from camera space: the first column becomes the plane
+        // normal in camera space with L.n + 0.5 - k below it.
+        const PrPlane& plane = effect->GetWorldClippingPlane();
+        const float sign = effect->m_eTextureMode == PrTextureEffect::PROJECTED_SHADOW ? -1.0f : 1.0f;
+        Matrix m;
+        m.m[0][0] = sign * plane.m_kNormal.x;
+        m.m[1][0] = sign * plane.m_kNormal.y;
+        m.m[2][0] = sign * plane.m_kNormal.z;
+        m.m[3][0] = 0.5f - sign * plane.m_fConstant;
+        stage->SetTransform(m, PrD3DTextureStage::TRANSFORM_GENERATED | 1u);
+        return stage;
+    }
     void EndPass(const PrTexturingProperty::Map* base) {
         if (!open) return;
         if (carry && base && base->GetTexture()) {
@@ -418,11 +448,11 @@ struct PrD3DDefaultShader::Build {
 
 void PrD3DDefaultShader::BuildPasses(const DrawContext& context) {
     // Effects, sorted by texture mode (refilled when the effect state changes).
-    if (context.m_pkEffects != m_pkEffectState) {
+    if (context.m_pkEffects != m_spEffectState.Get()) {
         ClearEffects();
-        m_pkEffectState = context.m_pkEffects;
-        if (m_pkEffectState)
-            for (PrDynamicEffect* effect : m_pkEffectState->GetAllEffects()) {
+        m_spEffectState = context.m_pkEffects;
+        if (m_spEffectState)
+            for (PrDynamicEffect* effect : m_spEffectState->GetAllEffects()) {
                 auto* texture = PrObject::CastTo<PrTextureEffect>(effect);
                 if (!texture || !texture->GetSwitch() || !texture->GetEffectTexture()) continue;
                 switch (texture->m_eTextureMode) {
@@ -465,20 +495,30 @@ void PrD3DDefaultShader::BuildPasses(const DrawContext& context) {
         alphaBlended && alpha->GetSrcBlendMode() < 11 ? kPrD3DPassBlend[alpha->GetSrcBlendMode()] : D3DBLEND_ONE;
 
     // 1. Lights (projected lights and the dark map), base and detail.
-    std::vector<PrTextureEffect*> lights;
-    for (int list : {0, 1})
-        for (PrDynamicEffect* e : m_akEffects[list]) lights.push_back(static_cast<PrTextureEffect*>(e));
+    PrTexture* clipping = m_pkRenderer->GetClippingTexture();
+    std::vector<PrTextureEffect*> clippedLights, lights;
+    for (PrDynamicEffect* e : m_akEffects[0]) clippedLights.push_back(static_cast<PrTextureEffect*>(e));
+    for (PrDynamicEffect* e : m_akEffects[1]) lights.push_back(static_cast<PrTextureEffect*>(e));
+    const bool clipRoom = clipping && b.maxStages - (carry ? 1u : 0u) >= 2 && b.maxTextures - (carry ? 1u : 0u) >= 2;
+    if (!clipRoom) {
+        // No room for a clip stage: clipped lights draw unclipped.
+        lights.insert(lights.begin(), clippedLights.begin(), clippedLights.end());
+        clippedLights.clear();
+    }
     bool darkPlaced = !dark;
-    size_t nextLight = 0;
+    size_t nextLight = 0, nextClipped = 0;
     uint32_t baseDetailLeft = (base ? 1u : 0u) + (detail ? 1u : 0u);
     for (int guard = 0; guard < 64; ++guard) {
-        const uint32_t lightStagesLeft = static_cast<uint32_t>(lights.size() - nextLight) + (darkPlaced ? 0u : 1u);
+        const uint32_t lightStagesLeft = 2 * static_cast<uint32_t>(clippedLights.size() - nextClipped) +
+                                         static_cast<uint32_t>(lights.size() - nextLight) + (darkPlaced ? 0u : 1u);
         if (!lightingPending && !lightStagesLeft && !baseDetailLeft) break;
         const uint32_t others = baseDetailLeft + (lightingPending ? 1u : 0u);
-        const bool bdOut = !b.finished ? b.maxTextures < lightStagesLeft + others : (lightStagesLeft > 0 || b.maxTextures < others);
+        const bool bdOut = !b.finished ? (clippedLights.size() > 1 || b.maxTextures < lightStagesLeft + others)
+                                       : (lightStagesLeft > 0 || b.maxTextures < others);
         if (lightStagesLeft) b.BeginPass(alphaBlended ? sourceFactor : D3DBLEND_ONE, D3DBLEND_ONE, bdOut && carry, bdOut && firstDiffuse);
         else b.BeginPass(D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, bdOut && carry, bdOut && firstDiffuse);
-        const uint32_t contributions = static_cast<uint32_t>(lights.size()) + (darkPlaced ? 0u : 1u);
+        const uint32_t contributions =
+            static_cast<uint32_t>(clippedLights.size() + lights.size()) + (darkPlaced ? 0u : 1u);
         auto combine = [&](PrD3DTextureStage* stage) {
             PrD3DStageStateSet& s = stage->GetStates();
             if (stage->GetStageIndex() != 0) {
@@ -492,6 +532,13 @@ void PrD3DDefaultShader::BuildPasses(const DrawContext& context) {
             }
         };
         bool added = false;
+        // One clipped light a pass, first in it: the light, then its clip stage.
+        if (nextClipped < clippedLights.size() && b.open->GetNextFreeStage() == 0 && b.stagesLeft >= 2 &&
+            b.texturesLeft >= 2) {
+            PrTextureEffect* light = clippedLights[nextClipped++];
+            if (b.AddEffectStage(light, m_pkRenderer->GetProjectedTextureFlags())) b.AddClipStage(light, clipping);
+            added = true;
+        }
         if (!darkPlaced && b.HasRoom(true)) {
             if (PrD3DTextureStage* stage = b.AddMapStage(dark, PrD3DTextureStage::SOURCE_DARK)) {
                 combine(stage);
@@ -608,12 +655,25 @@ void PrD3DDefaultShader::BuildPasses(const DrawContext& context) {
         b.EndPass(nullptr);
     }
 
-    // 3. Projected shadows darken what is drawn.
-    std::vector<PrTextureEffect*> shadows;
-    for (int list : {2, 3})
-        for (PrDynamicEffect* e : m_akEffects[list]) shadows.push_back(static_cast<PrTextureEffect*>(e));
-    if (!shadows.empty()) {
-        if (!b.MatchesPassBlend(D3DBLEND_ZERO, D3DBLEND_SRCCOLOR)) b.EndPass(base);
+    // 3. Projected shadows darken what is drawn. A clipped shadow starts a
+    // pass of its own (the shadow, then its clip stage adding white on the
+    // far side of its plane); unclipped shadows follow.
+    std::vector<PrTextureEffect*> clippedShadows, shadows;
+    for (PrDynamicEffect* e : m_akEffects[2]) clippedShadows.push_back(static_cast<PrTextureEffect*>(e));
+    for (PrDynamicEffect* e : m_akEffects[3]) shadows.push_back(static_cast<PrTextureEffect*>(e));
+    if (!clipRoom) {
+        shadows.insert(shadows.begin(), clippedShadows.begin(), clippedShadows.end());
+        clippedShadows.clear();
+    }
+    if (!shadows.empty() || !clippedShadows.empty()) {
+        if (!b.MatchesPassBlend(D3DBLEND_ZERO, D3DBLEND_SRCCOLOR) || !clippedShadows.empty()) b.EndPass(base);
+        for (PrTextureEffect* shadow : clippedShadows) {
+            b.EndPass(base);
+            b.BeginPass(D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, carry, firstDiffuse);
+            if (!b.AddEffectStage(shadow, m_pkRenderer->GetProjectedTextureFlags())) continue;
+            if (PrD3DTextureStage* stage = b.AddClipStage(shadow, clipping))
+                stage->GetStates().SetStageState(D3DTSS_COLOROP, D3DTOP_ADD);
+        }
         for (PrTextureEffect* shadow : shadows) {
             b.BeginPass(D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, carry, firstDiffuse);
             const bool first = b.open->GetNextFreeStage() == 0;
@@ -623,8 +683,10 @@ void PrD3DDefaultShader::BuildPasses(const DrawContext& context) {
                 b.BeginPass(D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, carry, firstDiffuse);
                 stage = b.AddEffectStage(shadow, m_pkRenderer->GetProjectedTextureFlags());
                 if (!stage) break;
+                stage->GetStates().SetStageState(D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+            } else if (!first) {
+                stage->GetStates().SetStageState(D3DTSS_COLOROP, D3DTOP_MODULATE);
             }
-            if (!first) stage->GetStates().SetStageState(D3DTSS_COLOROP, D3DTOP_MODULATE);
         }
     }
 

@@ -126,7 +126,9 @@ private:
     void BuildPasses(const DrawContext& context);
 
     std::vector<PrDynamicEffect*> m_akEffects[6];  // lights and shadows (clipped, unclipped), env, fog
-    const PrDynamicEffectState* m_pkEffectState = nullptr;
+    // Held by reference, so that the effects sorted above stay alive and a
+    // new state cannot take the remembered one's address.
+    PrPointer<PrDynamicEffectState> m_spEffectState;
     uint32_t m_uiSavedLighting = 0;
     bool m_bDecalBlend = false;
     uint32_t m_uiBumpOp = 1;  // D3DTOP_DISABLE until the device offers a bump operation

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -184,9 +185,135 @@ PrD3DShaderProgram* PrD3DShaderProgramCreatorHLSL::FromBuffer(const void* buffer
     return nullptr;
 }
 
+// ---------------------------------------------------------------------------
+// Include requests and path utilities
+
+uint32_t PrD3DShaderProgramInclude::Open(uint32_t, const std::string& fileName, const void*, char*& data,
+                                         uint32_t& size) {
+    data = nullptr;
+    size = 0;
+    std::string path;
+    if (fileName.empty() || !PrD3DShaderProgramCreator::ResolveProgramFile(fileName, path)) return 1;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return 1;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return 1;
+    const std::string bytes = text.str();
+    data = new char[bytes.size() + 1];
+    std::memcpy(data, bytes.data(), bytes.size());
+    data[bytes.size()] = '\n';
+    size = static_cast<uint32_t>(bytes.size() + 1);
+    return 0;
+}
+
+uint32_t PrD3DShaderProgramInclude::Close(char* data) {
+    delete[] data;
+    return 0;
+}
+
+bool PrD3DShaderProgramInclude::Expand(const std::string& text, std::string& out, uint32_t depth) {
+    std::istringstream lines(text);
+    std::string line;
+    std::string result;
+    bool first = true;
+    while (std::getline(lines, line)) {
+        if (!first) result += '\n';
+        first = false;
+        // #include "name" or #include <name>, blanks allowed around the '#'.
+        size_t at = line.find_first_not_of(" \t");
+        std::string file;
+        if (at != std::string::npos && line[at] == '#') {
+            at = line.find_first_not_of(" \t", at + 1);
+            if (at != std::string::npos && line.compare(at, 7, "include") == 0) {
+                const size_t open = line.find_first_of("\"<", at + 7);
+                if (open != std::string::npos) {
+                    const size_t close = line.find(line[open] == '<' ? '>' : '"', open + 1);
+                    if (close != std::string::npos) file = line.substr(open + 1, close - open - 1);
+                }
+            }
+        }
+        if (file.empty()) {
+            result += line;
+            continue;
+        }
+        char* data = nullptr;
+        uint32_t size = 0;
+        if (depth >= 16 || Open(0, file, nullptr, data, size) != 0) {
+            PrShaderFactory::ReportError(1, false, "Failed to find shader program file %s\n", file.c_str());
+            return false;
+        }
+        std::string included(data, size ? size - 1 : 0);
+        Close(data);
+        std::string expanded;
+        if (!Expand(included, expanded, depth + 1)) return false;
+        result += expanded;
+    }
+    if (!text.empty() && text.back() == '\n') result += '\n';
+    out = std::move(result);
+    return true;
+}
+
+namespace {
+// The bounded or plain split; the parts cut to their bounds when asked.
+void PrD3DSplitPathParts(const std::string& path, bool bounded, std::string* drive, std::string* directory,
+                         std::string* name, std::string* extension) {
+    std::string rest = path;
+    std::string driveText;
+    if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
+        driveText = rest.substr(0, 2);
+        rest = rest.substr(2);
+    }
+    const PrPathParts parts = PrSplitPath(rest);
+    const auto cut = [bounded](std::string text, size_t bound) {
+        if (bounded && text.size() > bound - 1) text.resize(bound - 1);
+        return text;
+    };
+    if (drive) *drive = cut(driveText, 3);
+    if (directory) *directory = cut(parts.m_strDir, 260);
+    if (name) *name = cut(parts.m_strTitle, 256);
+    if (extension) *extension = cut(parts.m_strExt, 256);
+}
+} // namespace
+
+bool PrD3DPathUtilities::SplitPath(const std::string& path, std::string* drive, std::string* directory,
+                                   std::string* name, std::string* extension) {
+    PrD3DSplitPathParts(path, false, drive, directory, name, extension);
+    return true;
+}
+
+bool PrD3DPathUtilities::GetFileTitle(const std::string& path, char* out, size_t size) {
+    std::string name;
+    PrD3DSplitPathParts(path, false, nullptr, nullptr, &name, nullptr);
+    if (!out || size < name.size() + 1) return false;
+    std::memcpy(out, name.c_str(), name.size() + 1);
+    return true;
+}
+
+bool PrD3DPathUtilities::GetFileTitleBounded(const std::string& path, char* out, size_t size) {
+    std::string name;
+    PrD3DSplitPathParts(path, true, nullptr, nullptr, &name, nullptr);
+    if (out && size) {
+        const size_t n = std::min(name.size(), size - 1);
+        std::memcpy(out, name.data(), n);
+        out[n] = '\0';
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// GLSL programs
+
 PrD3DShaderProgram* PrD3DShaderProgramCreatorGLSL::Make(std::string text, const std::string& name, bool pixel) {
     Dev::Device* device = ms_pkRenderer ? ms_pkRenderer->GetD3DDevice() : nullptr;
     if (!device) return nullptr;
+    // Included files are part of the program's text.
+    if (text.find("include") != std::string::npos) {
+        PrD3DShaderProgramInclude include;
+        std::string expanded;
+        if (!include.Expand(text, expanded)) return nullptr;
+        text = std::move(expanded);
+    }
     PrPointer<PrD3DShaderProgram> program = new PrD3DShaderProgram(name, pixel);
     program->SetRenderer(ms_pkRenderer);
     program->SetSource(std::move(text));
@@ -233,6 +360,30 @@ PrD3DShaderProgram* PrD3DShaderProgramCreatorGLSL::FromFile(const std::string& f
         return nullptr;
     }
     return Make(text.str(), name, pixel);
+}
+
+namespace {
+PrD3DShaderProgram* PrD3DTakeVertexCreation(PrD3DShaderProgram* program,
+                                            const PrD3DShaderProgramCreator::VertexCreation& values) {
+    if (program) {
+        program->SetCreationValue(values.m_uiValue6);
+        program->SetSecondCreationValue(values.m_uiValue5);
+        program->SetSoftwareVertexProcessing(values.m_bSoftwareVP);
+    }
+    return program;
+}
+} // namespace
+
+PrD3DShaderProgram* PrD3DShaderProgramCreator::CreateVertexProgramFromFile(const std::string& file,
+                                                                          const std::string& name,
+                                                                          const VertexCreation& values) {
+    return PrD3DTakeVertexCreation(CreateVertexShaderFromFile(file, name), values);
+}
+
+PrD3DShaderProgram* PrD3DShaderProgramCreator::CreateVertexProgramFromBuffer(const void* buffer, uint32_t size,
+                                                                            const std::string& name,
+                                                                            const VertexCreation& values) {
+    return PrD3DTakeVertexCreation(CreateVertexShaderFromBuffer(buffer, size, name), values);
 }
 
 PrD3DShaderProgram* PrD3DShaderProgramCreatorGLSL::CreateVertexShaderFromFile(const std::string& file,

@@ -45,6 +45,16 @@ public:
     bool SetShaderConstantArray(PrD3DConstantEntry& entry, const void* data, uint32_t count,
                                 uint32_t registersPerElement, const uint16_t* indices);
 
+    // Vertex programs: whether passes drawing with the program switch the
+    // device to software vertex processing, and the two creation values the
+    // creator was given (stored and returned, never interpreted).
+    bool GetSoftwareVertexProcessing() const { return m_bSoftwareVP; }
+    void SetSoftwareVertexProcessing(bool on) { m_bSoftwareVP = on; }
+    uint32_t GetCreationValue() const { return m_uiCreationValue; }
+    void SetCreationValue(uint32_t value) { m_uiCreationValue = value; }
+    uint32_t GetSecondCreationValue() const { return m_uiSecondCreationValue; }
+    void SetSecondCreationValue(uint32_t value) { m_uiSecondCreationValue = value; }
+
 private:
     bool Resolve(PrD3DConstantEntry& entry, const char* function);
     bool WriteRegisters(uint32_t set, uint32_t start, const void* data, uint32_t count);
@@ -55,6 +65,9 @@ private:
     Dev::Ref<Dev::Shader> m_spShader;
     PrDX9Renderer* m_pkRenderer = nullptr;
     PrPointer<PrD3DConstantTable> m_spConstantTable;
+    bool m_bSoftwareVP = false;
+    uint32_t m_uiCreationValue = 0;        // the sixth creation argument
+    uint32_t m_uiSecondCreationValue = 0;  // the fifth creation argument
 };
 
 // The live programs by name (a program leaves its map when it goes; a newer
@@ -82,6 +95,18 @@ public:
     // After a device reset: the device program made again from the kept code.
     virtual bool Recreate(PrD3DShaderProgram* program) = 0;
 
+    // What a vertex program is made with besides its code: the fifth and
+    // sixth creation values and the software-vertex-processing flag.
+    struct VertexCreation {
+        uint32_t m_uiValue5 = 0;
+        uint32_t m_uiValue6 = 0;
+        bool m_bSoftwareVP = false;
+    };
+    PrD3DShaderProgram* CreateVertexProgramFromFile(const std::string& file, const std::string& name,
+                                                    const VertexCreation& values);
+    PrD3DShaderProgram* CreateVertexProgramFromBuffer(const void* buffer, uint32_t size, const std::string& name,
+                                                      const VertexCreation& values);
+
     static void SetRenderer(PrDX9Renderer* renderer) { ms_pkRenderer = renderer; }
 
     // Registry by lower-case extension (an extension with a "." is refused).
@@ -98,6 +123,36 @@ public:
 protected:
     static PrDX9Renderer* ms_pkRenderer;
     uint32_t m_uiFlags = 0;
+};
+
+// Serves the include requests of program texts from the program files: the
+// name resolved as the creators resolve program files.
+class PrD3DShaderProgramInclude {
+public:
+    // 0 with the whole file and one line feed appended (size = file size +
+    // 1); 1 when the file is found nowhere or cannot be read.
+    uint32_t Open(uint32_t type, const std::string& fileName, const void* parentData, char*& data, uint32_t& size);
+    // Frees what Open gave; 0.
+    uint32_t Close(char* data);
+    // A text with each line #include "name" (or <name>) replaced by the
+    // named file, nested includes too (at most 16 deep). False, with the
+    // file's report, when an included file cannot be had.
+    bool Expand(const std::string& text, std::string& out, uint32_t depth = 0);
+};
+
+// Path utilities of the renderer library: drive ("X:" when the path starts
+// with one), folder (with its trailing "/"; "\" read as "/"), file name
+// without extension, extension (with its dot).
+class PrD3DPathUtilities {
+public:
+    static bool SplitPath(const std::string& path, std::string* drive, std::string* directory, std::string* name,
+                          std::string* extension);
+    // The file name without folder and extension; false when it does not fit
+    // in size characters with its terminator.
+    static bool GetFileTitle(const std::string& path, char* out, size_t size);
+    // The same with the parts bounded (drive 3, folder 260, name and
+    // extension 256 characters) and the copy cut to fit; always true.
+    static bool GetFileTitleBounded(const std::string& path, char* out, size_t size);
 };
 
 // The Direct3D program kinds, kept so that their files are refused with their texts.

@@ -277,6 +277,11 @@ public:
     PrD3DGeometryGroupManager* GetGeometryGroupManager() const { return m_pkGeometryGroups.get(); }
     PrD3DDefaultShader* GetDefaultShader() const { return m_spDefaultShader; }
     PrSourceTexture* GetDefaultTexture() const { return m_spDefaultTexture; }
+    // The texture of the clip stages of clipped projected lights and shadows:
+    // two texels, black then white, so that u below 0.5 reads black and u
+    // from 0.5 on white (clamped, point-sampled). The default texture is
+    // that image.
+    PrSourceTexture* GetClippingTexture() const { return m_spDefaultTexture; }
     uint32_t GetVertexBlendMatrices() const { return m_uiVertexBlendMatrices; }
     uint32_t GetMaxStreams() const { return m_uiMaxStreams; }
     // The device was made without hardware vertex processing.

@@ -145,9 +145,43 @@ PrDX9SourceTextureData* PrDX9SourceTextureData::Create(PrSourceTexture* texture,
     data->m_bMipmaps = mipmap;
     if (!data->CreateSurf(*converted)) return nullptr;
     data->CopyDataToSurface(*converted);
-    data->m_spPalette = converted->GetPalette();
+    if (!error) {
+        data->m_uiRevision = pixels->GetRevision();
+        data->TakePalette(pixels->GetPalette());
+    }
     data->m_uiSize = converted->GetTotalSizeInBytes();
     return data.release();
+}
+
+bool PrDX9SourceTextureData::TakePalette(PrPalette* palette) {
+    const uint32_t revision = palette ? palette->GetRevision() : 0;
+    const bool changed = palette != m_spPalette.Get() || revision != m_uiPaletteRevision;
+    m_spPalette = palette;
+    m_uiPaletteRevision = revision;
+    return changed;
+}
+
+bool PrDX9SourceTextureData::Update() {
+    auto* source = PrObject::CastTo<PrSourceTexture>(m_pkTexture);
+    PrPixelData* pixels = source ? source->GetSourcePixelData() : nullptr;
+    if (m_bError || !pixels || !m_spTexture) return false;
+    const bool paletteChanged = TakePalette(pixels->GetPalette());
+    if (pixels->GetRevision() == m_uiRevision && !paletteChanged) return false;
+    PrPointer<PrPixelData> converted =
+        PrDX9ConvertImage(PrImageConverter::GetCurrent(), pixels, m_kFormat.m_kFormat, m_bMipmaps);
+    if (!converted) return false;
+    m_uiRevision = pixels->GetRevision();
+    const uint32_t skipped = std::min(m_uiSkipped, std::max(converted->GetNumMipmapLevels(), 1u) - 1);
+    if (std::max(converted->GetWidth(0) >> skipped, 1u) != m_uiWidth ||
+        std::max(converted->GetHeight(0) >> skipped, 1u) != m_uiHeight ||
+        std::max(converted->GetNumMipmapLevels(), 1u) - skipped != m_uiLevels) {
+        // Another size or level count: the device texture is made anew.
+        ForgetDeviceTexture(m_spTexture.Get());
+        m_spTexture.Reset();
+        if (!CreateSurf(*converted)) return false;
+    }
+    m_uiSize = converted->GetTotalSizeInBytes();
+    return CopyDataToSurface(*converted);
 }
 
 PrDX9SourceTextureData::~PrDX9SourceTextureData() { ForgetDeviceTexture(m_spTexture.Get()); }
@@ -210,6 +244,7 @@ PrDX9SourceCubeMapData* PrDX9SourceCubeMapData::Create(PrSourceCubeMap* cubeMap,
             data->m_auiFaceErrors[f] = error;
         } else {
             faces[f] = face;
+            data->m_auiFaceRevisions[f] = face->GetRevision();
             if (firstValid == FACES) firstValid = f;
         }
     }
@@ -265,20 +300,46 @@ PrDX9SourceCubeMapData* PrDX9SourceCubeMapData::Create(PrSourceCubeMap* cubeMap,
     data->m_uiSize = 0;
     for (uint32_t f = 0; f < FACES; ++f) {
         data->m_uiSize += converted[f]->GetTotalSizeInBytes();
-        for (uint32_t level = 0; level < levels; ++level) {
-            SurfaceDesc desc;
-            LockedRect locked;
-            if (Failed(data->m_spCubeTexture->GetLevelDesc(level, &desc)) ||
-                Failed(data->m_spCubeTexture->LockRect(f, level, &locked, nullptr, 0))) {
-                data->m_spCubeTexture.Reset();
-                return nullptr;
-            }
-            PrDX9CopyLevel(*converted[f], level, locked, desc.Height, entry->m_uiD3DFormat);
-            data->m_spCubeTexture->UnlockRect(f, level);
+        if (!data->CopyFace(f, *converted[f])) {
+            data->m_spCubeTexture.Reset();
+            return nullptr;
         }
     }
-    data->m_spPalette = converted[0]->GetPalette();
+    if (!anyError) data->TakePalette(faces[0]->GetPalette());
     return data.release();
+}
+
+bool PrDX9SourceCubeMapData::CopyFace(uint32_t face, const PrPixelData& pixels) {
+    for (uint32_t level = 0; level < m_uiLevels; ++level) {
+        SurfaceDesc desc;
+        LockedRect locked;
+        if (Failed(m_spCubeTexture->GetLevelDesc(level, &desc)) ||
+            Failed(m_spCubeTexture->LockRect(face, level, &locked, nullptr, 0)))
+            return false;
+        PrDX9CopyLevel(pixels, level, locked, desc.Height, m_kFormat.m_uiD3DFormat);
+        m_spCubeTexture->UnlockRect(face, level);
+    }
+    return true;
+}
+
+bool PrDX9SourceCubeMapData::Update() {
+    auto* cubeMap = PrObject::CastTo<PrSourceCubeMap>(m_pkTexture);
+    if (m_bError || !cubeMap || !m_spCubeTexture) return false;
+    const bool paletteChanged = TakePalette(cubeMap->GetFacePixelData(0) ? cubeMap->GetFacePixelData(0)->GetPalette()
+                                                                          : nullptr);
+    bool uploaded = false;
+    for (uint32_t f = 0; f < PrSourceCubeMap::FACES; ++f) {
+        PrPixelData* face = cubeMap->GetFacePixelData(f);
+        if (!face || (face->GetRevision() == m_auiFaceRevisions[f] && !paletteChanged)) continue;
+        // A face that no longer fits the cube texture keeps what it shows.
+        if (face->GetWidth(0) != m_uiWidth || face->GetHeight(0) != m_uiHeight) continue;
+        PrPointer<PrPixelData> converted =
+            PrDX9ConvertImage(PrImageConverter::GetCurrent(), face, m_kFormat.m_kFormat, m_bMipmaps);
+        if (!converted || converted->GetNumMipmapLevels() < m_uiLevels) continue;
+        m_auiFaceRevisions[f] = face->GetRevision();
+        uploaded = CopyFace(f, *converted) || uploaded;
+    }
+    return uploaded;
 }
 
 PrDX9SourceCubeMapData::~PrDX9SourceCubeMapData() { ForgetDeviceTexture(m_spCubeTexture.Get()); }
@@ -426,6 +487,14 @@ BaseTexture* PrDX9TextureManager::PrepareTexture(PrTexture* texture, bool& creat
             data = dynamic_cast<PrDX9TextureData*>(texture->GetRendererData());
             if (!data) return nullptr;
             created = true;
+        }
+    }
+    if (PrDX9SourceTextureData* source = data->AsSourceData()) {
+        // Textures that are not static get changed pixels uploaded again.
+        auto* sourceTexture = PrObject::CastTo<PrSourceTexture>(texture);
+        if (!created && sourceTexture && !sourceTexture->GetStatic()) {
+            std::lock_guard<std::recursive_mutex> guard(m_pkRenderer->GetRendererDataLock());
+            source->Update();
         }
     }
     mipmapped = data->GetLevels() > 1;

@@ -64,6 +64,11 @@ public:
     PrDX9SourceTextureData* AsSourceData() override { return this; }
     uint32_t GetSize() const { return m_uiSize; }
     uint32_t GetSkippedLevels() const { return m_uiSkipped; }
+    // Uploads the texture's pixels again when their revision (or their
+    // palette) changed since the last upload; error images and textures
+    // without pixels are never updated. True when something was uploaded.
+    virtual bool Update();
+    uint32_t GetPixelRevision() const { return m_uiRevision; }
 
     Dev::Ref<Dev::Texture> m_spTexture;
     // The error image shown instead of the texture's own (0: none).
@@ -73,10 +78,16 @@ protected:
     using PrDX9TextureData::PrDX9TextureData;
     bool CreateSurf(const PrPixelData& pixels);
     bool CopyDataToSurface(const PrPixelData& pixels);
+    // Whether the source's palette is another object or revision than the
+    // kept one; keeps the source's palette and revision.
+    bool TakePalette(PrPalette* palette);
 
     uint32_t m_uiSize = 0;
     uint32_t m_uiSkipped = 0;
+    // Revision of the source pixels last uploaded.
+    uint32_t m_uiRevision = 0;
     PrPointer<PrPalette> m_spPalette;
+    uint32_t m_uiPaletteRevision = 0;
 };
 
 // Copies one image level into a locked surface (DXT levels by block rows).
@@ -91,12 +102,18 @@ public:
     Dev::BaseTexture* GetD3DTexture() const override { return m_spCubeTexture.Get(); }
     // The error code of each face (0: its own image).
     uint32_t GetFaceError(uint32_t face) const { return face < 6 ? m_auiFaceErrors[face] : 0; }
+    // As for plain textures, face by face: faces whose revision is unchanged
+    // (and no palette change) are skipped.
+    bool Update() override;
 
     Dev::Ref<Dev::CubeTexture> m_spCubeTexture;
 
 private:
     using PrDX9SourceTextureData::PrDX9SourceTextureData;
+    // Copies the converted levels of one face into the cube texture.
+    bool CopyFace(uint32_t face, const PrPixelData& pixels);
     uint32_t m_auiFaceErrors[6] = {};
+    uint32_t m_auiFaceRevisions[6] = {};
 };
 using PrDX9CubeMapData = PrDX9SourceCubeMapData;
 

@@ -169,6 +169,10 @@ public:
     }
     // Address of a pixel; null for compressed formats or outside the level.
     uint8_t* PixelAddress(uint32_t x, uint32_t y, uint32_t level);
+    // Revision of the pixels (1 when made): whoever changes the pixels of an
+    // image in use calls MarkAsChanged, so a renderer uploads them again.
+    uint32_t GetRevision() const { return m_uiRevision; }
+    void MarkAsChanged() { ++m_uiRevision; }
 
     static uint32_t ComputeLevelCount(uint32_t width, uint32_t height);
 
@@ -202,4 +206,5 @@ private:
     std::vector<uint32_t> m_kOffsets;  // one more entry than levels: the total size
     uint32_t m_uiBytesPerPixel = 0;
     uint32_t m_uiExtraWord = 1;
+    uint32_t m_uiRevision = 1;
 };

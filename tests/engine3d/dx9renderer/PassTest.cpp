@@ -4,6 +4,7 @@
 
 #include "RendererTestUtil.h"
 #include "engine3d/dx9renderer/PrD3DShader.h"
+#include "engine3d/dx9renderer/PrD3DShaderProgram.h"
 #include "engine3d/main/PrDynamicEffect.h"
 #include "engine3d/main/PrProperty.h"
 #include "engine3d/main/PrTexturingProperty.h"
@@ -188,4 +189,144 @@ TEST_F(DefaultShaderFixture, FogOverSeveralPassesGetsAPassOfItsOwn) {
     EXPECT_EQ(value, 0xFF000000u);
     ASSERT_TRUE(shader->GetPass(1)->GetStates().GetState(Dev::D3DRS_FOGENABLE, value));
     EXPECT_EQ(value, 1u);  // the decal pass (source alpha) too
+}
+
+namespace {
+
+PrPointer<PrTextureEffect> ClippedEffect(PrTexture* texture, int32_t mode, const PrPlane& plane) {
+    PrPointer<PrTextureEffect> effect = new PrTextureEffect;
+    effect->SetEffectTexture(texture);
+    effect->m_eTextureMode = mode;
+    effect->m_bPlaneEnable = true;
+    effect->m_kModelPlane = plane;
+    effect->UpdateWorldData();
+    return effect;
+}
+
+} // namespace
+
+TEST_F(DefaultShaderFixture, ClippedLightsAndShadowsGetClipStages) {
+    PrPointer<PrSourceTexture> texture = MakeTexture();
+    texturing->SetMap(PrTexturingProperty::BASE_INDEX, MapWith(texture));
+    const PrPlane plane(PrPoint3(0.0f, 0.0f, 1.0f), 2.0f);
+    PrPointer<PrTextureEffect> light = ClippedEffect(texture, PrTextureEffect::PROJECTED_LIGHT, plane);
+    PrPointer<PrDynamicEffectState> effects = new PrDynamicEffectState;
+    effects->AddEffect(light);
+    ASSERT_EQ(Build(effects), 1u);
+    // The shader keeps the state it sorted alive (a new state cannot take its address).
+    EXPECT_EQ(effects->GetRefCount(), 2u);
+    // The light, its clip stage, then the base map.
+    const PrD3DTextureStage* clip = shader->GetPass(0)->GetStage(1);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->GetTexture(), renderer->GetClippingTexture());
+    EXPECT_EQ(StageState(shader, 0, 1, Dev::D3DTSS_COLOROP), uint32_t{Dev::D3DTOP_MODULATE});
+    EXPECT_EQ(StageState(shader, 0, 1, Dev::D3DTSS_ALPHAOP), uint32_t{Dev::D3DTOP_SELECTARG2});
+    EXPECT_EQ(StageState(shader, 0, 1, Dev::D3DTSS_TEXTURETRANSFORMFLAGS), uint32_t{Dev::D3DTTFF_COUNT2});
+    EXPECT_EQ(clip->GetTexCoordIndex(), uint32_t{Dev::D3DTSS_TCI_CAMERASPACEPOSITION});
+    // u = n . p - k + 0.5 (from camera space through the camera's frame).
+    EXPECT_FLOAT_EQ(clip->GetTransform().m[2][0], 1.0f);
+    EXPECT_FLOAT_EQ(clip->GetTransform().m[3][0], -1.5f);
+    EXPECT_EQ(shader->GetPass(0)->GetStage(2)->GetTextureSource() & 0x00F00000u,
+              uint32_t{PrD3DTextureStage::SOURCE_BASE});
+
+    // Two clipped lights: each in a pass of its own, base and detail apart.
+    // (The shader sorts an effect state's effects once: each case gets its own.)
+    PrPointer<PrTextureEffect> second = ClippedEffect(texture, PrTextureEffect::PROJECTED_LIGHT, plane);
+    PrPointer<PrDynamicEffectState> two = new PrDynamicEffectState;
+    two->AddEffect(light);
+    two->AddEffect(second);
+    ASSERT_EQ(Build(two), 3u);
+    for (uint32_t p = 0; p < 2; ++p) {
+        EXPECT_EQ(shader->GetPass(p)->GetStageCount(), 2u) << p;
+        EXPECT_EQ(shader->GetPass(p)->GetStage(1)->GetTexture(), renderer->GetClippingTexture()) << p;
+    }
+
+    // A clipped shadow: its plane turned round, the clip stage adding white.
+    PrPointer<PrTextureEffect> shadow = ClippedEffect(texture, PrTextureEffect::PROJECTED_SHADOW, plane);
+    PrPointer<PrDynamicEffectState> shadowed = new PrDynamicEffectState;
+    shadowed->AddEffect(shadow);
+    ASSERT_EQ(Build(shadowed), 2u);
+    uint32_t src = 0;
+    ASSERT_TRUE(shader->GetPass(1)->GetStates().GetState(Dev::D3DRS_SRCBLEND, src));
+    EXPECT_EQ(src, uint32_t{Dev::D3DBLEND_ZERO});
+    ASSERT_EQ(shader->GetPass(1)->GetStageCount(), 2u);
+    EXPECT_EQ(StageState(shader, 1, 1, Dev::D3DTSS_COLOROP), uint32_t{Dev::D3DTOP_ADD});
+    EXPECT_FLOAT_EQ(shader->GetPass(1)->GetStage(1)->GetTransform().m[2][0], -1.0f);
+    EXPECT_FLOAT_EQ(shader->GetPass(1)->GetStage(1)->GetTransform().m[3][0], 2.5f);
+}
+
+TEST(RendererPasses, SoftwareVertexProcessingFollowsTheVertexProgram) {
+    PrPointer<PrDX9Renderer> renderer = MakeRenderer();
+    ASSERT_TRUE(renderer);
+    PrDX9RenderState* cache = renderer->GetRenderState();
+    cache->SetVertexProcessing(false, true);  // a mixed device
+    PrD3DHandle<PrD3DPass> pass(PrD3DPass::Create());
+    pass->Release();
+    PrD3DDrawContext context;
+    pass->SetSoftwareVertexProcessing(true);
+    pass->ApplyPass(renderer, context);
+    EXPECT_TRUE(cache->GetSoftwareVertexProcessing());
+
+    // A vertex program's own flag wins over the pass's.
+    PrD3DShaderProgramCreator* glsl = PrD3DShaderProgramCreator::GetCreator("glsl");
+    ASSERT_NE(glsl, nullptr);
+    const std::string text = "#version 330\nvoid main() {}\n";
+    PrD3DShaderProgramCreator::VertexCreation values;
+    values.m_uiValue5 = 5;
+    values.m_uiValue6 = 6;
+    PrPointer<PrD3DShaderProgram> program =
+        glsl->CreateVertexProgramFromBuffer(text.data(), static_cast<uint32_t>(text.size()), "HardwareVP", values);
+    ASSERT_TRUE(program);
+    program->DecRefCount();  // the creator's reference
+    EXPECT_EQ(program->GetCreationValue(), 6u);
+    EXPECT_EQ(program->GetSecondCreationValue(), 5u);
+    EXPECT_FALSE(program->GetSoftwareVertexProcessing());
+    pass->SetVertexProgram(program);
+    pass->ApplyPass(renderer, context);
+    EXPECT_FALSE(cache->GetSoftwareVertexProcessing());
+    program->SetSoftwareVertexProcessing(true);
+    pass->ApplyPass(renderer, context);
+    EXPECT_TRUE(cache->GetSoftwareVertexProcessing());
+    pass->SetVertexProgram(nullptr);
+}
+
+TEST(RendererPasses, StageTransformsFromGlobalConstants) {
+    PrPointer<PrDX9Renderer> renderer = MakeRenderer();
+    ASSERT_TRUE(renderer);
+    float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.25f, 0.5f, 0, 1};
+    ASSERT_TRUE(PrD3DGlobalConstants::AddGlobalConstant("gScroll", 9, 8, matrix));  // too short for a matrix yet
+    PrD3DHandle<PrD3DPass> pass(PrD3DPass::Create());
+    pass->Release();
+    PrD3DTextureStage* stage = PrD3DTextureStage::Create();
+    EXPECT_FALSE(stage->SetTransformSource("gMissing"));
+    ASSERT_TRUE(stage->SetTransformSource("gScroll"));
+    EXPECT_EQ(PrD3DGlobalConstants::FindGlobalConstant("gScroll")->m_uiAdds, 2u);
+    PrPointer<PrSourceTexture> texture = MakeTexture();
+    stage->SetTexture(texture);
+    pass->SetStage(0, stage);
+    stage->Release();
+
+    Dev::NullDevice* device = NullDeviceOf(renderer);
+    device->EnableCallLog(true);
+    const auto textureTransforms = [&] {
+        size_t n = 0;
+        for (const std::string& call : device->GetCallLog()) n += call == "SetTransform(16)";
+        return n;
+    };
+    PrD3DDrawContext context;
+    device->ClearCallLog();
+    pass->ApplyPass(renderer, context);
+    EXPECT_EQ(textureTransforms(), 0u);  // 8 bytes are no matrix: nothing set
+    PrD3DGlobalConstants::SetGlobalConstant("gScroll", sizeof(matrix), matrix);
+    device->ClearCallLog();
+    pass->ApplyPass(renderer, context);
+    EXPECT_EQ(textureTransforms(), 1u);
+    device->EnableCallLog(false);
+
+    // The stage gives its registration back when it goes.
+    pass->SetStage(0, nullptr);
+    pass.Reset();
+    ASSERT_NE(PrD3DGlobalConstants::FindGlobalConstant("gScroll"), nullptr);
+    EXPECT_EQ(PrD3DGlobalConstants::FindGlobalConstant("gScroll")->m_uiAdds, 1u);
+    PrD3DGlobalConstants::ReleaseGlobalConstant("gScroll");
 }

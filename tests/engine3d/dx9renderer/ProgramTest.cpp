@@ -76,3 +76,63 @@ TEST(ShaderPrograms, GlslTextsBecomeDeviceProgramsOthersAreRefused) {
     PrShaderFactory::RemoveProgramDirectory(folder);
     PrShaderFactory::SetErrorCallback(nullptr);
 }
+
+TEST(ShaderPrograms, IncludedFilesJoinTheProgramText) {
+    PrPointer<PrDX9Renderer> renderer = MakeRenderer();
+    ASSERT_TRUE(renderer);
+    PrShaderFactory::SetErrorCallback(&RecordProgramReport);
+    const std::string folder = ::testing::TempDir() + "includes";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/Common.glslh") << "#include \"Inner.glslh\"\nfloat Half(float v) { return v * 0.5; }";
+    std::ofstream(folder + "/Inner.glslh") << "const float kOne = 1.0;\n";
+    ASSERT_TRUE(PrShaderFactory::AddProgramDirectory(folder));
+
+    // The handler: the whole file with a line feed appended; 1 for a file found nowhere.
+    PrD3DShaderProgramInclude include;
+    char* data = nullptr;
+    uint32_t size = 0;
+    ASSERT_EQ(include.Open(0, "Inner.glslh", nullptr, data, size), 0u);
+    EXPECT_EQ(std::string(data, size), "const float kOne = 1.0;\n\n");
+    EXPECT_EQ(include.Close(data), 0u);
+    EXPECT_EQ(include.Open(0, "Nowhere.glslh", nullptr, data, size), 1u);
+    EXPECT_EQ(data, nullptr);
+
+    PrD3DShaderProgramCreator* glsl = PrD3DShaderProgramCreator::GetCreator("glsl");
+    ASSERT_NE(glsl, nullptr);
+    const std::string text = "#version 330\n  #  include <Common.glslh>\nvoid main() {}\n";
+    PrPointer<PrD3DShaderProgram> program =
+        glsl->CreateVertexShaderFromBuffer(text.data(), static_cast<uint32_t>(text.size()), "Included");
+    ASSERT_TRUE(program);
+    program->DecRefCount();
+    EXPECT_EQ(program->GetSource(), "#version 330\nconst float kOne = 1.0;\n\nfloat Half(float v) { return v * 0.5; }\n"
+                                    "void main() {}\n");
+
+    // A missing include: its report and no program.
+    g_kProgramReports.clear();
+    const std::string missing = "#include \"Missing.glslh\"\nvoid main() {}\n";
+    EXPECT_EQ(glsl->CreatePixelShaderFromBuffer(missing.data(), static_cast<uint32_t>(missing.size()), "Lost"),
+              nullptr);
+    ASSERT_FALSE(g_kProgramReports.empty());
+    EXPECT_EQ(g_kProgramReports.back(), "Failed to find shader program file Missing.glslh\n");
+    PrShaderFactory::RemoveProgramDirectory(folder);
+    PrShaderFactory::SetErrorCallback(nullptr);
+}
+
+TEST(ShaderPrograms, PathUtilitiesSplitDriveFolderNameAndExtension) {
+    std::string drive, directory, name, extension;
+    EXPECT_TRUE(PrD3DPathUtilities::SplitPath("C:\\Shaders\\Water.fx", &drive, &directory, &name, &extension));
+    EXPECT_EQ(drive, "C:");
+    EXPECT_EQ(directory, "/Shaders/");
+    EXPECT_EQ(name, "Water");
+    EXPECT_EQ(extension, ".fx");
+    PrD3DPathUtilities::SplitPath("plain", &drive, &directory, &name, &extension);
+    EXPECT_EQ(drive + directory + extension, "");
+    EXPECT_EQ(name, "plain");
+
+    char title[6];
+    EXPECT_TRUE(PrD3DPathUtilities::GetFileTitle("fx/Water.fx", title, sizeof(title)));
+    EXPECT_STREQ(title, "Water");
+    EXPECT_FALSE(PrD3DPathUtilities::GetFileTitle("fx/Waterfall.fx", title, sizeof(title)));
+    EXPECT_TRUE(PrD3DPathUtilities::GetFileTitleBounded("fx/Waterfall.fx", title, sizeof(title)));
+    EXPECT_STREQ(title, "Water");
+}
