@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -586,6 +587,66 @@ TEST(AnimationClasses, DamagedKeyRecordsFailTheLoad) {
         PrStream cut;
         EXPECT_FALSE(cut.LoadBuffer(bytes.data(), static_cast<uint32_t>(n))) << n;
     }
+}
+
+TEST(AnimationClasses, EulerRotationKeysSurviveSaveLoadCloneAndCuts) {
+    PrPointer<PrFloatData> angles = FloatData();  // 1 and 3 at 0 and 1
+    PrKeyGroup<PrFloatKey> x, z;
+    x.Replace(angles->GetGroup().m_kKeys, KEY_TCB);
+    z.Replace(TwoKeys<PrFloatKey>(), KEY_BEZIER);
+    const PrRotKey key = PrMakeEulerKey(x, {}, z);
+    PrPointer<PrRotData> rot = new PrRotData;
+    rot->ReplaceKeys({key}, KEY_EULER);
+    PrPointer<PrTransformData> transform = new PrTransformData;
+    transform->ReplaceRotKeys({key}, KEY_EULER);
+    transform->ReplacePosKeys(TwoKeys<PrPosKey>(), KEY_LINEAR);
+    for (PrObject* o : {static_cast<PrObject*>(rot), static_cast<PrObject*>(transform)}) {
+        SCOPED_TRACE(o->GetClassName());
+        PrPointer<PrObject> loaded;
+        CheckRoundTrip(o, &loaded);
+        CheckClone(o);
+        // Every truncation of the record fails cleanly.
+        const std::vector<char> bytes = SaveObjects({o});
+        for (size_t n = 0; n + 1 < bytes.size(); n += 3) {
+            PrStream cut;
+            EXPECT_FALSE(cut.LoadBuffer(bytes.data(), static_cast<uint32_t>(n))) << n;
+        }
+    }
+    // The tracks are told apart: a changed angle makes another record.
+    PrRotKey other = key;
+    other.m_kEuler.Get()->m_akAxis[2].m_kKeys[1].m_fValue = 1.0f;
+    PrPointer<PrRotData> rot2 = new PrRotData;
+    rot2->ReplaceKeys({other}, KEY_EULER);
+    EXPECT_FALSE(rot2->MatchesObject(rot));
+
+    // One Euler key never collapses: the interpolators keep evaluating the tracks.
+    PrPointer<PrQuaternionInterpolator> quat = new PrQuaternionInterpolator(rot);
+    quat->Collapse();
+    ASSERT_EQ(quat->GetData(), rot.Get());
+    PrQuaternion q;
+    ASSERT_TRUE(quat->UpdateQuaternion(1.0f, nullptr, q));
+    EXPECT_NEAR(q.w, std::cos(1.5f), 1e-5f);  // x = 3, z = 0
+    EXPECT_NEAR(q.x, std::sin(1.5f), 1e-5f);
+    PrPointer<PrTransformInterpolator> moving = new PrTransformInterpolator(transform);
+    moving->Collapse();
+    ASSERT_NE(moving->GetTransformData(), nullptr);
+    EXPECT_EQ(moving->GetTransformData()->GetRotGroup().m_eType, KEY_EULER);
+    PrQuatTransform value;
+    ASSERT_TRUE(moving->UpdateTransform(0.0f, nullptr, value));
+    EXPECT_NEAR(value.m_kRotate.x, std::sin(0.5f), 1e-5f);
+    float begin = 5, end = 5;
+    moving->GetActiveTimeRange(begin, end);
+    EXPECT_EQ(begin, 0.0f);
+    EXPECT_EQ(end, 1.0f);
+    // A sequence's cut of the second half starts at the X angle of t = 0.5.
+    PrPointer<PrInterpolator> half = moving->GetSequenceInterpolator(0.5f, 1.0f);
+    auto* cut = static_cast<PrTransformInterpolator*>(half.Get());
+    ASSERT_NE(cut->GetTransformData(), nullptr);
+    EXPECT_EQ(cut->GetTransformData()->GetRotGroup().GetCount(), 1u);
+    PrPointer<PrQuaternionInterpolator> quatCut =
+        static_cast<PrQuaternionInterpolator*>(quat->GetSequenceInterpolator(0.0f, 0.5f));
+    EXPECT_EQ(quatCut->GetData()->GetKeyType(), KEY_EULER);
+    EXPECT_TRUE(quatCut->UpdateQuaternion(0.0f, nullptr, q));
 }
 
 TEST(PropertyControllers, AlphaAndVisibilityFollowTheirKeys) {
