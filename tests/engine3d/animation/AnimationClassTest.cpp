@@ -612,6 +612,28 @@ TEST(AnimationClasses, EulerRotationKeysSurviveSaveLoadCloneAndCuts) {
             EXPECT_FALSE(cut.LoadBuffer(bytes.data(), static_cast<uint32_t>(n))) << n;
         }
     }
+    // Files before 10.1.0.104 put a discarded u32 before each Euler key.
+    {
+        std::vector<char> bytes = SaveObjects({rot});
+        const std::string text(bytes.begin(), bytes.end());
+        const uint32_t version = PrStream::CURRENT_VERSION, old = PR_VERSION(10, 1, 0, 103);
+        const size_t v = text.find(std::string(reinterpret_cast<const char*>(&version), 4));
+        const uint32_t head[2] = {1, KEY_EULER};
+        const size_t k = text.find(std::string(reinterpret_cast<const char*>(head), 8));
+        ASSERT_NE(v, std::string::npos);
+        ASSERT_NE(k, std::string::npos);
+        std::memcpy(bytes.data() + v, &old, 4);
+        const uint32_t ignored = 0xDEADBEEFu, group = 0;
+        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(k + 8), reinterpret_cast<const char*>(&ignored),
+                     reinterpret_cast<const char*>(&ignored) + 4);
+        // Records of those files also begin with an object-group index.
+        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(k), reinterpret_cast<const char*>(&group),
+                     reinterpret_cast<const char*>(&group) + 4);
+        PrStream in;
+        ASSERT_TRUE(LoadBytes(in, bytes)) << in.GetErrorMessage();
+        EXPECT_TRUE(in.GetTopObjectAt(0)->MatchesObject(rot));
+        EXPECT_TRUE(SaveObjects({in.GetTopObjectAt(0)}) == SaveObjects({rot}));  // saved in the current form
+    }
     // The tracks are told apart: a changed angle makes another record.
     PrRotKey other = key;
     other.m_kEuler.Get()->m_akAxis[2].m_kKeys[1].m_fValue = 1.0f;
