@@ -1,6 +1,7 @@
 #include "engine3d/animation/PrActorManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine3d/main/PrNode.h"
@@ -423,6 +424,147 @@ void PrActorManager::DispatchDueEvents() {
     if (any) m_bRebuildTimeline = true;
 }
 
+namespace {
+
+// Clip time of a sequence `seconds` after it stood at `frame`: clamped at its
+// end for a clamped sequence, wrapped by whole loops otherwise.
+float ActorAdvanceClip(const PrControllerSequence* s, float frame, float seconds) {
+    const float f = frame + seconds * s->GetFrequency();
+    const float begin = s->GetBeginKeyTime(), end = s->GetEndKeyTime(), span = end - begin;
+    if (s->GetCycleType() == PrControllerSequence::CYCLE_CLAMP) return std::min(f, end);
+    if (span <= 0.0f || f <= end) return f;
+    return begin + std::fmod(f - begin, span);
+}
+
+// Seconds from clip time `frame` to clip time `key` (once round the loop when
+// the key lies behind).
+float ActorSecondsToKey(const PrControllerSequence* s, float frame, float key) {
+    float delta = key - frame;
+    if (delta < 0.0f) delta += s->GetEndKeyTime() - s->GetBeginKeyTime();
+    const float frequency = s->GetFrequency();
+    return frequency > 0.0f ? std::max(0.0f, delta) / frequency : 0.0f;
+}
+
+} // namespace
+
+float PrActorManager::FrameOnArrival(PrControllerSequence* source, float sourceFrame,
+                                     PrControllerSequence* destination, const PrKFMTool::Transition& transition,
+                                     const std::string* blendTargetKey) {
+    switch (transition.m_eType) {
+    case PrKFMTool::TYPE_BLEND: {
+        // The blend ends on the destination's target key ("start" without one).
+        const char* key = blendTargetKey && !blendTargetKey->empty() ? blendTargetKey->c_str() : "start";
+        const float at = destination->GetTextKeyTime(key);
+        return at != -FLT_MAX ? at : destination->GetBeginKeyTime();
+    }
+    case PrKFMTool::TYPE_MORPH: {
+        const float frequency = source->GetFrequency();
+        const float local = frequency > 0.0f ? (sourceFrame - source->GetPhase()) / frequency : sourceFrame;
+        const float frame = destination->FindCorrespondingMorphFrame(source, local);
+        return ActorAdvanceClip(destination, frame, transition.m_fDuration);
+    }
+    default:
+        // A cross-fade starts the destination over.
+        return ActorAdvanceClip(destination, destination->GetBeginKeyTime(), transition.m_fDuration);
+    }
+}
+
+float PrActorManager::KeyTimeFrom(PrControllerSequence* sequence, const char* key, float current, float frame) {
+    const float keyTime = sequence->GetTextKeyTime(key);
+    if (keyTime == -FLT_MAX) return -FLT_MAX;
+    return current + ActorSecondsToKey(sequence, frame, keyTime);
+}
+
+std::vector<PrActorManager::ChainStepPlan> PrActorManager::PlanChain() {
+    std::vector<ChainStepPlan> plan;
+    if (!m_bChainActive || m_kChainIDs.empty() || !m_pkCurrentSequence) return plan;
+    const std::vector<SequenceID> ids(m_kChainIDs.begin(), m_kChainIDs.end());
+    const std::vector<float> durations(m_kChainDurations.begin(), m_kChainDurations.end());
+    if (durations.size() != ids.size()) return plan;
+
+    // The step known now: the next sequence of a running transition (the
+    // head of the lists), the current one that has just been reached (still
+    // the head), or the current one with its leaving time scheduled.
+    ChainStepPlan step;
+    size_t nextIndex = 1;
+    float dwell = durations[0];
+    float leaves = -FLT_MAX;
+    if (m_eTransitionState != TRANSITION_STATE_NONE) {
+        const PrKFMTool::Transition* x = m_spKFMTool->GetTransition(m_uiCurrentID, m_uiNextID);
+        if (!x || !m_pkNextSequence) return plan;
+        step.m_uiID = m_uiNextID;
+        step.m_fCurrent = m_fTransEndTime;
+        step.m_fFrame = FrameOnArrival(m_pkCurrentSequence, m_fSourceStartFrame, m_pkNextSequence, *x,
+                                       m_bHasBlendTargetKey ? &m_kBlendTargetKey : nullptr);
+    } else {
+        step.m_uiID = m_uiCurrentID;
+        step.m_fCurrent = m_fCurrentTime;
+        step.m_fFrame = m_pkCurrentSequence->GetLastScaledTime();
+        if (m_fChainStepTime != -FLT_MAX) {
+            nextIndex = 0;
+            leaves = m_fChainStepTime;
+        }
+    }
+
+    for (size_t i = nextIndex;; ++i) {
+        PrControllerSequence* source = GetSequence(step.m_uiID);
+        if (i >= ids.size() || !source) {
+            if (i < ids.size()) step.m_fLeaves = leaves;
+            plan.push_back(step);
+            return plan;
+        }
+        if (leaves == -FLT_MAX) {
+            // A step of -1 lasts until just before its "end" key.
+            if (dwell == -1.0f) {
+                const float end = KeyTimeFrom(source, "end", step.m_fCurrent, step.m_fFrame);
+                leaves = end == -FLT_MAX ? step.m_fCurrent
+                                         : step.m_fCurrent + std::max(0.0f, end - step.m_fCurrent - CHAIN_END_EARLY);
+            } else {
+                leaves = step.m_fCurrent + dwell;
+            }
+        }
+        PrControllerSequence* destination = GetSequence(ids[i]);
+        const PrKFMTool::Transition* x = m_spKFMTool->GetTransition(step.m_uiID, ids[i]);
+        if (!destination || !x || x->m_eType == PrKFMTool::TYPE_CHAIN) {
+            step.m_fLeaves = leaves;
+            plan.push_back(step);
+            return plan;
+        }
+        // The source's clip time when the chain moves on; a blend waits for
+        // the soonest start key of its pairs (at once without a usable one).
+        const float frame = ActorAdvanceClip(source, step.m_fFrame, leaves - step.m_fCurrent);
+        float start = leaves;
+        const std::string* targetKey = nullptr;
+        if (x->m_eType == PrKFMTool::TYPE_BLEND) {
+            float wait = FLT_MAX;
+            for (const auto& pair : x->m_kBlendPairs) {
+                float w = 0.0f;
+                if (!pair.m_kStartKey.empty()) {
+                    const float key = source->GetTextKeyTime(pair.m_kStartKey.c_str());
+                    if (key == -FLT_MAX) continue;
+                    if (source->GetCycleType() == PrControllerSequence::CYCLE_CLAMP && key < frame) continue;
+                    w = ActorSecondsToKey(source, frame, key);
+                }
+                if (w < wait) {
+                    wait = w;
+                    targetKey = &pair.m_kTargetKey;
+                }
+                if (pair.m_kStartKey.empty()) break;
+            }
+            if (wait != FLT_MAX) start += wait;
+        }
+        step.m_fLeaves = start;
+        plan.push_back(step);
+        ChainStepPlan next;
+        next.m_uiID = ids[i];
+        next.m_fCurrent = start + x->m_fDuration;
+        next.m_fFrame = FrameOnArrival(source, frame, destination, *x, targetKey);
+        step = next;
+        dwell = durations[i];
+        leaves = -FLT_MAX;
+    }
+}
+
 float PrActorManager::PredictEvent(const CallbackData& callback, SequenceID id) {
     const bool transition = m_eTransitionState != TRANSITION_STATE_NONE;
     if (IsIndependentSequence(id)) {
@@ -432,12 +574,21 @@ float PrActorManager::PredictEvent(const CallbackData& callback, SequenceID id) 
         const float at = s ? s->GetNextTextKeyTime(key, m_fCurrentTime) : -FLT_MAX;
         return at == -FLT_MAX || at < m_fCurrentTime ? -FLT_MAX : at;
     }
+    // Steps of a running chain: plan[0] is the next sequence during a
+    // transition, otherwise the current one; later entries follow in order.
+    const std::vector<ChainStepPlan> plan = PlanChain();
     switch (callback.m_eType) {
     case EVENT_ACTIVATED:
         if (id == m_uiNextID && transition) return m_fTransEndTime;
+        if (id == m_uiCurrentID) return -FLT_MAX;
+        for (size_t i = 1; i < plan.size(); ++i)
+            if (plan[i].m_uiID == id && plan[i].m_fCurrent >= m_fCurrentTime) return plan[i].m_fCurrent;
         return -FLT_MAX;
     case EVENT_DEACTIVATED:
-        if (id == m_uiCurrentID && transition && m_fTransStartTime >= m_fCurrentTime) return m_fTransStartTime;
+        if (id == m_uiCurrentID && transition) return m_fTransStartTime >= m_fCurrentTime ? m_fTransStartTime : -FLT_MAX;
+        for (const ChainStepPlan& step : plan)
+            if (step.m_uiID == id && step.m_fLeaves != FLT_MAX && step.m_fLeaves >= m_fCurrentTime)
+                return step.m_fLeaves;
         return -FLT_MAX;
     case EVENT_TEXT_KEY:
     case EVENT_END_OF_SEQUENCE: {
@@ -449,20 +600,24 @@ float PrActorManager::PredictEvent(const CallbackData& callback, SequenceID id) 
             if (at == -FLT_MAX || at < m_fCurrentTime) return -FLT_MAX;
             if (at == m_fCurrentTime && s->GetTextKeyTime(key) != s->GetBeginKeyTime()) return -FLT_MAX;
             if (transition && at > m_fTransStartTime) return -FLT_MAX;
+            if (!plan.empty() && !transition && at > plan[0].m_fLeaves) return -FLT_MAX;
             return at;
         }
         if (id == m_uiNextID && transition) {
-            // Becomes current at the transition's end, from its begin key (or the blend's target key).
-            const float keyTime = s->GetTextKeyTime(key);
-            if (keyTime == -FLT_MAX) return -FLT_MAX;
-            float frame = s->GetBeginKeyTime();
-            if (m_bHasBlendTargetKey) {
-                const float t = s->GetTextKeyTime(m_kBlendTargetKey.c_str());
-                if (t != -FLT_MAX) frame = t;
-            }
-            float delta = keyTime - frame;
-            if (delta < 0) delta += s->GetEndKeyTime() - s->GetBeginKeyTime();
-            return m_fTransEndTime + delta / s->GetFrequency();
+            // Becomes current at the transition's end, at its arrival frame.
+            const PrKFMTool::Transition* x = m_spKFMTool->GetTransition(m_uiCurrentID, m_uiNextID);
+            if (!x || !m_pkCurrentSequence) return -FLT_MAX;
+            const float frame = FrameOnArrival(m_pkCurrentSequence, m_fSourceStartFrame, s, *x,
+                                               m_bHasBlendTargetKey ? &m_kBlendTargetKey : nullptr);
+            const float at = KeyTimeFrom(s, key, m_fTransEndTime, frame);
+            if (at == -FLT_MAX || (!plan.empty() && at > plan[0].m_fLeaves)) return -FLT_MAX;
+            return at;
+        }
+        // A later chain step: the first that reaches the key before it is left.
+        for (size_t i = 1; i < plan.size(); ++i) {
+            if (plan[i].m_uiID != id) continue;
+            const float at = KeyTimeFrom(s, key, plan[i].m_fCurrent, plan[i].m_fFrame);
+            if (at != -FLT_MAX && at <= plan[i].m_fLeaves && at >= m_fCurrentTime) return at;
         }
         return -FLT_MAX;
     }

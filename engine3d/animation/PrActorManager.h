@@ -130,6 +130,27 @@ private:
     void RebuildTimeline();
     float PredictEvent(const CallbackData& callback, SequenceID id);
 
+    // One sequence of the running chain as predicted: when it becomes current,
+    // its clip time then, and when the chain leaves it (the start of the
+    // transition out of it; FLT_MAX for the chain's destination).
+    struct ChainStepPlan {
+        SequenceID m_uiID = NO_SEQUENCE;
+        float m_fCurrent = 0.0f;
+        float m_fFrame = 0.0f;
+        float m_fLeaves = FLT_MAX;
+    };
+    // The steps still ahead of a running chain, starting with the next
+    // sequence (during a transition) or the current one; empty without a
+    // chain. Stops at a step whose transition is missing or is a chain itself.
+    std::vector<ChainStepPlan> PlanChain();
+    // The clip time of destination at the end of the transition from source
+    // (at sourceFrame when it starts), with the blend target key when a blend.
+    static float FrameOnArrival(PrControllerSequence* source, float sourceFrame, PrControllerSequence* destination,
+                                const PrKFMTool::Transition& transition, const std::string* blendTargetKey);
+    // The predicted time of a text key of a sequence that becomes current at
+    // `current` with clip time `frame`; -FLT_MAX without the key.
+    static float KeyTimeFrom(PrControllerSequence* sequence, const char* key, float current, float frame);
+
     PrPointer<PrKFMTool> m_spKFMTool;
     PrPointer<PrAVObject> m_spModelRoot;
     PrPointer<PrControllerManager> m_spManager;

@@ -1,7 +1,9 @@
 #include "engine3d/animation/PrAnimationKeys.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "engine3d/main/PrStream.h"
 
@@ -128,6 +130,12 @@ bool KeyEqual(const PrPosKey& a, const PrPosKey& b, PrKeyType type) {
     return true;
 }
 bool KeyEqual(const PrRotKey& a, const PrRotKey& b, PrKeyType type) {
+    if (type == KEY_EULER) {
+        const PrEulerAxes* x = a.m_kEuler.Get();
+        const PrEulerAxes* y = b.m_kEuler.Get();
+        if (!x || !y) return !x == !y || (x ? *x : *y) == PrEulerAxes();
+        return *x == *y;
+    }
     if (a.m_fTime != b.m_fTime || !(a.m_kValue == b.m_kValue)) return false;
     if (type == KEY_TCB)
         return a.m_fTension == b.m_fTension && a.m_fContinuity == b.m_fContinuity && a.m_fBias == b.m_fBias;
@@ -161,7 +169,54 @@ uint8_t PrKeySize(PrKeyContent content, PrKeyType type) {
 }
 
 bool PrKeyTypeSupported(PrKeyContent content, PrKeyType type) {
-    return type != KEY_NONE && type != KEY_EULER && PrKeySize(content, type) != 0;
+    return type != KEY_NONE && PrKeySize(content, type) != 0;
+}
+
+// ---------------------------------------------------------------------------
+// Euler keys
+
+PrEulerAxesRef::PrEulerAxesRef(const PrEulerAxesRef& o)
+    : m_pkAxes(o.m_pkAxes ? std::make_unique<PrEulerAxes>(*o.m_pkAxes) : nullptr) {}
+
+PrEulerAxesRef& PrEulerAxesRef::operator=(const PrEulerAxesRef& o) {
+    if (this != &o) m_pkAxes = o.m_pkAxes ? std::make_unique<PrEulerAxes>(*o.m_pkAxes) : nullptr;
+    return *this;
+}
+
+PrEulerAxesRef::~PrEulerAxesRef() = default;
+
+PrEulerAxes& PrEulerAxesRef::Make() {
+    if (!m_pkAxes) m_pkAxes = std::make_unique<PrEulerAxes>();
+    return *m_pkAxes;
+}
+
+PrRotKey PrMakeEulerKey(PrKeyGroup<PrFloatKey> x, PrKeyGroup<PrFloatKey> y, PrKeyGroup<PrFloatKey> z) {
+    PrRotKey key;
+    key.m_kValue = PrQuaternion(0, 0, 0, 0);
+    PrEulerAxes& axes = key.m_kEuler.Make();
+    axes.m_akAxis[0] = std::move(x);
+    axes.m_akAxis[1] = std::move(y);
+    axes.m_akAxis[2] = std::move(z);
+    return key;
+}
+
+PrQuaternion PrEulerToQuaternion(float x, float y, float z) {
+    const float cx = std::cos(x * 0.5f), sx = std::sin(x * 0.5f);
+    const float cy = std::cos(y * 0.5f), sy = std::sin(y * 0.5f);
+    const float cz = std::cos(z * 0.5f), sz = std::sin(z * 0.5f);
+    return PrQuaternion(cz * cy * cx + sz * sy * sx, cz * cy * sx - sz * sy * cx, cx * cz * sy + sx * cy * sz,
+                        cx * cy * sz - sx * cz * sy);
+}
+
+PrQuaternion PrEvaluateKeys(float time, const PrKeyGroup<PrRotKey>& group, uint32_t& lastIndex) {
+    if (group.m_eType != KEY_EULER) return PrEvaluateKeys<PrRotKey>(time, group, lastIndex);
+    float angles[3] = {0.0f, 0.0f, 0.0f};
+    if (const PrEulerAxes* axes = group.m_kKeys.empty() ? nullptr : group.m_kKeys[0].m_kEuler.Get()) {
+        for (int i = 0; i < 3; ++i)
+            if (!axes->m_akAxis[i].Empty())
+                angles[i] = PrEvaluateKeys(time, axes->m_akAxis[i], axes->m_auiLastIndex[i]);
+    }
+    return PrEulerToQuaternion(angles[0], angles[1], angles[2]);
 }
 
 float PrHermite(float p0, float m0, float p1, float m1, float t) {
@@ -216,6 +271,12 @@ void PrFillDerived(std::vector<PrPosKey>& keys, PrKeyType type) {
 
 void PrFillDerived(std::vector<PrRotKey>& keys, PrKeyType type) {
     const size_t n = keys.size();
+    if (type == KEY_EULER) {
+        for (PrRotKey& k : keys)
+            if (PrEulerAxes* axes = k.m_kEuler.Get())
+                for (auto& axis : axes->m_akAxis) PrFillDerived(axis.m_kKeys, axis.m_eType);
+        return;
+    }
     for (size_t i = 0; i + 1 < n; ++i)
         if (keys[i + 1].m_kValue.Dot(keys[i].m_kValue) < 0) keys[i + 1].m_kValue = keys[i + 1].m_kValue.Negate();
     for (PrRotKey& k : keys) k.m_kValue.w = std::clamp(k.m_kValue.w, -1.0f, 1.0f);
@@ -327,6 +388,9 @@ bool PrKeyGroup<K>::Load(PrStream& stream, bool readType) {
                             std::string(stream.GetCurrentClassName()) + ": unsupported key type " + std::to_string(type));
         return false;
     }
+    if constexpr (std::is_same_v<K, PrRotKey>) {
+        if (keyType == KEY_EULER) return LoadEuler(stream, count);
+    }
     const uint64_t bytes = K::CONTENT == KEY_CONTENT_BOOL ? 5 : 4ull * StreamFloats(K::CONTENT, keyType);
     if (!stream.CheckBytes(count, bytes)) return false;
     std::vector<K> keys(count);
@@ -344,12 +408,59 @@ void PrKeyGroup<K>::Store(PrStream& stream) const {
     stream.WriteValue(count);
     if (count == 0) return;
     stream.WriteValue(static_cast<uint32_t>(m_eType));
+    if constexpr (std::is_same_v<K, PrRotKey>) {
+        if (m_eType == KEY_EULER) {
+            const PrEulerAxes none;
+            for (const K& k : m_kKeys) {
+                const PrEulerAxes& axes = k.m_kEuler.Get() ? *k.m_kEuler.Get() : none;
+                for (const auto& axis : axes.m_akAxis) axis.Store(stream);
+            }
+            return;
+        }
+    }
     for (const K& k : m_kKeys) WriteKey(stream, k, m_eType);
+}
+
+// Euler keys: files before 10.1.0.104 put a discarded u32 first; then each
+// track as a float key group (count, and when not 0 its type and keys).
+template <class K>
+bool PrKeyGroup<K>::LoadEuler(PrStream& stream, uint32_t count) {
+    const bool old = stream.GetFileVersion() < PR_VERSION(10, 1, 0, 104);
+    if (!stream.CheckBytes(count, old ? 16 : 12)) return false;
+    std::vector<K> keys(count);
+    for (K& k : keys) {
+        if constexpr (std::is_same_v<K, PrRotKey>) {
+            if (old) {
+                uint32_t ignored = 0;
+                if (!stream.ReadValue(ignored)) return false;
+            }
+            k.m_kValue = PrQuaternion(0, 0, 0, 0);
+            PrEulerAxes& axes = k.m_kEuler.Make();
+            for (auto& axis : axes.m_akAxis)
+                if (!axis.Load(stream)) return false;
+        }
+    }
+    m_kKeys = std::move(keys);
+    m_eType = KEY_EULER;
+    PrFillDerived(m_kKeys, m_eType);
+    return true;
 }
 
 template <class K>
 PrKeyGroup<K> PrKeyGroup<K>::ExtractRange(float begin, float end) const {
     PrKeyGroup out;
+    if constexpr (std::is_same_v<K, PrRotKey>) {
+        // One new Euler key with each track cut to the range.
+        if (m_eType == KEY_EULER) {
+            const PrEulerAxes* axes = m_kKeys.empty() ? nullptr : m_kKeys[0].m_kEuler.Get();
+            if (!axes) return out;
+            out.m_kKeys.push_back(PrMakeEulerKey(axes->m_akAxis[0].ExtractRange(begin, end),
+                                                 axes->m_akAxis[1].ExtractRange(begin, end),
+                                                 axes->m_akAxis[2].ExtractRange(begin, end)));
+            out.m_eType = KEY_EULER;
+            return out;
+        }
+    }
     for (const K& k : m_kKeys) {
         if (k.m_fTime > end) break;
         if (k.m_fTime < begin) continue;
@@ -364,6 +475,21 @@ PrKeyGroup<K> PrKeyGroup<K>::ExtractRange(float begin, float end) const {
 template <class K>
 bool PrKeyGroup<K>::GetRange(float& begin, float& end) const {
     if (Empty()) return false;
+    if constexpr (std::is_same_v<K, PrRotKey>) {
+        // Euler: the earliest first and latest last time of the tracks with keys.
+        if (m_eType == KEY_EULER) {
+            const PrEulerAxes* axes = m_kKeys[0].m_kEuler.Get();
+            bool any = false;
+            float b = 0, e = 0;
+            for (int i = 0; axes && i < 3; ++i) {
+                if (!axes->m_akAxis[i].GetRange(b, e)) continue;
+                begin = any ? std::min(begin, b) : b;
+                end = any ? std::max(end, e) : e;
+                any = true;
+            }
+            return any;
+        }
+    }
     begin = m_kKeys.front().m_fTime;
     end = m_kKeys.back().m_fTime;
     return true;

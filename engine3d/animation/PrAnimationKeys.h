@@ -8,10 +8,12 @@
 // (PrKeySize), not the size of these records.
 //
 // Supported pairs: float, position and rotation keys of the types linear,
-// Bezier, TCB and step; colour keys linear and step; bool keys step. Euler
-// rotation keys are not supported: a file holding them fails to load.
+// Bezier, TCB and step; rotation keys of the Euler type (one key holding three
+// float key tracks, the X, Y and Z angles); colour keys linear and step; bool
+// keys step.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine3d/main/PrMath.h"
@@ -67,36 +69,6 @@ struct PrPosKey {
     void SetValue(const Value& v) { m_kValue = v; }
 };
 
-struct PrRotKey {
-    static constexpr PrKeyContent CONTENT = KEY_CONTENT_ROTATION;
-    using Value = PrQuaternion;
-    float m_fTime = 0.0f;
-    PrQuaternion m_kValue;
-    float m_fTension = 0.0f, m_fContinuity = 0.0f, m_fBias = 0.0f;
-    // Derived: the Bezier intermediate (both), or the TCB outgoing and incoming controls.
-    PrQuaternion m_kOutControl, m_kInControl;
-    Value GetValue() const { return m_kValue; }
-    void SetValue(const Value& v) { m_kValue = v; }
-};
-
-struct PrColorKey {
-    static constexpr PrKeyContent CONTENT = KEY_CONTENT_COLOR;
-    using Value = PrColorA;
-    float m_fTime = 0.0f;
-    PrColorA m_kValue;
-    Value GetValue() const { return m_kValue; }
-    void SetValue(const Value& v) { m_kValue = v; }
-};
-
-struct PrBoolKey {
-    static constexpr PrKeyContent CONTENT = KEY_CONTENT_BOOL;
-    using Value = bool;
-    float m_fTime = 0.0f;
-    bool m_bValue = false;
-    Value GetValue() const { return m_bValue; }
-    void SetValue(Value v) { m_bValue = v; }
-};
-
 // One key array with its type. An empty group has no keys and type KEY_NONE.
 template <class K>
 struct PrKeyGroup {
@@ -121,7 +93,75 @@ struct PrKeyGroup {
     PrKeyGroup ExtractRange(float begin, float end) const;
     // The time range of the keys ((0, 0) when empty).
     bool GetRange(float& begin, float& end) const;
+
+private:
+    bool LoadEuler(PrStream& stream, uint32_t count);
 };
+
+struct PrEulerAxes;
+
+// Owner of an Euler key's three angle tracks: copying a key copies them.
+class PrEulerAxesRef {
+public:
+    PrEulerAxesRef() = default;
+    PrEulerAxesRef(const PrEulerAxesRef& o);
+    PrEulerAxesRef& operator=(const PrEulerAxesRef& o);
+    PrEulerAxesRef(PrEulerAxesRef&&) noexcept = default;
+    PrEulerAxesRef& operator=(PrEulerAxesRef&&) noexcept = default;
+    ~PrEulerAxesRef();
+    PrEulerAxes* Get() const { return m_pkAxes.get(); }
+    PrEulerAxes& Make();  // the tracks, created empty when missing
+
+private:
+    std::unique_ptr<PrEulerAxes> m_pkAxes;
+};
+
+struct PrRotKey {
+    static constexpr PrKeyContent CONTENT = KEY_CONTENT_ROTATION;
+    using Value = PrQuaternion;
+    float m_fTime = 0.0f;
+    PrQuaternion m_kValue;
+    float m_fTension = 0.0f, m_fContinuity = 0.0f, m_fBias = 0.0f;
+    // Derived: the Bezier intermediate (both), or the TCB outgoing and incoming controls.
+    PrQuaternion m_kOutControl, m_kInControl;
+    // Euler keys only: the X, Y and Z angle tracks (the time and value stay 0).
+    PrEulerAxesRef m_kEuler;
+    Value GetValue() const { return m_kValue; }
+    void SetValue(const Value& v) { m_kValue = v; }
+};
+
+struct PrColorKey {
+    static constexpr PrKeyContent CONTENT = KEY_CONTENT_COLOR;
+    using Value = PrColorA;
+    float m_fTime = 0.0f;
+    PrColorA m_kValue;
+    Value GetValue() const { return m_kValue; }
+    void SetValue(const Value& v) { m_kValue = v; }
+};
+
+struct PrBoolKey {
+    static constexpr PrKeyContent CONTENT = KEY_CONTENT_BOOL;
+    using Value = bool;
+    float m_fTime = 0.0f;
+    bool m_bValue = false;
+    Value GetValue() const { return m_bValue; }
+    void SetValue(Value v) { m_bValue = v; }
+};
+
+// The angle tracks (radians) of an Euler rotation key and their cached
+// search indices. A track without keys gives the angle 0.
+struct PrEulerAxes {
+    PrKeyGroup<PrFloatKey> m_akAxis[3];
+    mutable uint32_t m_auiLastIndex[3] = {0, 0, 0};
+    bool operator==(const PrEulerAxes& o) const {
+        return m_akAxis[0] == o.m_akAxis[0] && m_akAxis[1] == o.m_akAxis[1] && m_akAxis[2] == o.m_akAxis[2];
+    }
+};
+
+// An Euler rotation key holding the given tracks (float keys of any float type).
+PrRotKey PrMakeEulerKey(PrKeyGroup<PrFloatKey> x, PrKeyGroup<PrFloatKey> y, PrKeyGroup<PrFloatKey> z);
+// The rotation of the angles: Z, Y and X axis rotations, X applied first.
+PrQuaternion PrEulerToQuaternion(float x, float y, float z);
 
 // Fills the derived values of a key array (tangents, curve coefficients,
 // short-way rotations and their controls).
@@ -159,3 +199,7 @@ typename K::Value PrEvaluateKeys(float time, const PrKeyGroup<K>& group, uint32_
     const float t = span != 0.0f ? (time - a.m_fTime) / span : 1.0f;
     return PrInterpolateKeys(t, a, b, group.m_eType);
 }
+
+// Rotation keys: an Euler group evaluates the tracks of its first key at the
+// time (each with its own cached index) and lastIndex is not used.
+PrQuaternion PrEvaluateKeys(float time, const PrKeyGroup<PrRotKey>& group, uint32_t& lastIndex);

@@ -121,9 +121,10 @@ std::string DebugValue(const char* name, const PrPoint3& v) { return PrDebugPoin
 std::string DebugValue(const char* name, const PrColorA& v) { return PrDebugColorA(name, v); }
 std::string DebugValue(const char* name, const PrQuaternion& v) { return PrDebugQuaternion(name, v); }
 
-// Keys of a linear or step group that all hold key 0's value.
+// Keys of a linear or step group that all hold key 0's value (or one key).
 template <class K>
 bool ConstantKeys(const PrKeyGroup<K>& group) {
+    if (group.m_eType == KEY_EULER) return false;  // always evaluates its tracks
     if (group.GetCount() == 1) return true;
     if (group.m_eType != KEY_LINEAR && group.m_eType != KEY_STEP) return false;
     for (const K& k : group.m_kKeys)

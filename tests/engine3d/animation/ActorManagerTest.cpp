@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <fstream>
 
 #include "AnimationTestUtil.h"
@@ -143,6 +144,99 @@ TEST(ActorManager, ChainStepOfMinusOneLeavesJustBeforeItsEndKey) {
     Play(actor, left, left + 0.5f);
     EXPECT_EQ(actor->GetCurrentID(), RUN_WITH_BALL);
     EXPECT_FALSE(actor->IsChainActive());
+}
+
+TEST(ActorManager, PredictsEveryStepOfAChain) {
+    PrPointer<PrActorManager> actor = LoadLineman();
+    ASSERT_TRUE(actor);
+    actor->SetTargetSequence(FALL);
+    Play(actor, 0.0f, 0.5f);
+    actor->SetTargetSequence(RUN_WITH_BALL);
+    actor->Update(0.6f);
+    ASSERT_EQ(actor->GetNextID(), BREATHING);
+    using A = PrActorManager;
+    // Breathing arrives at 2.25 and is left just before its "end" key; the
+    // blend to the final target then starts at once and lasts 0.25 s.
+    const float breathingOn = actor->GetNextEventTime(A::EVENT_ACTIVATED, BREATHING);
+    const float breathingOff = actor->GetNextEventTime(A::EVENT_DEACTIVATED, BREATHING);
+    const float runOn = actor->GetNextEventTime(A::EVENT_ACTIVATED, RUN_WITH_BALL);
+    const float runEnd = actor->GetNextEventTime(A::EVENT_END_OF_SEQUENCE, RUN_WITH_BALL);
+    EXPECT_NEAR(breathingOn, 2.25f, 1e-3f);
+    EXPECT_NEAR(breathingOff, 2.25f + 2.0f - 0.0333f, 0.02f);
+    EXPECT_NEAR(runOn, breathingOff + 0.25f, 1e-3f);
+    EXPECT_NEAR(runEnd, runOn + 1.0f, 0.02f);
+    // Breathing's own end lies after the chain leaves it: not predicted.
+    EXPECT_EQ(actor->GetNextEventTime(A::EVENT_END_OF_SEQUENCE, BREATHING), -FLT_MAX);
+    EXPECT_EQ(actor->GetNextEventTime(A::EVENT_DEACTIVATED, RUN_WITH_BALL), -FLT_MAX);
+
+    // What happens agrees with the predictions to within a frame or two, and
+    // the registered events arrive in order at their predicted times.
+    Recorder recorder;
+    actor->SetEventHandler(&recorder);
+    actor->RegisterCallback(A::EVENT_ACTIVATED, RUN_WITH_BALL);
+    actor->RegisterCallback(A::EVENT_DEACTIVATED, BREATHING);
+    float left = -1, arrived = -1;
+    for (int i = 0; i < 720 && arrived < 0; ++i) {
+        const float t = 0.6f + static_cast<float>(i) / 120.0f;
+        actor->Update(t);
+        actor->GetModelRoot()->Update(t);
+        if (left < 0 && actor->GetNextID() == RUN_WITH_BALL) left = t;
+        if (actor->GetCurrentID() == RUN_WITH_BALL) arrived = t;
+    }
+    ASSERT_GT(arrived, 0.0f);
+    const float frame = 1.0f / 120.0f;
+    EXPECT_NEAR(left, breathingOff, 3 * frame);
+    EXPECT_NEAR(arrived, runOn, 3 * frame);
+    std::vector<char> kinds;
+    for (const auto& e : recorder.events) {
+        kinds.push_back(e.kind);
+        EXPECT_NEAR(e.time, e.kind == 'D' ? left : arrived, 3 * frame) << e.kind;
+    }
+    EXPECT_EQ(kinds, (std::vector<char>{'D', 'A'}));
+}
+
+TEST(ActorManager, PredictsAChainThroughACrossFadeAndATimedStep) {
+    PrPointer<PrActorManager> actor = LoadLineman();
+    ASSERT_TRUE(actor);
+    // Breathing -> fall goes through running for 0.5 s, entered by a cross-fade.
+    PrKFMTool* tool = actor->GetKFMTool();
+    ASSERT_EQ(tool->SetTransition(BREATHING, RUN, PrKFMTool::TYPE_CROSSFADE, 0.25f), PrKFMTool::KFM_OK);
+    ASSERT_EQ(tool->SetTransition(BREATHING, FALL, PrKFMTool::TYPE_CHAIN, 0.0f), PrKFMTool::KFM_OK);
+    ASSERT_EQ(tool->AddChainStep(BREATHING, FALL, RUN, 0.5f), PrKFMTool::KFM_OK);
+    actor->SetTargetSequence(BREATHING);
+    actor->Update(0.0f);
+    actor->SetTargetSequence(FALL);
+    actor->Update(0.1f);
+    ASSERT_EQ(actor->GetTransitionState(), PrActorManager::TRANSITION_STATE_CROSSFADING);
+    using A = PrActorManager;
+    // Running arrives at 0.35 a quarter into its clip, so its key at 0.5 s of
+    // the clip comes at 0.6 and its "end" (1 s) only after the chain leaves it.
+    EXPECT_NEAR(actor->GetNextEventTime(A::EVENT_ACTIVATED, RUN), 0.35f, 1e-4f);
+    EXPECT_NEAR(actor->GetNextEventTime(A::EVENT_TEXT_KEY, RUN, "morph:right"), 0.6f, 1e-4f);
+    EXPECT_EQ(actor->GetNextEventTime(A::EVENT_END_OF_SEQUENCE, RUN), -FLT_MAX);
+    const float runOff = actor->GetNextEventTime(A::EVENT_DEACTIVATED, RUN);
+    const float fallOn = actor->GetNextEventTime(A::EVENT_ACTIVATED, FALL);
+    EXPECT_NEAR(runOff, 0.85f, 1e-4f);
+    EXPECT_NEAR(fallOn, 1.1f, 1e-4f);
+    // The fall's "end" key: 2 s after its "start", where the blend lands.
+    EXPECT_NEAR(actor->GetNextEventTime(A::EVENT_END_OF_SEQUENCE, FALL), 3.1f, 1e-3f);
+
+    float keyAt = -1, left = -1, arrived = -1;
+    for (int i = 1; i < 240 && arrived < 0; ++i) {
+        const float t = 0.1f + static_cast<float>(i) / 120.0f;
+        actor->Update(t);
+        actor->GetModelRoot()->Update(t);
+        PrControllerSequence* run = actor->GetSequence(RUN);
+        if (keyAt < 0 && actor->GetCurrentID() == RUN && run->GetLastScaledTime() >= 0.5f) keyAt = t;
+        if (left < 0 && actor->GetNextID() == FALL) left = t;
+        if (actor->GetCurrentID() == FALL) arrived = t;
+    }
+    // The update acts on the first frame after each due moment (the arrival,
+    // the step's end, the blend's end), so it trails by a frame per step.
+    const float frame = 1.0f / 120.0f;
+    EXPECT_NEAR(keyAt, 0.6f, 3 * frame);
+    EXPECT_NEAR(left, runOff, 3 * frame);
+    EXPECT_NEAR(arrived, fallOn, 5 * frame);
 }
 
 TEST(ActorManager, EventsArriveInTimeOrder) {

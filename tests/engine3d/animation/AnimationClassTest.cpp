@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -586,6 +587,88 @@ TEST(AnimationClasses, DamagedKeyRecordsFailTheLoad) {
         PrStream cut;
         EXPECT_FALSE(cut.LoadBuffer(bytes.data(), static_cast<uint32_t>(n))) << n;
     }
+}
+
+TEST(AnimationClasses, EulerRotationKeysSurviveSaveLoadCloneAndCuts) {
+    PrPointer<PrFloatData> angles = FloatData();  // 1 and 3 at 0 and 1
+    PrKeyGroup<PrFloatKey> x, z;
+    x.Replace(angles->GetGroup().m_kKeys, KEY_TCB);
+    z.Replace(TwoKeys<PrFloatKey>(), KEY_BEZIER);
+    const PrRotKey key = PrMakeEulerKey(x, {}, z);
+    PrPointer<PrRotData> rot = new PrRotData;
+    rot->ReplaceKeys({key}, KEY_EULER);
+    PrPointer<PrTransformData> transform = new PrTransformData;
+    transform->ReplaceRotKeys({key}, KEY_EULER);
+    transform->ReplacePosKeys(TwoKeys<PrPosKey>(), KEY_LINEAR);
+    for (PrObject* o : {static_cast<PrObject*>(rot), static_cast<PrObject*>(transform)}) {
+        SCOPED_TRACE(o->GetClassName());
+        PrPointer<PrObject> loaded;
+        CheckRoundTrip(o, &loaded);
+        CheckClone(o);
+        // Every truncation of the record fails cleanly.
+        const std::vector<char> bytes = SaveObjects({o});
+        for (size_t n = 0; n + 1 < bytes.size(); n += 3) {
+            PrStream cut;
+            EXPECT_FALSE(cut.LoadBuffer(bytes.data(), static_cast<uint32_t>(n))) << n;
+        }
+    }
+    // Files before 10.1.0.104 put a discarded u32 before each Euler key.
+    {
+        std::vector<char> bytes = SaveObjects({rot});
+        const std::string text(bytes.begin(), bytes.end());
+        const uint32_t version = PrStream::CURRENT_VERSION, old = PR_VERSION(10, 1, 0, 103);
+        const size_t v = text.find(std::string(reinterpret_cast<const char*>(&version), 4));
+        const uint32_t head[2] = {1, KEY_EULER};
+        const size_t k = text.find(std::string(reinterpret_cast<const char*>(head), 8));
+        ASSERT_NE(v, std::string::npos);
+        ASSERT_NE(k, std::string::npos);
+        std::memcpy(bytes.data() + v, &old, 4);
+        const uint32_t ignored = 0xDEADBEEFu, group = 0;
+        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(k + 8), reinterpret_cast<const char*>(&ignored),
+                     reinterpret_cast<const char*>(&ignored) + 4);
+        // Records of those files also begin with an object-group index.
+        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(k), reinterpret_cast<const char*>(&group),
+                     reinterpret_cast<const char*>(&group) + 4);
+        PrStream in;
+        ASSERT_TRUE(LoadBytes(in, bytes)) << in.GetErrorMessage();
+        EXPECT_TRUE(in.GetTopObjectAt(0)->MatchesObject(rot));
+        EXPECT_TRUE(SaveObjects({in.GetTopObjectAt(0)}) == SaveObjects({rot}));  // saved in the current form
+    }
+    // The tracks are told apart: a changed angle makes another record.
+    PrRotKey other = key;
+    other.m_kEuler.Get()->m_akAxis[2].m_kKeys[1].m_fValue = 1.0f;
+    PrPointer<PrRotData> rot2 = new PrRotData;
+    rot2->ReplaceKeys({other}, KEY_EULER);
+    EXPECT_FALSE(rot2->MatchesObject(rot));
+
+    // One Euler key never collapses: the interpolators keep evaluating the tracks.
+    PrPointer<PrQuaternionInterpolator> quat = new PrQuaternionInterpolator(rot);
+    quat->Collapse();
+    ASSERT_EQ(quat->GetData(), rot.Get());
+    PrQuaternion q;
+    ASSERT_TRUE(quat->UpdateQuaternion(1.0f, nullptr, q));
+    EXPECT_NEAR(q.w, std::cos(1.5f), 1e-5f);  // x = 3, z = 0
+    EXPECT_NEAR(q.x, std::sin(1.5f), 1e-5f);
+    PrPointer<PrTransformInterpolator> moving = new PrTransformInterpolator(transform);
+    moving->Collapse();
+    ASSERT_NE(moving->GetTransformData(), nullptr);
+    EXPECT_EQ(moving->GetTransformData()->GetRotGroup().m_eType, KEY_EULER);
+    PrQuatTransform value;
+    ASSERT_TRUE(moving->UpdateTransform(0.0f, nullptr, value));
+    EXPECT_NEAR(value.m_kRotate.x, std::sin(0.5f), 1e-5f);
+    float begin = 5, end = 5;
+    moving->GetActiveTimeRange(begin, end);
+    EXPECT_EQ(begin, 0.0f);
+    EXPECT_EQ(end, 1.0f);
+    // A sequence's cut of the second half starts at the X angle of t = 0.5.
+    PrPointer<PrInterpolator> half = moving->GetSequenceInterpolator(0.5f, 1.0f);
+    auto* cut = static_cast<PrTransformInterpolator*>(half.Get());
+    ASSERT_NE(cut->GetTransformData(), nullptr);
+    EXPECT_EQ(cut->GetTransformData()->GetRotGroup().GetCount(), 1u);
+    PrPointer<PrQuaternionInterpolator> quatCut =
+        static_cast<PrQuaternionInterpolator*>(quat->GetSequenceInterpolator(0.0f, 0.5f));
+    EXPECT_EQ(quatCut->GetData()->GetKeyType(), KEY_EULER);
+    EXPECT_TRUE(quatCut->UpdateQuaternion(0.0f, nullptr, q));
 }
 
 TEST(PropertyControllers, AlphaAndVisibilityFollowTheirKeys) {

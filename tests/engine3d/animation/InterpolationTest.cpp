@@ -78,6 +78,45 @@ TEST(AnimationKeys, RotationKeysTakeTheShortWay) {
     EXPECT_NEAR(std::fabs(end.Dot(ZRotation(0.4f))), 1.0f, 1e-4f);
 }
 
+TEST(AnimationKeys, EulerKeysTurnEachAxisTrackIntoOneRotation) {
+    const float quarter = 1.5707964f;
+    PrKeyGroup<PrFloatKey> x;
+    x.Replace({FloatKey(0, 0), FloatKey(2, quarter)}, KEY_LINEAR);
+    PrKeyGroup<PrFloatKey> z;
+    z.Replace({FloatKey(1, quarter)}, KEY_STEP);  // one key: every time
+    PrKeyGroup<PrRotKey> group;
+    group.Replace({PrMakeEulerKey(x, {}, {})}, KEY_EULER);
+    ASSERT_EQ(group.m_eType, KEY_EULER);
+    uint32_t unused = 0;
+    // X alone: half of a quarter turn about x at t = 1; the empty tracks give 0.
+    PrQuaternion q = PrEvaluateKeys(1.0f, group, unused);
+    EXPECT_NEAR(q.w, std::cos(quarter / 4), 1e-6f);
+    EXPECT_NEAR(q.x, std::sin(quarter / 4), 1e-6f);
+    EXPECT_NEAR(q.y, 0.0f, 1e-6f);
+    EXPECT_NEAR(q.z, 0.0f, 1e-6f);
+    // X and Z: the product of the Z and X rotations, X applied first.
+    group.Replace({PrMakeEulerKey(x, {}, z)}, KEY_EULER);
+    q = PrEvaluateKeys(2.0f, group, unused);
+    const PrQuaternion xTurn(std::cos(quarter / 2), std::sin(quarter / 2), 0, 0);
+    EXPECT_NEAR(std::fabs(q.Dot(ZRotation(quarter) * xTurn)), 1.0f, 1e-5f);
+    EXPECT_LT(std::fabs(q.Dot(xTurn * ZRotation(quarter))), 0.99f);
+    EXPECT_EQ(group.m_kKeys[0].m_kEuler.Get()->m_auiLastIndex[0], 0u);
+    float begin = 0, end = 0;
+    ASSERT_TRUE(group.GetRange(begin, end));
+    EXPECT_EQ(begin, 0.0f);
+    EXPECT_EQ(end, 2.0f);
+    // A cut keeps one Euler key whose tracks start at the cut.
+    const PrKeyGroup<PrRotKey> cut = group.ExtractRange(1.0f, 2.0f);
+    ASSERT_EQ(cut.GetCount(), 1u);
+    EXPECT_EQ(cut.m_eType, KEY_EULER);
+    EXPECT_EQ(cut.m_kKeys[0].m_kEuler.Get()->m_akAxis[0].GetCount(), 1u);
+    EXPECT_EQ(cut.m_kKeys[0].m_kEuler.Get()->m_akAxis[2].m_kKeys[0].m_fTime, 0.0f);
+    // A copied key owns its own tracks.
+    PrKeyGroup<PrRotKey> copy = group;
+    copy.m_kKeys[0].m_kEuler.Get()->m_akAxis[0].m_kKeys[1].m_fValue = 0;
+    EXPECT_FALSE(copy == group);
+}
+
 TEST(AnimationKeys, StreamLayoutsAndBoolBytes) {
     // A float step array of 3 keys is 24 bytes after its count and type.
     auto* data = new PrFloatData;
