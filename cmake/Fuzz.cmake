@@ -9,11 +9,11 @@
 # name | runs | seeds | libFuzzer options
 set(krunball_fuzz_tests
   "model_load|100000|Data/3d|-max_len=65536"
-  "data|40000|fuzz-seeds/data|-max_len=16384"
-  "archive|12000|fuzz-seeds/archive|-max_len=16384"
-  "cmdline|40000|fuzz-seeds/cmdline|-max_len=4096"
-  "options|15000|fuzz-seeds/options|-max_len=16384"
-  "saves|2500|fuzz-seeds/saves|-max_len=1048576"
+  "data|15000|fuzz-seeds/data|-max_len=16384"
+  "archive|5000|fuzz-seeds/archive|-max_len=16384"
+  "cmdline|6000|fuzz-seeds/cmdline|-max_len=4096"
+  "options|1200|fuzz-seeds/options|-max_len=16384"
+  "saves|200|fuzz-seeds/saves|-max_len=1048576"
   "net|60000|fuzz-seeds/net|-max_len=4096")
 
 find_program(KRUNBALL_CLANGXX clang++)

@@ -1,13 +1,11 @@
 // libFuzzer entry for the command line. An input is split at its zero bytes:
 // the first part is the command-line text, the next (at most three) are the
-// argument files "a1", "a2" and "a3" in the scratch folder, which is the
-// working folder. The text is parsed by the game's parser (as at start-up and
+// argument files "a1", "a2" and "a3" in the scratch folder (a token "@aN" in
+// the text, or in an argument file, names the file there). The text is parsed by the game's parser (as at start-up and
 // as a plain text), by the kit's parser with argument files on, and as a
 // token list (one token per line); then every value the game reads is read.
 // A command line may be refused; it must never read or write out of bounds,
 // leak, loop or crash.
-
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -51,22 +49,26 @@ void ReadEveryGameValue(const KR::CCmdLine& line) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool started = [] {
+    static const std::string scratch = [] {
         Sdk::CLog::SetCurrent(nullptr);
         const char* folder = std::getenv("KRUNBALL_FUZZ_SCRATCH");
-        if (folder && *folder && chdir(folder) != 0) std::abort();
-        return true;
+        return std::string(folder && *folder ? folder : "/tmp");
     }();
-    (void)started;
+    // "@a" names an argument file in the scratch folder.
+    const std::string reference = "@" + scratch + "/a";
     std::vector<std::string> parts(1);
     for (size_t i = 0; i < size; ++i) {
-        if (data[i] == 0 && parts.size() < 4)
+        if (data[i] == 0 && parts.size() < 4) {
             parts.emplace_back();
-        else
+        } else if (data[i] == '@' && i + 1 < size && data[i + 1] == 'a') {
+            parts.back() += reference;
+            ++i;
+        } else {
             parts.back() += static_cast<char>(data[i]);
+        }
     }
     for (size_t i = 1; i <= 3; ++i) {
-        std::ofstream out("a" + std::to_string(i), std::ios::binary | std::ios::trunc);
+        std::ofstream out(scratch + "/a" + std::to_string(i), std::ios::binary | std::ios::trunc);
         if (i < parts.size()) out << parts[i];
     }
     const std::string& text = parts[0];
