@@ -22,14 +22,15 @@ if [ ! -f "$build/fuzz/build.ninja" ]; then
 fi
 cmake --build "$build/fuzz" --target "fuzz_$name"
 cmake --build "$build" --target fuzz_seeds
-"$build/tools/fuzz/fuzz_seeds" "$build/fuzz-seeds" "$build/Data"
+work="$build/fuzz-long/$name"
+mkdir -p "$work/corpus" "$work/scratch"
+# Seeds of its own, so that runs of several targets at once do not meet.
+"$build/tools/fuzz/fuzz_seeds" "$work/seeds" "$build/Data"
 if [ "$name" = "model_load" ]; then
   bin="$build/fuzz/tools/modelgen/fuzz_$name"; seeds="$build/Data/3d"
 else
-  bin="$build/fuzz/tools/fuzz/fuzz_$name"; seeds="$build/fuzz-seeds/$name"
+  bin="$build/fuzz/tools/fuzz/fuzz_$name"; seeds="$work/seeds/$name"
 fi
-work="$build/fuzz-long/$name"
-mkdir -p "$work/corpus" "$work/scratch"
 find "$seeds" -type f -size -1024k -exec cp -n {} "$work/corpus"/ \;
 if [ -d "$src/tools/fuzz/regress/$name" ]; then
   find "$src/tools/fuzz/regress/$name" -type f -exec cp -n {} "$work/corpus"/ \;
