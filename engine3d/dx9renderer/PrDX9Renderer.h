@@ -290,7 +290,9 @@ private:
     std::unique_ptr<PrDX9LightManager> m_pkLightManager;
     PrPointer<PrD3DDefaultShader> m_spDefaultShader;
     PrPointer<PrSourceTexture> m_spDefaultTexture;
-    std::map<PrRenderedTexture*, PrDX9RenderedTextureData*> m_kRenderedTextures;
+    // Keyed by the texture as a PrTexture: PurgeTextureData looks textures of
+    // any kind up while they are being destroyed, which no cast may touch.
+    std::map<PrTexture*, PrDX9RenderedTextureData*> m_kRenderedTextures;
     std::map<std::pair<PrSkinPartition*, uint32_t>, PrPointer<PrDX9GeometryRecord>> m_kPartitionRecords;
     std::map<const PrObject*, PrPointer<PrDX9GeometryRecord>> m_kScreenRecords;
 
