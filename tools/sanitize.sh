@@ -2,8 +2,9 @@
 # Builds the tree with the address, leak and undefined-behaviour checks in a
 # folder of its own and runs the whole test suite there. Any report fails the
 # run: undefined behaviour stops the test at once, leaks are reported when a
-# test program ends. The only suppression (tools/sanitize.supp) is the block
-# the "MemAllocTest" game variable allocates and keeps on purpose.
+# test program ends. The suppressions (tools/sanitize.supp) are the block
+# the "MemAllocTest" game variable allocates and keeps on purpose, and one
+# buffer inside the system's libdbus.
 #
 #   tools/sanitize.sh [-j JOBS] [BUILD FOLDER]     (default: build-sanitize)
 #

@@ -111,9 +111,6 @@ TEST(SplashWindow, WindowMatchesTheBitmapAndIsCentred) {
         EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO) != 0, videoAlreadyUp);
         if (videoAlreadyUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    // What SDL keeps for the whole process (its D-Bus connection, which the
-    // video start opened) goes only with SDL_Quit.
-    SDL_Quit();
 }
 
 } // namespace
