@@ -414,6 +414,10 @@ protected:
     SNetHostEnumSettings m_enumSettings;
 
 private:
+    // Test hook: the fuzz target of received bytes (tools/fuzz/fuzz_net.cpp)
+    // hands transport events to Dispatch through it; the game never uses it.
+    friend class CNetManagerFuzzHook;
+
     using TClock = std::chrono::steady_clock;
 
     struct SPeer {

@@ -605,7 +605,7 @@ void PrDX9Renderer::ReleaseRenderedTextureData() {
 
 void PrDX9Renderer::RecreateRenderedTextureData() {
     for (auto& [texture, data] : m_kRenderedTextures)
-        if (!data) CreateRenderedTextureRendererData(texture);
+        if (!data) CreateRenderedTextureRendererData(static_cast<PrRenderedTexture*>(texture));
 }
 
 bool PrDX9Renderer::ResetDevice() {
@@ -693,7 +693,7 @@ bool PrDX9Renderer::RemoveLostDeviceNotificationFunc(LostDeviceNotifyFunc functi
 
 void PrDX9Renderer::PurgeTextureData(PrTexture* texture) {
     if (!texture) return;
-    auto it = m_kRenderedTextures.find(static_cast<PrRenderedTexture*>(texture));
+    auto it = m_kRenderedTextures.find(texture);
     if (it != m_kRenderedTextures.end()) {
         if (it->second && it->second->OwnsTarget(m_pkCurrentTarget)) SetRenderTarget(nullptr);
         m_kRenderedTextures.erase(it);

@@ -381,7 +381,9 @@ private:
     void UnlinkPrePacked(const PrGeometryData* data);
     PrPointer<PrD3DDefaultShader> m_spDefaultShader;
     PrPointer<PrSourceTexture> m_spDefaultTexture;
-    std::map<PrRenderedTexture*, PrDX9RenderedTextureData*> m_kRenderedTextures;
+    // Keyed by the texture as a PrTexture: PurgeTextureData looks textures of
+    // any kind up while they are being destroyed, which no cast may touch.
+    std::map<PrTexture*, PrDX9RenderedTextureData*> m_kRenderedTextures;
     PrDX9TextureFormatTable m_akTextureFormats[PrDX9TextureFormatTable::KINDS];
     uint32_t m_auiTargetDepthFormats[14] = {};
     std::unique_ptr<PrDX9TextureManager> m_pkTextureManager;

@@ -74,7 +74,6 @@ public:
 private:
     IOutputPresenter* m_pPresenter = nullptr;
     bool m_bMessageBoxMode = false;
-    bool m_bSpare = false;
     bool m_bShowing = false;
 };
 

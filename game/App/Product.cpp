@@ -81,14 +81,16 @@ void SetProductRegistry(Platform::CRegistry* registry) { s_pRegistry = registry;
 
 // ------------------------------------------------------------ CProduct
 
-CProduct::CProduct() : m_pRulesVersion(&GetRulesVersion()) {}
+// The game's rules version (the free function: inside the class the plain
+// name is the member getter, which would read the pointer being set).
+CProduct::CProduct() : m_pRulesVersion(&KR::GetRulesVersion()) {}
 
 CProduct::~CProduct() = default;
 
 void CProduct::Reset() {
     m_tags.clear();
     m_languages.clear();
-    m_pRulesVersion = &GetRulesVersion();
+    m_pRulesVersion = &KR::GetRulesVersion();
     m_uGameCenterId = kDefaultGameCenterId;
     m_strCodename = kDefaultCodename;
 }

@@ -10,10 +10,7 @@
 namespace Test {
 
 CUserDataSandbox::CUserDataSandbox() : m_userDir("KRUNBALL_USER_DIR", m_user.Str()) {
-    m_dataFs.SetBasePath(m_data.Str());
-    m_dataFs.SetSubFolder("");
-    m_userFs.SetBasePath(m_user.Str());
-    m_userFs.SetSubFolder("KrunballEvergild");
+    PointUserDataFolders(m_dataFs, m_data.Str(), m_userFs, m_user.Str());
 }
 
 bool CUserDataSandbox::MakeMainDatabase(const std::string& rows) {
@@ -28,13 +25,7 @@ bool CUserDataSandbox::MakeMainDatabase(const std::string& rows) {
 
 KR::CUserData::SServices CUserDataSandbox::Services(const std::string& configXml) {
     m_config = Sdk::CDataParser::ParseText(configXml);
-    KR::CUserData::SServices services;
-    services.pDataFileSystem = &m_dataFs;
-    services.pUserFileSystem = &m_userFs;
-    services.pGameConfig = m_config.get();
-    services.options.pLanguages = &m_languages;
-    services.options.videoModes = [] { return std::vector<KR::SAdapterModes>{{{{1024, 768, 32, 60, 0}}, {}}}; };
-    return services;
+    return UserDataServices(m_dataFs, m_userFs, m_config.get(), &m_languages);
 }
 
 } // namespace Test

@@ -12,15 +12,12 @@
 #include "game/UserData/UserData.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UserDataServices.h"
 
 namespace Test {
 
 class CUserDataSandbox {
 public:
-    // The options file of a windowed-off game: full screen, nothing else.
-    static constexpr const char* kFullscreenConfig =
-        "<Game><Config><Options><Video><Fullscreen>1</Fullscreen></Video></Options></Config></Game>";
-
     CUserDataSandbox();
 
     // Data/DB/Main.db from the content's schema, then `rows` (SQL statements),

@@ -82,7 +82,8 @@ PrBoolData* BoolData() {
 }
 PrTransformData* TransformData() {
     auto* data = new PrTransformData;
-    data->ReplaceRotKeys(RotData()->GetGroup().m_kKeys, KEY_LINEAR);
+    const PrPointer<PrRotData> rotations = RotData();
+    data->ReplaceRotKeys(rotations->GetGroup().m_kKeys, KEY_LINEAR);
     data->ReplacePosKeys(TwoKeys<PrPosKey>(), KEY_STEP);
     auto scale = TwoKeys<PrFloatKey>();
     scale[0].m_fValue = 1;
@@ -545,7 +546,7 @@ TEST(AnimationClasses, OldClassNamesLoadAsCurrentClasses) {
         for (const AnimCase& c : Cases()) {
             if (std::strcmp(c.name, old) != 0) continue;
             PrPointer<PrObject> built = c.make();
-            const std::string current = PrStream::FindCreateFunction(old)()->GetClassName();
+            const std::string current = PrPointer<PrObject>(PrStream::FindCreateFunction(old)())->GetClassName();
             EXPECT_STRNE(current.c_str(), old);
             const std::vector<char> saved = SaveObjects({built});
             std::string bytes(saved.begin(), saved.end());
@@ -558,8 +559,9 @@ TEST(AnimationClasses, OldClassNamesLoadAsCurrentClasses) {
             EXPECT_TRUE(SaveObjects({in.GetTopObjectAt(0)}) == saved);
         }
     }
-    EXPECT_STREQ(PrStream::FindCreateFunction("PrKeyframeController")()->GetClassName(), "PrTransformController");
-    EXPECT_STREQ(PrStream::FindCreateFunction("PrVisData")()->GetClassName(), "PrBoolData");
+    EXPECT_STREQ(PrPointer<PrObject>(PrStream::FindCreateFunction("PrKeyframeController")())->GetClassName(),
+                 "PrTransformController");
+    EXPECT_STREQ(PrPointer<PrObject>(PrStream::FindCreateFunction("PrVisData")())->GetClassName(), "PrBoolData");
 }
 
 TEST(AnimationClasses, DamagedKeyRecordsFailTheLoad) {

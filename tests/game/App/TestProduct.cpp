@@ -8,6 +8,7 @@
 #include "Sdk/File/FileSystem.h"
 #include "game/App/GameVariables.h"
 #include "game/App/Product.h"
+#include "game/Game/Match/RulesVersion.h"
 #include "platform/Registry.h"
 #include "tests/support/TempDir.h"
 
@@ -143,6 +144,15 @@ TEST_F(ProductTest, TheSpecialEditionNeedsItsFourFilesAndATagOrTheVariable) {
     std::filesystem::remove(m_dir.File(files[2]));
     EXPECT_FALSE(KR::IsHoardEdition(&m_data, &tagged, false));
     EXPECT_FALSE(KR::IsHoardEdition(nullptr, &tagged, false));
+}
+
+TEST_F(ProductTest, TheRulesVersionIsTheGamesOwn) {
+    // Found by the sanitizer run: the constructor and Reset took the member
+    // getter for the game's function and read the pointer they were setting.
+    KR::CProduct product;
+    EXPECT_EQ(&product.GetRulesVersion(), &KR::GetRulesVersion());
+    product.Reset();
+    EXPECT_EQ(&product.GetRulesVersion(), &KR::GetRulesVersion());
 }
 
 } // namespace

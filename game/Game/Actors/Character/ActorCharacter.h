@@ -41,7 +41,7 @@ public:
     CActorTeam* GetTeam() const { return m_pTeam; }
     void SetTeam(CActorTeam* team, uint8_t number) { m_pTeam = team; m_uNumber = number; }
     // The position in the team's character list.
-    uint8_t GetNumber() const { return m_uNumber; }
+    uint8_t GetNumber() const override { return m_uNumber; }
     // The player type ("Player_Types" id; 0 when not known).
     int32_t GetPlayerTypeId() const override { return m_iPlayerTypeId; }
     void SetPlayerTypeId(int32_t typeId) { m_iPlayerTypeId = typeId; }
@@ -62,7 +62,7 @@ public:
     // 0 on the pitch; other zones are the dugout's.
     int32_t GetZone() const { return m_iZone; }
     void SetZone(int32_t zone) { m_iZone = zone; }
-    bool HasModel() const { return m_bHasModel; }
+    bool HasModel() const override { return m_bHasModel; }
     void SetHasModel(bool has) { m_bHasModel = has; }
     // (x, y) on the pitch plane; (0, 0) without a 3D object.
     void GetPosition2D(float& x, float& y) const { x = m_afPosition[0]; y = m_afPosition[1]; }
