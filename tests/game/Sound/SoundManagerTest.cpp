@@ -18,6 +18,7 @@
 #include "Sdk/Sound/SoundSystem.h"
 #include "game/App/GameVariables.h"
 #include "game/Sound/SoundManagerDummy.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/FakeSoundBackend.h"
 #include "tests/support/TempDir.h"
 
@@ -39,8 +40,6 @@ protected:
     void SetUp() override {
         CFakeSoundBackend::Install();
         m_output.SetAppLog(&m_log);
-        m_pPreviousLog = Sdk::CLog::GetCurrent();
-        Sdk::CLog::SetCurrent(&m_log);
         m_data.SetBasePath(m_dir.File("data"));
         m_data.SetSubFolder("");
         m_user.SetBasePath(m_dir.File("user"));
@@ -52,7 +51,6 @@ protected:
         m_pManager.reset();
         CFakeSoundBackend::Remove();
         KR::CGameVariables::ClearAll();
-        Sdk::CLog::SetCurrent(m_pPreviousLog);
     }
 
     void Tone(const std::string& name, int ms, const std::string& root = "data") {
@@ -89,20 +87,16 @@ protected:
         return xml + "</List></" + name + ">";
     }
 
-    bool Logged(const std::string& text) const {
-        return std::any_of(m_out.GetLines().begin(), m_out.GetLines().end(),
-                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
-    }
+    bool Logged(const std::string& text) const { return m_capture.Has(text); }
 
     ::Test::CTempDir m_dir;
-    Sdk::CLogOutputMemory m_out;
-    Sdk::CLog m_log{&m_out};
+    ::Test::CLogCapture m_capture;  // the current log while the test runs
+    Sdk::CLog& m_log = *m_capture.Log();
     Sdk::CAppOutput m_output;
     Sdk::CFileSystem m_data;
     Sdk::CFileSystem m_user;
     std::unique_ptr<Sdk::CDataTree> m_config;
     std::unique_ptr<KR::CSoundManager> m_pManager;
-    Sdk::CLog* m_pPreviousLog = nullptr;
 };
 
 TEST_F(SoundManagerFixture, InitFailsOverToTheSilentManagerWithItsReasons) {
@@ -121,7 +115,7 @@ TEST_F(SoundManagerFixture, InitFailsOverToTheSilentManagerWithItsReasons) {
     };
     for (const SCase& c : cases) {
         CFakeSoundBackend::Install(c.refuseDevice);
-        m_out.Clear();
+        m_capture.Clear();
         KR::CGameVariables host;
         host.Set("SoundDisable", Sdk::CAny(c.disable));
         auto node = c.xml ? Sdk::CDataTree::ParseText(c.xml) : nullptr;
