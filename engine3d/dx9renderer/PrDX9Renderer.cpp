@@ -958,6 +958,8 @@ void PrDX9Renderer::RunPipeline(PrD3DShader* shader, const PrD3DShader::DrawCont
         } while (shader->AdvancePass() != 0);
     }
     shader->FinishPipeline();
+    // The per-draw scaled-model mark ends with the draw sequence.
+    m_pkRenderState->SetScaledModel(1, false);
 }
 
 void PrDX9Renderer::DrawShape(PrTriShape* shape) {
@@ -1072,22 +1074,10 @@ void PrDX9Renderer::DrawSkinnedPrimitive(PrGeometry* geometry, PrGeometryData* d
     if (shader->PreProcessPipeline(context) != 0) return;
     shader->PrepareDraw(context);
 
-    // Bone matrices of this frame: bone world transform after skin-to-bone,
-    // as device rows; kept with the skin instance.
+    // Bone matrices of this frame (once per frame), kept with the skin instance.
+    ComputeBoneMatrices(skin, BONE_FORM_4X4, false);
     PrSkinInstance::BoneMatrices& matrices = skin->GetBoneMatrices();
-    const auto& bones = skin->GetBones();
-    const auto& boneData = skinData->GetBones();
-    const uint32_t boneCount = static_cast<uint32_t>(std::min(bones.size(), boneData.size()));
-    matrices.m_uiCount = boneCount;
-    matrices.m_uiForm = 0;
-    matrices.m_kMatrices.assign(static_cast<size_t>(boneCount) * 16, 0.0f);
-    for (uint32_t b = 0; b < boneCount; ++b) {
-        const PrTransform world = bones[b] ? bones[b]->GetWorldTransform() * boneData[b].m_kSkinToBone
-                                           : boneData[b].m_kSkinToBone;
-        SetModelTransform(world, false);
-        std::memcpy(&matrices.m_kMatrices[static_cast<size_t>(b) * 16], m_kWorld.m, sizeof(m_kWorld.m));
-    }
-    ++matrices.m_iFrameStamp;
+    const uint32_t boneCount = matrices.m_uiCount;
 
     bool packed = true;
     if (shader->FirstPass() > 0) {
@@ -1107,6 +1097,9 @@ void PrDX9Renderer::DrawSkinnedPrimitive(PrGeometry* geometry, PrGeometryData* d
                     std::memcpy(m.m, &matrices.m_kMatrices[static_cast<size_t>(bone) * 16], sizeof(m.m));
                     m_spDevice->SetTransform(D3DTS_WORLDMATRIX(k), m);
                 }
+                // A scaled skin renormalises its blended normals for this draw.
+                m_pkRenderState->SetScaledModel(1, matrices.m_bScaled);
+                m_pkRenderState->SetModelScale(geometry->GetWorldTransform());
                 PrDX9GeometryRecord* record = PackPartition(data, partitions, i);
                 if (!record) {
                     packed = false;  // the draw ends, its pipeline still finishes
@@ -1124,8 +1117,82 @@ void PrDX9Renderer::DrawSkinnedPrimitive(PrGeometry* geometry, PrGeometryData* d
     }
     data->ClearChanged();
     shader->FinishPipeline();
+    m_pkRenderState->SetScaledModel(1, false);
     m_pkRenderState->SetRenderState(D3DRS_VERTEXBLEND, 0);
     m_pkRenderState->SetRenderState(D3DRS_INDEXEDVERTEXBLENDENABLE, 0);
+}
+
+void PrDX9Renderer::TransformToMatrix(const PrTransform& transform, float out[16]) {
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) out[row * 4 + col] = transform.m_Rotate(col, row) * transform.m_fScale;
+        out[row * 4 + 3] = 0.0f;
+    }
+    out[12] = transform.m_Translate.x;
+    out[13] = transform.m_Translate.y;
+    out[14] = transform.m_Translate.z;
+    out[15] = 1.0f;
+}
+
+void PrDX9Renderer::TransformToMatrix3x4(const PrTransform& transform, float out[12]) {
+    const float t[3] = {transform.m_Translate.x, transform.m_Translate.y, transform.m_Translate.z};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) out[row * 4 + col] = transform.m_Rotate(row, col) * transform.m_fScale;
+        out[row * 4 + 3] = t[row];
+    }
+}
+
+bool PrDX9Renderer::ComputeBoneMatrices(PrSkinInstance* skin, uint32_t form, bool extraWorld) {
+    PrSkinData* skinData = skin ? skin->GetSkinData() : nullptr;
+    if (!skinData || (form != BONE_FORM_3X4 && form != BONE_FORM_4X4)) return false;
+    PrSkinInstance::BoneMatrices& matrices = skin->GetBoneMatrices();
+    const int32_t stamp = static_cast<int32_t>(m_spVBManager ? m_spVBManager->GetFrameCounter() : 0);
+    if (matrices.m_iFrameStamp == stamp && matrices.m_uiForm == form && !matrices.m_kMatrices.empty()) return true;
+    matrices.m_iFrameStamp = stamp;
+    const auto& bones = skin->GetBones();
+    const auto& boneData = skinData->GetBones();
+    const uint32_t boneCount = static_cast<uint32_t>(std::min(bones.size(), boneData.size()));
+    const size_t floatsPerBone = form == BONE_FORM_4X4 ? 16 : 12;
+    if (boneCount > matrices.m_uiCount || form != matrices.m_uiForm || matrices.m_kMatrices.empty())
+        matrices.m_kMatrices.assign(static_cast<size_t>(boneCount) * floatsPerBone, 0.0f);
+    matrices.m_uiCount = boneCount;
+    matrices.m_uiForm = form;
+
+    // Skin space to world space: the root parent's world transform after the
+    // inverse of root-parent-to-skin (software skinning uses the inverse).
+    PrTransform skinToWorld;
+    PrTransform rootWorld;
+    if (const PrAVObject* root = skin->GetRootParent())
+        rootWorld = root->GetWorldTransform();
+    else
+        rootWorld.MakeIdentity();
+    PrTransform parentToSkinInverse;
+    skinData->GetRootParentToSkin().Invert(parentToSkinInverse);
+    skinToWorld = rootWorld * parentToSkinInverse;
+    PrTransform worldToSkin;
+    skinToWorld.Invert(worldToSkin);
+    if (extraWorld) {
+        matrices.m_kRootMatrix.resize(16);
+        TransformToMatrix(skinToWorld, matrices.m_kRootMatrix.data());
+    } else {
+        matrices.m_kRootMatrix.clear();
+    }
+    auto outside = [](float scale) { return scale < 0.99f || scale > 1.01f; };
+    bool scaled = outside(skinToWorld.m_fScale);
+    for (uint32_t b = 0; b < boneCount; ++b) {
+        PrTransform bone = boneData[b].m_kSkinToBone;
+        if (bones[b]) {
+            bone = bones[b]->GetWorldTransform() * bone;
+            scaled = scaled || outside(bones[b]->GetWorldTransform().m_fScale);
+        }
+        if (extraWorld) bone = worldToSkin * bone;
+        float* out = &matrices.m_kMatrices[static_cast<size_t>(b) * floatsPerBone];
+        if (form == BONE_FORM_4X4)
+            TransformToMatrix(bone, out);
+        else
+            TransformToMatrix3x4(bone, out);
+    }
+    matrices.m_bScaled = scaled;
+    return true;
 }
 
 void PrDX9Renderer::PurgeSkinPartitions(PrObject* partition) {

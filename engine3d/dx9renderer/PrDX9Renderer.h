@@ -229,6 +229,21 @@ public:
     // Drawing.
     void SetDrawingEnabled(bool on) { m_bDrawingEnabled = on; }
     void SetModelTransform(const PrTransform& transform, bool apply);
+    // A transform as device rows (row vectors: rotation columns scaled, then
+    // the translation with 1), and the 3x4 form shader constants take (rows
+    // s R[i][0], s R[i][1], s R[i][2], T[i]).
+    static void TransformToMatrix(const PrTransform& transform, float out[16]);
+    static void TransformToMatrix3x4(const PrTransform& transform, float out[12]);
+    // The skin instance's bone matrices, kept in it, computed at most once per
+    // frame (its stamp against the vertex-buffer manager's frame counter):
+    // form BONE_FORM_4X4 (16 floats a bone) or BONE_FORM_3X4 (12). Without the
+    // extra world a bone's matrix takes skin space to world space; with it,
+    // the bones stay in skin space (as software skinning deforms) and the
+    // root matrix (skin to world) is kept apart. Sets the skin's scaled flag
+    // when the root or a bone lies outside the scales [0.99, 1.01]. False
+    // without skin data.
+    enum : uint32_t { BONE_FORM_3X4 = 3, BONE_FORM_4X4 = 4 };
+    bool ComputeBoneMatrices(PrSkinInstance* skin, uint32_t form, bool extraWorld);
     // Device buffers of geometry data, (re)packed when missing or changed; null
     // when packing fails (the geometry is then not drawn).
     // With a skin instance (software skinning) the positions and normals are
