@@ -873,11 +873,28 @@ PrDX9GeometryRecord* PrDX9Renderer::PackGeometry(PrGeometryData* data, PrSkinIns
     PrVBChip* chip = m_spVBManager->FillGeometryBuffer(data, skin, skin ? 0xFFu : mask, record->GetChip(0), nullptr);
     if (!chip || !chip->m_pkVB) return nullptr;
     if (skin) record->m_uiSkinnedFrame = frame;
+    return CompleteGeometryRecord(tri, record) ? record : nullptr;
+}
+
+bool PrDX9Renderer::CompleteGeometryRecord(PrTriBasedGeomData* tri, PrDX9GeometryRecord* record) {
+    PrGeometryData* data = tri;
+    PrVBChip* chip = record->GetChip(0);
+    if (!chip || !chip->m_pkVB) return false;
+    uint16_t strips = 0;
+    const uint16_t* lengths = nullptr;
+    const uint16_t* indices = nullptr;
+    uint32_t indexCount = 0;
+    tri->GetIndexLayout(strips, lengths, indices, indexCount);
+    const uint32_t triangles = tri->GetActiveTriangleCount();
+    const uint32_t vertices = data->GetActiveVertexCount();
+    const bool isStrips = PrObject::CastTo<PrTriStripsData>(data) != nullptr;
+    if (!isStrips) indexCount = std::min(indexCount, 3u * triangles);
+    if (!indices || !indexCount) return false;
     uint32_t size = record->m_uiIndexBufferSize;
     const uint32_t usage = record->m_bSoftwareVertexProcessing ? uint32_t{D3DUSAGE_SOFTWAREPROCESSING} : 0u;
     IndexBuffer* ib = m_spIBManager->PackBuffer(indices, indexCount, indexCount, record->m_spIndexBuffer.Get(), &size,
                                                 D3DPOOL_MANAGED, usage);
-    if (!ib) return nullptr;
+    if (!ib) return false;
     if (ib != record->m_spIndexBuffer.Get()) record->m_spIndexBuffer = Ref<IndexBuffer>::Adopt(ib);
     record->m_uiIndexBufferSize = size;
     record->m_uiIndexCount = indexCount;
@@ -896,7 +913,7 @@ PrDX9GeometryRecord* PrDX9Renderer::PackGeometry(PrGeometryData* data, PrSkinIns
     if (isStrips && lengths) record->m_kStripLengths.assign(lengths, lengths + strips);
     // The vertex arrays stay with the data: picking, collision and saving need them.
     data->ClearChanged();
-    return record;
+    return true;
 }
 
 void PrDX9Renderer::DrawRecord(const PrDX9GeometryRecord& record) {

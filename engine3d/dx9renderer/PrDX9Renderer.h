@@ -249,6 +249,10 @@ public:
     // With a skin instance (software skinning) the positions and normals are
     // deformed into the dynamic group's ring, at most once a frame.
     PrDX9GeometryRecord* PackGeometry(PrGeometryData* data, PrSkinInstance* skin = nullptr);
+    // Fills the index buffer of a record whose vertices are written and
+    // gives it the view the draw calls read; the data's change bits are
+    // cleared. False without indices or vertex space.
+    bool CompleteGeometryRecord(PrTriBasedGeomData* data, PrDX9GeometryRecord* record);
     void DrawRecord(const PrDX9GeometryRecord& record);
     // Precaching: the geometry's device record is made now and its vertices
     // and indices written at the next scene start, one lock per buffer block.
@@ -257,6 +261,18 @@ public:
     bool PrecacheGeometry(PrGeometry* geometry, uint32_t option, const void* descriptor, uint32_t flag1,
                           uint32_t flag2);
     void PackPrePackedObjects();
+    // Static data whose records are written may give up its CPU arrays, by its
+    // keep flags (0x01 positions, 0x02 normals, 0x04 colours, 0x08 texture
+    // coordinates, 0x10 indices, 0x20 the skin's vertex weights, 0x40 normals
+    // may go: without it they stay). Off unless asked for
+    // (SetReleaseStaticArrays): picking, collision, software skinning and
+    // saving read the arrays, so they stay by default, and always on the null
+    // device's tools and tests unless a caller opts in. Does nothing for data
+    // that is not static or whose record is not complete.
+    void SetReleaseStaticArrays(bool on) { m_bReleaseStaticArrays = on; }
+    bool GetReleaseStaticArrays() const { return m_bReleaseStaticArrays; }
+    void ReleaseStaticArrays(PrGeometry* geometry, PrGeometryData* data, PrSkinInstance* skin,
+                             PrSkinPartition* partition);
     uint32_t GetPrePackedCount() const;
     // Skinned geometry drawn partition by partition with device vertex blending.
     bool UseHardwareSkinning(PrGeometry* geometry) const;
@@ -388,6 +404,7 @@ private:
         uint32_t m_uiStream = 0;
     };
     std::map<const void*, std::vector<PrePackObject>> m_kPrePack;
+    bool m_bReleaseStaticArrays = false;
     void UnlinkPrePacked(const PrGeometryData* data);
     PrPointer<PrD3DDefaultShader> m_spDefaultShader;
     PrPointer<PrSourceTexture> m_spDefaultTexture;

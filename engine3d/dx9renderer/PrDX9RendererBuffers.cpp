@@ -133,7 +133,47 @@ void PrDX9Renderer::PackPrePackedObjects() {
             m_spVBManager->FillGeometryBuffer(o.m_spData, nullptr, PrDX9VertexBufferManager::PACK_ALL, chip,
                                               bytes + (chip->m_uiOffset - low));
         }
-        // The indices and the draw view come with the record's first draw.
         m_spVBManager->UnlockBuffer(last->m_pkVB);
+        // Indices and the view the draws read: the record is complete now.
+        for (PrePackObject& o : chain) {
+            auto* tri = PrObject::CastTo<PrTriBasedGeomData>(o.m_spData.Get());
+            auto* record = dynamic_cast<PrDX9GeometryRecord*>(o.m_pkRecord);
+            if (o.m_uiStream == 0 && tri && record) CompleteGeometryRecord(tri, record);
+        }
+    }
+    // Static data written now may give up its arrays.
+    for (auto& [block, chain] : pending)
+        for (PrePackObject& o : chain)
+            if (o.m_uiStream == 0 && o.m_spData->GetConsistency() == PrGeometryData::STATIC) {
+                o.m_spData->ClearChanged();
+                ReleaseStaticArrays(nullptr, o.m_spData, nullptr, nullptr);
+            }
+}
+
+void PrDX9Renderer::ReleaseStaticArrays(PrGeometry* geometry, PrGeometryData* data, PrSkinInstance* skin,
+                                        PrSkinPartition* partition) {
+    (void)geometry;
+    (void)partition;
+    if (!m_bReleaseStaticArrays || !data || data->GetConsistency() != PrGeometryData::STATIC) return;
+    auto* record = dynamic_cast<PrDX9GeometryRecord*>(data->GetRendererData());
+    if (!record || !record->IsPacked() || !record->m_spVB || !record->m_spIB) return;
+    const uint8_t keep = data->GetKeepFlags();
+    const bool keepNormals = (keep & 0x02) || !(keep & 0x40);
+    // Handing an array back unchanged keeps it; null gives it up.
+    data->ReplaceData(data->GetVertexCount(), (keep & 0x01) ? data->GetVertices() : nullptr,
+                      keepNormals ? data->GetNormals() : nullptr, (keep & 0x04) ? data->GetColors() : nullptr,
+                      (keep & 0x08) ? data->GetTextures() : nullptr, (keep & 0x08) ? data->GetTextureSets() : 0,
+                      keepNormals ? data->GetNormalBinormalTangent() : 0);
+    if (skin) {
+        if (!(keep & 0x20))
+            if (PrSkinData* skinData = skin->GetSkinData()) skinData->FreeVertexWeights();
+    } else if (!(keep & 0x10)) {
+        if (auto* list = PrObject::CastTo<PrTriShapeData>(data))
+            list->ReplaceTriangles(list->GetTriangleCount(), nullptr);
+        else if (auto* strips = PrObject::CastTo<PrTriStripsData>(data))
+            strips->ReplaceStrips(strips->GetStripCount(), nullptr, nullptr);
+        // The record no longer points at the data's index arrays.
+        record->m_pusIndexList = nullptr;
+        record->m_pusStripLengths = nullptr;
     }
 }
