@@ -1213,6 +1213,7 @@ bool PrDX9Renderer::ComputeBoneMatrices(PrSkinInstance* skin, uint32_t form, boo
 }
 
 void PrDX9Renderer::PurgeSkinPartitions(PrObject* partition) {
+    UnlinkPrePackedPartitions(partition);
     for (auto it = m_kPartitionRecords.begin(); it != m_kPartitionRecords.end();)
         it = it->first.first == partition ? m_kPartitionRecords.erase(it) : std::next(it);
 }

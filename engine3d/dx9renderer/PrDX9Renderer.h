@@ -402,10 +402,19 @@ private:
         uint32_t m_uiFlag1 = 0, m_uiFlag2 = 0;
         PrGeometryDeviceData* m_pkRecord = nullptr;
         uint32_t m_uiStream = 0;
+        // Hardware-skinned geometry: its partitions, packed into buffers of
+        // their own (no record of the data, no block).
+        PrPointer<PrSkinPartition> m_spPartitions;
     };
     std::map<const void*, std::vector<PrePackObject>> m_kPrePack;
     bool m_bReleaseStaticArrays = false;
     void UnlinkPrePacked(const PrGeometryData* data);
+    // Queues a hardware-skinned geometry's partitions (packed alone at the
+    // next scene start); true when already packed or queued, false when a
+    // partition can never be packed.
+    bool PrePackPartitions(PrGeometryData* data, PrSkinPartition* partitions, const void* descriptor, uint32_t flag1,
+                           uint32_t flag2);
+    void UnlinkPrePackedPartitions(const PrObject* partitions);
     PrPointer<PrD3DDefaultShader> m_spDefaultShader;
     PrPointer<PrSourceTexture> m_spDefaultTexture;
     std::map<PrRenderedTexture*, PrDX9RenderedTextureData*> m_kRenderedTextures;

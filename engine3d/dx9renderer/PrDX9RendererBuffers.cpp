@@ -54,9 +54,9 @@ bool PrDX9Renderer::PrecacheGeometry(PrGeometry* geometry, uint32_t option, cons
     const bool hardwareSkinning = UseHardwareSkinning(geometry);
     if (geometry->GetSkinInstance() && !hardwareSkinning) data->SetConsistency(PrGeometryData::VOLATILE);
     if (data->GetConsistency() == PrGeometryData::VOLATILE) return true;
-    // Hardware-skinned partitions are packed at their first draw.
-    if (hardwareSkinning) return true;
     std::lock_guard<std::recursive_mutex> guard(GetRendererDataLock());
+    if (hardwareSkinning) return PrePackPartitions(data, geometry->GetSkinInstance()->GetSkinPartition(), descriptor,
+                                                   flag1, flag2);
     if (!data->GetRendererData())
         m_pkGeometryGroups->AddGeometry(m_pkGeometryGroups->CreateGroup(PrGeometryGroupManager::UNSHARED), data,
                                         nullptr, false);
@@ -80,6 +80,39 @@ bool PrDX9Renderer::PrecacheGeometry(PrGeometry* geometry, uint32_t option, cons
     object.m_pkRecord = record;
     m_kPrePack[chip ? static_cast<const void*>(chip->m_pkBlock) : nullptr].push_back(object);
     return true;
+}
+
+bool PrDX9Renderer::PrePackPartitions(PrGeometryData* data, PrSkinPartition* partitions, const void* descriptor,
+                                      uint32_t flag1, uint32_t flag2) {
+    // Already packed (the first partition has its buffers) or already queued.
+    if (m_kPartitionRecords.count({partitions, 0})) return true;
+    for (const auto& [block, chain] : m_kPrePack)
+        for (const PrePackObject& o : chain)
+            if (o.m_spPartitions == partitions) return true;
+    // A partition that can never be packed refuses the request.
+    for (const PrSkinPartition::Partition& p : partitions->GetPartitions())
+        if (!p.m_usVertices || !p.m_bHasTriangles || p.m_kTriangles.empty()) return false;
+    PrePackObject object;
+    object.m_spData = data;
+    object.m_pvDescriptor = descriptor;
+    object.m_uiFlag1 = flag1;
+    object.m_uiFlag2 = flag2;
+    object.m_spPartitions = partitions;
+    m_kPrePack[nullptr].push_back(object);
+    return true;
+}
+
+void PrDX9Renderer::UnlinkPrePackedPartitions(const PrObject* partitions) {
+    std::lock_guard<std::recursive_mutex> guard(GetRendererDataLock());
+    for (auto it = m_kPrePack.begin(); it != m_kPrePack.end();) {
+        auto& chain = it->second;
+        chain.erase(std::remove_if(chain.begin(), chain.end(),
+                                   [partitions](const PrePackObject& o) {
+                                       return o.m_spPartitions && o.m_spPartitions.Get() == partitions;
+                                   }),
+                    chain.end());
+        it = chain.empty() ? m_kPrePack.erase(it) : std::next(it);
+    }
 }
 
 uint32_t PrDX9Renderer::GetPrePackedCount() const {
@@ -108,6 +141,7 @@ void PrDX9Renderer::PackPrePackedObjects() {
         // Objects whose record lost its chip meanwhile are packed at their draw.
         chain.erase(std::remove_if(chain.begin(), chain.end(),
                                    [](const PrePackObject& o) {
+                                       if (o.m_spPartitions) return false;
                                        return PrGeometryDeviceData::Of(o.m_spData) != o.m_pkRecord ||
                                               !o.m_pkRecord->GetChip(o.m_uiStream);
                                    }),
@@ -115,7 +149,15 @@ void PrDX9Renderer::PackPrePackedObjects() {
         if (chain.empty()) continue;
         if (!block) {
             // Buffers of their own: each is packed alone.
-            for (PrePackObject& o : chain) PackGeometry(o.m_spData);
+            for (PrePackObject& o : chain) {
+                if (!o.m_spPartitions) {
+                    PackGeometry(o.m_spData);
+                    continue;
+                }
+                // A partition that cannot be packed now is tried again at its draw.
+                for (uint32_t i = 0; i < o.m_spPartitions->GetPartitionCount(); ++i)
+                    PackPartition(o.m_spData, o.m_spPartitions, i);
+            }
             continue;
         }
         // One lock over the range the chain's chips cover.

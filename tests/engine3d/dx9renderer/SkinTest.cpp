@@ -211,3 +211,42 @@ TEST(RendererSkinning, BoneMatrixFormsAndTheExtraWorld) {
             EXPECT_NEAR(v, worldForm[r * 4 + c], 1e-4f) << r << "," << c;
         }
 }
+
+// Precached hardware-skinned geometry has its partitions packed at the next
+// scene start; its draw then makes no buffers. Purging the partitions takes a
+// waiting request out of the queue.
+TEST(RendererSkinning, PrecachedPartitionsArePackedAtTheSceneStart) {
+    auto creates = [](const std::vector<std::string>& log) {
+        return std::count_if(log.begin(), log.end(),
+                             [](const std::string& l) { return l.rfind("CreateVertexBuffer", 0) == 0; });
+    };
+    PrPointer<PrDX9Renderer> renderer = MakeRenderer();
+    ASSERT_TRUE(renderer);
+    PrTriShape* shape = nullptr;
+    PrPointer<PrNode> root = MakeSkinnedStrip(shape, 4);
+    const auto partitions = static_cast<long>(shape->GetSkinInstance()->GetSkinPartition()->GetPartitionCount());
+    ASSERT_TRUE(renderer->PrecacheGeometry(shape, 0, nullptr, 0, 0));
+    ASSERT_TRUE(renderer->PrecacheGeometry(shape, 0, nullptr, 0, 0));  // queued once
+    EXPECT_EQ(renderer->GetPrePackedCount(), 1u);
+    Dev::NullDevice* device = NullDeviceOf(renderer);
+    device->EnableCallLog(true);
+    renderer->StartScene();
+    EXPECT_EQ(renderer->GetPrePackedCount(), 0u);
+    EXPECT_EQ(creates(device->GetCallLog()), partitions);
+    device->ClearCallLog();
+    renderer->SetCurrentStates(shape->GetPropertyState(), nullptr);
+    renderer->DrawShape(shape);
+    renderer->FinishScene();
+    EXPECT_EQ(creates(device->GetCallLog()), 0);
+    EXPECT_EQ(Draws(device->GetCallLog()), static_cast<size_t>(partitions));
+    // Packed already: nothing is queued again.
+    ASSERT_TRUE(renderer->PrecacheGeometry(shape, 0, nullptr, 0, 0));
+    EXPECT_EQ(renderer->GetPrePackedCount(), 0u);
+
+    PrTriShape* other = nullptr;
+    PrPointer<PrNode> otherRoot = MakeSkinnedStrip(other, 4);
+    ASSERT_TRUE(renderer->PrecacheGeometry(other, 0, nullptr, 0, 0));
+    EXPECT_EQ(renderer->GetPrePackedCount(), 1u);
+    renderer->PurgeSkinPartitions(other->GetSkinInstance()->GetSkinPartition());
+    EXPECT_EQ(renderer->GetPrePackedCount(), 0u);
+}
