@@ -845,18 +845,7 @@ PrDX9GeometryRecord* PrDX9Renderer::PackGeometry(PrGeometryData* data, PrSkinIns
         (skin ? record->m_uiSkinnedFrame == frame : !(data->GetDirtyFlags() & 0x0FFF)))
         return record;
     const uint32_t vertices = data->GetActiveVertexCount();
-    if (!vertices || !data->GetVertices()) return nullptr;
-
-    // Indices: one list, or the strips one after another.
-    uint16_t strips = 0;
-    const uint16_t* lengths = nullptr;
-    const uint16_t* indices = nullptr;
-    uint32_t indexCount = 0;
-    tri->GetIndexLayout(strips, lengths, indices, indexCount);
-    const uint32_t triangles = tri->GetActiveTriangleCount();
-    const bool isStrips = PrObject::CastTo<PrTriStripsData>(data) != nullptr;
-    if (!isStrips) indexCount = std::min(indexCount, 3u * triangles);
-    if (!indices || !indexCount) return nullptr;
+    if (!vertices || !data->GetVertices() || !IndexLayout::Of(tri).m_uiCount) return nullptr;
 
     // The record comes from a geometry group: data rewritten every frame goes
     // to the dynamic rings, everything else to buffers of its own.
@@ -876,20 +865,30 @@ PrDX9GeometryRecord* PrDX9Renderer::PackGeometry(PrGeometryData* data, PrSkinIns
     return CompleteGeometryRecord(tri, record) ? record : nullptr;
 }
 
+PrDX9Renderer::IndexLayout PrDX9Renderer::IndexLayout::Of(PrTriBasedGeomData* data) {
+    // Indices: one list, or the strips one after another.
+    IndexLayout layout;
+    data->GetIndexLayout(layout.m_usStrips, layout.m_pusLengths, layout.m_pusIndices, layout.m_uiCount);
+    layout.m_uiTriangles = data->GetActiveTriangleCount();
+    layout.m_bStrips = PrObject::CastTo<PrTriStripsData>(data) != nullptr;
+    if (!layout.m_bStrips) layout.m_uiCount = std::min(layout.m_uiCount, 3u * layout.m_uiTriangles);
+    if (!layout.m_pusIndices) layout.m_uiCount = 0;
+    return layout;
+}
+
 bool PrDX9Renderer::CompleteGeometryRecord(PrTriBasedGeomData* tri, PrDX9GeometryRecord* record) {
     PrGeometryData* data = tri;
     PrVBChip* chip = record->GetChip(0);
     if (!chip || !chip->m_pkVB) return false;
-    uint16_t strips = 0;
-    const uint16_t* lengths = nullptr;
-    const uint16_t* indices = nullptr;
-    uint32_t indexCount = 0;
-    tri->GetIndexLayout(strips, lengths, indices, indexCount);
-    const uint32_t triangles = tri->GetActiveTriangleCount();
+    const IndexLayout layout = IndexLayout::Of(tri);
+    if (!layout.m_uiCount) return false;
+    const uint16_t strips = layout.m_usStrips;
+    const uint16_t* lengths = layout.m_pusLengths;
+    const uint16_t* indices = layout.m_pusIndices;
+    const uint32_t indexCount = layout.m_uiCount;
+    const uint32_t triangles = layout.m_uiTriangles;
+    const bool isStrips = layout.m_bStrips;
     const uint32_t vertices = data->GetActiveVertexCount();
-    const bool isStrips = PrObject::CastTo<PrTriStripsData>(data) != nullptr;
-    if (!isStrips) indexCount = std::min(indexCount, 3u * triangles);
-    if (!indices || !indexCount) return false;
     uint32_t size = record->m_uiIndexBufferSize;
     const uint32_t usage = record->m_bSoftwareVertexProcessing ? uint32_t{D3DUSAGE_SOFTWAREPROCESSING} : 0u;
     IndexBuffer* ib = m_spIBManager->PackBuffer(indices, indexCount, indexCount, record->m_spIndexBuffer.Get(), &size,

@@ -253,6 +253,16 @@ public:
     // gives it the view the draw calls read; the data's change bits are
     // cleared. False without indices or vertex space.
     bool CompleteGeometryRecord(PrTriBasedGeomData* data, PrDX9GeometryRecord* record);
+    // The indices a triangle-based data draws with (count 0: none).
+    struct IndexLayout {
+        uint16_t m_usStrips = 0;
+        const uint16_t* m_pusLengths = nullptr;
+        const uint16_t* m_pusIndices = nullptr;
+        uint32_t m_uiCount = 0;
+        uint32_t m_uiTriangles = 0;
+        bool m_bStrips = false;
+        static IndexLayout Of(PrTriBasedGeomData* data);
+    };
     void DrawRecord(const PrDX9GeometryRecord& record);
     // Precaching: the geometry's device record is made now and its vertices
     // and indices written at the next scene start, one lock per buffer block.

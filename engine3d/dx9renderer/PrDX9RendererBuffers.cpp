@@ -72,12 +72,7 @@ bool PrDX9Renderer::PrecacheGeometry(PrGeometry* geometry, uint32_t option, cons
     record->m_uiVertexCount = record->m_uiActiveVertexCount = data->GetActiveVertexCount();
     if (!record->m_uiVertexCount || !PrDX9VertexBufferManager::ReserveStreamSpace(record, 0)) return false;
     PrVBChip* chip = record->GetChip(0);
-    PrePackObject object;
-    object.m_spData = data;
-    object.m_pvDescriptor = descriptor;
-    object.m_uiFlag1 = flag1;
-    object.m_uiFlag2 = flag2;
-    object.m_pkRecord = record;
+    PrePackObject object{data, descriptor, flag1, flag2, record, 0, nullptr};
     m_kPrePack[chip ? static_cast<const void*>(chip->m_pkBlock) : nullptr].push_back(object);
     return true;
 }
@@ -92,13 +87,7 @@ bool PrDX9Renderer::PrePackPartitions(PrGeometryData* data, PrSkinPartition* par
     // A partition that can never be packed refuses the request.
     for (const PrSkinPartition::Partition& p : partitions->GetPartitions())
         if (!p.m_usVertices || !p.m_bHasTriangles || p.m_kTriangles.empty()) return false;
-    PrePackObject object;
-    object.m_spData = data;
-    object.m_pvDescriptor = descriptor;
-    object.m_uiFlag1 = flag1;
-    object.m_uiFlag2 = flag2;
-    object.m_spPartitions = partitions;
-    m_kPrePack[nullptr].push_back(object);
+    m_kPrePack[nullptr].push_back(PrePackObject{data, descriptor, flag1, flag2, nullptr, 0, partitions});
     return true;
 }
 
