@@ -1223,49 +1223,32 @@ void PrDX9Renderer::ReleaseSkinInstanceData(PrObject* skinInstance) {
 
 PrDX9GeometryRecord* PrDX9Renderer::PackScreenPolygon(PrScreenPolygon* polygon) {
     const uint32_t n = polygon->GetVertexCount();
-    const PrPoint3* positions = polygon->GetVertices();
-    if (n < 3 || !positions) return nullptr;
-    PrPointer<PrDX9GeometryRecord>& slot = m_kScreenRecords[polygon];
-    if (slot && !polygon->GetChangeFlags()) return slot;
-    const PrPoint2* uv = polygon->GetTextures();
-    const PrColorA* colors = polygon->GetColors();
-    const uint32_t fvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX(uv ? 1 : 0);
-    const uint32_t stride = FVFStride(fvf);
-    PrPointer<PrDX9GeometryRecord> record = slot ? slot.Get() : new PrDX9GeometryRecord;
-    if (!record->m_spVB || record->m_uiVertices != n || record->m_uiFVF != fvf) {
-        if (Failed(m_spDevice->CreateVertexBuffer(n * stride, D3DUSAGE_WRITEONLY, fvf, D3DPOOL_MANAGED,
-                                                  record->m_spVB.Put())))
-            return nullptr;
-        std::vector<uint16_t> fan;
-        for (uint32_t i = 1; i + 1 < n; ++i)
-            fan.insert(fan.end(), {0, static_cast<uint16_t>(i), static_cast<uint16_t>(i + 1)});
-        void* bytes = nullptr;
-        if (Failed(m_spDevice->CreateIndexBuffer(static_cast<uint32_t>(fan.size() * 2), D3DUSAGE_WRITEONLY,
-                                                 D3DFMT_INDEX16, D3DPOOL_MANAGED, record->m_spIB.Put())) ||
-            Failed(record->m_spIB->Lock(0, 0, &bytes, 0)))
-            return nullptr;
-        std::memcpy(bytes, fan.data(), fan.size() * 2);
-        record->m_spIB->Unlock();
-    }
-    void* bytes = nullptr;
-    if (Failed(record->m_spVB->Lock(0, n * stride, &bytes, 0))) return nullptr;
-    auto* out = static_cast<uint8_t*>(bytes);
-    for (uint32_t v = 0; v < n; ++v) {
-        std::memcpy(out, &positions[v], 12);
-        const uint32_t colour = colors ? PrDX9PackD3DColor(colors[v]) : 0xFFFFFFFFu;
-        std::memcpy(out + 12, &colour, 4);
-        if (uv) std::memcpy(out + 16, &uv[v], 8);
-        out += stride;
-    }
-    record->m_spVB->Unlock();
-    record->m_uiFVF = fvf;
-    record->m_uiStride = stride;
+    if (n < 3 || !polygon->GetVertices() || !m_pkGeometryGroups || !m_spVBManager) return nullptr;
+    // The record comes from the unshared group, kept in the slot table.
+    if (!PrGeometryDeviceData::GetSlot(polygon))
+        m_pkGeometryGroups->AddScreenPolygon(m_pkGeometryGroups->CreateGroup(PrGeometryGroupManager::UNSHARED),
+                                             polygon);
+    auto* record = dynamic_cast<PrDX9GeometryRecord*>(PrGeometryDeviceData::GetSlot(polygon));
+    if (!record) return nullptr;
+    // Everything when the record is not complete (or another size), else
+    // what the polygon changed.
+    const bool complete = record->IsPacked() && record->m_spVB && record->m_uiVertices == n;
+    uint32_t mask = complete ? (polygon->GetChangeFlags() & 7u) : 7u;
+    if (complete && !mask) return record;
+    record->SetStreamCount(1);
+    PrVBChip* chip = m_spVBManager->FillScreenPolygonBuffer(polygon, m_fNear, m_fDepthRange, mask,
+                                                           complete ? record->GetChip(0) : nullptr, nullptr);
+    if (!chip || !chip->m_pkVB) return nullptr;
+    // One fan, drawn without indices.
+    record->m_spVB = Ref<VertexBuffer>::Share(chip->m_pkVB);
+    record->m_spIB.Reset();
+    record->m_uiStride = record->GetStride(0);
     record->m_uiVertices = n;
     record->m_uiTriangles = n - 2;
-    record->m_uiPrimitiveType = D3DPT_TRIANGLELIST;
+    record->m_uiBaseVertex = record->m_uiBaseVertexIndex;
+    record->m_uiPrimitiveType = D3DPT_TRIANGLEFAN;
     polygon->SetChangeFlags(0);
-    slot = record;
-    return slot;
+    return record;
 }
 
 void PrDX9Renderer::DrawScreenPolygon(PrScreenPolygon* polygon) {
@@ -1344,4 +1327,7 @@ void PrDX9Renderer::PurgeMaterial(PrMaterialProperty* material) {
 void PrDX9Renderer::PurgeEffect(PrDynamicEffect* effect) {
     if (m_pkLightManager && PrObject::CastTo<PrLight>(effect)) m_pkLightManager->RemoveLight(effect);
 }
-void PrDX9Renderer::RemoveScreenPolygon(PrObject* polygon) { m_kScreenRecords.erase(polygon); }
+void PrDX9Renderer::RemoveScreenPolygon(PrObject* polygon) {
+    if (auto* screen = PrObject::CastTo<PrScreenPolygon>(polygon); screen && m_pkGeometryGroups)
+        m_pkGeometryGroups->RemoveScreenPolygon(screen);
+}
