@@ -432,7 +432,6 @@ PrDX9Renderer::~PrDX9Renderer() {
     ReleaseRenderedTextureData();
     m_kRenderedTextures.clear();
     m_kPartitionRecords.clear();
-    m_kScreenRecords.clear();
     PrTexture::ForEachTexture([](PrTexture* texture) { texture->SetRendererData(nullptr); });
     PrBltSource::ForEach([](PrBltSource* image) { image->SetRendererData(nullptr); });
     if (m_pkImplicitTarget) m_pkImplicitTarget->ReleaseSurfaces();

@@ -432,7 +432,6 @@ private:
     uint32_t m_auiTargetDepthFormats[14] = {};
     std::unique_ptr<PrDX9TextureManager> m_pkTextureManager;
     std::map<std::pair<PrSkinPartition*, uint32_t>, PrPointer<PrDX9GeometryRecord>> m_kPartitionRecords;
-    std::map<const PrObject*, PrPointer<PrDX9GeometryRecord>> m_kScreenRecords;
     // The states screen textures draw with (made on first use).
     PrPointer<PrPropertyState> m_spScreenTextureState;
 

@@ -152,6 +152,7 @@ TEST(RendererScreenDraw, ScreenTexturesWrapIntoTheTarget) {
     // coordinates from the texture's size.
     PrDX9GeometryRecord* record = renderer->PackScreenTexture(screen);
     ASSERT_NE(record, nullptr);
+    EXPECT_EQ(PrGeometryDeviceData::GetSlot(screen), record);  // the unshared group's record
     const std::vector<float> values = ReadFloats(record, 7 * 4);
     EXPECT_FLOAT_EQ(values[0], 629.5f);
     EXPECT_FLOAT_EQ(values[1], 19.5f);
@@ -165,7 +166,15 @@ TEST(RendererScreenDraw, ScreenTexturesWrapIntoTheTarget) {
     // Removing drops the record: the next packing makes a new one.
     PrPointer<PrDX9GeometryRecord> held = record;
     renderer->RemoveScreenTexture(screen);
+    EXPECT_EQ(PrGeometryDeviceData::GetSlot(screen), nullptr);
     EXPECT_NE(renderer->PackScreenTexture(screen), held.Get());
+    // A second rectangle: eight vertices, four triangles, indices for both quads.
+    screen->AddRect(rect);
+    record = renderer->PackScreenTexture(screen);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->m_uiVertices, 8u);
+    EXPECT_EQ(record->m_uiTriangles, 4u);
+    EXPECT_EQ(record->m_uiIndexBufferSize, 24u);
 }
 
 // Screen polygons are packed through the unshared geometry group: positions
