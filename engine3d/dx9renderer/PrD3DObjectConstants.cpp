@@ -2,14 +2,16 @@
 
 PrImplementRTTI(PrD3DSCMExtraData, PrSCMExtraData);
 
+// Never destroyed: SCM data going at program exit (after static destruction
+// began) may still give its handles back.
 std::vector<PrPointer<PrExtraData>>& PrD3DObjectConstantTable::Slots() {
-    static std::vector<PrPointer<PrExtraData>> slots;
-    return slots;
+    static auto* slots = new std::vector<PrPointer<PrExtraData>>;
+    return *slots;
 }
 
 std::vector<uint32_t>& PrD3DObjectConstantTable::FreeSlots() {
-    static std::vector<uint32_t> free;
-    return free;
+    static auto* free = new std::vector<uint32_t>;
+    return *free;
 }
 
 uint32_t PrD3DObjectConstantTable::Add(PrExtraData* extra) {
