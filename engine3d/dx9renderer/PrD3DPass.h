@@ -206,6 +206,15 @@ class PrD3DConstantMap : public PrRefObject {
 public:
     virtual bool SetShaderConstants(PrD3DShaderProgram* program, const PrD3DDrawContext& context, uint32_t pass,
                                     bool global) = 0;
+    // The map's entries: key name, flags (top nibble 3: bound to an object's
+    // extra data of that key) and register index. A map without entries
+    // answers 0.
+    virtual uint32_t GetEntryCount() const { return 0; }
+    virtual const char* GetEntryKey(uint32_t index) const { (void)index; return nullptr; }
+    virtual uint32_t GetEntryFlags(uint32_t index) const { (void)index; return 0; }
+    virtual uint32_t GetEntryRegister(uint32_t index) const { (void)index; return 0; }
+    static bool IsObjectEntry(uint32_t flags) { return (flags >> 28) == 3u; }
+    uint32_t CountObjectEntries() const;
 };
 
 class PrD3DPass {
@@ -231,6 +240,8 @@ public:
     PrD3DShaderProgram* GetPixelProgram() const { return m_spPixelProgram; }
     void SetVertexConstantMap(PrD3DConstantMap* map) { m_spVertexConstants = map; }
     void SetPixelConstantMap(PrD3DConstantMap* map) { m_spPixelConstants = map; }
+    PrD3DConstantMap* GetVertexConstantMap() const { return m_spVertexConstants; }
+    PrD3DConstantMap* GetPixelConstantMap() const { return m_spPixelConstants; }
     void SetSoftwareVertexProcessing(bool on) { m_bSoftwareVP = on; }
 
     // Programs and their constants, or the fixed-function vertex format of

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine3d/dx9renderer/PrD3DObjectConstants.h"
 #include "engine3d/dx9renderer/PrD3DShaderDeclaration.h"
 #include "engine3d/dx9renderer/PrD3DShaderFactory.h"
 #include "engine3d/dx9renderer/PrDX9Renderer.h"
@@ -135,8 +136,49 @@ PrDX9GeometryRecord* PrD3DShader::PackGeometry(const DrawContext& context) {
     return record;
 }
 
+uint32_t PrD3DConstantMap::CountObjectEntries() const {
+    uint32_t n = 0;
+    for (uint32_t i = 0; i < GetEntryCount(); ++i) n += IsObjectEntry(GetEntryFlags(i)) ? 1u : 0u;
+    return n;
+}
+
+bool PrD3DShader::SetupGeometry(PrGeometry* geometry) {
+    if (!geometry) return false;
+    geometry->RemoveExtraData(PrSCMExtraData::DEFAULT_NAME);
+    auto count = [](const PrD3DConstantMap* map) { return map ? map->CountObjectEntries() : 0u; };
+    uint32_t vertexEntries = count(m_spGlobalVertexConstants) * m_uiPassCount;
+    uint32_t pixelEntries = count(m_spGlobalPixelConstants) * m_uiPassCount;
+    for (uint32_t p = 0; p < m_uiPassCount; ++p) {
+        vertexEntries += count(m_kPasses[p]->GetVertexConstantMap());
+        pixelEntries += count(m_kPasses[p]->GetPixelConstantMap());
+    }
+    if (!vertexEntries && !pixelEntries) return true;
+    PrPointer<PrD3DSCMExtraData> scm = new PrD3DSCMExtraData(vertexEntries, pixelEntries);
+    auto gather = [&](const PrD3DConstantMap* map, uint32_t list) {
+        if (!map) return;
+        for (uint32_t i = 0; i < map->GetEntryCount(); ++i) {
+            const char* key = map->GetEntryKey(i);
+            if (!PrD3DConstantMap::IsObjectEntry(map->GetEntryFlags(i)) || !key) continue;
+            if (PrExtraData* extra = geometry->GetExtraData(key))
+                scm->AddObjectEntry(list, map->GetEntryRegister(i), extra);
+        }
+    };
+    for (uint32_t p = 0; p < m_uiPassCount; ++p) {
+        gather(m_spGlobalVertexConstants, PrD3DSCMExtraData::VERTEX_LIST);
+        gather(m_kPasses[p]->GetVertexConstantMap(), PrD3DSCMExtraData::VERTEX_LIST);
+        gather(m_spGlobalPixelConstants, PrD3DSCMExtraData::PIXEL_LIST);
+        gather(m_kPasses[p]->GetPixelConstantMap(), PrD3DSCMExtraData::PIXEL_LIST);
+    }
+    return geometry->AddExtraData(scm);
+}
+
 void PrD3DShader::SetupShaderPrograms(const DrawContext& context, const PrDX9GeometryRecord& record) {
     if (!m_spCurrentPass) return;
+    // The constant maps walk the geometry's object constants from the start.
+    if (context.m_pkGeometry)
+        if (auto* scm = PrObject::CastTo<PrD3DSCMExtraData>(
+                context.m_pkGeometry->GetExtraData(PrSCMExtraData::DEFAULT_NAME)))
+            scm->m_auiIterator[0] = scm->m_auiIterator[1] = 0;
     m_spCurrentPass->SetupShaderPrograms(m_pkRenderer, context, &record, m_uiCurrentPass);
     if (m_spGlobalPixelConstants && m_spCurrentPass->GetPixelProgram())
         m_spGlobalPixelConstants->SetShaderConstants(m_spCurrentPass->GetPixelProgram(), context, m_uiCurrentPass, true);

@@ -51,6 +51,11 @@ public:
     // Restores the current pass; the passes left, 0 after the last.
     virtual uint32_t AdvancePass();
     virtual void FinishPipeline();
+    // The geometry's object-bound constant data ("__PRISM_SCMData"): the
+    // extra data every object entry of the constant maps reads, gathered per
+    // pass (global maps first). Any earlier one is released; none is made
+    // when no map has object entries.
+    bool SetupGeometry(PrGeometry* geometry) override;
 
     virtual PrD3DShaderDeclaration* GetDeclaration() const { return m_spDeclaration; }
     virtual void SetDeclaration(PrD3DShaderDeclaration* declaration);

@@ -432,7 +432,6 @@ PrDX9Renderer::~PrDX9Renderer() {
     ReleaseRenderedTextureData();
     m_kRenderedTextures.clear();
     m_kPartitionRecords.clear();
-    m_kScreenRecords.clear();
     PrTexture::ForEachTexture([](PrTexture* texture) { texture->SetRendererData(nullptr); });
     PrBltSource::ForEach([](PrBltSource* image) { image->SetRendererData(nullptr); });
     if (m_pkImplicitTarget) m_pkImplicitTarget->ReleaseSurfaces();
@@ -845,18 +844,7 @@ PrDX9GeometryRecord* PrDX9Renderer::PackGeometry(PrGeometryData* data, PrSkinIns
         (skin ? record->m_uiSkinnedFrame == frame : !(data->GetDirtyFlags() & 0x0FFF)))
         return record;
     const uint32_t vertices = data->GetActiveVertexCount();
-    if (!vertices || !data->GetVertices()) return nullptr;
-
-    // Indices: one list, or the strips one after another.
-    uint16_t strips = 0;
-    const uint16_t* lengths = nullptr;
-    const uint16_t* indices = nullptr;
-    uint32_t indexCount = 0;
-    tri->GetIndexLayout(strips, lengths, indices, indexCount);
-    const uint32_t triangles = tri->GetActiveTriangleCount();
-    const bool isStrips = PrObject::CastTo<PrTriStripsData>(data) != nullptr;
-    if (!isStrips) indexCount = std::min(indexCount, 3u * triangles);
-    if (!indices || !indexCount) return nullptr;
+    if (!vertices || !data->GetVertices() || !IndexLayout::Of(tri).m_uiCount) return nullptr;
 
     // The record comes from a geometry group: data rewritten every frame goes
     // to the dynamic rings, everything else to buffers of its own.
@@ -873,11 +861,38 @@ PrDX9GeometryRecord* PrDX9Renderer::PackGeometry(PrGeometryData* data, PrSkinIns
     PrVBChip* chip = m_spVBManager->FillGeometryBuffer(data, skin, skin ? 0xFFu : mask, record->GetChip(0), nullptr);
     if (!chip || !chip->m_pkVB) return nullptr;
     if (skin) record->m_uiSkinnedFrame = frame;
+    return CompleteGeometryRecord(tri, record) ? record : nullptr;
+}
+
+PrDX9Renderer::IndexLayout PrDX9Renderer::IndexLayout::Of(PrTriBasedGeomData* data) {
+    // Indices: one list, or the strips one after another.
+    IndexLayout layout;
+    data->GetIndexLayout(layout.m_usStrips, layout.m_pusLengths, layout.m_pusIndices, layout.m_uiCount);
+    layout.m_uiTriangles = data->GetActiveTriangleCount();
+    layout.m_bStrips = PrObject::CastTo<PrTriStripsData>(data) != nullptr;
+    if (!layout.m_bStrips) layout.m_uiCount = std::min(layout.m_uiCount, 3u * layout.m_uiTriangles);
+    if (!layout.m_pusIndices) layout.m_uiCount = 0;
+    return layout;
+}
+
+bool PrDX9Renderer::CompleteGeometryRecord(PrTriBasedGeomData* tri, PrDX9GeometryRecord* record) {
+    PrGeometryData* data = tri;
+    PrVBChip* chip = record->GetChip(0);
+    if (!chip || !chip->m_pkVB) return false;
+    const IndexLayout layout = IndexLayout::Of(tri);
+    if (!layout.m_uiCount) return false;
+    const uint16_t strips = layout.m_usStrips;
+    const uint16_t* lengths = layout.m_pusLengths;
+    const uint16_t* indices = layout.m_pusIndices;
+    const uint32_t indexCount = layout.m_uiCount;
+    const uint32_t triangles = layout.m_uiTriangles;
+    const bool isStrips = layout.m_bStrips;
+    const uint32_t vertices = data->GetActiveVertexCount();
     uint32_t size = record->m_uiIndexBufferSize;
     const uint32_t usage = record->m_bSoftwareVertexProcessing ? uint32_t{D3DUSAGE_SOFTWAREPROCESSING} : 0u;
     IndexBuffer* ib = m_spIBManager->PackBuffer(indices, indexCount, indexCount, record->m_spIndexBuffer.Get(), &size,
                                                 D3DPOOL_MANAGED, usage);
-    if (!ib) return nullptr;
+    if (!ib) return false;
     if (ib != record->m_spIndexBuffer.Get()) record->m_spIndexBuffer = Ref<IndexBuffer>::Adopt(ib);
     record->m_uiIndexBufferSize = size;
     record->m_uiIndexCount = indexCount;
@@ -896,7 +911,7 @@ PrDX9GeometryRecord* PrDX9Renderer::PackGeometry(PrGeometryData* data, PrSkinIns
     if (isStrips && lengths) record->m_kStripLengths.assign(lengths, lengths + strips);
     // The vertex arrays stay with the data: picking, collision and saving need them.
     data->ClearChanged();
-    return record;
+    return true;
 }
 
 void PrDX9Renderer::DrawRecord(const PrDX9GeometryRecord& record) {
@@ -958,6 +973,8 @@ void PrDX9Renderer::RunPipeline(PrD3DShader* shader, const PrD3DShader::DrawCont
         } while (shader->AdvancePass() != 0);
     }
     shader->FinishPipeline();
+    // The per-draw scaled-model mark ends with the draw sequence.
+    m_pkRenderState->SetScaledModel(1, false);
 }
 
 void PrDX9Renderer::DrawShape(PrTriShape* shape) {
@@ -1072,22 +1089,10 @@ void PrDX9Renderer::DrawSkinnedPrimitive(PrGeometry* geometry, PrGeometryData* d
     if (shader->PreProcessPipeline(context) != 0) return;
     shader->PrepareDraw(context);
 
-    // Bone matrices of this frame: bone world transform after skin-to-bone,
-    // as device rows; kept with the skin instance.
+    // Bone matrices of this frame (once per frame), kept with the skin instance.
+    ComputeBoneMatrices(skin, BONE_FORM_4X4, false);
     PrSkinInstance::BoneMatrices& matrices = skin->GetBoneMatrices();
-    const auto& bones = skin->GetBones();
-    const auto& boneData = skinData->GetBones();
-    const uint32_t boneCount = static_cast<uint32_t>(std::min(bones.size(), boneData.size()));
-    matrices.m_uiCount = boneCount;
-    matrices.m_uiForm = 0;
-    matrices.m_kMatrices.assign(static_cast<size_t>(boneCount) * 16, 0.0f);
-    for (uint32_t b = 0; b < boneCount; ++b) {
-        const PrTransform world = bones[b] ? bones[b]->GetWorldTransform() * boneData[b].m_kSkinToBone
-                                           : boneData[b].m_kSkinToBone;
-        SetModelTransform(world, false);
-        std::memcpy(&matrices.m_kMatrices[static_cast<size_t>(b) * 16], m_kWorld.m, sizeof(m_kWorld.m));
-    }
-    ++matrices.m_iFrameStamp;
+    const uint32_t boneCount = matrices.m_uiCount;
 
     bool packed = true;
     if (shader->FirstPass() > 0) {
@@ -1107,6 +1112,9 @@ void PrDX9Renderer::DrawSkinnedPrimitive(PrGeometry* geometry, PrGeometryData* d
                     std::memcpy(m.m, &matrices.m_kMatrices[static_cast<size_t>(bone) * 16], sizeof(m.m));
                     m_spDevice->SetTransform(D3DTS_WORLDMATRIX(k), m);
                 }
+                // A scaled skin renormalises its blended normals for this draw.
+                m_pkRenderState->SetScaledModel(1, matrices.m_bScaled);
+                m_pkRenderState->SetModelScale(geometry->GetWorldTransform());
                 PrDX9GeometryRecord* record = PackPartition(data, partitions, i);
                 if (!record) {
                     packed = false;  // the draw ends, its pipeline still finishes
@@ -1124,11 +1132,86 @@ void PrDX9Renderer::DrawSkinnedPrimitive(PrGeometry* geometry, PrGeometryData* d
     }
     data->ClearChanged();
     shader->FinishPipeline();
+    m_pkRenderState->SetScaledModel(1, false);
     m_pkRenderState->SetRenderState(D3DRS_VERTEXBLEND, 0);
     m_pkRenderState->SetRenderState(D3DRS_INDEXEDVERTEXBLENDENABLE, 0);
 }
 
+void PrDX9Renderer::TransformToMatrix(const PrTransform& transform, float out[16]) {
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) out[row * 4 + col] = transform.m_Rotate(col, row) * transform.m_fScale;
+        out[row * 4 + 3] = 0.0f;
+    }
+    out[12] = transform.m_Translate.x;
+    out[13] = transform.m_Translate.y;
+    out[14] = transform.m_Translate.z;
+    out[15] = 1.0f;
+}
+
+void PrDX9Renderer::TransformToMatrix3x4(const PrTransform& transform, float out[12]) {
+    const float t[3] = {transform.m_Translate.x, transform.m_Translate.y, transform.m_Translate.z};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) out[row * 4 + col] = transform.m_Rotate(row, col) * transform.m_fScale;
+        out[row * 4 + 3] = t[row];
+    }
+}
+
+bool PrDX9Renderer::ComputeBoneMatrices(PrSkinInstance* skin, uint32_t form, bool extraWorld) {
+    PrSkinData* skinData = skin ? skin->GetSkinData() : nullptr;
+    if (!skinData || (form != BONE_FORM_3X4 && form != BONE_FORM_4X4)) return false;
+    PrSkinInstance::BoneMatrices& matrices = skin->GetBoneMatrices();
+    const int32_t stamp = static_cast<int32_t>(m_spVBManager ? m_spVBManager->GetFrameCounter() : 0);
+    if (matrices.m_iFrameStamp == stamp && matrices.m_uiForm == form && !matrices.m_kMatrices.empty()) return true;
+    matrices.m_iFrameStamp = stamp;
+    const auto& bones = skin->GetBones();
+    const auto& boneData = skinData->GetBones();
+    const uint32_t boneCount = static_cast<uint32_t>(std::min(bones.size(), boneData.size()));
+    const size_t floatsPerBone = form == BONE_FORM_4X4 ? 16 : 12;
+    if (boneCount > matrices.m_uiCount || form != matrices.m_uiForm || matrices.m_kMatrices.empty())
+        matrices.m_kMatrices.assign(static_cast<size_t>(boneCount) * floatsPerBone, 0.0f);
+    matrices.m_uiCount = boneCount;
+    matrices.m_uiForm = form;
+
+    // Skin space to world space: the root parent's world transform after the
+    // inverse of root-parent-to-skin (software skinning uses the inverse).
+    PrTransform skinToWorld;
+    PrTransform rootWorld;
+    if (const PrAVObject* root = skin->GetRootParent())
+        rootWorld = root->GetWorldTransform();
+    else
+        rootWorld.MakeIdentity();
+    PrTransform parentToSkinInverse;
+    skinData->GetRootParentToSkin().Invert(parentToSkinInverse);
+    skinToWorld = rootWorld * parentToSkinInverse;
+    PrTransform worldToSkin;
+    skinToWorld.Invert(worldToSkin);
+    if (extraWorld) {
+        matrices.m_kRootMatrix.resize(16);
+        TransformToMatrix(skinToWorld, matrices.m_kRootMatrix.data());
+    } else {
+        matrices.m_kRootMatrix.clear();
+    }
+    auto outside = [](float scale) { return scale < 0.99f || scale > 1.01f; };
+    bool scaled = outside(skinToWorld.m_fScale);
+    for (uint32_t b = 0; b < boneCount; ++b) {
+        PrTransform bone = boneData[b].m_kSkinToBone;
+        if (bones[b]) {
+            bone = bones[b]->GetWorldTransform() * bone;
+            scaled = scaled || outside(bones[b]->GetWorldTransform().m_fScale);
+        }
+        if (extraWorld) bone = worldToSkin * bone;
+        float* out = &matrices.m_kMatrices[static_cast<size_t>(b) * floatsPerBone];
+        if (form == BONE_FORM_4X4)
+            TransformToMatrix(bone, out);
+        else
+            TransformToMatrix3x4(bone, out);
+    }
+    matrices.m_bScaled = scaled;
+    return true;
+}
+
 void PrDX9Renderer::PurgeSkinPartitions(PrObject* partition) {
+    UnlinkPrePackedPartitions(partition);
     for (auto it = m_kPartitionRecords.begin(); it != m_kPartitionRecords.end();)
         it = it->first.first == partition ? m_kPartitionRecords.erase(it) : std::next(it);
 }
@@ -1139,49 +1222,32 @@ void PrDX9Renderer::ReleaseSkinInstanceData(PrObject* skinInstance) {
 
 PrDX9GeometryRecord* PrDX9Renderer::PackScreenPolygon(PrScreenPolygon* polygon) {
     const uint32_t n = polygon->GetVertexCount();
-    const PrPoint3* positions = polygon->GetVertices();
-    if (n < 3 || !positions) return nullptr;
-    PrPointer<PrDX9GeometryRecord>& slot = m_kScreenRecords[polygon];
-    if (slot && !polygon->GetChangeFlags()) return slot;
-    const PrPoint2* uv = polygon->GetTextures();
-    const PrColorA* colors = polygon->GetColors();
-    const uint32_t fvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX(uv ? 1 : 0);
-    const uint32_t stride = FVFStride(fvf);
-    PrPointer<PrDX9GeometryRecord> record = slot ? slot.Get() : new PrDX9GeometryRecord;
-    if (!record->m_spVB || record->m_uiVertices != n || record->m_uiFVF != fvf) {
-        if (Failed(m_spDevice->CreateVertexBuffer(n * stride, D3DUSAGE_WRITEONLY, fvf, D3DPOOL_MANAGED,
-                                                  record->m_spVB.Put())))
-            return nullptr;
-        std::vector<uint16_t> fan;
-        for (uint32_t i = 1; i + 1 < n; ++i)
-            fan.insert(fan.end(), {0, static_cast<uint16_t>(i), static_cast<uint16_t>(i + 1)});
-        void* bytes = nullptr;
-        if (Failed(m_spDevice->CreateIndexBuffer(static_cast<uint32_t>(fan.size() * 2), D3DUSAGE_WRITEONLY,
-                                                 D3DFMT_INDEX16, D3DPOOL_MANAGED, record->m_spIB.Put())) ||
-            Failed(record->m_spIB->Lock(0, 0, &bytes, 0)))
-            return nullptr;
-        std::memcpy(bytes, fan.data(), fan.size() * 2);
-        record->m_spIB->Unlock();
-    }
-    void* bytes = nullptr;
-    if (Failed(record->m_spVB->Lock(0, n * stride, &bytes, 0))) return nullptr;
-    auto* out = static_cast<uint8_t*>(bytes);
-    for (uint32_t v = 0; v < n; ++v) {
-        std::memcpy(out, &positions[v], 12);
-        const uint32_t colour = colors ? PrDX9PackD3DColor(colors[v]) : 0xFFFFFFFFu;
-        std::memcpy(out + 12, &colour, 4);
-        if (uv) std::memcpy(out + 16, &uv[v], 8);
-        out += stride;
-    }
-    record->m_spVB->Unlock();
-    record->m_uiFVF = fvf;
-    record->m_uiStride = stride;
+    if (n < 3 || !polygon->GetVertices() || !m_pkGeometryGroups || !m_spVBManager) return nullptr;
+    // The record comes from the unshared group, kept in the slot table.
+    if (!PrGeometryDeviceData::GetSlot(polygon))
+        m_pkGeometryGroups->AddScreenPolygon(m_pkGeometryGroups->CreateGroup(PrGeometryGroupManager::UNSHARED),
+                                             polygon);
+    auto* record = dynamic_cast<PrDX9GeometryRecord*>(PrGeometryDeviceData::GetSlot(polygon));
+    if (!record) return nullptr;
+    // Everything when the record is not complete (or another size), else
+    // what the polygon changed.
+    const bool complete = record->IsPacked() && record->m_spVB && record->m_uiVertices == n;
+    uint32_t mask = complete ? (polygon->GetChangeFlags() & 7u) : 7u;
+    if (complete && !mask) return record;
+    record->SetStreamCount(1);
+    PrVBChip* chip = m_spVBManager->FillScreenPolygonBuffer(polygon, m_fNear, m_fDepthRange, mask,
+                                                           complete ? record->GetChip(0) : nullptr, nullptr);
+    if (!chip || !chip->m_pkVB) return nullptr;
+    // One fan, drawn without indices.
+    record->m_spVB = Ref<VertexBuffer>::Share(chip->m_pkVB);
+    record->m_spIB.Reset();
+    record->m_uiStride = record->GetStride(0);
     record->m_uiVertices = n;
     record->m_uiTriangles = n - 2;
-    record->m_uiPrimitiveType = D3DPT_TRIANGLELIST;
+    record->m_uiBaseVertex = record->m_uiBaseVertexIndex;
+    record->m_uiPrimitiveType = D3DPT_TRIANGLEFAN;
     polygon->SetChangeFlags(0);
-    slot = record;
-    return slot;
+    return record;
 }
 
 void PrDX9Renderer::DrawScreenPolygon(PrScreenPolygon* polygon) {
@@ -1260,4 +1326,7 @@ void PrDX9Renderer::PurgeMaterial(PrMaterialProperty* material) {
 void PrDX9Renderer::PurgeEffect(PrDynamicEffect* effect) {
     if (m_pkLightManager && PrObject::CastTo<PrLight>(effect)) m_pkLightManager->RemoveLight(effect);
 }
-void PrDX9Renderer::RemoveScreenPolygon(PrObject* polygon) { m_kScreenRecords.erase(polygon); }
+void PrDX9Renderer::RemoveScreenPolygon(PrObject* polygon) {
+    if (auto* screen = PrObject::CastTo<PrScreenPolygon>(polygon); screen && m_pkGeometryGroups)
+        m_pkGeometryGroups->RemoveScreenPolygon(screen);
+}

@@ -229,11 +229,40 @@ public:
     // Drawing.
     void SetDrawingEnabled(bool on) { m_bDrawingEnabled = on; }
     void SetModelTransform(const PrTransform& transform, bool apply);
+    // A transform as device rows (row vectors: rotation columns scaled, then
+    // the translation with 1), and the 3x4 form shader constants take (rows
+    // s R[i][0], s R[i][1], s R[i][2], T[i]).
+    static void TransformToMatrix(const PrTransform& transform, float out[16]);
+    static void TransformToMatrix3x4(const PrTransform& transform, float out[12]);
+    // The skin instance's bone matrices, kept in it, computed at most once per
+    // frame (its stamp against the vertex-buffer manager's frame counter):
+    // form BONE_FORM_4X4 (16 floats a bone) or BONE_FORM_3X4 (12). Without the
+    // extra world a bone's matrix takes skin space to world space; with it,
+    // the bones stay in skin space (as software skinning deforms) and the
+    // root matrix (skin to world) is kept apart. Sets the skin's scaled flag
+    // when the root or a bone lies outside the scales [0.99, 1.01]. False
+    // without skin data.
+    enum : uint32_t { BONE_FORM_3X4 = 3, BONE_FORM_4X4 = 4 };
+    bool ComputeBoneMatrices(PrSkinInstance* skin, uint32_t form, bool extraWorld);
     // Device buffers of geometry data, (re)packed when missing or changed; null
     // when packing fails (the geometry is then not drawn).
     // With a skin instance (software skinning) the positions and normals are
     // deformed into the dynamic group's ring, at most once a frame.
     PrDX9GeometryRecord* PackGeometry(PrGeometryData* data, PrSkinInstance* skin = nullptr);
+    // Fills the index buffer of a record whose vertices are written and
+    // gives it the view the draw calls read; the data's change bits are
+    // cleared. False without indices or vertex space.
+    bool CompleteGeometryRecord(PrTriBasedGeomData* data, PrDX9GeometryRecord* record);
+    // The indices a triangle-based data draws with (count 0: none).
+    struct IndexLayout {
+        uint16_t m_usStrips = 0;
+        const uint16_t* m_pusLengths = nullptr;
+        const uint16_t* m_pusIndices = nullptr;
+        uint32_t m_uiCount = 0;
+        uint32_t m_uiTriangles = 0;
+        bool m_bStrips = false;
+        static IndexLayout Of(PrTriBasedGeomData* data);
+    };
     void DrawRecord(const PrDX9GeometryRecord& record);
     // Precaching: the geometry's device record is made now and its vertices
     // and indices written at the next scene start, one lock per buffer block.
@@ -242,6 +271,18 @@ public:
     bool PrecacheGeometry(PrGeometry* geometry, uint32_t option, const void* descriptor, uint32_t flag1,
                           uint32_t flag2);
     void PackPrePackedObjects();
+    // Static data whose records are written may give up its CPU arrays, by its
+    // keep flags (0x01 positions, 0x02 normals, 0x04 colours, 0x08 texture
+    // coordinates, 0x10 indices, 0x20 the skin's vertex weights, 0x40 normals
+    // may go: without it they stay). Off unless asked for
+    // (SetReleaseStaticArrays): picking, collision, software skinning and
+    // saving read the arrays, so they stay by default, and always on the null
+    // device's tools and tests unless a caller opts in. Does nothing for data
+    // that is not static or whose record is not complete.
+    void SetReleaseStaticArrays(bool on) { m_bReleaseStaticArrays = on; }
+    bool GetReleaseStaticArrays() const { return m_bReleaseStaticArrays; }
+    void ReleaseStaticArrays(PrGeometry* geometry, PrGeometryData* data, PrSkinInstance* skin,
+                             PrSkinPartition* partition);
     uint32_t GetPrePackedCount() const;
     // Skinned geometry drawn partition by partition with device vertex blending.
     bool UseHardwareSkinning(PrGeometry* geometry) const;
@@ -376,9 +417,19 @@ private:
         uint32_t m_uiFlag1 = 0, m_uiFlag2 = 0;
         PrGeometryDeviceData* m_pkRecord = nullptr;
         uint32_t m_uiStream = 0;
+        // Hardware-skinned geometry: its partitions, packed into buffers of
+        // their own (no record of the data, no block).
+        PrPointer<PrSkinPartition> m_spPartitions;
     };
     std::map<const void*, std::vector<PrePackObject>> m_kPrePack;
+    bool m_bReleaseStaticArrays = false;
     void UnlinkPrePacked(const PrGeometryData* data);
+    // Queues a hardware-skinned geometry's partitions (packed alone at the
+    // next scene start); true when already packed or queued, false when a
+    // partition can never be packed.
+    bool PrePackPartitions(PrGeometryData* data, PrSkinPartition* partitions, const void* descriptor, uint32_t flag1,
+                           uint32_t flag2);
+    void UnlinkPrePackedPartitions(const PrObject* partitions);
     PrPointer<PrD3DDefaultShader> m_spDefaultShader;
     PrPointer<PrSourceTexture> m_spDefaultTexture;
     // Keyed by the texture as a PrTexture: PurgeTextureData looks textures of
@@ -388,7 +439,6 @@ private:
     uint32_t m_auiTargetDepthFormats[14] = {};
     std::unique_ptr<PrDX9TextureManager> m_pkTextureManager;
     std::map<std::pair<PrSkinPartition*, uint32_t>, PrPointer<PrDX9GeometryRecord>> m_kPartitionRecords;
-    std::map<const PrObject*, PrPointer<PrDX9GeometryRecord>> m_kScreenRecords;
     // The states screen textures draw with (made on first use).
     PrPointer<PrPropertyState> m_spScreenTextureState;
 

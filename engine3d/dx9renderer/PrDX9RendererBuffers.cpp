@@ -54,9 +54,9 @@ bool PrDX9Renderer::PrecacheGeometry(PrGeometry* geometry, uint32_t option, cons
     const bool hardwareSkinning = UseHardwareSkinning(geometry);
     if (geometry->GetSkinInstance() && !hardwareSkinning) data->SetConsistency(PrGeometryData::VOLATILE);
     if (data->GetConsistency() == PrGeometryData::VOLATILE) return true;
-    // Hardware-skinned partitions are packed at their first draw.
-    if (hardwareSkinning) return true;
     std::lock_guard<std::recursive_mutex> guard(GetRendererDataLock());
+    if (hardwareSkinning) return PrePackPartitions(data, geometry->GetSkinInstance()->GetSkinPartition(), descriptor,
+                                                   flag1, flag2);
     if (!data->GetRendererData())
         m_pkGeometryGroups->AddGeometry(m_pkGeometryGroups->CreateGroup(PrGeometryGroupManager::UNSHARED), data,
                                         nullptr, false);
@@ -72,14 +72,36 @@ bool PrDX9Renderer::PrecacheGeometry(PrGeometry* geometry, uint32_t option, cons
     record->m_uiVertexCount = record->m_uiActiveVertexCount = data->GetActiveVertexCount();
     if (!record->m_uiVertexCount || !PrDX9VertexBufferManager::ReserveStreamSpace(record, 0)) return false;
     PrVBChip* chip = record->GetChip(0);
-    PrePackObject object;
-    object.m_spData = data;
-    object.m_pvDescriptor = descriptor;
-    object.m_uiFlag1 = flag1;
-    object.m_uiFlag2 = flag2;
-    object.m_pkRecord = record;
+    PrePackObject object{data, descriptor, flag1, flag2, record, 0, nullptr};
     m_kPrePack[chip ? static_cast<const void*>(chip->m_pkBlock) : nullptr].push_back(object);
     return true;
+}
+
+bool PrDX9Renderer::PrePackPartitions(PrGeometryData* data, PrSkinPartition* partitions, const void* descriptor,
+                                      uint32_t flag1, uint32_t flag2) {
+    // Already packed (the first partition has its buffers) or already queued.
+    if (m_kPartitionRecords.count({partitions, 0})) return true;
+    for (const auto& [block, chain] : m_kPrePack)
+        for (const PrePackObject& o : chain)
+            if (o.m_spPartitions == partitions) return true;
+    // A partition that can never be packed refuses the request.
+    for (const PrSkinPartition::Partition& p : partitions->GetPartitions())
+        if (!p.m_usVertices || !p.m_bHasTriangles || p.m_kTriangles.empty()) return false;
+    m_kPrePack[nullptr].push_back(PrePackObject{data, descriptor, flag1, flag2, nullptr, 0, partitions});
+    return true;
+}
+
+void PrDX9Renderer::UnlinkPrePackedPartitions(const PrObject* partitions) {
+    std::lock_guard<std::recursive_mutex> guard(GetRendererDataLock());
+    for (auto it = m_kPrePack.begin(); it != m_kPrePack.end();) {
+        auto& chain = it->second;
+        chain.erase(std::remove_if(chain.begin(), chain.end(),
+                                   [partitions](const PrePackObject& o) {
+                                       return o.m_spPartitions && o.m_spPartitions.Get() == partitions;
+                                   }),
+                    chain.end());
+        it = chain.empty() ? m_kPrePack.erase(it) : std::next(it);
+    }
 }
 
 uint32_t PrDX9Renderer::GetPrePackedCount() const {
@@ -108,6 +130,7 @@ void PrDX9Renderer::PackPrePackedObjects() {
         // Objects whose record lost its chip meanwhile are packed at their draw.
         chain.erase(std::remove_if(chain.begin(), chain.end(),
                                    [](const PrePackObject& o) {
+                                       if (o.m_spPartitions) return false;
                                        return PrGeometryDeviceData::Of(o.m_spData) != o.m_pkRecord ||
                                               !o.m_pkRecord->GetChip(o.m_uiStream);
                                    }),
@@ -115,7 +138,15 @@ void PrDX9Renderer::PackPrePackedObjects() {
         if (chain.empty()) continue;
         if (!block) {
             // Buffers of their own: each is packed alone.
-            for (PrePackObject& o : chain) PackGeometry(o.m_spData);
+            for (PrePackObject& o : chain) {
+                if (!o.m_spPartitions) {
+                    PackGeometry(o.m_spData);
+                    continue;
+                }
+                // A partition that cannot be packed now is tried again at its draw.
+                for (uint32_t i = 0; i < o.m_spPartitions->GetPartitionCount(); ++i)
+                    PackPartition(o.m_spData, o.m_spPartitions, i);
+            }
             continue;
         }
         // One lock over the range the chain's chips cover.
@@ -133,7 +164,47 @@ void PrDX9Renderer::PackPrePackedObjects() {
             m_spVBManager->FillGeometryBuffer(o.m_spData, nullptr, PrDX9VertexBufferManager::PACK_ALL, chip,
                                               bytes + (chip->m_uiOffset - low));
         }
-        // The indices and the draw view come with the record's first draw.
         m_spVBManager->UnlockBuffer(last->m_pkVB);
+        // Indices and the view the draws read: the record is complete now.
+        for (PrePackObject& o : chain) {
+            auto* tri = PrObject::CastTo<PrTriBasedGeomData>(o.m_spData.Get());
+            auto* record = dynamic_cast<PrDX9GeometryRecord*>(o.m_pkRecord);
+            if (o.m_uiStream == 0 && tri && record) CompleteGeometryRecord(tri, record);
+        }
+    }
+    // Static data written now may give up its arrays.
+    for (auto& [block, chain] : pending)
+        for (PrePackObject& o : chain)
+            if (o.m_uiStream == 0 && o.m_spData->GetConsistency() == PrGeometryData::STATIC) {
+                o.m_spData->ClearChanged();
+                ReleaseStaticArrays(nullptr, o.m_spData, nullptr, nullptr);
+            }
+}
+
+void PrDX9Renderer::ReleaseStaticArrays(PrGeometry* geometry, PrGeometryData* data, PrSkinInstance* skin,
+                                        PrSkinPartition* partition) {
+    (void)geometry;
+    (void)partition;
+    if (!m_bReleaseStaticArrays || !data || data->GetConsistency() != PrGeometryData::STATIC) return;
+    auto* record = dynamic_cast<PrDX9GeometryRecord*>(data->GetRendererData());
+    if (!record || !record->IsPacked() || !record->m_spVB || !record->m_spIB) return;
+    const uint8_t keep = data->GetKeepFlags();
+    const bool keepNormals = (keep & 0x02) || !(keep & 0x40);
+    // Handing an array back unchanged keeps it; null gives it up.
+    data->ReplaceData(data->GetVertexCount(), (keep & 0x01) ? data->GetVertices() : nullptr,
+                      keepNormals ? data->GetNormals() : nullptr, (keep & 0x04) ? data->GetColors() : nullptr,
+                      (keep & 0x08) ? data->GetTextures() : nullptr, (keep & 0x08) ? data->GetTextureSets() : 0,
+                      keepNormals ? data->GetNormalBinormalTangent() : 0);
+    if (skin) {
+        if (!(keep & 0x20))
+            if (PrSkinData* skinData = skin->GetSkinData()) skinData->FreeVertexWeights();
+    } else if (!(keep & 0x10)) {
+        if (auto* list = PrObject::CastTo<PrTriShapeData>(data))
+            list->ReplaceTriangles(list->GetTriangleCount(), nullptr);
+        else if (auto* strips = PrObject::CastTo<PrTriStripsData>(data))
+            strips->ReplaceStrips(strips->GetStripCount(), nullptr, nullptr);
+        // The record no longer points at the data's index arrays.
+        record->m_pusIndexList = nullptr;
+        record->m_pusStripLengths = nullptr;
     }
 }

@@ -202,24 +202,14 @@ void PrDX9Renderer::DrawLines(PrLines* lines) {
 PrDX9GeometryRecord* PrDX9Renderer::PackScreenTexture(PrScreenTexture* screenTexture) {
     const std::vector<PrScreenTexture::ScreenRect>& rects = screenTexture->GetRects();
     const uint32_t n = static_cast<uint32_t>(rects.size());
-    if (!n || 4 * n > 0xFFFF) return nullptr;
-    PrPointer<PrDX9GeometryRecord>& slot = m_kScreenRecords[screenTexture];
-    // Rectangles wrap into the current target; the target may have changed
-    // since the last packing, so the positions are written every time.
-    PrPointer<PrDX9GeometryRecord> record = slot ? slot.Get() : new PrDX9GeometryRecord;
-    const uint32_t fvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX(1);
-    const uint32_t stride = 28;
-    if (!PrDX9EnsureVertices(m_spDevice.Get(), *record, 4 * n * stride, fvf)) return nullptr;
-    if (!record->m_spIB || record->m_uiVertices != 4 * n) {
-        std::vector<uint16_t> quads;
-        for (uint32_t k = 0; k < n; ++k) {
-            const auto b = static_cast<uint16_t>(4 * k);
-            quads.insert(quads.end(), {b, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2),
-                                       static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 1),
-                                       static_cast<uint16_t>(b + 3)});
-        }
-        if (!PrDX9FillIndices(m_spDevice.Get(), record->m_spIB, quads)) return nullptr;
-    }
+    if (!n || 4 * n > 0xFFFF || !m_pkGeometryGroups || !m_spVBManager || !m_spIBManager) return nullptr;
+    // The record comes from the unshared group, kept in the slot table.
+    if (!PrGeometryDeviceData::GetSlot(screenTexture))
+        m_pkGeometryGroups->AddScreenTexture(m_pkGeometryGroups->CreateGroup(PrGeometryGroupManager::UNSHARED),
+                                             screenTexture);
+    auto* record = dynamic_cast<PrDX9GeometryRecord*>(PrGeometryDeviceData::GetSlot(screenTexture));
+    if (!record) return nullptr;
+    const uint32_t vertices = 4 * n;
     const PrTexturingProperty* texturing = screenTexture->GetTexturingProperty();
     const PrTexture* texture =
         texturing && texturing->GetBaseMap() ? texturing->GetBaseMap()->GetTexture() : nullptr;
@@ -227,28 +217,54 @@ PrDX9GeometryRecord* PrDX9Renderer::PackScreenTexture(PrScreenTexture* screenTex
     const float texH = texture && texture->GetHeight() ? static_cast<float>(texture->GetHeight()) : 1.0f;
     const int32_t W = std::max<int32_t>(static_cast<int32_t>(GetTargetWidth()), 1);
     const int32_t H = std::max<int32_t>(static_cast<int32_t>(GetTargetHeight()), 1);
-    void* bytes = nullptr;
-    if (Failed(record->m_spVB->Lock(0, 4 * n * stride, &bytes, 0))) return nullptr;
-    auto* out = static_cast<uint8_t*>(bytes);
+    // Rectangles wrap into the current target; the target may have changed
+    // since the last packing, so everything is written every time.
+    std::vector<float> positions(2 * vertices);
+    std::vector<PrColorA> colors(vertices);
+    std::vector<PrPoint2> uvs(vertices);
+    uint32_t v = 0;
     for (const PrScreenTexture::ScreenRect& r : rects) {
         const int32_t left = ((r.m_sPixLeft % W) + W) % W, top = ((r.m_sPixTop % H) + H) % H;
-        const uint32_t colour = PrDX9PackD3DColor(r.m_kColor);
-        for (uint32_t j = 0; j < 4; ++j) {
+        for (uint32_t j = 0; j < 4; ++j, ++v) {
             const bool right = j >= 2, bottom = j == 1 || j == 3;
-            const float position[4] = {static_cast<float>(left) - 0.5f + (right ? r.m_usPixWidth : 0),
-                                       static_cast<float>(top) - 0.5f + (bottom ? r.m_usPixHeight : 0), 0.0f, 1.0f};
-            const float uv[2] = {(r.m_usTexLeft + (right ? r.m_usPixWidth : 0)) / texW,
-                                 (r.m_usTexTop + (bottom ? r.m_usPixHeight : 0)) / texH};
-            PrDX9Put(out, position, 16);
-            PrDX9Put(out, &colour, 4);
-            PrDX9Put(out, uv, 8);
+            positions[2 * v] = static_cast<float>(left) - 0.5f + (right ? r.m_usPixWidth : 0);
+            positions[2 * v + 1] = static_cast<float>(top) - 0.5f + (bottom ? r.m_usPixHeight : 0);
+            colors[v] = r.m_kColor;
+            uvs[v] = PrPoint2((r.m_usTexLeft + (right ? r.m_usPixWidth : 0)) / texW,
+                              (r.m_usTexTop + (bottom ? r.m_usPixHeight : 0)) / texH);
         }
     }
-    record->m_spVB->Unlock();
-    PrDX9DescribeRecord(*record, fvf, stride, 4 * n, 2 * n, D3DPT_TRIANGLELIST);
+    const bool resized = record->m_uiVertices != vertices || !record->m_spIB;
+    record->SetStreamCount(1);
+    PrVBChip* chip = m_spVBManager->FillScreenTextureBuffer(record, vertices, positions.data(), colors.data(),
+                                                           uvs.data(), 7, record->GetChip(0), nullptr);
+    if (!chip || !chip->m_pkVB) return nullptr;
+    if (resized) {
+        std::vector<uint16_t> quads;
+        for (uint32_t k = 0; k < n; ++k) {
+            const auto b = static_cast<uint16_t>(4 * k);
+            quads.insert(quads.end(), {b, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2),
+                                       static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 1),
+                                       static_cast<uint16_t>(b + 3)});
+        }
+        const auto count = static_cast<uint32_t>(quads.size());
+        uint32_t size = record->m_uiIndexBufferSize;
+        IndexBuffer* ib = m_spIBManager->PackBuffer(quads.data(), count, count, record->m_spIndexBuffer.Get(), &size,
+                                                    D3DPOOL_MANAGED, 0);
+        if (!ib) return nullptr;
+        if (ib != record->m_spIndexBuffer.Get()) record->m_spIndexBuffer = Ref<IndexBuffer>::Adopt(ib);
+        record->m_uiIndexBufferSize = size;
+        record->m_spIB = record->m_spIndexBuffer;
+    }
+    record->m_spVB = Ref<VertexBuffer>::Share(chip->m_pkVB);
+    record->m_uiStride = record->GetStride(0);
+    record->m_uiVertices = vertices;
+    record->m_uiTriangles = 2 * n;
+    record->m_uiBaseVertex = record->m_uiBaseVertexIndex;
+    record->m_uiPrimitiveType = D3DPT_TRIANGLELIST;
+    record->m_kStripLengths.clear();
     screenTexture->SetChangeFlags(0);
-    slot = record;
-    return slot;
+    return record;
 }
 
 void PrDX9Renderer::DrawScreenTexture(PrScreenTexture* screenTexture) {
@@ -283,4 +299,7 @@ void PrDX9Renderer::DrawScreenTexture(PrScreenTexture* screenTexture) {
     SetCurrentStates(savedProperties, savedEffects);
 }
 
-void PrDX9Renderer::RemoveScreenTexture(PrObject* screenTexture) { m_kScreenRecords.erase(screenTexture); }
+void PrDX9Renderer::RemoveScreenTexture(PrObject* screenTexture) {
+    if (auto* screen = PrObject::CastTo<PrScreenTexture>(screenTexture); screen && m_pkGeometryGroups)
+        m_pkGeometryGroups->RemoveScreenTexture(screen);
+}

@@ -600,6 +600,8 @@ void PrSkinInstance::ReleaseBoneMatrices() {
     m_kBoneMatrices.m_kRootMatrix = {};
     m_kBoneMatrices.m_uiCount = 0;
     m_kBoneMatrices.m_uiForm = 4;
+    m_kBoneMatrices.m_bScaled = false;
+    m_kBoneMatrices.m_iFrameStamp = -1;
 }
 
 void PrSkinInstance::SetBone(uint32_t index, PrAVObject* bone) {

@@ -167,10 +167,14 @@ public:
         uint32_t m_uiForm = 0;
         std::vector<float> m_kMatrices;
         std::vector<float> m_kRootMatrix;
+        // The root or a bone lies outside the scales [0.99, 1.01] (normals
+        // need renormalising after blending).
+        bool m_bScaled = false;
     };
     BoneMatrices& GetBoneMatrices() { return m_kBoneMatrices; }
     const BoneMatrices& GetBoneMatrices() const { return m_kBoneMatrices; }
-    // Frees both matrix arrays; the count becomes 0 and the form 4.
+    // Frees both matrix arrays; the count becomes 0 and the form 4, and the
+    // next computation runs whatever the frame.
     void ReleaseBoneMatrices();
 
     // Software skinning: writes the deformed positions (and normals, binormals

@@ -443,9 +443,9 @@ TEST(RendererFrame, ClickDrawsTheSceneThenItsOverlays) {
     ASSERT_TRUE(camera->Click());
     std::vector<std::string> draws;
     for (const std::string& line : device->GetCallLog())
-        if (line.rfind("DrawIndexedPrimitive", 0) == 0) draws.push_back(line);
-    EXPECT_EQ(draws, (std::vector<std::string>{"DrawIndexedPrimitive(4, 0, 0, 4, 0, 2)",
-                                               "DrawIndexedPrimitive(4, 0, 0, 3, 0, 1)"}));
+        if (line.rfind("Draw", 0) == 0) draws.push_back(line);
+    // The overlay is one fan of its own vertices.
+    EXPECT_EQ(draws, (std::vector<std::string>{"DrawIndexedPrimitive(4, 0, 0, 4, 0, 2)", "DrawPrimitive(6, 0, 1)"}));
     // The camera's view and projection are back after the overlay.
     EXPECT_EQ(device->GetCallLog()[device->GetCallLog().size() - 2], "SetTransform(3)");
 }

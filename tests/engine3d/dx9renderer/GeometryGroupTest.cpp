@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "RendererTestUtil.h"
@@ -479,4 +480,61 @@ TEST(RendererGeometryGroups, SkinnedGeometryWithoutPartitionsIsSkinnedOnceAFrame
     chip->m_pkVB->Unlock();
     EXPECT_FLOAT_EQ(z, 5.0f);  // moved with its bone
     EXPECT_EQ(shape->GetModelData()->GetVertices()[0].z, 0.0f);  // the data keeps its own positions
+}
+
+// Precached static data is complete after the scene start (indices and the
+// draw view) and may then give up its arrays by its keep flags, but only when
+// the renderer is asked to: by default every array stays.
+TEST(RendererGeometryGroups, PrecachedStaticDataGivesUpArraysByItsKeepFlagsWhenAsked) {
+    struct Case {
+        bool release;
+        uint8_t keep;
+        bool positions, normals, colors, textures, indices;
+    };
+    const Case cases[] = {
+        {false, 0x00, true, true, true, true, true},     // the default: everything stays
+        {true, 0x11, true, true, false, false, true},    // positions and indices kept; normals without 0x40 stay
+        {true, 0x40, false, false, false, false, false}, // nothing kept
+        {true, 0x0E, false, true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.keep) + (c.release ? 1000 : 0));
+        PrPointer<PrDX9Renderer> renderer = MakeRenderer();
+        ASSERT_TRUE(renderer);
+        renderer->SetReleaseStaticArrays(c.release);
+        PrPointer<PrTriShape> shape = new PrTriShape(MakeQuadData(true, true, 1));
+        PrTriShapeData* data = shape->GetShapeData();
+        data->SetConsistency(PrGeometryData::STATIC);
+        data->SetKeepFlags(c.keep);
+        ASSERT_TRUE(renderer->PrecacheGeometry(shape, 0, nullptr, 0, 0));
+        Dev::NullDevice* device = NullDeviceOf(renderer);
+        device->EnableCallLog(true);
+        renderer->StartScene();
+        auto* record = dynamic_cast<PrDX9GeometryRecord*>(data->GetRendererData());
+        ASSERT_TRUE(record);
+        EXPECT_TRUE(record->m_spVB);
+        EXPECT_TRUE(record->m_spIB);
+        EXPECT_EQ(data->GetVertices() != nullptr, c.positions);
+        EXPECT_EQ(data->GetNormals() != nullptr, c.normals);
+        EXPECT_EQ(data->GetColors() != nullptr, c.colors);
+        EXPECT_EQ(data->GetTextures() != nullptr, c.textures);
+        EXPECT_EQ(data->GetTriList() != nullptr, c.indices);
+        EXPECT_EQ(data->GetVertexCount(), 4u);
+        // Still drawn from the device record, without writing the vertices again.
+        const size_t locksBefore = static_cast<size_t>(std::count_if(
+            device->GetCallLog().begin(), device->GetCallLog().end(),
+            [](const std::string& l) { return l.find("Lock") != std::string::npos; }));
+        shape->UpdatePropertiesDownward();
+        renderer->SetCurrentStates(shape->GetPropertyState(), nullptr);
+        renderer->DrawShape(shape);
+        renderer->FinishScene();
+        const auto& log = device->GetCallLog();
+        EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                                [](const std::string& l) { return l.rfind("DrawIndexedPrimitive", 0) == 0; }),
+                  1);
+        EXPECT_EQ(static_cast<size_t>(std::count_if(log.begin(), log.end(), [](const std::string& l) {
+                      return l.find("Lock") != std::string::npos;
+                  })),
+                  locksBefore);
+    }
 }

@@ -152,6 +152,7 @@ TEST(RendererScreenDraw, ScreenTexturesWrapIntoTheTarget) {
     // coordinates from the texture's size.
     PrDX9GeometryRecord* record = renderer->PackScreenTexture(screen);
     ASSERT_NE(record, nullptr);
+    EXPECT_EQ(PrGeometryDeviceData::GetSlot(screen), record);  // the unshared group's record
     const std::vector<float> values = ReadFloats(record, 7 * 4);
     EXPECT_FLOAT_EQ(values[0], 629.5f);
     EXPECT_FLOAT_EQ(values[1], 19.5f);
@@ -165,5 +166,48 @@ TEST(RendererScreenDraw, ScreenTexturesWrapIntoTheTarget) {
     // Removing drops the record: the next packing makes a new one.
     PrPointer<PrDX9GeometryRecord> held = record;
     renderer->RemoveScreenTexture(screen);
+    EXPECT_EQ(PrGeometryDeviceData::GetSlot(screen), nullptr);
     EXPECT_NE(renderer->PackScreenTexture(screen), held.Get());
+    // A second rectangle: eight vertices, four triangles, indices for both quads.
+    screen->AddRect(rect);
+    record = renderer->PackScreenTexture(screen);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->m_uiVertices, 8u);
+    EXPECT_EQ(record->m_uiTriangles, 4u);
+    EXPECT_EQ(record->m_uiIndexBufferSize, 24u);
+}
+
+// Screen polygons are packed through the unshared geometry group: positions
+// carry w = near + depth range x z (the screen projection divides it out),
+// written again only when the polygon reports changes, one fan without
+// indices; removing the polygon drops its record.
+TEST(RendererScreenDraw, ScreenPolygonsArePackedThroughTheGroups) {
+    PrPointer<PrDX9Renderer> renderer = MakeRenderer();
+    ASSERT_TRUE(renderer);
+    renderer->StartScene();
+    SetPlainCamera(renderer);  // near 1, far 100
+    const PrPoint3 corners[4] = {{0.25f, 0.5f, 0.0f}, {0.75f, 0.5f, 1.0f}, {0.75f, 1.0f, 0.0f}, {0.25f, 1.0f, 0.0f}};
+    PrPointer<PrScreenPolygon> polygon = new PrScreenPolygon(4, corners, nullptr, nullptr);
+    Dev::NullDevice* device = NullDeviceOf(renderer);
+    device->EnableCallLog(true);
+    renderer->DrawScreenPolygon(polygon);
+    auto* record = dynamic_cast<PrDX9GeometryRecord*>(PrGeometryDeviceData::GetSlot(polygon));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->m_uiStride, 12u);
+    const std::vector<float> v = ReadFloats(record, 6);
+    EXPECT_EQ(v, (std::vector<float>{0.25f, 0.5f, 1.0f, 75.0f, 50.0f, 100.0f}));
+    EXPECT_EQ(CallsStartingWith(device->GetCallLog(), "DrawPrimitive(6, 0, 2)"), 1u);
+
+    device->ClearCallLog();
+    const_cast<PrPoint3*>(polygon->GetVertices())[0].x = 0.5f;  // the polygon has no setter
+    renderer->DrawScreenPolygon(polygon);  // no change reported: not written again
+    EXPECT_EQ(ReadFloats(record, 1)[0], 0.25f);
+    polygon->SetChangeFlags(PrScreenPolygon::CHANGED_POSITIONS);
+    renderer->DrawScreenPolygon(polygon);
+    EXPECT_EQ(ReadFloats(record, 1)[0], 0.5f);
+    EXPECT_EQ(CallsStartingWith(device->GetCallLog(), "DrawPrimitive(6, 0, 2)"), 2u);
+    renderer->FinishScene();
+
+    renderer->RemoveScreenPolygon(polygon);
+    EXPECT_EQ(PrGeometryDeviceData::GetSlot(polygon), nullptr);
 }
