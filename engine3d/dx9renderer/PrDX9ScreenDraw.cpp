@@ -5,7 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "engine3d/dx9renderer/PrD3DGeometryGroupManager.h"
 #include "engine3d/dx9renderer/PrDX9Renderer.h"
+#include "engine3d/dx9renderer/PrVBSet.h"
 #include "engine3d/main/PrParticles.h"
 #include "engine3d/main/PrProperty.h"
 #include "engine3d/main/PrScreenGeometry.h"
