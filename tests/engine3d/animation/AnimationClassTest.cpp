@@ -187,7 +187,8 @@ PrPointer<PrObject> LookAtScene(Make make) {
 
 PrUVData* UVData() {
     auto* data = new PrUVData;
-    data->ReplaceKeys(PrUVData::V_OFFSET, FloatData()->GetGroup().m_kKeys, KEY_TCB);
+    PrPointer<PrFloatData> offsets = FloatData();
+    data->ReplaceKeys(PrUVData::V_OFFSET, offsets->GetGroup().m_kKeys, KEY_TCB);
     data->ReplaceKeys(PrUVData::U_TILING, TwoKeys<PrFloatKey>(), KEY_LINEAR);
     return data;
 }

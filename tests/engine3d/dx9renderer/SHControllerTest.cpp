@@ -62,7 +62,8 @@ TEST(RendererControllers, ShControllerBindsItsConstantsAsExtraData) {
     shape->AddExtraData("cAr", mine);
     shape->AddExtraData("cAg", new PrFloatExtraData(7.0f));  // another class under the name
     PrPointer<PrDX9SHController> sh = new PrDX9SHController;
-    EXPECT_FALSE(sh->AcceptsTarget(new PrNode));
+    PrPointer<PrNode> node = new PrNode;
+    EXPECT_FALSE(sh->AcceptsTarget(node));
     EXPECT_TRUE(sh->AcceptsTarget(shape));
     sh->SetTarget(shape);
     EXPECT_EQ(sh->GetConstant(0), mine.Get());
