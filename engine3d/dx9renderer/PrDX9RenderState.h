@@ -19,7 +19,7 @@ class PrPropertyState;
 class PrShadeProperty;
 class PrSpecularProperty;
 class PrStencilProperty;
-class PrTransform;
+struct PrTransform;
 class PrWireframeProperty;
 class PrZBufferProperty;
 

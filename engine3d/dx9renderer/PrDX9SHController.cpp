@@ -278,7 +278,7 @@ void PrDX9SHController::BuildBase(const PrDynamicEffectState* state, bool reflec
             const PrPoint3& w = light->GetWorldDirection();
             const PrColor& d = light->GetDiffuseColor();
             const float dim = light->GetDimmer();
-            PrDX9SH::EvalDirectionalLight(PrPoint3(-w.x, -w.y, -w.z), PrColor(dim * d.r, dim * d.g, dim * d.b), term);
+            PrDX9SH::EvalDirectionalLight(PrPoint3(-w.x, -w.y, -w.z), PrColor{dim * d.r, dim * d.g, dim * d.b}, term);
             PrDX9SH::Add(ms_kBase, term);
         } else if (effect->IsExactKindOf(&PrAmbientLight::ms_RTTI)) {
             const PrColor& a = static_cast<PrLight*>(effect)->GetAmbientColor();
@@ -326,10 +326,10 @@ void PrDX9SHController::OnBeforeDraw() {
             if (m <= c) factor = 0.0f;
             else if (m <= 1.0f) factor = std::pow((m - c) / (1.0f - c), spotLight->GetSpotExponent());
             scale *= factor;
-            PrDX9SH::EvalConeLight(v, 2.0f * outer, PrColor(scale * diffuse.r, scale * diffuse.g, scale * diffuse.b),
+            PrDX9SH::EvalConeLight(v, 2.0f * outer, PrColor{scale * diffuse.r, scale * diffuse.g, scale * diffuse.b},
                                    term);
         } else {
-            PrDX9SH::EvalDirectionalLight(v, PrColor(scale * diffuse.r, scale * diffuse.g, scale * diffuse.b), term);
+            PrDX9SH::EvalDirectionalLight(v, PrColor{scale * diffuse.r, scale * diffuse.g, scale * diffuse.b}, term);
         }
         PrDX9SH::Add(sum, term);
     }

@@ -232,8 +232,8 @@ PrDX9GeometryRecord* PrDX9Renderer::PackScreenTexture(PrScreenTexture* screenTex
             positions[2 * v] = static_cast<float>(left) - 0.5f + (right ? r.m_usPixWidth : 0);
             positions[2 * v + 1] = static_cast<float>(top) - 0.5f + (bottom ? r.m_usPixHeight : 0);
             colors[v] = r.m_kColor;
-            uvs[v] = PrPoint2((r.m_usTexLeft + (right ? r.m_usPixWidth : 0)) / texW,
-                              (r.m_usTexTop + (bottom ? r.m_usPixHeight : 0)) / texH);
+            uvs[v] = PrPoint2{(r.m_usTexLeft + (right ? r.m_usPixWidth : 0)) / texW,
+                              (r.m_usTexTop + (bottom ? r.m_usPixHeight : 0)) / texH};
         }
     }
     const bool resized = record->m_uiVertices != vertices || !record->m_spIB;

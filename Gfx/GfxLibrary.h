@@ -1,0 +1,6 @@
+#pragma once
+// The graphics library (render pipeline, materials, graphics layer).
+
+namespace Gfx {
+const char* LibraryName();
+} // namespace Gfx
