@@ -40,9 +40,21 @@ protected:
     }
     // Connects a raw peer and sends its join request; true once it is answered.
     ENetPeer* Join(const std::string& name) {
-        const int connects = raw.connects;
-        ENetPeer* peer = raw.Connect(port);
-        if (!peer || !Pump([&] { return raw.connects > connects; })) return nullptr;
+        ENetPeer* peer = nullptr;
+        // Late copies of the host's disconnect of the peer refused just before
+        // can end a new connect that took the same slot on this side (ENet's
+        // session check does not apply while connecting): wait a little
+        // longer each time and connect again.
+        for (int attempt = 0; attempt < 5 && !peer; ++attempt) {
+            if (attempt) PumpFor({&host}, 100 << attempt, [&] { raw.Service(); });
+            const int connects = raw.connects;
+            ENetPeer* trying = raw.Connect(port);
+            if (!trying) return nullptr;
+            if (!Pump([&] { return raw.connects > connects || trying->state == ENET_PEER_STATE_DISCONNECTED; }))
+                return nullptr;
+            if (raw.connects > connects) peer = trying;
+        }
+        if (!peer) return nullptr;
         const size_t answers = raw.received.size();
         raw.Send(peer, JoinRequest(name));
         if (!Pump([&] { return raw.received.size() > answers; })) return nullptr;
