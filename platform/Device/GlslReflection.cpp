@@ -3,7 +3,9 @@
 #include <glslang/Public/ResourceLimits.h>
 #include <glslang/Public/ShaderLang.h>
 
+#include <algorithm>
 #include <mutex>
+#include <sstream>
 
 namespace Dev {
 
@@ -120,6 +122,29 @@ bool ReflectGlsl(const std::string& source, bool pixel, GlslReflection* reflecti
         }
     }
     return true;
+}
+
+std::vector<std::string> GlslSamplerUnits(const std::string& source) {
+    // Lines "uniform sampler<kind> <name>;" (blanks free, precision words allowed).
+    std::vector<std::string> names;
+    std::istringstream lines(source);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string word;
+        if (!(words >> word) || word != "uniform") continue;
+        while (words >> word && (word == "lowp" || word == "mediump" || word == "highp")) {}
+        if (word.compare(0, 7, "sampler") != 0 && word.compare(0, 8, "isampler") != 0 &&
+            word.compare(0, 8, "usampler") != 0)
+            continue;
+        std::string name;
+        if (!(words >> name)) continue;
+        while (!name.empty() && (name.back() == ';' || name.back() == ' ')) name.pop_back();
+        const size_t bracket = name.find('[');
+        if (bracket != std::string::npos) name.resize(bracket);
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    return names;
 }
 
 void ShutDownGlslReflection() {

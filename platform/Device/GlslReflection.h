@@ -42,6 +42,12 @@ struct GlslReflection {
 // reflects it. False with the compiler's messages in errors when the text
 // does not compile or link.
 bool ReflectGlsl(const std::string& source, bool pixel, GlslReflection* reflection, std::string* errors);
+// The sampler uniforms a program text declares, in the order it declares
+// them: a program's samplers take texture units 0, 1, ... in that order (the
+// effect layer declares a pass's samplers in unit order in both stages). A
+// backend binds each name to its index.
+std::vector<std::string> GlslSamplerUnits(const std::string& source);
+
 // Releases the compiler's process-wide state (reflection starts it again).
 void ShutDownGlslReflection();
 

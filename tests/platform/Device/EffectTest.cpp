@@ -587,6 +587,44 @@ TEST_F(NullDeviceFixture, BrokenFilesGiveTheReasonWithTheirLine) {
               Dev::D3DERR_NOTFOUND);
 }
 
+TEST_F(NullDeviceFixture, StagesReflectAlikeForABackendThatReadsTheirText) {
+    Dev::Ref<Dev::Effect> effect = Make(nullptr);
+    ASSERT_TRUE(effect);
+    for (uint32_t t = 0; t < 2; ++t) {
+        Dev::EffectHandle technique = effect->GetTechnique(t);
+        Dev::TechniqueDesc td;
+        ASSERT_EQ(effect->GetTechniqueDesc(technique, &td), Dev::D3D_OK);
+        for (uint32_t p = 0; p < td.Passes; ++p) {
+            const Dev::EffectStageInfo* vs = effect->GetPassStage(effect->GetPass(technique, p), false);
+            const Dev::EffectStageInfo* ps = effect->GetPassStage(effect->GetPass(technique, p), true);
+            ASSERT_NE(vs, nullptr);
+            // Both stages declare the pass's samplers, in unit order.
+            const std::vector<std::string> units = Dev::GlslSamplerUnits(vs->Source);
+            if (ps) {
+                EXPECT_EQ(Dev::GlslSamplerUnits(ps->Source), units);
+            }
+            for (const Dev::EffectStageInfo* stage : {vs, ps}) {
+                if (!stage) continue;
+                for (const auto& s : stage->Samplers) {
+                    ASSERT_LT(s.Unit, units.size());
+                    EXPECT_EQ(units[s.Unit], s.Name);
+                }
+                // Reflecting the text again gives the same registers.
+                Dev::GlslReflection r;
+                ASSERT_TRUE(Dev::ReflectGlsl(stage->Source, stage == ps, &r, nullptr));
+                for (const auto& c : stage->Constants) {
+                    const Dev::GlslUniform* u = r.Find(c.Name);
+                    ASSERT_NE(u, nullptr) << c.Name;
+                    EXPECT_EQ(u->Register, c.Register);
+                    EXPECT_EQ(u->Count, c.Count);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(Dev::GlslSamplerUnits("uniform  highp sampler2D A;\nuniform vec4 B;\n uniform samplerCube C[2];\n"),
+              (std::vector<std::string>{"A", "C"}));
+}
+
 TEST(EffectNames, ProfilesAndVertexInputs) {
     EXPECT_EQ(Dev::ParseShaderProfile("vs_3_0"), Dev::D3DVS_VERSION(3, 0));
     EXPECT_EQ(Dev::ParseShaderProfile("ps_2_0"), Dev::D3DPS_VERSION(2, 0));
