@@ -281,8 +281,10 @@ uint32_t ParseShaderProfile(const std::string& profile);
 bool VertexInputSemantic(const std::string& name, ShaderSemantic* semantic);
 
 // File textures (DDS files in the device's formats; other images are the
-// engine readers' business). Levels 0 means the file's levels (a full chain
-// when the file has none).
+// engine readers' business). Levels 0 means all the file's levels; a level
+// count above the file's gives the file's. A cut or unreadable file is
+// refused (D3DERR_INVALIDCALL), a missing one D3DERR_NOTFOUND, a file of
+// another kind (a cube file asked as a plain texture...) D3DERR_WRONGTEXTUREFORMAT.
 struct ImageInfo {
     uint32_t Width = 0, Height = 0, Depth = 1;
     uint32_t MipLevels = 1;
@@ -296,5 +298,11 @@ Result CreateCubeTextureFromFile(Device* device, const std::string& path, uint32
                                  CubeTexture** texture);
 Result CreateVolumeTextureFromFile(Device* device, const std::string& path, uint32_t levels, uint32_t pool,
                                    BaseTexture** texture);
+// Writes a DDS file: the header for the description (2D, cube with six faces,
+// or volume) and the level data as given (faces one after the other, each
+// with its levels). Formats: the 8-, 16- and 32-bit colour, luminance and
+// alpha formats and DXT1-5. False when the format has no DDS form or the
+// file cannot be written.
+bool WriteDdsFile(const std::string& path, const ImageInfo& info, const void* data, size_t bytes);
 
 } // namespace Dev
