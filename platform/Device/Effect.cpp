@@ -341,31 +341,31 @@ public:
     }
     Result SetBool(EffectHandle parameter, bool value) override {
         const int32_t i = value ? 1 : 0;
-        return SetInts(parameter, &i, 1);
+        return PutScalars(parameter, &i, 1);
     }
     Result GetBool(EffectHandle parameter, bool* value) const override {
         int32_t i = 0;
-        const Result r = GetInts(parameter, &i, 1);
+        const Result r = TakeScalars(parameter, &i, 1);
         if (Succeeded(r) && value) *value = i != 0;
         return value ? r : D3DERR_INVALIDCALL;
     }
     Result SetBoolArray(EffectHandle parameter, const int32_t* values, uint32_t count) override {
-        return SetInts(parameter, values, count);
+        return PutScalars(parameter, values, count);
     }
-    Result SetInt(EffectHandle parameter, int32_t value) override { return SetInts(parameter, &value, 1); }
-    Result GetInt(EffectHandle parameter, int32_t* value) const override { return GetInts(parameter, value, 1); }
+    Result SetInt(EffectHandle parameter, int32_t value) override { return PutScalars(parameter, &value, 1); }
+    Result GetInt(EffectHandle parameter, int32_t* value) const override { return TakeScalars(parameter, value, 1); }
     Result SetIntArray(EffectHandle parameter, const int32_t* values, uint32_t count) override {
-        return SetInts(parameter, values, count);
+        return PutScalars(parameter, values, count);
     }
-    Result SetFloat(EffectHandle parameter, float value) override { return SetFloats(parameter, &value, 1); }
+    Result SetFloat(EffectHandle parameter, float value) override { return PutScalars(parameter, &value, 1); }
     Result GetFloat(EffectHandle parameter, float* value) const override {
-        return GetFloats(parameter, value, 1);
+        return TakeScalars(parameter, value, 1);
     }
     Result SetFloatArray(EffectHandle parameter, const float* values, uint32_t count) override {
-        return SetFloats(parameter, values, count);
+        return PutScalars(parameter, values, count);
     }
     Result GetFloatArray(EffectHandle parameter, float* values, uint32_t count) const override {
-        return GetFloats(parameter, values, count);
+        return TakeScalars(parameter, values, count);
     }
     Result SetVector(EffectHandle parameter, const float* xyzw) override {
         return SetVectorArray(parameter, xyzw, 1);
@@ -482,6 +482,9 @@ private:
     // sampler, the value's serial.
     std::vector<uint32_t> m_kSentUploads;
     std::vector<uint32_t> m_kSentSamplers;
+    std::vector<uint32_t> m_kScratchWords;
+    std::vector<float> m_kScratchFloats;
+    std::vector<int32_t> m_kScratchInts;
 
     Value* AsValue(EffectHandle h) const {
         return h && m_kValueHandles.count(h) ? const_cast<Value*>(static_cast<const Value*>(h)) : nullptr;
@@ -529,38 +532,28 @@ private:
         Value* owner = v->Parent ? v->Parent : v;
         owner->Serial = ++m_uiSerial;
     }
-    Result SetInts(EffectHandle parameter, const int32_t* values, uint32_t n) {
+    // Scalars in and out of a value's words, converted to its type.
+    static uint32_t ToWord(const Value& v, int32_t i) { return FxIntToWord(v, i); }
+    static uint32_t ToWord(const Value& v, float f) { return FxFloatToWord(v, f); }
+    static void FromWord(const Value& v, uint32_t w, int32_t* i) { *i = FxWordToInt(v, w); }
+    static void FromWord(const Value& v, uint32_t w, float* f) { *f = FxWordToFloat(v, w); }
+    template <class T>
+    Result PutScalars(EffectHandle parameter, const T* values, uint32_t n) {
         Value* v = AsValue(parameter);
         uint32_t* words;
         uint32_t count;
         if (!v || !values || !Numeric(v, &words, &count)) return D3DERR_INVALIDCALL;
-        for (uint32_t i = 0; i < n && i < count; ++i) words[i] = FxIntToWord(*v, values[i]);
+        for (uint32_t i = 0; i < n && i < count; ++i) words[i] = ToWord(*v, values[i]);
         Changed(v);
         return D3D_OK;
     }
-    Result GetInts(EffectHandle parameter, int32_t* values, uint32_t n) const {
+    template <class T>
+    Result TakeScalars(EffectHandle parameter, T* values, uint32_t n) const {
         Value* v = AsValue(parameter);
         uint32_t* words;
         uint32_t count;
         if (!v || !values || !Numeric(v, &words, &count)) return D3DERR_INVALIDCALL;
-        for (uint32_t i = 0; i < n && i < count; ++i) values[i] = FxWordToInt(*v, words[i]);
-        return D3D_OK;
-    }
-    Result SetFloats(EffectHandle parameter, const float* values, uint32_t n) {
-        Value* v = AsValue(parameter);
-        uint32_t* words;
-        uint32_t count;
-        if (!v || !values || !Numeric(v, &words, &count)) return D3DERR_INVALIDCALL;
-        for (uint32_t i = 0; i < n && i < count; ++i) words[i] = FxFloatToWord(*v, values[i]);
-        Changed(v);
-        return D3D_OK;
-    }
-    Result GetFloats(EffectHandle parameter, float* values, uint32_t n) const {
-        Value* v = AsValue(parameter);
-        uint32_t* words;
-        uint32_t count;
-        if (!v || !values || !Numeric(v, &words, &count)) return D3DERR_INVALIDCALL;
-        for (uint32_t i = 0; i < n && i < count; ++i) values[i] = FxWordToFloat(*v, words[i]);
+        for (uint32_t i = 0; i < n && i < count; ++i) FromWord(*v, words[i], &values[i]);
         return D3D_OK;
     }
     static bool IsMatrix(const Value& v) {
@@ -880,7 +873,9 @@ void FxEffect::SendUpload(EffectStateManager* states, bool pixel, const Stage::U
     const uint32_t perElement = !matrix ? 1 : byColumn ? columns : rows;
     const uint32_t elements = v.Desc.Elements ? v.Desc.Elements : 1;
     const uint32_t registers = std::min(u.Count, perElement * elements);
-    std::vector<uint32_t> words(size_t{registers} * 4, 0);
+    // Scratch kept by the effect: a steady frame allocates nothing.
+    std::vector<uint32_t>& words = m_kScratchWords;
+    words.assign(size_t{registers} * 4, 0);
     for (uint32_t reg = 0; reg < registers; ++reg) {
         const uint32_t e = reg / perElement, k = reg % perElement;
         const uint32_t* src = v.Words.data() + size_t{e} * rows * columns;
@@ -897,7 +892,8 @@ void FxEffect::SendUpload(EffectStateManager* states, bool pixel, const Stage::U
         }
     }
     if (u.Set == GLSL_SET_FLOAT) {
-        std::vector<float> f(words.size());
+        std::vector<float>& f = m_kScratchFloats;
+        f.resize(words.size());
         for (size_t j = 0; j < words.size(); ++j) {
             // Integer and bool parameters read as floats in float registers.
             f[j] = FxWordToFloat(v, words[j]);
@@ -905,12 +901,14 @@ void FxEffect::SendUpload(EffectStateManager* states, bool pixel, const Stage::U
         if (pixel) states->SetPixelShaderConstantF(u.Register, f.data(), registers);
         else states->SetVertexShaderConstantF(u.Register, f.data(), registers);
     } else if (u.Set == GLSL_SET_INT) {
-        std::vector<int32_t> n(words.size());
+        std::vector<int32_t>& n = m_kScratchInts;
+        n.resize(words.size());
         for (size_t j = 0; j < words.size(); ++j) n[j] = FxWordToInt(v, words[j]);
         if (pixel) states->SetPixelShaderConstantI(u.Register, n.data(), registers);
         else states->SetVertexShaderConstantI(u.Register, n.data(), registers);
     } else {
-        std::vector<int32_t> b(registers);
+        std::vector<int32_t>& b = m_kScratchInts;
+        b.resize(registers);
         for (uint32_t j = 0; j < registers; ++j) b[j] = FxWordToInt(v, words[size_t{j} * 4]) != 0 ? 1 : 0;
         if (pixel) states->SetPixelShaderConstantB(u.Register, b.data(), registers);
         else states->SetVertexShaderConstantB(u.Register, b.data(), registers);
