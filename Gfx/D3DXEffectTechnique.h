@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Gfx/D3DXEffectShader.h"
 #include "engine3d/main/PrRefObject.h"
 #include "engine3d/main/PrShaderDesc.h"
 #include "platform/Device/Effect.h"
@@ -18,7 +19,6 @@
 class PrD3DXEffectAttributeList;
 class PrD3DXEffectFile;
 class PrD3DXEffectParameter;
-class PrD3DXEffectShader;
 class PrDX9RenderState;
 class PrDX9Renderer;
 

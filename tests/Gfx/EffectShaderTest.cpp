@@ -504,3 +504,113 @@ TEST_F(EffectShaderTest, FurGeometryCarriesGravity) {
     EXPECT_EQ(again, controllers);  // one spherical-harmonics controller
     EXPECT_EQ(controllers, 1);
 }
+
+TEST(EffectParameters, SemanticsResolveThroughTheSuffixRules) {
+    struct Case {
+        const char* semantic;
+        bool columnMajor;
+        int mapping;  // -1: no predefined mapping
+    } cases[] = {
+        {"WorldViewProjection", true, 11}, {"WorldViewProjection", false, 11}, {"ViewIT", true, 4},
+        {"ViewIT", false, 16},            {"wvpi", true, -1},                  {"InvWorldTranspose", false, 18},
+        {"worldi", true, 18},             {"TaylorSin", false, 80},            {"time_sin_cos_tan", false, 86},
+        {"Tint", false, -1},
+    };
+    for (const Case& c : cases) {
+        PrD3DXEffectParameterInfo info;
+        const bool found = FindPredefinedMapping(c.semantic, c.columnMajor, 0, info);
+        EXPECT_EQ(found, c.mapping >= 0) << c.semantic;
+        if (found) {
+            EXPECT_EQ(info.m_uiMapping, static_cast<uint32_t>(c.mapping)) << c.semantic << c.columnMajor;
+        }
+    }
+    PrD3DXEffectParameterInfo bones;
+    ASSERT_TRUE(FindPredefinedMapping("SkinBoneMatrix3", false, 30, bones));
+    EXPECT_EQ(bones.m_uiArrayCount, 30u);
+}
+
+TEST(EffectParameters, VectorRangesNeedAMaximumAboveTheMinimum) {
+    PrD3DXEffectAttributeList list;
+    PrD3DXEffectParameterInfo info;
+    info.m_uiKind = PrD3DXEffectParameterInfo::KIND_VECTOR;
+    info.m_uiElements = 4;
+    info.m_kName = "Flat";
+    PrD3DXEffectParameter flat;
+    ASSERT_TRUE(flat.Init(info, list));
+    EXPECT_FALSE(list.Find("Flat")->IsRanged());
+    info.m_kName = "Unit";
+    std::fill(std::begin(info.m_afMax), std::end(info.m_afMax), 1.0f);
+    PrD3DXEffectParameter unit;
+    ASSERT_TRUE(unit.Init(info, list));
+    EXPECT_TRUE(list.Find("Unit")->IsRanged());
+    // A name the list holds already: the parameter is not kept.
+    PrD3DXEffectParameter again;
+    EXPECT_FALSE(again.Init(info, list));
+    // Textures: a map name binds a map; without map, file or function, nothing.
+    PrD3DXEffectParameterInfo texture;
+    texture.m_uiKind = PrD3DXEffectParameterInfo::KIND_TEXTURE;
+    texture.m_kName = "Glow";
+    texture.m_kMapName = "GLOW";
+    PrD3DXEffectParameter glow;
+    ASSERT_TRUE(glow.Init(texture, list));
+    EXPECT_EQ(glow.GetMapBinding(), static_cast<uint32_t>(PrD3DXEffectParameter::MAP_GLOW));
+    texture.m_kName = "Lookup";
+    texture.m_kMapName = "shader";
+    texture.m_iMapIndex = 3;
+    PrD3DXEffectParameter lookup;
+    ASSERT_TRUE(lookup.Init(texture, list));
+    EXPECT_EQ(lookup.GetMapBinding(), 0x2000003u);
+    EXPECT_NE(list.Find("Lookup"), nullptr);
+    texture.m_kName = "Nothing";
+    texture.m_kMapName.clear();
+    PrD3DXEffectParameter nothing;
+    EXPECT_FALSE(nothing.Init(texture, list));
+}
+
+TEST(EffectTechniques, ImplementationAnnotationsPlaceTechniquesInTheirSet) {
+    PrPointer<PrD3DXEffectTechniqueSet> set = new PrD3DXEffectTechniqueSet("Shader");
+    auto make = [](int32_t implementation, const char* name) {
+        PrD3DXEffectTechniqueInfo info;
+        info.m_kName = name;
+        info.m_iImplementation = implementation;
+        PrPointer<PrD3DXEffectTechnique> t = new PrD3DXEffectTechnique(nullptr);
+        t->Init(info);
+        return t;
+    };
+    PrPointer<PrD3DXEffectTechnique> second = make(2, "A"), next = make(-1, "B"), replaced = make(2, "C");
+    set->AddTechnique(second);
+    set->AddTechnique(next);
+    EXPECT_EQ(set->GetSize(), 4u);
+    EXPECT_EQ(set->GetTechnique(2), second.Get());
+    EXPECT_EQ(set->GetTechnique(3), next.Get());
+    set->AddTechnique(replaced);
+    EXPECT_EQ(set->GetTechnique(2), replaced.Get());
+    EXPECT_EQ(set->GetTechnique(0), nullptr);
+}
+
+TEST_F(EffectShaderTest, ARendererChangeMakesTheEffectAgainWithoutParsingAgain) {
+    ASSERT_TRUE(Start());
+    PrD3DXEffectFile* file = m_spLibrary->FindFileOfShader("TestMaterial");
+    ASSERT_NE(file, nullptr);
+    auto* shader = dynamic_cast<PrD3DXEffectShader*>(m_spLibrary->GetShader(m_spRenderer, "TestMaterial", 0xFFFFFFFFu));
+    ASSERT_NE(shader, nullptr);
+    const size_t parameters = file->GetParameters().size();
+    Dev::Effect* first = file->GetEffect();
+    ASSERT_NE(first, nullptr);
+    PrPointer<PrDX9Renderer> second = PrDX9Renderer::Create(128, 128, 0, nullptr, nullptr);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(m_spLibrary->GetShader(second, "TestMaterial", 0xFFFFFFFFu), shader);
+    EXPECT_TRUE(file->IsLive());
+    EXPECT_EQ(file->GetEffect()->GetDevice(), second->GetD3DDevice());
+    EXPECT_EQ(file->GetParameters().size(), parameters);
+    EXPECT_NE(file->GetTechniqueSet("TestMaterial")->GetTechnique(0)->GetHandle(), nullptr);
+    m_spLibrary->SetRenderer(m_spRenderer);
+}
+
+TEST_F(EffectShaderTest, TheLaterFileAnswersAShaderNameTwoFilesDefine) {
+    m_kDir.Write("Shaders/Zz/Again.fx", std::string(kPostFx));
+    ASSERT_TRUE(Start());
+    PrD3DXEffectFile* file = m_spLibrary->FindFileOfShader("PostProcess");
+    ASSERT_NE(file, nullptr);
+    EXPECT_NE(file->GetName().find("Zz/Again.fx"), std::string::npos);
+}
