@@ -614,3 +614,54 @@ TEST_F(EffectShaderTest, TheLaterFileAnswersAShaderNameTwoFilesDefine) {
     ASSERT_NE(file, nullptr);
     EXPECT_NE(file->GetName().find("Zz/Again.fx"), std::string::npos);
 }
+
+TEST_F(EffectShaderTest, TheShippedEffectsLoadAndDrawEveryPostContext) {
+    m_spRenderer = PrDX9Renderer::Create(256, 256, 0, nullptr, nullptr);
+    ASSERT_TRUE(m_spRenderer);
+    PrShaderFactory::SetErrorCallback(&RecordEffectError);
+    const std::string folder = std::string(KRUNBALL_DATA_DIR) + "/3d/Shaders";
+    const char* folders[1] = {folder.c_str()};
+    m_spLibrary = CreateD3DXEffectShaderLibrary(m_spRenderer, 1, folders, true);
+    ASSERT_TRUE(m_spLibrary);
+    PrD3DShaderFactory::GetShaderFactory()->InsertLibrary(m_spLibrary);
+    EXPECT_EQ(CountContaining(g_kEffectMessages, "Failed to load"), 0) << ::testing::PrintToString(g_kEffectErrors);
+    EXPECT_GE(CountContaining(g_kEffectMessages, "Loaded "), 4);
+
+    struct Expected {
+        const char* name;
+        bool (*isClass)(PrShader*);
+    } shaders[] = {
+        {"KRMaterial", [](PrShader* s) { return dynamic_cast<KRMaterial*>(s) != nullptr; }},
+        {"DMMaterial", [](PrShader* s) { return dynamic_cast<DMMaterial*>(s) != nullptr; }},
+        {"BlackMaterial", [](PrShader* s) { return dynamic_cast<KRMaterial*>(s) != nullptr; }},
+        {"PostProcess", [](PrShader* s) { return dynamic_cast<PostProcess*>(s) != nullptr; }},
+    };
+    for (const Expected& e : shaders) {
+        auto* v = new PrPoint3[4]{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+        auto* n = new PrPoint3[4]{{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+        auto* t = new PrPoint2[4]{};
+        PrPointer<PrTriShape> quad = new PrTriShape(4, v, n, nullptr, t, 1, 0, 2, new uint16_t[6]{0, 1, 2, 2, 1, 3});
+        quad->UpdatePropertiesDownward();
+        ASSERT_TRUE(PrShaderFactory::AttachShader(quad, e.name, 0xFFFFFFFFu))
+            << e.name << ::testing::PrintToString(g_kEffectErrors);
+        EXPECT_TRUE(e.isClass(quad->GetShader())) << e.name;
+        auto* shader = dynamic_cast<PrD3DXEffectShader*>(quad->GetShader());
+        for (const char* context : {"", "RemoveLowLuminance", "BlurGaussianX", "BlurGaussianY", "GlowAssembly",
+                                    "PostFinal", "Gutter"}) {
+            m_spRenderer->SetRenderContext(*context ? HashContextName(context) : 0);
+            Draw(quad);
+            EXPECT_NE(shader->GetCurrentEffect(), shader->GetBaseEffect()) << e.name << " " << context;
+        }
+        m_spRenderer->SetRenderContext(0);
+    }
+    EXPECT_EQ(CountContaining(g_kEffectErrors, "1 "), 0) << ::testing::PrintToString(g_kEffectErrors);
+
+    // The NDF lookup texture is a volume texture under the shader folder.
+    ASSERT_NE(m_spLibrary->GetShaderToolkit(), nullptr);
+    VolumeTextureManager& volumes = m_spLibrary->GetShaderToolkit()->GetVolumeTextureManager();
+    PrPointer<PrTexture> ndf = volumes.GetTexture("KrunballNDF.dds", true);
+    ASSERT_TRUE(ndf);
+    EXPECT_EQ(volumes.GetTexture("KrunballNDF.dds", true), ndf.Get());
+    EXPECT_TRUE(volumes.RestoreTexture(ndf));
+    EXPECT_EQ(volumes.GetTexture("Missing.dds", true), nullptr);
+}
