@@ -15,6 +15,7 @@
 #include "engine3d/dx9renderer/PrD3DShaderFactory.h"
 #include "engine3d/dx9renderer/PrDX9Descriptions.h"
 #include "engine3d/dx9renderer/PrDX9Renderer.h"
+#include "engine3d/dx9renderer/PrDX9SHController.h"
 #include "engine3d/main/PrExtraData.h"
 #include "engine3d/main/PrMainLibrary.h"
 #include "engine3d/main/PrNode.h"
@@ -54,6 +55,7 @@ float4x4 InvBase : InvTexTransformBase;
 float4x4 BaseTransform : TexTransformBase;
 float4 Tint : ATTRIBUTE = float4(1, 1, 1, 1);
 float4 Sky : GLOBAL = float4(0, 0, 0, 0);
+float Clock : time;
 #if UsePCF
 float PCFOn = 1;
 #else
@@ -69,7 +71,7 @@ in vec2 TEXCOORD0;
 out vec2 vUV;
 void main() {
     vUV = (vec4(TEXCOORD0, 0.0, 1.0) * BaseTransform * InvBase).xy + SinTerms.xy + CosTerms.xy;
-    gl_Position = POSITION * WorldViewProj * (PCFOn + BonesSeen);
+    gl_Position = POSITION * WorldViewProj * (PCFOn + BonesSeen + Clock);
 }
 #endglsl
 
@@ -496,13 +498,15 @@ TEST_F(EffectShaderTest, FurGeometryCarriesGravity) {
     gravity = PrObject::CastTo<PrFloatExtraData>(fresh->GetExtraData("Gravity"));
     ASSERT_NE(gravity, nullptr);
     EXPECT_EQ(gravity->GetValue(), 50.0f);
-    int controllers = 0;
-    for (PrTimeController* c = fresh->GetControllers(); c; c = c->GetNext()) ++controllers;
+    auto lighting = [&] {
+        int count = 0;
+        for (PrTimeController* c = fresh->GetControllers(); c; c = c->GetNext())
+            count += PrObject::IsKindOfRtti(&PrDX9SHController::ms_RTTI, c) ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(lighting(), 1);
     ASSERT_TRUE(PrShaderFactory::AttachShader(fresh, "FurMaterial", 0xFFFFFFFFu));
-    int again = 0;
-    for (PrTimeController* c = fresh->GetControllers(); c; c = c->GetNext()) ++again;
-    EXPECT_EQ(again, controllers);  // one spherical-harmonics controller
-    EXPECT_EQ(controllers, 1);
+    EXPECT_EQ(lighting(), 1);  // one spherical-harmonics controller
 }
 
 TEST(EffectParameters, SemanticsResolveThroughTheSuffixRules) {
@@ -664,4 +668,76 @@ TEST_F(EffectShaderTest, TheShippedEffectsLoadAndDrawEveryPostContext) {
     EXPECT_EQ(volumes.GetTexture("KrunballNDF.dds", true), ndf.Get());
     EXPECT_TRUE(volumes.RestoreTexture(ndf));
     EXPECT_EQ(volumes.GetTexture("Missing.dds", true), nullptr);
+}
+
+TEST_F(EffectShaderTest, SamplersAboveTheEffectsLastAreClearedAndTheBaseMapIsBound) {
+    ASSERT_TRUE(Start());
+    PrPointer<PrTriShape> quad = MakeQuad();
+    auto* texturing = new PrTexturingProperty;
+    texturing->SetBaseTexture(PrSourceTexture::CreateFromPixelData(new PrPixelData(4, 4, PrImageFormat::PD_RGBA32)));
+    quad->AttachProperty(texturing);
+    quad->UpdatePropertiesDownward();
+    ASSERT_TRUE(PrShaderFactory::AttachShader(quad, "TestMaterial", 0xFFFFFFFFu));
+    auto* shader = dynamic_cast<PrD3DXEffectShader*>(quad->GetShader());
+    Draw(quad);
+    // Something left a texture on sampler 2; the next effect pass clears it.
+    PrD3DXEffectStateManager* manager = GetEffectStateManager(m_spRenderer);
+    ASSERT_NE(manager, nullptr);
+    bool created = false, mipmapped = false;
+    Dev::BaseTexture* base =
+        m_spRenderer->GetTextureManager()->PrepareTexture(texturing->GetBaseMap()->GetTexture(), created, mipmapped);
+    ASSERT_NE(base, nullptr);
+    manager->SetTexture(2, base);
+    Dev::NullDevice* device = Device();
+    device->EnableCallLog(true);
+    device->ClearCallLog();
+    Draw(quad);
+    const auto& log = device->GetCallLog();
+    EXPECT_EQ(CountContaining(log, "SetTexture(2, null)"), 1) << ::testing::PrintToString(log);
+    EXPECT_EQ(CountContaining(log, "SetTexture(0, null)"), 0);
+    device->EnableCallLog(false);
+    // The sampler's texture came from the base map binding.
+    Dev::BaseTexture* bound = nullptr;
+    Dev::Effect* effect = shader->GetCurrentEffect();
+    ASSERT_EQ(effect->GetTexture(effect->GetParameterByName(nullptr, "BaseMap"), &bound), Dev::D3D_OK);
+    EXPECT_EQ(bound, base);
+    if (bound) bound->Release();
+}
+
+TEST_F(EffectShaderTest, ADeviceResetKeepsEffectShadersDrawing) {
+    ASSERT_TRUE(Start());
+    PrPointer<PrTriShape> quad = MakeQuad();
+    ASSERT_TRUE(PrShaderFactory::AttachShader(quad, "TestMaterial", 0xFFFFFFFFu));
+    auto* shader = dynamic_cast<PrD3DXEffectShader*>(quad->GetShader());
+    Draw(quad);
+    Dev::NullDevice* device = Device();
+    device->ScriptCooperativeLevel({Dev::D3DERR_DEVICELOST, Dev::D3DERR_DEVICENOTRESET});
+    device->ScriptReset({});
+    m_spRenderer->PresentFrame();
+    m_spRenderer->PresentFrame();
+    m_spRenderer->PresentFrame();
+    ASSERT_FALSE(m_spRenderer->IsDeviceLost());
+    EXPECT_EQ(m_spRenderer->GetResetCounter(), 1u);
+    EXPECT_TRUE(shader->IsInitialized());
+    device->EnableCallLog(true);
+    device->ClearCallLog();
+    Draw(quad);
+    EXPECT_GE(CountContaining(device->GetCallLog(), "DrawIndexedPrimitive("), 1);
+    device->EnableCallLog(false);
+}
+
+TEST_F(EffectShaderTest, ATimeParameterReadsTheTimeControllersExtraData) {
+    ASSERT_TRUE(Start());
+    PrPointer<PrNode> root = new PrNode;
+    PrPointer<PrTriShape> quad = MakeQuad();
+    root->AttachChild(quad);
+    ASSERT_TRUE(PrShaderFactory::AttachShader(quad, "TestMaterial", 0xFFFFFFFFu));
+    auto* time = PrObject::CastTo<PrFloatExtraData>(quad->GetExtraData("PRISM_UpdateTime"));
+    ASSERT_NE(time, nullptr);
+    EXPECT_NE(quad->GetFlags() & 2, 0);
+    EXPECT_NE(root->GetFlags() & 2, 0);
+    time->SetValue(1.25f);
+    auto* shader = dynamic_cast<PrD3DXEffectShader*>(quad->GetShader());
+    Draw(quad);
+    EXPECT_EQ(ParameterFloat(shader->GetCurrentEffect(), "Clock"), 1.25f);
 }
