@@ -153,7 +153,7 @@ void PrD3DXEffectShader::SelectVariant() {
 }
 
 void PrD3DXEffectShader::ApplyContextSetup() {
-    if (m_pkRenderer) m_kContextSetups.Apply(m_pkRenderer->GetRenderContext(), m_kDescriptor);
+    if (m_pkRenderer) m_kContextSetups.Apply(m_pkRenderer->GetRenderContextId(), m_kDescriptor);
 }
 
 bool PrD3DXEffectShader::SetupGeometry(PrGeometry* geometry) {

@@ -309,14 +309,14 @@ TEST_F(EffectShaderTest, BlurGaussianYDefinesBlurMethodThreeForThatDrawOnly) {
     auto* shader = dynamic_cast<PostProcess*>(quad->GetShader());
     ASSERT_NE(shader, nullptr);
     const uint64_t before = shader->GetDescriptor().GetFlagWord();
-    m_spRenderer->SetRenderContext(HashContextName("BlurGaussianY"));
+    m_spRenderer->SetRenderContextId(HashContextName("BlurGaussianY"));
     Draw(quad);
     EXPECT_EQ(ParameterFloat(shader->GetCurrentEffect(), "BlurSeen"), 3.0f);
     EXPECT_EQ(shader->GetDescriptor().GetFlagWord(), before);
-    m_spRenderer->SetRenderContext(HashContextName("BlurGaussianX"));
+    m_spRenderer->SetRenderContextId(HashContextName("BlurGaussianX"));
     Draw(quad);
     EXPECT_EQ(ParameterFloat(shader->GetCurrentEffect(), "BlurSeen"), 2.0f);
-    m_spRenderer->SetRenderContext(0);
+    m_spRenderer->SetRenderContextId(0);
     Draw(quad);
     EXPECT_EQ(ParameterFloat(shader->GetCurrentEffect(), "BlurSeen"), 0.0f);
     EXPECT_EQ(shader->GetConfigurator().GetCacheSize(), 1u + 3u);  // set-up, then one per context
@@ -652,11 +652,11 @@ TEST_F(EffectShaderTest, TheShippedEffectsLoadAndDrawEveryPostContext) {
         auto* shader = dynamic_cast<PrD3DXEffectShader*>(quad->GetShader());
         for (const char* context : {"", "RemoveLowLuminance", "BlurGaussianX", "BlurGaussianY", "GlowAssembly",
                                     "PostFinal", "Gutter"}) {
-            m_spRenderer->SetRenderContext(*context ? HashContextName(context) : 0);
+            m_spRenderer->SetRenderContextId(*context ? HashContextName(context) : 0);
             Draw(quad);
             EXPECT_NE(shader->GetCurrentEffect(), shader->GetBaseEffect()) << e.name << " " << context;
         }
-        m_spRenderer->SetRenderContext(0);
+        m_spRenderer->SetRenderContextId(0);
     }
     EXPECT_EQ(CountContaining(g_kEffectErrors, "1 "), 0) << ::testing::PrintToString(g_kEffectErrors);
 
