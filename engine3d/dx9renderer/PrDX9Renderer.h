@@ -365,10 +365,6 @@ public:
     uint32_t GetPixelShaderVersionLimit() const {
         return m_auiShaderVersions[0] < m_auiShaderVersions[2] ? m_auiShaderVersions[0] : m_auiShaderVersions[2];
     }
-    void SetShaderVersionInUse(uint32_t vertexVersion, uint32_t pixelVersion) {
-        m_auiShaderVersions[5] = vertexVersion;
-        m_auiShaderVersions[2] = pixelVersion;
-    }
     bool CanDoSoftwareVertexProcessing() const { return m_bSoftwareVP || m_bMixedVP; }
     bool CanSwitchVertexProcessing() const { return m_bMixedVP; }
 
@@ -426,6 +422,7 @@ private:
     uint32_t m_uiMaxStreams = 0;
     bool m_bMipCubeMaps = false;
     uint32_t m_uiResetCounter = 0;
+    uint32_t m_uiShaderCompileFlags = 0;
     bool m_bDeviceLost = false;
     bool m_bSceneOpen = false;
     int32_t m_iStartResult = 0;
@@ -437,7 +434,6 @@ private:
     bool m_bDrawingEnabled = true;
     uint32_t m_uiPublicEffectFlags = 0;
     uint32_t m_uiRenderContextId = 0;
-    uint32_t m_uiShaderCompileFlags = 0;
 
     std::unique_ptr<PrDX9ImplicitRenderTarget> m_pkImplicitTarget;
     PrDX9RenderTarget* m_pkCurrentTarget = nullptr;
