@@ -14,6 +14,7 @@
 #include "engine3d/dx9renderer/PrD3DShaderConstants.h"
 #include "engine3d/dx9renderer/PrD3DShaderFactory.h"
 #include "engine3d/dx9renderer/PrDX9Descriptions.h"
+#include "engine3d/dx9renderer/PrDX9RenderState.h"
 #include "engine3d/dx9renderer/PrDX9Renderer.h"
 #include "engine3d/dx9renderer/PrDX9SHController.h"
 #include "engine3d/main/PrExtraData.h"
@@ -64,6 +65,14 @@ float PCFOn = 0;
 float BonesSeen = NbBones;
 texture BaseMap < string NTM = "base"; >;
 sampler2D BaseSampler = sampler_state { Texture = <BaseMap>; MinFilter = Linear; };
+texture PlainBase < string NTM = "base"; >;
+sampler2D PlainSampler = sampler_state { Texture = <PlainBase>; };
+
+#glsl PlainPS
+in vec2 vUV;
+out vec4 oColor;
+void main() { oColor = texture(PlainSampler, vUV); }
+#endglsl
 
 #glsl MainVS
 in vec4 POSITION;
@@ -104,6 +113,10 @@ technique Fallback < string shadername = "TestMaterial"; string classname = "KRM
 technique Fur < string shadername = "FurMaterial"; string classname = "FurMaterial"; >
 {
     pass P0 { VertexShader = compile vs_2_0 MainVS; PixelShader = compile ps_2_0 MainPS; }
+}
+technique EngineSamplers < string classname = "KRMaterial"; bool usesnisamplerstate = true; >
+{
+    pass P0 { VertexShader = compile vs_2_0 SecondVS; PixelShader = compile ps_2_0 PlainPS; }
 }
 technique SecondUV < string classname = "NoSuchClass"; >
 {
@@ -740,4 +753,22 @@ TEST_F(EffectShaderTest, ATimeParameterReadsTheTimeControllersExtraData) {
     auto* shader = dynamic_cast<PrD3DXEffectShader*>(quad->GetShader());
     Draw(quad);
     EXPECT_EQ(ParameterFloat(shader->GetCurrentEffect(), "Clock"), 1.25f);
+}
+
+TEST_F(EffectShaderTest, EngineSamplerStatesComeFromTheMapThatSuppliedTheTexture) {
+    ASSERT_TRUE(Start());
+    PrPointer<PrTriShape> quad = MakeQuad(2);
+    auto* texturing = new PrTexturingProperty;
+    texturing->SetBaseTexture(PrSourceTexture::CreateFromPixelData(new PrPixelData(4, 4, PrImageFormat::PD_RGBA32)));
+    texturing->GetBaseMap()->m_eClamp = PrTexturingProperty::CLAMP_S_CLAMP_T;
+    texturing->GetBaseMap()->m_eFilter = PrTexturingProperty::FILTER_NEAREST;
+    quad->AttachProperty(texturing);
+    quad->UpdatePropertiesDownward();
+    ASSERT_TRUE(PrShaderFactory::AttachShader(quad, "EngineSamplers", 0xFFFFFFFFu));
+    Draw(quad);
+    PrDX9RenderState* state = m_spRenderer->GetRenderState();
+    EXPECT_EQ(state->GetSamplerState(0, Dev::D3DSAMP_ADDRESSU), static_cast<uint32_t>(Dev::D3DTADDRESS_CLAMP));
+    EXPECT_EQ(state->GetSamplerState(0, Dev::D3DSAMP_ADDRESSV), static_cast<uint32_t>(Dev::D3DTADDRESS_CLAMP));
+    EXPECT_EQ(state->GetSamplerState(0, Dev::D3DSAMP_MINFILTER), static_cast<uint32_t>(Dev::D3DTEXF_POINT));
+    EXPECT_EQ(state->GetSamplerState(0, Dev::D3DSAMP_MIPFILTER), static_cast<uint32_t>(Dev::D3DTEXF_NONE));
 }
