@@ -185,6 +185,8 @@ public:
     }
     static uint32_t GetMipmapSkipLevel() { return ms_uiMipmapSkipLevel; }
     const PrDX9DeviceDesc* GetDeviceDesc() const { return m_pkDeviceDesc; }
+    uint32_t GetAdapter() const { return m_uiAdapter; }
+    uint32_t GetDeviceType() const { return m_uiDeviceType; }
     uint32_t GetDisplayFormat() const { return m_uiDisplayFormat; }
 
     // Render targets and read-back.
@@ -228,6 +230,7 @@ public:
 
     // Drawing.
     void SetDrawingEnabled(bool on) { m_bDrawingEnabled = on; }
+    bool IsDrawingEnabled() const { return m_bDrawingEnabled; }
     void SetModelTransform(const PrTransform& transform, bool apply);
     // A transform as device rows (row vectors: rotation columns scaled, then
     // the translation with 1), and the 3x4 form shader constants take (rows
@@ -329,6 +332,19 @@ public:
     bool GetSoftwareVertexProcessing() const { return m_bSoftwareVP; }
     uint32_t GetPixelShaderVersion() const { return m_auiShaderVersions[2]; }
     uint32_t GetVertexShaderVersion() const { return m_auiShaderVersions[5]; }
+    // The highest versions the device runs, and the versions in use (the
+    // graphics layer lowers them to the shader model it chose).
+    uint32_t GetMaxPixelShaderVersion() const { return m_auiShaderVersions[0]; }
+    uint32_t GetMaxVertexShaderVersion() const { return m_auiShaderVersions[3]; }
+    void SetPixelShaderVersion(uint32_t version) { m_auiShaderVersions[2] = version; }
+    void SetVertexShaderVersion(uint32_t version) { m_auiShaderVersions[5] = version; }
+    // The public effect flag word (read by the material shaders, written by
+    // the render steps and the graphics layer) and the current render
+    // context id (0: none).
+    uint32_t GetPublicEffectFlags() const { return m_uiPublicEffectFlags; }
+    void SetPublicEffectFlags(uint32_t flags) { m_uiPublicEffectFlags = flags; }
+    uint32_t GetRenderContextId() const { return m_uiRenderContextId; }
+    void SetRenderContextId(uint32_t id) { m_uiRenderContextId = id; }
     const uint32_t* GetShaderVersionRecord() const { return m_auiShaderVersions; }
     uint32_t GetSimultaneousRenderTargets() const { return m_uiSimultaneousRTs; }
     bool GetMipmapCubeMaps() const { return m_bMipCubeMaps; }
@@ -336,6 +352,21 @@ public:
     static uint32_t GetTextureBlendStages() { return ms_uiTextureBlendStages; }
     static uint32_t GetSimultaneousTextures() { return ms_uiSimultaneousTextures; }
     static uint32_t GetSamplerCount() { return ms_uiSamplers; }
+
+    // Effect shaders: the flags effects are compiled with, the two vertex-
+    // and pixel-shader version limits (the device's maximum and the version
+    // in use), and software vertex processing: whether the device can do it
+    // and whether the mode may be switched (mixed vertex processing).
+    uint32_t GetShaderCompileFlags() const { return m_uiShaderCompileFlags; }
+    void SetShaderCompileFlags(uint32_t flags) { m_uiShaderCompileFlags = flags; }
+    uint32_t GetVertexShaderVersionLimit() const {
+        return m_auiShaderVersions[3] < m_auiShaderVersions[5] ? m_auiShaderVersions[3] : m_auiShaderVersions[5];
+    }
+    uint32_t GetPixelShaderVersionLimit() const {
+        return m_auiShaderVersions[0] < m_auiShaderVersions[2] ? m_auiShaderVersions[0] : m_auiShaderVersions[2];
+    }
+    bool CanDoSoftwareVertexProcessing() const { return m_bSoftwareVP || m_bMixedVP; }
+    bool CanSwitchVertexProcessing() const { return m_bMixedVP; }
 
     // Process-wide start-up and shut-down of the renderer library.
     static void LibraryStartUp();
@@ -391,6 +422,7 @@ private:
     uint32_t m_uiMaxStreams = 0;
     bool m_bMipCubeMaps = false;
     uint32_t m_uiResetCounter = 0;
+    uint32_t m_uiShaderCompileFlags = 0;
     bool m_bDeviceLost = false;
     bool m_bSceneOpen = false;
     int32_t m_iStartResult = 0;
@@ -400,6 +432,8 @@ private:
     uint32_t m_auiShaderVersions[10] = {};
     CreationArguments m_kArgs;
     bool m_bDrawingEnabled = true;
+    uint32_t m_uiPublicEffectFlags = 0;
+    uint32_t m_uiRenderContextId = 0;
 
     std::unique_ptr<PrDX9ImplicitRenderTarget> m_pkImplicitTarget;
     PrDX9RenderTarget* m_pkCurrentTarget = nullptr;

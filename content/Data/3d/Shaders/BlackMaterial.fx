@@ -9,7 +9,13 @@
 
 float4x4 WorldViewProj : WorldViewProjection;
 float4x4 ViewProj : ViewProjection;
+// A rigid mesh's geometry set-up compiles with NbBones 0: the array keeps one
+// element then (no program reads it without blend weights).
+#if NbBones > 0
 float4x3 Bones[NbBones] : BoneMatrix3;
+#else
+float4x3 Bones[1] : BoneMatrix3;
+#endif
 
 #glsl Flags "GLSL/Flags.glsl"
 #glsl Skin "GLSL/Skin.glsl"

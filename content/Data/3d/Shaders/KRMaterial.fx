@@ -15,7 +15,13 @@
 float4x4 WorldViewProj : WorldViewProjection;
 float4x4 World : World;
 float4x4 ViewProj : ViewProjection;
+// A rigid mesh's geometry set-up compiles with NbBones 0: the array keeps one
+// element then (no program reads it without blend weights).
+#if NbBones > 0
 float4x3 Bones[NbBones] : BoneMatrix3;
+#else
+float4x3 Bones[1] : BoneMatrix3;
+#endif
 
 float4 MaterialDiffuse : MaterialDiffuse = {1, 1, 1, 1};
 float4 MaterialEmissive : MaterialEmissive = {0, 0, 0, 0};
