@@ -185,6 +185,15 @@ public:
     }
     static uint32_t GetMipmapSkipLevel() { return ms_uiMipmapSkipLevel; }
     const PrDX9DeviceDesc* GetDeviceDesc() const { return m_pkDeviceDesc; }
+    uint32_t GetAdapter() const { return m_uiAdapter; }
+    uint32_t GetDeviceType() const { return m_uiDeviceType; }
+    // The public effect flag word read by every effect shader (written by the
+    // render steps and the graphics renderer) and the current render context
+    // id (0: none), whose context set-up the effect shaders apply.
+    uint32_t GetPublicEffectFlags() const { return m_uiPublicEffectFlags; }
+    void SetPublicEffectFlags(uint32_t flags) { m_uiPublicEffectFlags = flags; }
+    uint32_t GetRenderContext() const { return m_uiRenderContext; }
+    void SetRenderContext(uint32_t context) { m_uiRenderContext = context; }
     uint32_t GetDisplayFormat() const { return m_uiDisplayFormat; }
 
     // Render targets and read-back.
@@ -375,6 +384,8 @@ private:
     std::string m_kDescription;
     uint32_t m_uiAdapter = 0;
     uint32_t m_uiDeviceType = Dev::D3DDEVTYPE_HAL;
+    uint32_t m_uiPublicEffectFlags = 0;
+    uint32_t m_uiRenderContext = 0;
     void* m_pvFocusWindow = nullptr;
     uint32_t m_uiBehaviorFlags = 0;
     uint32_t m_uiDisplayFormat = 0;

@@ -1,0 +1,34 @@
+#pragma once
+// Shared set-up of the pipeline tests: the engine libraries start once per
+// program; renderers run on the null device; small shapes record their draws.
+
+#include <string>
+#include <vector>
+
+#include "engine3d/dx9renderer/PrDX9Renderer.h"
+#include "engine3d/main/PrCamera.h"
+#include "engine3d/main/PrNode.h"
+#include "engine3d/main/PrTriShape.h"
+#include "platform/Device/NullDevice.h"
+
+namespace GfxTest {
+
+PrDX9Renderer* MakeRenderer(uint32_t width = 640, uint32_t height = 480);
+Dev::NullDevice* NullDeviceOf(PrDX9Renderer* renderer);
+
+// A one-triangle shape around a point whose draws are written to a shared
+// list by name.
+class RecordingShape : public PrTriShape {
+public:
+    RecordingShape(const std::string& name, const PrPoint3& at, float size = 1.0f);
+    void RenderImmediate(PrRenderer* renderer) override;
+    static std::vector<std::string>& Draws();
+};
+
+// Alpha blending on (or off) for the object.
+void SetBlended(PrAVObject* object, bool on);
+// A camera at the given place looking along -z with near 1 and far 1000.
+PrPointer<PrCamera> MakeCamera(const PrPoint3& at);
+size_t CountCalls(const std::vector<std::string>& log, const std::string& prefix);
+
+} // namespace GfxTest
