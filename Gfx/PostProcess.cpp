@@ -36,7 +36,7 @@ PrTexture* TextureOf(const CDX9RenderTarget* target) { return target ? target->G
 // Context set, target current, the quad drawn, the target's texture the
 // quad's base map for the next pass.
 void RunQuadPass(uint32_t context, CDX9RenderTarget* target, CFullScreenQuad& quad, PrDX9Renderer* renderer) {
-    renderer->SetRenderContext(context);
+    renderer->SetRenderContextId(context);
     if (target) renderer->SetRenderTarget(target->GetTarget());
     quad.Draw(renderer);
     quad.SetBaseTexture(TextureOf(target));
@@ -147,7 +147,7 @@ void FSQChainBlur::Render(PrDX9RenderTarget* target, CFullScreenQuad& quad, PrDX
     SetPair(quad.m_pkTexOffset, m_afTexelOffset);
     quad.SetShaderMapTexture(0, nullptr);
     quad.SetShaderMapTexture(1, nullptr);
-    const uint32_t saved = renderer->GetRenderContext();
+    const uint32_t saved = renderer->GetRenderContextId();
     if (m_bLuminancePass) {
         m_iCurrent = 0;
         RunQuadPass(m_uiLuminanceContext, m_apkTargets[0], quad, renderer);
@@ -158,7 +158,7 @@ void FSQChainBlur::Render(PrDX9RenderTarget* target, CFullScreenQuad& quad, PrDX
     m_iCurrent = 0;
     quad.m_pkBlurParams->SetValue(1, 1.0f);
     RunQuadPass(m_uiBlurYContext, m_apkTargets[0], quad, renderer);
-    renderer->SetRenderContext(saved);
+    renderer->SetRenderContextId(saved);
 }
 
 FSQChainAssembly::FSQChainAssembly(CRenderStepPost* post, FSQChainBlur* level1, FSQChainBlur* level2,
@@ -175,15 +175,15 @@ void FSQChainAssembly::Render(PrDX9RenderTarget* target, CFullScreenQuad& quad, 
     m_apkChains[0]->GetOutput()->GetHalfTexelSize(offset);
     SetPair(quad.m_pkTexOffsetMap1, offset);
     quad.m_pkBlurParams->SetValue(1, m_pkPost->GetGlowStrength());
-    const uint32_t saved = renderer->GetRenderContext();
-    renderer->SetRenderContext(m_uiAssemblyContext);
+    const uint32_t saved = renderer->GetRenderContextId();
+    renderer->SetRenderContextId(m_uiAssemblyContext);
     CDX9RenderTarget* glow = m_pkPost->GetMatchingTarget(m_pkPost->GetGlowTargets(), target);
     if (glow) renderer->SetRenderTarget(glow->GetTarget());
     quad.SetBaseTexture(TextureOf(m_apkChains[2]->GetOutput()));
     quad.SetShaderMapTexture(0, TextureOf(m_apkChains[1]->GetOutput()));
     quad.SetShaderMapTexture(1, TextureOf(m_apkChains[0]->GetOutput()));
     quad.Draw(renderer);
-    renderer->SetRenderContext(saved);
+    renderer->SetRenderContextId(saved);
 }
 
 // ---------------------------------------------------------------------------
@@ -293,10 +293,10 @@ void CRenderStepPost::Render(CSceneCuller* master, uint32_t frame) {
     m_kQuad.SetBaseTexture(S->GetColorTexture());
     SetPair(m_kQuad.m_pkTexOffset, T);
     m_kQuad.SetShaderMapTexture(0, G->GetColorTexture());
-    const uint32_t savedContext = m_pkRenderer->GetRenderContext();
-    m_pkRenderer->SetRenderContext(m_uiFinalContext);
+    const uint32_t savedContext = m_pkRenderer->GetRenderContextId();
+    m_pkRenderer->SetRenderContextId(m_uiFinalContext);
     m_kQuad.Draw(m_pkRenderer);
-    m_pkRenderer->SetRenderContext(savedContext);
+    m_pkRenderer->SetRenderContextId(savedContext);
 
     if (states) states->SetRenderState(Dev::D3DRS_COLORWRITEENABLE, savedWrite);
     m_pkRenderer->SetBackgroundColor(background);
@@ -337,10 +337,10 @@ void CRenderStepOutline::Render(CSceneCuller* master, uint32_t frame) {
     PrDX9RenderState* states = m_pkRenderer->GetRenderState();
     const uint32_t savedWrite = states ? states->GetRenderState(Dev::D3DRS_COLORWRITEENABLE) : 15;
     if (states) states->SetRenderState(Dev::D3DRS_COLORWRITEENABLE, 8);
-    const uint32_t savedContext = m_pkRenderer->GetRenderContext();
-    m_pkRenderer->SetRenderContext(0);
+    const uint32_t savedContext = m_pkRenderer->GetRenderContextId();
+    m_pkRenderer->SetRenderContextId(0);
     m_kQuad.Draw(m_pkRenderer);
-    m_pkRenderer->SetRenderContext(savedContext);
+    m_pkRenderer->SetRenderContextId(savedContext);
     if (states) states->SetRenderState(Dev::D3DRS_COLORWRITEENABLE, savedWrite);
 }
 

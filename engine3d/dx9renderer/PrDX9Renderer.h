@@ -187,13 +187,6 @@ public:
     const PrDX9DeviceDesc* GetDeviceDesc() const { return m_pkDeviceDesc; }
     uint32_t GetAdapter() const { return m_uiAdapter; }
     uint32_t GetDeviceType() const { return m_uiDeviceType; }
-    // The public effect flag word read by every effect shader (written by the
-    // render steps and the graphics renderer) and the current render context
-    // id (0: none), whose context set-up the effect shaders apply.
-    uint32_t GetPublicEffectFlags() const { return m_uiPublicEffectFlags; }
-    void SetPublicEffectFlags(uint32_t flags) { m_uiPublicEffectFlags = flags; }
-    uint32_t GetRenderContext() const { return m_uiRenderContext; }
-    void SetRenderContext(uint32_t context) { m_uiRenderContext = context; }
     uint32_t GetDisplayFormat() const { return m_uiDisplayFormat; }
 
     // Render targets and read-back.
@@ -237,6 +230,7 @@ public:
 
     // Drawing.
     void SetDrawingEnabled(bool on) { m_bDrawingEnabled = on; }
+    bool IsDrawingEnabled() const { return m_bDrawingEnabled; }
     void SetModelTransform(const PrTransform& transform, bool apply);
     // A transform as device rows (row vectors: rotation columns scaled, then
     // the translation with 1), and the 3x4 form shader constants take (rows
@@ -338,6 +332,19 @@ public:
     bool GetSoftwareVertexProcessing() const { return m_bSoftwareVP; }
     uint32_t GetPixelShaderVersion() const { return m_auiShaderVersions[2]; }
     uint32_t GetVertexShaderVersion() const { return m_auiShaderVersions[5]; }
+    // The highest versions the device runs, and the versions in use (the
+    // graphics layer lowers them to the shader model it chose).
+    uint32_t GetMaxPixelShaderVersion() const { return m_auiShaderVersions[0]; }
+    uint32_t GetMaxVertexShaderVersion() const { return m_auiShaderVersions[3]; }
+    void SetPixelShaderVersion(uint32_t version) { m_auiShaderVersions[2] = version; }
+    void SetVertexShaderVersion(uint32_t version) { m_auiShaderVersions[5] = version; }
+    // The public effect flag word (read by the material shaders, written by
+    // the render steps and the graphics layer) and the current render
+    // context id (0: none).
+    uint32_t GetPublicEffectFlags() const { return m_uiPublicEffectFlags; }
+    void SetPublicEffectFlags(uint32_t flags) { m_uiPublicEffectFlags = flags; }
+    uint32_t GetRenderContextId() const { return m_uiRenderContextId; }
+    void SetRenderContextId(uint32_t id) { m_uiRenderContextId = id; }
     const uint32_t* GetShaderVersionRecord() const { return m_auiShaderVersions; }
     uint32_t GetSimultaneousRenderTargets() const { return m_uiSimultaneousRTs; }
     bool GetMipmapCubeMaps() const { return m_bMipCubeMaps; }
@@ -384,8 +391,6 @@ private:
     std::string m_kDescription;
     uint32_t m_uiAdapter = 0;
     uint32_t m_uiDeviceType = Dev::D3DDEVTYPE_HAL;
-    uint32_t m_uiPublicEffectFlags = 0;
-    uint32_t m_uiRenderContext = 0;
     void* m_pvFocusWindow = nullptr;
     uint32_t m_uiBehaviorFlags = 0;
     uint32_t m_uiDisplayFormat = 0;
@@ -411,6 +416,8 @@ private:
     uint32_t m_auiShaderVersions[10] = {};
     CreationArguments m_kArgs;
     bool m_bDrawingEnabled = true;
+    uint32_t m_uiPublicEffectFlags = 0;
+    uint32_t m_uiRenderContextId = 0;
 
     std::unique_ptr<PrDX9ImplicitRenderTarget> m_pkImplicitTarget;
     PrDX9RenderTarget* m_pkCurrentTarget = nullptr;

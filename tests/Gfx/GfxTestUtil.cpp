@@ -4,30 +4,23 @@
 
 #include <gtest/gtest.h>
 
-#include "engine3d/main/PrMainLibrary.h"
+#include "tests/support/NullEngine.h"
 
 namespace {
 
-class GfxEnvironment : public ::testing::Environment {
+// The engine is up before the first test (the scene objects need it).
+class GfxEngineStart : public ::testing::Environment {
 public:
-    void SetUp() override {
-        PrDX9SetDeviceBackend("null");
-        PrLibrariesStartUp();
-    }
-    void TearDown() override { PrLibrariesShutDown(); }
+    void SetUp() override { Test::StartNullEngine(); }
 };
 
-const ::testing::Environment* const g_pkGfxEnvironment = ::testing::AddGlobalTestEnvironment(new GfxEnvironment);
+const ::testing::Environment* const g_pkGfxEngineStart = ::testing::AddGlobalTestEnvironment(new GfxEngineStart);
 
 } // namespace
 
 namespace GfxTest {
 
-PrDX9Renderer* MakeRenderer(uint32_t width, uint32_t height) {
-    PrDX9Renderer* renderer = PrDX9Renderer::Create(width, height, 0, nullptr, nullptr);
-    if (!renderer) ADD_FAILURE() << "renderer creation: " << PrDX9Renderer::GetCreationError();
-    return renderer;
-}
+PrDX9Renderer* MakeRenderer() { return Test::MakeNullRenderer(); }
 
 Dev::NullDevice* NullDeviceOf(PrDX9Renderer* renderer) {
     return renderer ? dynamic_cast<Dev::NullDevice*>(renderer->GetD3DDevice()) : nullptr;

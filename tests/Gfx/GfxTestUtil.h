@@ -1,6 +1,6 @@
 #pragma once
-// Shared set-up of the pipeline tests: the engine libraries start once per
-// program; renderers run on the null device; small shapes record their draws.
+// Shared set-up of the pipeline tests: renderers run on the null device
+// (640 x 480); small shapes record their draws.
 
 #include <string>
 #include <vector>
@@ -13,7 +13,7 @@
 
 namespace GfxTest {
 
-PrDX9Renderer* MakeRenderer(uint32_t width = 640, uint32_t height = 480);
+PrDX9Renderer* MakeRenderer();
 Dev::NullDevice* NullDeviceOf(PrDX9Renderer* renderer);
 
 // A one-triangle shape around a point whose draws are written to a shared

@@ -15,7 +15,7 @@ TEST(PostProcess, ContextIdsAreTheReflectedCrcOfTheirNames) {
 }
 
 TEST(PostProcess, GlowRunsOnlyWithAVisibleCasterAndKeepsOneTargetPairPerSize) {
-    PrPointer<PrDX9Renderer> renderer = MakeRenderer(640, 480);
+    PrPointer<PrDX9Renderer> renderer = MakeRenderer();
     ASSERT_TRUE(renderer);
     KRAppToolkit toolkit;
     CAppToolkitSettings settings;
@@ -67,7 +67,7 @@ TEST(PostProcess, GlowRunsOnlyWithAVisibleCasterAndKeepsOneTargetPairPerSize) {
     EXPECT_FLOAT_EQ(post->GetQuad().m_pkTexOffset->GetValue(0), 0.5f / 640.0f);
     EXPECT_EQ(renderer->GetCurrentRenderTarget(), renderer->GetImplicitRenderTarget());
     EXPECT_EQ(renderer->GetRenderState()->GetRenderState(Dev::D3DRS_COLORWRITEENABLE), 7u);
-    EXPECT_EQ(renderer->GetRenderContext(), 0u);
+    EXPECT_EQ(renderer->GetRenderContextId(), 0u);
     EXPECT_EQ(renderer->GetPublicEffectFlags() & 0x40u, 0u);
 
     // A smaller view gets its own scene copy and glow target.

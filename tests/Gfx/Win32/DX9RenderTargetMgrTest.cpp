@@ -4,31 +4,15 @@
 #include "Gfx/Win32/DX9RenderTargetMgr.h"
 #include "engine3d/dx9renderer/PrDX9Descriptions.h"
 #include "engine3d/dx9renderer/PrDX9Renderer.h"
-#include "engine3d/main/PrMainLibrary.h"
 #include "platform/Device/NullDevice.h"
+#include "tests/support/NullEngine.h"
 
 using Gfx::Win32::CDX9RenderTarget;
 using Gfx::Win32::CDX9RenderTargetMgr;
 
 namespace {
 
-class TargetEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        PrDX9SetDeviceBackend("null");
-        PrLibrariesStartUp();
-    }
-    void TearDown() override { PrLibrariesShutDown(); }
-};
-
-const ::testing::Environment* const g_pkTargetEnvironment =
-    ::testing::AddGlobalTestEnvironment(new TargetEnvironment);
-
-PrDX9Renderer* MakeTargetRenderer() {
-    PrDX9Renderer* renderer = PrDX9Renderer::Create(320, 240, 0, nullptr, nullptr);
-    if (!renderer) ADD_FAILURE() << PrDX9Renderer::GetCreationError();
-    return renderer;
-}
+PrDX9Renderer* MakeTargetRenderer() { return Test::MakeNullRenderer(); }
 
 } // namespace
 
@@ -91,7 +75,7 @@ TEST(RenderTargetMgr, CopyFromSurfaceTakesTheBackBufferByDefault) {
     CDX9RenderTargetMgr manager;
     manager.SetRenderer(renderer);
     const uint32_t format = Dev::D3DFMT_X8R8G8B8;
-    CDX9RenderTarget* copy = manager.CreateTarget(320, 240, format, Dev::D3DFMT_UNKNOWN, true, false, false, 1);
+    CDX9RenderTarget* copy = manager.CreateTarget(640, 480, format, Dev::D3DFMT_UNKNOWN, true, false, false, 1);
     ASSERT_NE(copy, nullptr);
     ASSERT_TRUE(renderer->UseRenderTexture(nullptr));
     renderer->SetBackgroundColor(PrColorA{1.0f, 0.0f, 0.0f, 1.0f});
