@@ -6,6 +6,7 @@
 #include "Gfx/AppToolkit.h"
 #include "Gfx/PostProcess.h"
 #include "Gfx/SceneRenderSteps.h"
+#include "engine3d/dx9renderer/PrD3DShaderConstants.h"
 #include "engine3d/dx9renderer/PrDX9SHController.h"
 #include "engine3d/dx9renderer/PrDX9TextureData.h"
 #include "engine3d/main/PrExtraData.h"
@@ -229,5 +230,51 @@ TEST(AppToolkit, DebugLinesShowForOneFrame) {
 
     toolkit.DrawDebugSphere(PrPoint3(), 2.0f, PrColorA{1, 1, 1, 1}, 8, 1, 2, 3);
     EXPECT_EQ(lines->GetUsed(0), 2 + 2 * 8 * 6);
+    toolkit.Release();
+}
+
+TEST(AppToolkit, ShaderConstantsOfAView) {
+    PrPointer<PrDX9Renderer> renderer = MakeRenderer();
+    ASSERT_TRUE(renderer);
+    KRAppToolkit toolkit;
+    ASSERT_TRUE(toolkit.Init(Settings(renderer, false, false, 0, false)));
+    const float zero[4] = {};
+    for (const char* name : {"LightDir", "LightColor", "AmbientColor", "EyePos", "EyeDir"})
+        ASSERT_TRUE(PrD3DGlobalConstants::AddGlobalConstant(name, 0, 12, zero));
+    auto read = [](const char* name) {
+        uint32_t size = 0;
+        const void* data = nullptr;
+        EXPECT_TRUE(PrD3DGlobalConstants::GetGlobalConstant(name, size, data));
+        const float* f = static_cast<const float*>(data);
+        return PrPoint3(f[0], f[1], f[2]);
+    };
+    const uint32_t stamp = PrDX9SHController::GetFrameStamp();
+    toolkit.SetShaderConstants(nullptr);
+    EXPECT_EQ(PrDX9SHController::GetFrameStamp(), stamp + 1);
+    const PrPoint3 dir = read("LightDir");  // the built-in light
+    EXPECT_NEAR(dir.y, 0.70710678f, 1e-6f);
+    EXPECT_NEAR(dir.z, -0.70710678f, 1e-6f);
+    EXPECT_EQ(read("LightColor"), PrPoint3(1, 1, 1));
+    EXPECT_EQ(read("EyePos"), PrPoint3(0, 0, 0));
+
+    // A registered main light with a dimmer; the camera's place and direction.
+    PrPointer<PrNode> model = new PrNode;
+    auto* light = new PrDirectionalLight;
+    light->SetName("MainLight");
+    light->SetDiffuseColor(PrColor{1.0f, 0.5f, 0.25f});
+    light->SetAmbientColor(PrColor{0.5f, 0.5f, 0.5f});
+    light->SetDimmer(0.5f);
+    model->AttachChild(light);
+    model->Update(0.0f);
+    toolkit.AddObject(model);
+    PrPointer<PrCamera> camera = MakeCamera(PrPoint3(1, 2, 3));
+    toolkit.SetShaderConstants(camera);
+    EXPECT_EQ(read("LightDir"), light->GetWorldDirection());
+    EXPECT_EQ(read("LightColor"), PrPoint3(0.5f, 0.25f, 0.125f));
+    EXPECT_EQ(read("AmbientColor"), PrPoint3(0, 0, 0));  // only with the light-indexing step
+    EXPECT_EQ(read("EyePos"), PrPoint3(1, 2, 3));
+    EXPECT_EQ(read("EyeDir"), PrPoint3(0, 0, -1));
+    for (const char* name : {"LightDir", "LightColor", "AmbientColor", "EyePos", "EyeDir"})
+        PrD3DGlobalConstants::ReleaseGlobalConstant(name);
     toolkit.Release();
 }

@@ -223,6 +223,38 @@ TEST(SceneSteps, AlphaStepDrawsByPriorityThenBackToFront) {
     frame.ReleaseSteps();
 }
 
+TEST(SceneSteps, AlphaStepSortsLargeGroupsBackToFront) {
+    PrPointer<PrDX9Renderer> renderer = MakeRenderer();
+    ASSERT_TRUE(renderer);
+    CFrameRenderer frame;
+    CRenderStepSettings settings{renderer, nullptr, 0};
+    ASSERT_NE(frame.AddStep<CRenderStepAlpha>(RENDER_STEP_ALPHA, &settings), nullptr);
+    PrPointer<PrNode> root = new PrNode;
+    uint32_t seed = 7;
+    for (int i = 0; i < 200; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        // Repeated depths on purpose: 40 distinct values.
+        const float z = -400.0f + 10.0f * static_cast<float>((seed >> 16) % 40);
+        auto* shape = new RecordingShape(std::to_string(z), PrPoint3(0, 0, z));
+        SetBlended(shape, true);
+        shape->SetRenderMask(RENDER_STEP_MAIN);
+        root->AttachChild(shape);
+    }
+    root->Update(0.0f);
+    PrPointer<PrCamera> camera = MakeCamera(PrPoint3(0, 0, 10));
+    CSceneCuller culler(RENDER_STEP_MAIN);
+    culler.SetCamera(camera);
+    culler.SetScene(root);
+    RecordingShape::Draws().clear();
+    renderer->StartScene();
+    frame.Render(&culler, 1, RENDER_STEP_ALPHA);
+    renderer->FinishScene();
+    ASSERT_EQ(RecordingShape::Draws().size(), 200u);
+    for (size_t i = 1; i < 200; ++i)  // farthest (lowest z) first
+        EXPECT_LE(std::stof(RecordingShape::Draws()[i - 1]), std::stof(RecordingShape::Draws()[i])) << i;
+    frame.ReleaseSteps();
+}
+
 TEST(SceneSteps, SkyStepDrawsAroundTheCameraWithFogOff) {
     PrPointer<PrDX9Renderer> renderer = MakeRenderer();
     ASSERT_TRUE(renderer);
