@@ -57,6 +57,21 @@ TEST(RenderTargetMgr, InvalidateAndRestoreKeepTheEngineTextures) {
     EXPECT_NE(texture->GetRendererData(), nullptr);
     EXPECT_NE(plain->GetTarget(), nullptr);
 
+    // A depth buffer that is a texture gets an engine texture of its own,
+    // kept through a reset like the colour one.
+    CDX9RenderTarget* shadowMap =
+        manager.CreateTarget(64, 64, Dev::D3DFMT_A8R8G8B8, Dev::D3DFMT_D24S8, true, true, true, 1);
+    ASSERT_NE(shadowMap, nullptr);
+    PrTexture* depthTexture = shadowMap->GetDepthTexture();
+    ASSERT_NE(depthTexture, nullptr);
+    EXPECT_NE(shadowMap->GetTarget()->GetDepthSurface(), nullptr);
+    manager.SetDeviceLost(true);
+    manager.SetDeviceLost(false);
+    EXPECT_EQ(shadowMap->GetDepthTexture(), depthTexture);
+    EXPECT_NE(depthTexture->GetRendererData(), nullptr);
+    shadowMap->ReleaseTarget();
+    delete shadowMap;
+
     // A colour format that cannot be a render target gives none.
     EXPECT_EQ(manager.CreateTarget(8, 8, Dev::D3DFMT_DXT1, Dev::D3DFMT_UNKNOWN, true, false, false, 1), nullptr);
     EXPECT_EQ(manager.GetTargets().size(), 3u);
