@@ -109,6 +109,16 @@ PrTexture* CFullScreenQuad::GetShaderMapTexture(uint32_t index) const {
     return map ? map->GetTexture() : nullptr;
 }
 
+void CFullScreenQuad::RestoreShaders(PrDX9Renderer* renderer) {
+    if (m_spQuad && renderer)
+        if (PrShaderToolkit* toolkit = PrShaderToolkit::Get()) toolkit->CheckScene(m_spQuad, renderer);
+}
+
+void CFullScreenQuad::ReleaseShaders() {
+    if (m_spQuad)
+        if (PrShaderToolkit* toolkit = PrShaderToolkit::Get()) toolkit->StripSceneShaders(m_spQuad, true);
+}
+
 void CFullScreenQuad::Draw(PrDX9Renderer* renderer) {
     if (!renderer || !m_spQuad) return;
     renderer->StartScene();
@@ -302,15 +312,9 @@ void CRenderStepPost::Render(CSceneCuller* master, uint32_t frame) {
     m_pkRenderer->SetBackgroundColor(background);
 }
 
-void CRenderStepPost::RestoreShaders() {
-    if (m_kQuad.m_spQuad && m_pkRenderer)
-        if (PrShaderToolkit* toolkit = PrShaderToolkit::Get()) toolkit->CheckScene(m_kQuad.m_spQuad, m_pkRenderer);
-}
+void CRenderStepPost::RestoreShaders() { m_kQuad.RestoreShaders(m_pkRenderer); }
 
-void CRenderStepPost::ReleaseShaders() {
-    if (m_kQuad.m_spQuad)
-        if (PrShaderToolkit* toolkit = PrShaderToolkit::Get()) toolkit->StripSceneShaders(m_kQuad.m_spQuad, true);
-}
+void CRenderStepPost::ReleaseShaders() { m_kQuad.ReleaseShaders(); }
 
 // ---------------------------------------------------------------------------
 // Outline step
@@ -344,12 +348,6 @@ void CRenderStepOutline::Render(CSceneCuller* master, uint32_t frame) {
     if (states) states->SetRenderState(Dev::D3DRS_COLORWRITEENABLE, savedWrite);
 }
 
-void CRenderStepOutline::RestoreShaders() {
-    if (m_kQuad.m_spQuad && m_pkRenderer)
-        if (PrShaderToolkit* toolkit = PrShaderToolkit::Get()) toolkit->CheckScene(m_kQuad.m_spQuad, m_pkRenderer);
-}
+void CRenderStepOutline::RestoreShaders() { m_kQuad.RestoreShaders(m_pkRenderer); }
 
-void CRenderStepOutline::ReleaseShaders() {
-    if (m_kQuad.m_spQuad)
-        if (PrShaderToolkit* toolkit = PrShaderToolkit::Get()) toolkit->StripSceneShaders(m_kQuad.m_spQuad, true);
-}
+void CRenderStepOutline::ReleaseShaders() { m_kQuad.ReleaseShaders(); }

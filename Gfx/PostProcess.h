@@ -47,6 +47,10 @@ struct CFullScreenQuad {
     // Shader map index (0 or 1) takes the texture (null: none).
     void SetShaderMapTexture(uint32_t index, PrTexture* texture);
     PrTexture* GetShaderMapTexture(uint32_t index) const;
+    // The engine's shader set-up of the quad, and its release keeping the
+    // shader's name.
+    void RestoreShaders(PrDX9Renderer* renderer);
+    void ReleaseShaders();
     // Draws the quad in a scene of its own.
     void Draw(PrDX9Renderer* renderer);
 };

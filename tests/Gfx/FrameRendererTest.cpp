@@ -43,6 +43,29 @@ struct Scene {
     }
 };
 
+// A frame renderer on a null-device renderer; its steps go with the test.
+class StepTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(renderer); }
+    void TearDown() override { frame.ReleaseSteps(); }
+    template <class T>
+    T* Add(uint32_t bit) {
+        CRenderStepSettings settings{renderer, nullptr, 1};
+        return frame.AddStep<T>(bit, &settings);
+    }
+    // A culler over the scene with the camera at z 10 looking along -z.
+    CSceneCuller& CullerOf(PrAVObject* scene) {
+        camera = MakeCamera(PrPoint3(0, 0, 10));
+        culler.SetCamera(camera);
+        culler.SetScene(scene);
+        return culler;
+    }
+    PrPointer<PrDX9Renderer> renderer = MakeRenderer();
+    CFrameRenderer frame;
+    PrPointer<PrCamera> camera;
+    CSceneCuller culler{RENDER_STEP_MAIN};
+};
+
 } // namespace
 
 TEST(SceneCuller, CullsOncePerFrameAndFiltersByStepBits) {
@@ -173,13 +196,9 @@ TEST(SceneSteps, MainStepMarksGlowCastersAndSkipsGrassHidden) {
     frame.ReleaseSteps();
 }
 
-TEST(SceneSteps, AlphaStepDrawsByPriorityThenBackToFront) {
-    PrPointer<PrDX9Renderer> renderer = MakeRenderer();
-    ASSERT_TRUE(renderer);
-    CFrameRenderer frame;
-    CRenderStepSettings settings{renderer, nullptr, 0};
-    auto* opaque = frame.AddStep<CRenderStepOpaque>(RENDER_STEP_OPAQUE, &settings);
-    auto* alpha = frame.AddStep<CRenderStepAlpha>(RENDER_STEP_ALPHA, &settings);
+TEST_F(StepTest, AlphaStepDrawsByPriorityThenBackToFront) {
+    auto* opaque = Add<CRenderStepOpaque>(RENDER_STEP_OPAQUE);
+    auto* alpha = Add<CRenderStepAlpha>(RENDER_STEP_ALPHA);
     ASSERT_TRUE(opaque && alpha);
 
     // The camera at z 10 looks along -z: depth = -z - radius.
@@ -201,10 +220,7 @@ TEST(SceneSteps, AlphaStepDrawsByPriorityThenBackToFront) {
         root->AttachChild(shape);
     }
     root->Update(0.0f);
-    PrPointer<PrCamera> camera = MakeCamera(PrPoint3(0, 0, 10));
-    CSceneCuller culler(RENDER_STEP_MAIN);
-    culler.SetCamera(camera);
-    culler.SetScene(root);
+    CullerOf(root);
 
     renderer->StartScene();
     RecordingShape::Draws().clear();
@@ -220,15 +236,10 @@ TEST(SceneSteps, AlphaStepDrawsByPriorityThenBackToFront) {
     frame.Render(&culler, 2, RENDER_STEP_ALPHA);
     EXPECT_EQ(RecordingShape::Draws().size(), 7u);
     renderer->FinishScene();
-    frame.ReleaseSteps();
 }
 
-TEST(SceneSteps, AlphaStepSortsLargeGroupsBackToFront) {
-    PrPointer<PrDX9Renderer> renderer = MakeRenderer();
-    ASSERT_TRUE(renderer);
-    CFrameRenderer frame;
-    CRenderStepSettings settings{renderer, nullptr, 0};
-    ASSERT_NE(frame.AddStep<CRenderStepAlpha>(RENDER_STEP_ALPHA, &settings), nullptr);
+TEST_F(StepTest, AlphaStepSortsLargeGroupsBackToFront) {
+    ASSERT_NE(Add<CRenderStepAlpha>(RENDER_STEP_ALPHA), nullptr);
     PrPointer<PrNode> root = new PrNode;
     uint32_t seed = 7;
     for (int i = 0; i < 200; ++i) {
@@ -241,10 +252,7 @@ TEST(SceneSteps, AlphaStepSortsLargeGroupsBackToFront) {
         root->AttachChild(shape);
     }
     root->Update(0.0f);
-    PrPointer<PrCamera> camera = MakeCamera(PrPoint3(0, 0, 10));
-    CSceneCuller culler(RENDER_STEP_MAIN);
-    culler.SetCamera(camera);
-    culler.SetScene(root);
+    CullerOf(root);
     RecordingShape::Draws().clear();
     renderer->StartScene();
     frame.Render(&culler, 1, RENDER_STEP_ALPHA);
@@ -252,19 +260,14 @@ TEST(SceneSteps, AlphaStepSortsLargeGroupsBackToFront) {
     ASSERT_EQ(RecordingShape::Draws().size(), 200u);
     for (size_t i = 1; i < 200; ++i)  // farthest (lowest z) first
         EXPECT_LE(std::stof(RecordingShape::Draws()[i - 1]), std::stof(RecordingShape::Draws()[i])) << i;
-    frame.ReleaseSteps();
 }
 
-TEST(SceneSteps, SkyStepDrawsAroundTheCameraWithFogOff) {
-    PrPointer<PrDX9Renderer> renderer = MakeRenderer();
-    ASSERT_TRUE(renderer);
-    CFrameRenderer frame;
-    CRenderStepSettings settings{renderer, nullptr, 1};
-    auto* sky = frame.AddStep<CRenderStepSky>(RENDER_STEP_SKY, &settings);
+TEST_F(StepTest, SkyStepDrawsAroundTheCameraWithFogOff) {
+    auto* sky = Add<CRenderStepSky>(RENDER_STEP_SKY);
     ASSERT_NE(sky, nullptr);
-    PrPointer<PrCamera> camera = MakeCamera(PrPoint3(3, 4, 5));
-    CSceneCuller culler(RENDER_STEP_MAIN);
-    culler.SetCamera(camera);
+    CullerOf(nullptr);
+    camera->SetTranslate(PrPoint3(3, 4, 5));
+    camera->Update(0.0f);
     RecordingShape::Draws().clear();
     frame.Render(&culler, 1, RENDER_STEP_SKY);
     EXPECT_TRUE(RecordingShape::Draws().empty());  // no root: nothing
@@ -280,5 +283,4 @@ TEST(SceneSteps, SkyStepDrawsAroundTheCameraWithFogOff) {
     EXPECT_EQ(RecordingShape::Draws(), (std::vector<std::string>{"dome"}));
     EXPECT_EQ(root->GetWorldTranslate(), PrPoint3(3, 4, 5));
     EXPECT_EQ(renderer->GetRenderState()->GetRenderState(Dev::D3DRS_FOGENABLE), 1u);
-    frame.ReleaseSteps();
 }
