@@ -193,6 +193,11 @@ TEST(AppToolkit, RenderTargetsKeepTheirEngineTexturesThroughADeviceLoss) {
         EXPECT_NE(target->GetTarget(), nullptr);
         ++i;
     }
+    // A shader reload leaves the targets alone.
+    toolkit.ReleaseShaders();
+    toolkit.RestoreShaders();
+    i = 0;
+    for (auto* target : targets) EXPECT_EQ(target->GetColorTexture(), textures[i++]);
     renderer->RemoveResetNotificationFunc(ForwardReset, &toolkit);
     toolkit.Release();
     EXPECT_TRUE(toolkit.GetTargets()->GetTargets().empty());

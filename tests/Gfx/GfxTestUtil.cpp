@@ -38,12 +38,20 @@ RecordingShape::RecordingShape(const std::string& name, const PrPoint3& at, floa
 
 void RecordingShape::RenderImmediate(PrRenderer* renderer) {
     Draws().push_back(GetName());
+    auto* dx9 = PrObject::CastTo<PrDX9Renderer>(renderer);
+    States().push_back({dx9 ? dx9->GetPublicEffectFlags() : 0,
+                        dx9 ? dx9->GetRenderState()->GetRenderState(Dev::D3DRS_COLORWRITEENABLE) : 0});
     PrTriShape::RenderImmediate(renderer);
 }
 
 std::vector<std::string>& RecordingShape::Draws() {
     static std::vector<std::string> s_kDraws;
     return s_kDraws;
+}
+
+std::vector<RecordingShape::State>& RecordingShape::States() {
+    static std::vector<State> s_kStates;
+    return s_kStates;
 }
 
 void SetBlended(PrAVObject* object, bool on) {

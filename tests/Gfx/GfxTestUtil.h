@@ -23,6 +23,11 @@ public:
     RecordingShape(const std::string& name, const PrPoint3& at, float size = 1.0f);
     void RenderImmediate(PrRenderer* renderer) override;
     static std::vector<std::string>& Draws();
+    // Per draw: the renderer's public effect flags and colour write mask.
+    struct State {
+        uint32_t m_uiFlags, m_uiColorWrite;
+    };
+    static std::vector<State>& States();
 };
 
 // Alpha blending on (or off) for the object.

@@ -55,8 +55,15 @@ TEST(PostProcess, GlowRunsOnlyWithAVisibleCasterAndKeepsOneTargetPairPerSize) {
     toolkit.AddObject(glow);
     device->ClearCallLog();
     RecordingShape::Draws().clear();
+    RecordingShape::States().clear();
     toolkit.RenderFrame(camera, root);
     EXPECT_EQ(RecordingShape::Draws(), (std::vector<std::string>{"solid", "glow"}));
+    // The glow caster alone writes alpha, with the "GlowingObject" flag.
+    ASSERT_EQ(RecordingShape::States().size(), 2u);
+    EXPECT_EQ(RecordingShape::States()[0].m_uiColorWrite, 7u);
+    EXPECT_EQ(RecordingShape::States()[0].m_uiFlags & 0x40u, 0u);
+    EXPECT_EQ(RecordingShape::States()[1].m_uiColorWrite, 15u);
+    EXPECT_EQ(RecordingShape::States()[1].m_uiFlags & 0x40u, 0x40u);
     EXPECT_EQ(CountCalls(device->GetCallLog(), "StretchRect("), 1u);
     EXPECT_EQ(post->GetSceneCopies().size(), 1u);
     EXPECT_EQ(post->GetGlowTargets().size(), 1u);
