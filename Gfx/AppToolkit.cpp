@@ -31,6 +31,9 @@ KRAppToolkit::KRAppToolkit()
 }
 
 KRAppToolkit::~KRAppToolkit() {
+    // A toolkit deleted without Release releases first: the steps hold render
+    // targets of the manager deleted below.
+    if (m_pkFrameRenderer && !m_pkFrameRenderer->GetSteps().empty()) Release();
     m_spDefaultLight = nullptr;
     m_pkShaders.reset();
     m_pkTargets.reset();

@@ -69,6 +69,10 @@ TEST(AppToolkit, SettingsBuildTheStepListAndActiveMask) {
     }
     KRAppToolkit orphan;
     EXPECT_FALSE(orphan.Init(Settings(nullptr, false, false, 0, false)));
+    // Deleted without Release: released on the way out.
+    auto forgotten = std::make_unique<KRAppToolkit>();
+    ASSERT_TRUE(forgotten->Init(Settings(renderer, true, false, 0, false)));
+    forgotten.reset();
 }
 
 TEST(AppToolkit, MinimalFrameDrawsTheSceneThroughTheMainStep) {
