@@ -17,13 +17,13 @@ constexpr uint32_t POST_APPLY_REPLACE = 0;
 // The material every full-screen pass draws with.
 constexpr const char* POST_MATERIAL = "PostProcess";
 
-void SetPair(PrFloatsExtraData* extra, const float values[2]) {
+void PostSetPair(PrFloatsExtraData* extra, const float values[2]) {
     if (!extra) return;
     extra->SetValue(0, values[0]);
     extra->SetValue(1, values[1]);
 }
 
-uint32_t ColorFormatOf(const PrDX9RenderTarget* target) {
+uint32_t PostColorFormatOf(const PrDX9RenderTarget* target) {
     Dev::SurfaceDesc desc;
     if (target && target->GetColorSurface() && Dev::Succeeded(target->GetColorSurface()->GetDesc(&desc)))
         return desc.Format;
@@ -31,15 +31,15 @@ uint32_t ColorFormatOf(const PrDX9RenderTarget* target) {
 }
 
 // The texture the quad reads from a target.
-PrTexture* TextureOf(const CDX9RenderTarget* target) { return target ? target->GetColorTexture() : nullptr; }
+PrTexture* PostTextureOf(const CDX9RenderTarget* target) { return target ? target->GetColorTexture() : nullptr; }
 
 // Context set, target current, the quad drawn, the target's texture the
 // quad's base map for the next pass.
-void RunQuadPass(uint32_t context, CDX9RenderTarget* target, CFullScreenQuad& quad, PrDX9Renderer* renderer) {
+void PostRunQuadPass(uint32_t context, CDX9RenderTarget* target, CFullScreenQuad& quad, PrDX9Renderer* renderer) {
     renderer->SetRenderContextId(context);
     if (target) renderer->SetRenderTarget(target->GetTarget());
     quad.Draw(renderer);
-    quad.SetBaseTexture(TextureOf(target));
+    quad.SetBaseTexture(PostTextureOf(target));
 }
 } // namespace
 
@@ -154,20 +154,20 @@ void FSQChainBlur::Render(PrDX9RenderTarget* target, CFullScreenQuad& quad, PrDX
     if (!renderer) return;
     quad.m_pkBlurParams->SetValue(0, m_pkPost->GetGlowWidth() * m_fScaleX);
     quad.m_pkBlurParams->SetValue(1, m_pkPost->GetGlowStrength() * m_fScaleY);
-    SetPair(quad.m_pkTexOffset, m_afTexelOffset);
+    PostSetPair(quad.m_pkTexOffset, m_afTexelOffset);
     quad.SetShaderMapTexture(0, nullptr);
     quad.SetShaderMapTexture(1, nullptr);
     const uint32_t saved = renderer->GetRenderContextId();
     if (m_bLuminancePass) {
         m_iCurrent = 0;
-        RunQuadPass(m_uiLuminanceContext, m_apkTargets[0], quad, renderer);
+        PostRunQuadPass(m_uiLuminanceContext, m_apkTargets[0], quad, renderer);
     }
     renderer->SetBackgroundColor(PrColorA{0.0f, 0.0f, 0.0f, 1.0f});
     m_iCurrent = 1;
-    RunQuadPass(m_uiBlurXContext, m_apkTargets[1], quad, renderer);
+    PostRunQuadPass(m_uiBlurXContext, m_apkTargets[1], quad, renderer);
     m_iCurrent = 0;
     quad.m_pkBlurParams->SetValue(1, 1.0f);
-    RunQuadPass(m_uiBlurYContext, m_apkTargets[0], quad, renderer);
+    PostRunQuadPass(m_uiBlurYContext, m_apkTargets[0], quad, renderer);
     renderer->SetRenderContextId(saved);
 }
 
@@ -179,19 +179,19 @@ void FSQChainAssembly::Render(PrDX9RenderTarget* target, CFullScreenQuad& quad, 
     if (!renderer) return;
     float offset[2];
     m_apkChains[2]->GetOutput()->GetHalfTexelSize(offset);
-    SetPair(quad.m_pkTexOffset, offset);
+    PostSetPair(quad.m_pkTexOffset, offset);
     m_apkChains[1]->GetOutput()->GetHalfTexelSize(offset);
-    SetPair(quad.m_pkTexOffsetMap0, offset);
+    PostSetPair(quad.m_pkTexOffsetMap0, offset);
     m_apkChains[0]->GetOutput()->GetHalfTexelSize(offset);
-    SetPair(quad.m_pkTexOffsetMap1, offset);
+    PostSetPair(quad.m_pkTexOffsetMap1, offset);
     quad.m_pkBlurParams->SetValue(1, m_pkPost->GetGlowStrength());
     const uint32_t saved = renderer->GetRenderContextId();
     renderer->SetRenderContextId(m_uiAssemblyContext);
     CDX9RenderTarget* glow = m_pkPost->GetMatchingTarget(m_pkPost->GetGlowTargets(), target);
     if (glow) renderer->SetRenderTarget(glow->GetTarget());
-    quad.SetBaseTexture(TextureOf(m_apkChains[2]->GetOutput()));
-    quad.SetShaderMapTexture(0, TextureOf(m_apkChains[1]->GetOutput()));
-    quad.SetShaderMapTexture(1, TextureOf(m_apkChains[0]->GetOutput()));
+    quad.SetBaseTexture(PostTextureOf(m_apkChains[2]->GetOutput()));
+    quad.SetShaderMapTexture(0, PostTextureOf(m_apkChains[1]->GetOutput()));
+    quad.SetShaderMapTexture(1, PostTextureOf(m_apkChains[0]->GetOutput()));
     quad.Draw(renderer);
     renderer->SetRenderContextId(saved);
 }
@@ -219,7 +219,7 @@ bool CRenderStepPost::Init(const CRenderStepSettings* settings) {
     if (!m_pkRenderer) return true;
     PrDX9RenderTarget* current = m_pkRenderer->GetCurrentRenderTarget();
     const uint32_t W = current ? current->GetWidth() : 0, H = current ? current->GetHeight() : 0;
-    const uint32_t F = ColorFormatOf(m_pkRenderer->GetImplicitRenderTarget());
+    const uint32_t F = PostColorFormatOf(m_pkRenderer->GetImplicitRenderTarget());
     if (m_kQuad.m_spQuad && m_spScreenCamera) {
         m_kQuad.SetBaseTexture(nullptr);
         PrShaderFactory::AttachShader(m_kQuad.m_spQuad, POST_MATERIAL, 0xFFFFFFFFu);
@@ -254,7 +254,7 @@ CDX9RenderTarget* CRenderStepPost::GetMatchingTarget(TargetCache& cache, PrDX9Re
     CDX9RenderTargetMgr* targets = GetTargetManager();
     if (!targets) return nullptr;
     CDX9RenderTarget* target = targets->CreateTarget(current->GetWidth(), current->GetHeight(),
-                                                     ColorFormatOf(current), Dev::D3DFMT_UNKNOWN, true, false, false, 1);
+                                                     PostColorFormatOf(current), Dev::D3DFMT_UNKNOWN, true, false, false, 1);
     if (target) cache[key] = target;
     return target;
 }
@@ -286,7 +286,7 @@ void CRenderStepPost::Render(CSceneCuller* master, uint32_t frame) {
     S->GetHalfTexelSize(T);
 
     m_pkRenderer->SetCamera(m_spScreenCamera.Get());
-    SetPair(m_kQuad.m_pkTexOffset, T);
+    PostSetPair(m_kQuad.m_pkTexOffset, T);
     for (uint32_t i = 0; i < 4; ++i) m_kQuad.m_pkGlowThreshold->SetValue(i, m_afGlowThreshold[i]);
     m_kQuad.SetBaseTexture(S->GetColorTexture());
 
@@ -301,7 +301,7 @@ void CRenderStepPost::Render(CSceneCuller* master, uint32_t frame) {
 
     m_pkRenderer->SetRenderTarget(R);
     m_kQuad.SetBaseTexture(S->GetColorTexture());
-    SetPair(m_kQuad.m_pkTexOffset, T);
+    PostSetPair(m_kQuad.m_pkTexOffset, T);
     m_kQuad.SetShaderMapTexture(0, G->GetColorTexture());
     const uint32_t savedContext = m_pkRenderer->GetRenderContextId();
     m_pkRenderer->SetRenderContextId(m_uiFinalContext);

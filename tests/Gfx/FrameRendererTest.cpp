@@ -29,13 +29,13 @@ public:
     static inline bool ms_bRefuse = false;
 };
 
-struct Scene {
+struct CullScene {
     PrPointer<PrNode> root = new PrNode;
     RecordingShape* a = new RecordingShape("a", PrPoint3(0, 0, 0));
     RecordingShape* b = new RecordingShape("b", PrPoint3(1, 0, 0));
     RecordingShape* c = new RecordingShape("c", PrPoint3(-1, 0, 0));
     PrPointer<PrCamera> camera = MakeCamera(PrPoint3(0, 0, 10));
-    Scene() {
+    CullScene() {
         root->AttachChild(a);
         root->AttachChild(b);
         root->AttachChild(c);
@@ -69,7 +69,7 @@ protected:
 } // namespace
 
 TEST(SceneCuller, CullsOncePerFrameAndFiltersByStepBits) {
-    Scene scene;
+    CullScene scene;
     scene.a->SetRenderMask(0x100);
     scene.b->SetRenderMask2(0x4);  // either word counts
     // c carries no bit: drawn by nobody
