@@ -30,6 +30,13 @@ uint32_t PostColorFormatOf(const PrDX9RenderTarget* target) {
     return Dev::D3DFMT_UNKNOWN;
 }
 
+// Half-texel offset of a target, (0, 0) without one (a level too small for
+// the device to make).
+void PostHalfTexel(const CDX9RenderTarget* target, float out[2]) {
+    out[0] = out[1] = 0.0f;
+    if (target) target->GetHalfTexelSize(out);
+}
+
 // The texture the quad reads from a target.
 PrTexture* PostTextureOf(const CDX9RenderTarget* target) { return target ? target->GetColorTexture() : nullptr; }
 
@@ -138,7 +145,7 @@ FSQChainBlur::FSQChainBlur(CRenderStepPost* post, uint32_t width, uint32_t heigh
         for (CDX9RenderTarget*& target : m_apkTargets)
             target = targets->CreateTarget(width, height, format, Dev::D3DFMT_UNKNOWN, true, false, false, 1);
     }
-    if (m_apkTargets[0]) m_apkTargets[0]->GetHalfTexelSize(m_afTexelOffset);
+    PostHalfTexel(m_apkTargets[0], m_afTexelOffset);
 }
 
 FSQChainBlur::~FSQChainBlur() {
@@ -178,11 +185,11 @@ FSQChainAssembly::FSQChainAssembly(CRenderStepPost* post, FSQChainBlur* level1, 
 void FSQChainAssembly::Render(PrDX9RenderTarget* target, CFullScreenQuad& quad, PrDX9Renderer* renderer) {
     if (!renderer) return;
     float offset[2];
-    m_apkChains[2]->GetOutput()->GetHalfTexelSize(offset);
+    PostHalfTexel(m_apkChains[2]->GetOutput(), offset);
     PostSetPair(quad.m_pkTexOffset, offset);
-    m_apkChains[1]->GetOutput()->GetHalfTexelSize(offset);
+    PostHalfTexel(m_apkChains[1]->GetOutput(), offset);
     PostSetPair(quad.m_pkTexOffsetMap0, offset);
-    m_apkChains[0]->GetOutput()->GetHalfTexelSize(offset);
+    PostHalfTexel(m_apkChains[0]->GetOutput(), offset);
     PostSetPair(quad.m_pkTexOffsetMap1, offset);
     quad.m_pkBlurParams->SetValue(1, m_pkPost->GetGlowStrength());
     const uint32_t saved = renderer->GetRenderContextId();

@@ -98,3 +98,35 @@ TEST(PostProcess, GlowRunsOnlyWithAVisibleCasterAndKeepsOneTargetPairPerSize) {
     device->EnableCallLog(false);
     toolkit.Release();
 }
+
+TEST(PostProcess, TinyTargetsLeaveLevelsWithoutTargetsAndStillDraw) {
+    PrPointer<PrDX9Renderer> renderer = MakeRenderer();
+    ASSERT_TRUE(renderer);
+    KRAppToolkit toolkit;
+    CAppToolkitSettings settings;
+    settings.m_pkRenderer = renderer;
+    settings.m_bPostProcess = 1;
+    // A current target of 8 x 8: the smallest blur level has no size.
+    Gfx::Win32::CDX9RenderTargetMgr targets;
+    ASSERT_TRUE(targets.SetRenderer(renderer));
+    Gfx::Win32::CDX9RenderTarget* small =
+        targets.CreateTarget(8, 8, Dev::D3DFMT_X8R8G8B8, Dev::D3DFMT_UNKNOWN, true, false, false, 1);
+    ASSERT_NE(small, nullptr);
+    ASSERT_TRUE(renderer->SetRenderTarget(small->GetTarget()));
+    ASSERT_TRUE(toolkit.Init(settings));
+    auto* level3 = dynamic_cast<FSQChainBlur*>(std::next(toolkit.GetPostStep()->GetChains().begin(), 2)->get());
+    ASSERT_NE(level3, nullptr);
+    EXPECT_EQ(level3->GetTarget(0), nullptr);
+    PrPointer<PrNode> root = new PrNode;
+    auto* glow = new RecordingShape("glow", PrPoint3());
+    glow->AddExtraData("GlowCaster", new PrBooleanExtraData(true));
+    root->AttachChild(glow);
+    root->Update(0.0f);
+    toolkit.AddObject(root);
+    RecordingShape::Draws().clear();
+    toolkit.RenderFrame(MakeCamera(PrPoint3(0, 0, 10)), root);
+    EXPECT_EQ(RecordingShape::Draws(), (std::vector<std::string>{"glow"}));
+    renderer->SetRenderTarget(nullptr);
+    toolkit.Release();
+    targets.ReleaseAll();
+}
