@@ -353,6 +353,25 @@ public:
     static uint32_t GetSimultaneousTextures() { return ms_uiSimultaneousTextures; }
     static uint32_t GetSamplerCount() { return ms_uiSamplers; }
 
+    // Effect shaders: the flags effects are compiled with, the two vertex-
+    // and pixel-shader version limits (the device's maximum and the version
+    // in use), and software vertex processing: whether the device can do it
+    // and whether the mode may be switched (mixed vertex processing).
+    uint32_t GetShaderCompileFlags() const { return m_uiShaderCompileFlags; }
+    void SetShaderCompileFlags(uint32_t flags) { m_uiShaderCompileFlags = flags; }
+    uint32_t GetVertexShaderVersionLimit() const {
+        return m_auiShaderVersions[3] < m_auiShaderVersions[5] ? m_auiShaderVersions[3] : m_auiShaderVersions[5];
+    }
+    uint32_t GetPixelShaderVersionLimit() const {
+        return m_auiShaderVersions[0] < m_auiShaderVersions[2] ? m_auiShaderVersions[0] : m_auiShaderVersions[2];
+    }
+    void SetShaderVersionInUse(uint32_t vertexVersion, uint32_t pixelVersion) {
+        m_auiShaderVersions[5] = vertexVersion;
+        m_auiShaderVersions[2] = pixelVersion;
+    }
+    bool CanDoSoftwareVertexProcessing() const { return m_bSoftwareVP || m_bMixedVP; }
+    bool CanSwitchVertexProcessing() const { return m_bMixedVP; }
+
     // Process-wide start-up and shut-down of the renderer library.
     static void LibraryStartUp();
     static void LibraryShutDown();
@@ -418,6 +437,7 @@ private:
     bool m_bDrawingEnabled = true;
     uint32_t m_uiPublicEffectFlags = 0;
     uint32_t m_uiRenderContextId = 0;
+    uint32_t m_uiShaderCompileFlags = 0;
 
     std::unique_ptr<PrDX9ImplicitRenderTarget> m_pkImplicitTarget;
     PrDX9RenderTarget* m_pkCurrentTarget = nullptr;
