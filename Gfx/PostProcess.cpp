@@ -2,6 +2,7 @@
 #include "Gfx/PostProcess.h"
 
 #include "Gfx/AppToolkit.h"
+#include "Gfx/FXEffectDescriptor.h"
 #include "Gfx/SceneRenderSteps.h"
 #include "engine3d/dx9renderer/PrDX9Renderer.h"
 #include "engine3d/main/PrCamera.h"
@@ -49,16 +50,6 @@ void PostRunQuadPass(uint32_t context, CDX9RenderTarget* target, CFullScreenQuad
     quad.SetBaseTexture(PostTextureOf(target));
 }
 } // namespace
-
-uint32_t PostContextId(const char* name) {
-    if (!name) return 0;
-    uint32_t crc = 0;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p) {
-        crc ^= *p;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
 
 // ---------------------------------------------------------------------------
 // Full-screen quad
@@ -138,8 +129,8 @@ void CFullScreenQuad::Draw(PrDX9Renderer* renderer) {
 
 FSQChainBlur::FSQChainBlur(CRenderStepPost* post, uint32_t width, uint32_t height, uint32_t format, float scaleX,
                            float scaleY, bool luminancePass)
-    : m_uiLuminanceContext(PostContextId("RemoveLowLuminance")), m_uiBlurXContext(PostContextId("BlurGaussianX")),
-      m_uiBlurYContext(PostContextId("BlurGaussianY")), m_fScaleX(scaleX), m_fScaleY(scaleY),
+    : m_uiLuminanceContext(HashContextName("RemoveLowLuminance")), m_uiBlurXContext(HashContextName("BlurGaussianX")),
+      m_uiBlurYContext(HashContextName("BlurGaussianY")), m_fScaleX(scaleX), m_fScaleY(scaleY),
       m_bLuminancePass(luminancePass), m_pkPost(post) {
     if (CDX9RenderTargetMgr* targets = post ? post->GetTargetManager() : nullptr) {
         for (CDX9RenderTarget*& target : m_apkTargets)
@@ -180,7 +171,7 @@ void FSQChainBlur::Render(PrDX9RenderTarget* target, CFullScreenQuad& quad, PrDX
 
 FSQChainAssembly::FSQChainAssembly(CRenderStepPost* post, FSQChainBlur* level1, FSQChainBlur* level2,
                                    FSQChainBlur* level3)
-    : m_apkChains{level1, level2, level3}, m_uiAssemblyContext(PostContextId("GlowAssembly")), m_pkPost(post) {}
+    : m_apkChains{level1, level2, level3}, m_uiAssemblyContext(HashContextName("GlowAssembly")), m_pkPost(post) {}
 
 void FSQChainAssembly::Render(PrDX9RenderTarget* target, CFullScreenQuad& quad, PrDX9Renderer* renderer) {
     if (!renderer) return;
@@ -208,7 +199,7 @@ void FSQChainAssembly::Render(PrDX9RenderTarget* target, CFullScreenQuad& quad, 
 
 CRenderStepPost::CRenderStepPost(uint32_t bit, CFrameRenderer* frameRenderer)
     : CKRRenderStep(bit, frameRenderer), m_spScreenCamera(new PrScreenSpaceCamera),
-      m_uiFinalContext(PostContextId("PostFinal")) {
+      m_uiFinalContext(HashContextName("PostFinal")) {
     m_kQuad.Create();
 }
 

@@ -24,10 +24,6 @@ class CDX9RenderTargetMgr;
 struct CDX9RenderTarget;
 }
 
-// The render context id of a context name (0 for none): the reflected
-// CRC-32 of its bytes, register starting at 0, result complemented.
-uint32_t PostContextId(const char* name);
-
 // A triangle covering the whole screen with its texturing property and the
 // float extra data the "PostProcess" passes read.
 struct CFullScreenQuad {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine3d/dx9renderer/PrD3DShader.h"
+#include "Gfx/D3DXEffectShader.h"
 #include "engine3d/main/PrShader.h"
 
 IRessource::~IRessource() {
@@ -31,15 +31,14 @@ CShader::CShader(CRessourceManager* manager, const char* name, int implementatio
 
 CShader::~CShader() { m_spShader = nullptr; }
 
-// The effect shaders the library serves derive from the renderer's shader
-// base; only those are kept.
+// Only effect shaders of the effect library are kept.
 void CShader::Reload() {
     m_spShader = nullptr;
     PrShaderFactory* factory = PrShaderFactory::GetInstance();
     if (!factory) return;
     PrShader* found = factory->RetrieveShader(m_kName, static_cast<uint32_t>(m_iImplementation), true);
-    if (found && found->GetRTTI()->IsKindOf(&PrD3DShader::ms_RTTI)) {
-        auto* shader = static_cast<PrD3DShader*>(found);
+    if (found && found->GetRTTI()->IsKindOf(&PrD3DXEffectShader::ms_RTTI)) {
+        auto* shader = static_cast<PrD3DXEffectShader*>(found);
         PrPointer<PrRefObject> hold = shader;
         shader->Initialize(m_pkRenderer);
         m_spShader = shader;

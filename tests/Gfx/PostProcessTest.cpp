@@ -8,12 +8,6 @@
 
 using namespace GfxTest;
 
-TEST(PostProcess, ContextIdsAreTheReflectedCrcOfTheirNames) {
-    EXPECT_EQ(PostContextId("abc"), 0x359A672Fu);
-    EXPECT_EQ(PostContextId(nullptr), 0u);
-    EXPECT_NE(PostContextId("BlurGaussianX"), PostContextId("BlurGaussianY"));
-}
-
 TEST(PostProcess, GlowRunsOnlyWithAVisibleCasterAndKeepsOneTargetPairPerSize) {
     PrPointer<PrDX9Renderer> renderer = MakeRenderer();
     ASSERT_TRUE(renderer);

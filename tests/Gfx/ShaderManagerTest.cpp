@@ -3,7 +3,7 @@
 
 #include "GfxTestUtil.h"
 #include "Gfx/ShaderManager.h"
-#include "engine3d/dx9renderer/PrD3DShader.h"
+#include "Gfx/D3DXEffectShader.h"
 
 using namespace GfxTest;
 
@@ -11,9 +11,12 @@ TEST(ShaderManager, ResourcesKeepTheirNamesAcrossReleaseAndReload) {
     PrPointer<PrDX9Renderer> renderer = MakeRenderer();
     ASSERT_TRUE(renderer);
     ASSERT_NE(PrShaderFactory::GetInstance(), nullptr);
-    PrPointer<PrD3DShader> known = new PrD3DShader;
+    PrPointer<PrD3DXEffectShader> known = new PrD3DXEffectShader;
     known->SetName("KnownMaterial");
     PrShaderFactory::GetInstance()->InsertShader(known, 0xFFFFFFFFu);
+    PrPointer<PrD3DShader> plain = new PrD3DShader;  // not an effect shader
+    plain->SetName("PlainShader");
+    PrShaderFactory::GetInstance()->InsertShader(plain, 0xFFFFFFFFu);
 
     CShaderManager manager;
     manager.SetRenderer(renderer);
@@ -23,7 +26,11 @@ TEST(ShaderManager, ResourcesKeepTheirNamesAcrossReleaseAndReload) {
     CShader* found = manager.GetShader("KnownMaterial", -1);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->GetShader(), known.Get());
-    EXPECT_TRUE(known->IsInitialized());
+    EXPECT_EQ(known->GetRenderer(), renderer.Get());
+    CShader* other = manager.GetShader("PlainShader", -1);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->GetShader(), nullptr);
+    delete other;
 
     manager.ReleaseAll();
     EXPECT_EQ(found->GetShader(), nullptr);
@@ -38,4 +45,5 @@ TEST(ShaderManager, ResourcesKeepTheirNamesAcrossReleaseAndReload) {
     delete third;
     EXPECT_TRUE(manager.GetResources().empty());
     PrShaderFactory::GetInstance()->RemoveShader("KnownMaterial", 0xFFFFFFFFu);
+    PrShaderFactory::GetInstance()->RemoveShader("PlainShader", 0xFFFFFFFFu);
 }
