@@ -21,16 +21,6 @@ std::vector<uint32_t> ToolkitStepBits(const KRAppToolkit& toolkit) {
     return bits;
 }
 
-CAppToolkitSettings ToolkitSettings(PrDX9Renderer* renderer, bool post, bool grass, int shadows, bool advanced) {
-    CAppToolkitSettings settings;
-    settings.m_pkRenderer = renderer;
-    settings.m_bPostProcess = post;
-    settings.m_bGrass = grass;
-    settings.m_iShadowLevel = shadows;
-    settings.m_bAdvanced = advanced;
-    return settings;
-}
-
 // The reset notification the graphics renderer forwards to the toolkit.
 bool ForwardReset(bool beforeReset, void* data) {
     static_cast<KRAppToolkit*>(data)->OnDeviceReset(beforeReset);
@@ -44,7 +34,7 @@ TEST(AppToolkit, SettingsBuildTheStepListAndActiveMask) {
     ASSERT_TRUE(renderer);
     {
         KRAppToolkit toolkit;
-        ASSERT_TRUE(toolkit.Init(ToolkitSettings(renderer, false, false, 0, false)));
+        ASSERT_TRUE(toolkit.Init(PipelineSettings(renderer, false, false, 0, false)));
         EXPECT_EQ(ToolkitStepBits(toolkit), (std::vector<uint32_t>{0x4, 0x8, 0x10, 0x100, 0x1000}));
         EXPECT_EQ(toolkit.GetFrameRenderer()->GetActiveSteps(), 0xFFFFF580u);
         EXPECT_EQ(toolkit.GetPostStep(), nullptr);
@@ -60,7 +50,7 @@ TEST(AppToolkit, SettingsBuildTheStepListAndActiveMask) {
         // Glow and the advanced steps; shadows and grass asked for but not
         // part of the pipeline yet: their bits stay set, no step runs them.
         KRAppToolkit toolkit;
-        ASSERT_TRUE(toolkit.Init(ToolkitSettings(renderer, true, true, 2, true)));
+        ASSERT_TRUE(toolkit.Init(PipelineSettings(renderer, true, true, 2, true)));
         EXPECT_EQ(ToolkitStepBits(toolkit), (std::vector<uint32_t>{0x2, 0x4, 0x8, 0x10, 0x100, 0x800, 0x1000}));
         EXPECT_EQ(toolkit.GetFrameRenderer()->GetActiveSteps(), 0xFFFFFDE3u);
         EXPECT_NE(toolkit.GetPostStep(), nullptr);
@@ -68,10 +58,10 @@ TEST(AppToolkit, SettingsBuildTheStepListAndActiveMask) {
         toolkit.Release();
     }
     KRAppToolkit orphan;
-    EXPECT_FALSE(orphan.Init(ToolkitSettings(nullptr, false, false, 0, false)));
+    EXPECT_FALSE(orphan.Init(PipelineSettings(nullptr, false, false, 0, false)));
     // Deleted without Release: released on the way out.
     auto forgotten = std::make_unique<KRAppToolkit>();
-    ASSERT_TRUE(forgotten->Init(ToolkitSettings(renderer, true, false, 0, false)));
+    ASSERT_TRUE(forgotten->Init(PipelineSettings(renderer, true, false, 0, false)));
     forgotten.reset();
 }
 
@@ -79,7 +69,7 @@ TEST(AppToolkit, MinimalFrameDrawsTheSceneThroughTheMainStep) {
     PrPointer<PrDX9Renderer> renderer = MakeRenderer();
     ASSERT_TRUE(renderer);
     KRAppToolkit toolkit;
-    ASSERT_TRUE(toolkit.Init(ToolkitSettings(renderer, false, false, 0, false)));
+    ASSERT_TRUE(toolkit.Init(PipelineSettings(renderer, false, false, 0, false)));
 
     PrPointer<PrNode> root = new PrNode;
     auto* solid = new RecordingShape("solid", PrPoint3());
@@ -168,7 +158,7 @@ TEST(AppToolkit, RenderTargetsKeepTheirEngineTexturesThroughADeviceLoss) {
     PrPointer<PrDX9Renderer> renderer = MakeRenderer();
     ASSERT_TRUE(renderer);
     KRAppToolkit toolkit;
-    ASSERT_TRUE(toolkit.Init(ToolkitSettings(renderer, true, false, 0, false)));
+    ASSERT_TRUE(toolkit.Init(PipelineSettings(renderer, true, false, 0, false)));
     ASSERT_NE(toolkit.GetPostStep(), nullptr);
     renderer->AddResetNotificationFunc(ForwardReset, &toolkit);
 
@@ -211,7 +201,7 @@ TEST(AppToolkit, DebugLinesShowForOneFrame) {
     PrPointer<PrDX9Renderer> renderer = MakeRenderer();
     ASSERT_TRUE(renderer);
     KRAppToolkit toolkit;
-    ASSERT_TRUE(toolkit.Init(ToolkitSettings(renderer, false, false, 0, false)));
+    ASSERT_TRUE(toolkit.Init(PipelineSettings(renderer, false, false, 0, false)));
     Gfx::CDebugLines* lines = toolkit.GetDebugLines();
     for (int i = 0; i < 8; ++i) toolkit.AddDebugLine(PrPoint3(0, 0, 0), PrPoint3(1, 0, 0), PrColorA{1, 0, 0, 1});
     EXPECT_EQ(lines->GetCapacity(0), 16);
@@ -246,7 +236,7 @@ TEST(AppToolkit, ShaderConstantsOfAView) {
     PrPointer<PrDX9Renderer> renderer = MakeRenderer();
     ASSERT_TRUE(renderer);
     KRAppToolkit toolkit;
-    ASSERT_TRUE(toolkit.Init(ToolkitSettings(renderer, false, false, 0, false)));
+    ASSERT_TRUE(toolkit.Init(PipelineSettings(renderer, false, false, 0, false)));
     const float zero[4] = {};
     for (const char* name : {"LightDir", "LightColor", "AmbientColor", "EyePos", "EyeDir"})
         ASSERT_TRUE(PrD3DGlobalConstants::AddGlobalConstant(name, 0, 12, zero));

@@ -73,6 +73,16 @@ PrPointer<PrCamera> MakeCamera(const PrPoint3& at) {
     return camera;
 }
 
+CAppToolkitSettings PipelineSettings(PrDX9Renderer* renderer, bool post, bool grass, int shadows, bool advanced) {
+    CAppToolkitSettings settings;
+    settings.m_pkRenderer = renderer;
+    settings.m_bPostProcess = post;
+    settings.m_bGrass = grass;
+    settings.m_iShadowLevel = shadows;
+    settings.m_bAdvanced = advanced;
+    return settings;
+}
+
 size_t CountCalls(const std::vector<std::string>& log, const std::string& prefix) {
     return static_cast<size_t>(std::count_if(log.begin(), log.end(), [&](const std::string& line) {
         return line.compare(0, prefix.size(), prefix) == 0;

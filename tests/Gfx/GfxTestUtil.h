@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Gfx/AppToolkit.h"
 #include "engine3d/dx9renderer/PrDX9Renderer.h"
 #include "engine3d/main/PrCamera.h"
 #include "engine3d/main/PrNode.h"
@@ -34,6 +35,9 @@ public:
 void SetBlended(PrAVObject* object, bool on);
 // A camera at the given place looking along -z with near 1 and far 1000.
 PrPointer<PrCamera> MakeCamera(const PrPoint3& at);
+// Toolkit settings on the renderer (shadow-map size 2048).
+CAppToolkitSettings PipelineSettings(PrDX9Renderer* renderer, bool post, bool grass = false, int shadows = 0,
+                                     bool advanced = false);
 size_t CountCalls(const std::vector<std::string>& log, const std::string& prefix);
 
 } // namespace GfxTest

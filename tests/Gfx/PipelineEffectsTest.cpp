@@ -43,9 +43,7 @@ protected:
 
 TEST_F(PipelineEffectsTest, FullScreenPassesDrawThroughThePostProcessMaterial) {
     KRAppToolkit toolkit;
-    CAppToolkitSettings settings;
-    settings.m_pkRenderer = renderer;
-    settings.m_bPostProcess = 1;
+    const CAppToolkitSettings settings = PipelineSettings(renderer, true);
     ASSERT_TRUE(toolkit.Init(settings));
     CRenderStepPost* post = toolkit.GetPostStep();
     ASSERT_NE(post, nullptr);
@@ -81,9 +79,7 @@ TEST_F(PipelineEffectsTest, FullScreenPassesDrawThroughThePostProcessMaterial) {
 
 TEST_F(PipelineEffectsTest, StepShadersAreFoundAgainAfterAReload) {
     KRAppToolkit toolkit;
-    CAppToolkitSettings settings;
-    settings.m_pkRenderer = renderer;
-    ASSERT_TRUE(toolkit.Init(settings));
+    ASSERT_TRUE(toolkit.Init(PipelineSettings(renderer, false)));
     CShader* black = toolkit.GetShaders()->GetShader("BlackMaterial", -1);
     CShader* unknown = toolkit.GetShaders()->GetShader("DBShape", -1);  // not shipped
     ASSERT_TRUE(black && unknown);

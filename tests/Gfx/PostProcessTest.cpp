@@ -12,9 +12,7 @@ TEST(PostProcess, GlowRunsOnlyWithAVisibleCasterAndKeepsOneTargetPairPerSize) {
     PrPointer<PrDX9Renderer> renderer = MakeRenderer();
     ASSERT_TRUE(renderer);
     KRAppToolkit toolkit;
-    CAppToolkitSettings settings;
-    settings.m_pkRenderer = renderer;
-    settings.m_bPostProcess = 1;
+    const CAppToolkitSettings settings = PipelineSettings(renderer, true);
     ASSERT_TRUE(toolkit.Init(settings));
     CRenderStepPost* post = toolkit.GetPostStep();
     ASSERT_NE(post, nullptr);
@@ -97,9 +95,7 @@ TEST(PostProcess, TinyTargetsLeaveLevelsWithoutTargetsAndStillDraw) {
     PrPointer<PrDX9Renderer> renderer = MakeRenderer();
     ASSERT_TRUE(renderer);
     KRAppToolkit toolkit;
-    CAppToolkitSettings settings;
-    settings.m_pkRenderer = renderer;
-    settings.m_bPostProcess = 1;
+    const CAppToolkitSettings settings = PipelineSettings(renderer, true);
     // A current target of 8 x 8: the smallest blur level has no size.
     Gfx::Win32::CDX9RenderTargetMgr targets;
     ASSERT_TRUE(targets.SetRenderer(renderer));
