@@ -158,9 +158,13 @@ bool PrD3DShader::SetupGeometry(PrGeometry* geometry) {
     auto count = [](const PrD3DConstantMap* map) { return map ? map->CountObjectEntries() : 0u; };
     uint32_t vertexEntries = count(m_spGlobalVertexConstants) * m_uiPassCount;
     uint32_t pixelEntries = count(m_spGlobalPixelConstants) * m_uiPassCount;
+    // Shaders that draw without pass objects (effect shaders set the count
+    // from their technique) have fewer passes than the count, or none.
     for (uint32_t p = 0; p < m_uiPassCount; ++p) {
-        vertexEntries += count(m_kPasses[p]->GetVertexConstantMap());
-        pixelEntries += count(m_kPasses[p]->GetPixelConstantMap());
+        if (PrD3DPass* pass = GetPass(p)) {
+            vertexEntries += count(pass->GetVertexConstantMap());
+            pixelEntries += count(pass->GetPixelConstantMap());
+        }
     }
     if (!vertexEntries && !pixelEntries) return true;
     PrPointer<PrD3DSCMExtraData> scm = new PrD3DSCMExtraData(vertexEntries, pixelEntries);
@@ -174,10 +178,11 @@ bool PrD3DShader::SetupGeometry(PrGeometry* geometry) {
         }
     };
     for (uint32_t p = 0; p < m_uiPassCount; ++p) {
+        PrD3DPass* pass = GetPass(p);
         gather(m_spGlobalVertexConstants, PrD3DSCMExtraData::VERTEX_LIST);
-        gather(m_kPasses[p]->GetVertexConstantMap(), PrD3DSCMExtraData::VERTEX_LIST);
+        gather(pass ? pass->GetVertexConstantMap() : nullptr, PrD3DSCMExtraData::VERTEX_LIST);
         gather(m_spGlobalPixelConstants, PrD3DSCMExtraData::PIXEL_LIST);
-        gather(m_kPasses[p]->GetPixelConstantMap(), PrD3DSCMExtraData::PIXEL_LIST);
+        gather(pass ? pass->GetPixelConstantMap() : nullptr, PrD3DSCMExtraData::PIXEL_LIST);
     }
     return geometry->AddExtraData(scm);
 }
