@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/Device/GLDevice.h"
 #include "platform/Device/NullDevice.h"
 
 namespace Dev {
@@ -79,8 +80,9 @@ std::string ChooseBackend(const std::string& setting, const std::string& command
 }
 
 Factory* CreateFactory(const std::string& backend) {
-    if (DevLowerName(backend) == "null") return new NullFactory();
-    // The OpenGL backend is not part of this build yet.
+    const std::string name = DevLowerName(backend);
+    if (name == "null") return new NullFactory();
+    if (name == "opengl") return CreateGLFactory();
     return nullptr;
 }
 
