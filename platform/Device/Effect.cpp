@@ -711,8 +711,9 @@ bool FxEffect::Compile(const EffectDefine* defines, uint32_t defineCount, std::s
     std::unordered_map<std::string, Ref<Shader>> made;
     for (auto& t : m_pkFile->Techniques) {
         for (auto& p : t->Passes) {
-            // First with every sampler declared, to learn which the pass reads;
-            // then with the pass's samplers only, in unit order.
+            // First with the samplers in the file's order, to learn which the
+            // pass reads; then again when the live ones must come first: a
+            // program's samplers take units in the order it declares them.
             if (!CompileStage(*t, *p, false, defineText, allSamplers, &messages) ||
                 !CompileStage(*t, *p, true, defineText, allSamplers, &messages))
                 continue;
@@ -724,9 +725,13 @@ bool FxEffect::Compile(const EffectDefine* defines, uint32_t defineCount, std::s
                         if (info.Name == s->Desc.Name) live = true;
                 if (live) p->Samplers.push_back(s);
             }
-            if (p->Samplers.size() != allSamplers.size() &&
-                (!CompileStage(*t, *p, false, defineText, p->Samplers, &messages) ||
-                 !CompileStage(*t, *p, true, defineText, p->Samplers, &messages)))
+            // Samplers the pass does not read stay declared (an unused
+            // function may name them), after the live ones.
+            std::vector<Value*> ordered = p->Samplers;
+            for (Value* s : allSamplers)
+                if (std::find(ordered.begin(), ordered.end(), s) == ordered.end()) ordered.push_back(s);
+            if (ordered != allSamplers && (!CompileStage(*t, *p, false, defineText, ordered, &messages) ||
+                                           !CompileStage(*t, *p, true, defineText, ordered, &messages)))
                 continue;
             p->UsedParameters.clear();
             for (const Stage* st : {&p->Vertex, &p->Pixel})

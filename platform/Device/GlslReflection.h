@@ -44,8 +44,8 @@ struct GlslReflection {
 bool ReflectGlsl(const std::string& source, bool pixel, GlslReflection* reflection, std::string* errors);
 // The sampler uniforms a program text declares, in the order it declares
 // them: a program's samplers take texture units 0, 1, ... in that order (the
-// effect layer declares a pass's samplers in unit order in both stages). A
-// backend binds each name to its index.
+// effect layer declares a pass's samplers in unit order in both stages, the
+// ones the pass reads first). A backend binds each name to its index.
 std::vector<std::string> GlslSamplerUnits(const std::string& source);
 
 // Releases the compiler's process-wide state (reflection starts it again).

@@ -539,14 +539,15 @@ TEST_F(NullDeviceFixture, ProgramsAreMadeOnTheDeviceAndAgainAfterAReset) {
         return std::count_if(null->GetCallLog().begin(), null->GetCallLog().end(),
                              [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
     };
-    // Three vertex programs; Rigid and Skinned share one pixel program text.
-    EXPECT_EQ(count("CreateVertexShader"), 3);
+    // Rigid's and Outline's vertex programs are one text, as are the pixel
+    // programs of Rigid and Skinned: each text is made once.
+    EXPECT_EQ(count("CreateVertexShader"), 2);
     EXPECT_EQ(count("CreatePixelShader"), 1);
     null->ClearCallLog();
     ASSERT_EQ(effect->OnLostDevice(), Dev::D3D_OK);
     EXPECT_EQ(effect->ValidateTechnique(effect->GetTechnique(0)), Dev::E_FAIL);
     ASSERT_EQ(effect->OnResetDevice(), Dev::D3D_OK);
-    EXPECT_EQ(count("CreateVertexShader"), 3);
+    EXPECT_EQ(count("CreateVertexShader"), 2);
     EXPECT_EQ(effect->ValidateTechnique(effect->GetTechnique(0)), Dev::D3D_OK);
 }
 
