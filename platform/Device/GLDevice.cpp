@@ -1151,8 +1151,11 @@ GLDevice::Linked* GLDevice::CurrentProgram() {
     GLuint program = g.glCreateProgram();
     g.glAttachShader(program, vs->Object());
     g.glAttachShader(program, ps->Object());
+    // The fixed input names, with and without the index 0 ("POSITION").
     for (GLuint location = 0; location < 16; ++location) {
-        g.glBindAttribLocation(program, location, kGLAttributeNames[location]);
+        const std::string name = kGLAttributeNames[location];
+        g.glBindAttribLocation(program, location, name.c_str());
+        if (name.back() == '0') g.glBindAttribLocation(program, location, name.substr(0, name.size() - 1).c_str());
     }
     g.glLinkProgram(program);
     GLint ok = 0;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/Device/Device.h"
+#include "platform/Device/Effect.h"
+#include "platform/Device/NullDevice.h"
 #include "platform/Device/GlslReflection.h"
 #include "tests/platform/Device/GL/XvfbDisplay.h"
 
@@ -431,4 +433,141 @@ TEST(GLFactoryTest, NoFactoryWithoutADisplay) {
     unsetenv("SDL_VIDEODRIVER");
     EXPECT_EQ(factory, nullptr);
     if (factory) factory->Release();
+}
+
+// ---------------------------------------------------------------------------
+// Effects on the OpenGL backend
+
+namespace {
+
+const std::string kKRMaterialPath = std::string(KRUNBALL_SOURCE_DIR) + "/content/Data/3d/Shaders/KRMaterial.fx";
+
+// Everything an effect tells of itself, as text, for comparing backends.
+std::string DescribeEffect(Effect* effect) {
+    std::string out;
+    EffectDesc desc;
+    effect->GetDesc(&desc);
+    out += "effect " + std::to_string(desc.Parameters) + " " + std::to_string(desc.Techniques) + "\n";
+    for (uint32_t i = 0; i < desc.Parameters; ++i) {
+        ParameterDesc p;
+        effect->GetParameterDesc(effect->GetParameter(nullptr, i), &p);
+        out += "parameter " + p.Name + " " + p.Semantic + " " + std::to_string(p.Class) + " " +
+               std::to_string(p.Type) + " " + std::to_string(p.Rows) + "x" + std::to_string(p.Columns) + "[" +
+               std::to_string(p.Elements) + "]\n";
+    }
+    for (uint32_t t = 0; t < desc.Techniques; ++t) {
+        EffectHandle technique = effect->GetTechnique(t);
+        TechniqueDesc td;
+        effect->GetTechniqueDesc(technique, &td);
+        out += "technique " + td.Name + " " + std::to_string(td.Passes) + " valid " +
+               std::to_string(effect->ValidateTechnique(technique) == D3D_OK) + "\n";
+        for (uint32_t i = 0; i < desc.Parameters; ++i)
+            if (effect->IsParameterUsed(effect->GetParameter(nullptr, i), technique)) out += " uses " + std::to_string(i);
+        out += "\n";
+        for (uint32_t p = 0; p < td.Passes; ++p) {
+            EffectHandle pass = effect->GetPass(technique, p);
+            PassDesc pd;
+            effect->GetPassDesc(pass, &pd);
+            out += " pass " + pd.Name + " " + std::to_string(pd.VertexShaderVersion) + " " +
+                   std::to_string(pd.PixelShaderVersion);
+            for (const ShaderSemantic& s : pd.VertexInputs)
+                out += " in " + std::to_string(s.Usage) + "." + std::to_string(s.UsageIndex);
+            out += "\n";
+            for (bool pixel : {false, true}) {
+                const EffectStageInfo* stage = effect->GetPassStage(pass, pixel);
+                if (!stage) continue;
+                for (const EffectStageInfo::Constant& c : stage->Constants)
+                    out += "  " + c.Name + " " + std::to_string(c.Set) + ":" + std::to_string(c.Register) + "+" +
+                           std::to_string(c.Count) + "\n";
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(GLDeviceTest, AnEffectReflectsAlikeOnBothBackends) {
+    Ref<NullFactory> nullFactory = Ref<NullFactory>::Adopt(new NullFactory());
+    PresentParameters params;
+    params.BackBufferFormat = D3DFMT_X8R8G8B8;
+    params.Windowed = true;
+    Ref<Device> nullDevice;
+    ASSERT_EQ(nullFactory->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &params,
+                                        nullDevice.Put()),
+              D3D_OK);
+    const EffectDefine variants[][3] = {{{"NbBonesPerVertex", "0"}, {"HasGlowMap", "0"}, {"HasVertexColor", "1"}},
+                                        {{"NbBones", "60"}, {"UsePCF", "1"}, {"SceneShadowMap", "1"}}};
+    for (const auto& defines : variants) {
+        Ref<Effect> onNull, onGL;
+        std::string errors;
+        ASSERT_EQ(CreateEffectFromFile(nullDevice.Get(), kKRMaterialPath, defines, 3, 0, onNull.Put(), &errors),
+                  D3D_OK)
+            << errors;
+        ASSERT_EQ(CreateEffectFromFile(m_spDevice.Get(), kKRMaterialPath, defines, 3, 0, onGL.Put(), &errors),
+                  D3D_OK)
+            << errors;
+        const std::string described = DescribeEffect(onNull.Get());
+        EXPECT_NE(described.find("valid 1"), std::string::npos);
+        EXPECT_EQ(DescribeEffect(onGL.Get()), described);
+    }
+}
+
+TEST_F(GLDeviceTest, QuadThroughKRMaterialShowsItsTextureColours) {
+    // Rigid, one coordinate set, base map only: with the globals' defaults
+    // (white ambient, no light, no fog) the material shows its texture.
+    const EffectDefine defines[] = {{"NbBonesPerVertex", "0"}, {"HasGlowMap", "0"}, {"HasBaseMap", "1"},
+                                    {"NbUVSets", "1"}};
+    Ref<Effect> effect;
+    std::string errors;
+    ASSERT_EQ(CreateEffectFromFile(m_spDevice.Get(), kKRMaterialPath, defines, 4, 0, effect.Put(), &errors), D3D_OK)
+        << errors;
+    // An 8 x 8 texture in four coloured quadrants (linear filtering stays
+    // within a quadrant at their centres).
+    std::vector<uint32_t> texels(64);
+    for (uint32_t y = 0; y < 8; ++y)
+        for (uint32_t x = 0; x < 8; ++x) texels[y * 8 + x] = y < 4 ? (x < 4 ? kRed : kGreen) : (x < 4 ? kBlue : kWhite);
+    Ref<Texture> texture = MakeTexture(8, 8, texels);
+
+    struct Vertex {
+        float x, y, z, nx, ny, nz, u, v;
+    };
+    const Vertex quad[] = {{-1, 1, 0.5f, 0, 0, -1, 0, 0}, {1, 1, 0.5f, 0, 0, -1, 1, 0},
+                           {-1, -1, 0.5f, 0, 0, -1, 0, 1}, {1, -1, 0.5f, 0, 0, -1, 1, 1}};
+    Ref<VertexBuffer> buffer;
+    ASSERT_EQ(m_spDevice->CreateVertexBuffer(sizeof(quad), 0, 0, D3DPOOL_MANAGED, buffer.Put()), D3D_OK);
+    void* data = nullptr;
+    ASSERT_EQ(buffer->Lock(0, 0, &data, 0), D3D_OK);
+    std::memcpy(data, quad, sizeof(quad));
+    ASSERT_EQ(buffer->Unlock(), D3D_OK);
+    const VertexElement elements[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+                                      {0, 12, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_NORMAL, 0},
+                                      {0, 24, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0}};
+    Ref<VertexDeclaration> declaration;
+    ASSERT_EQ(m_spDevice->CreateVertexDeclaration(elements, 3, declaration.Put()), D3D_OK);
+    ASSERT_EQ(m_spDevice->SetVertexDeclaration(declaration.Get()), D3D_OK);
+    ASSERT_EQ(m_spDevice->SetStreamSource(0, buffer.Get(), 0, sizeof(Vertex)), D3D_OK);
+
+    ASSERT_EQ(effect->SetTechnique(effect->GetTechniqueByName("KRMaterial_PerPixel")), D3D_OK);
+    ASSERT_EQ(effect->SetMatrix(effect->GetParameterByName(nullptr, "WorldViewProj"), Matrix::Identity()), D3D_OK);
+    ASSERT_EQ(effect->SetMatrix(effect->GetParameterByName(nullptr, "World"), Matrix::Identity()), D3D_OK);
+    ASSERT_EQ(effect->SetTexture(effect->GetParameterByName(nullptr, "BaseMap"), texture.Get()), D3D_OK);
+
+    ASSERT_EQ(m_spDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(m_spDevice->BeginScene(), D3D_OK);
+    uint32_t passes = 0;
+    ASSERT_EQ(effect->Begin(&passes, D3DXFX_DONOTSAVESTATE), D3D_OK);
+    ASSERT_EQ(passes, 1u);
+    ASSERT_EQ(effect->BeginPass(0), D3D_OK);
+    ASSERT_EQ(m_spDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+    ASSERT_EQ(effect->EndPass(), D3D_OK);
+    ASSERT_EQ(effect->End(), D3D_OK);
+    ASSERT_EQ(m_spDevice->EndScene(), D3D_OK);
+
+    // The glow (none) is the alpha channel.
+    const std::vector<uint32_t> pixels = Pixels(m_spBackBuffer.Get());
+    EXPECT_THAT(At(pixels, 64, 16, 16), NearColour(kRed & 0xFFFFFF));
+    EXPECT_THAT(At(pixels, 64, 48, 16), NearColour(kGreen & 0xFFFFFF));
+    EXPECT_THAT(At(pixels, 64, 16, 48), NearColour(kBlue & 0xFFFFFF));
+    EXPECT_THAT(At(pixels, 64, 48, 48), NearColour(kWhite & 0xFFFFFF));
 }
