@@ -223,11 +223,8 @@ const char* const kGLAttributeNames[16] = {
     "TEXCOORD2", "TEXCOORD3", "TEXCOORD4", "TEXCOORD5", "TEXCOORD6", "TEXCOORD7", "TANGENT0", "BINORMAL0",
 };
 
-void GLReport(const char* format, const std::string& text) {
-    SDK_WARNINGF(format, text.c_str());
-    std::fprintf(stderr, format, text.c_str());
-    std::fputc('\n', stderr);
-}
+// Backend messages go to the kit's output.
+void GLReport(const char* format, const std::string& text) { SDK_WARNINGF(format, text.c_str()); }
 
 // The texture behind an interface texture of this backend.
 const GLTextureObject* GLTextureOf(BaseTexture* texture) {
@@ -1463,20 +1460,10 @@ Result GLDevice::UpdateSurface(Surface* source, const Rect* sourceRect, Surface*
     auto* to = dynamic_cast<GLSurface*>(target);
     if (!from || !to || from->Desc().Format != to->Desc().Format || IsCompressedFormat(to->Desc().Format))
         return D3DERR_INVALIDCALL;
-    Rect area{0, 0, static_cast<int32_t>(from->Desc().Width), static_cast<int32_t>(from->Desc().Height)};
-    if (sourceRect) area = *sourceRect;
-    const int32_t w = area.x2 - area.x1, h = area.y2 - area.y1;
-    if (area.x1 < 0 || area.y1 < 0 || w < 0 || h < 0 || area.x2 > static_cast<int32_t>(from->Desc().Width) ||
-        area.y2 > static_cast<int32_t>(from->Desc().Height) || x < 0 || y < 0 ||
-        x + w > static_cast<int32_t>(to->Desc().Width) || y + h > static_cast<int32_t>(to->Desc().Height))
+    Rect written;
+    if (!CopyImageArea(from->Desc(), from->Bytes(), from->Pitch(), sourceRect, to->Desc(), to->Bytes(), to->Pitch(), x,
+                       y, &written))
         return D3DERR_INVALIDCALL;
-    const uint32_t bpp = FormatBitsPerPixel(to->Desc().Format) / 8;
-    for (int32_t row = 0; row < h; ++row)
-        std::memcpy(to->Bytes() + static_cast<size_t>(y + row) * to->Pitch() + static_cast<size_t>(x) * bpp,
-                    from->Bytes() + static_cast<size_t>(area.y1 + row) * from->Pitch() +
-                        static_cast<size_t>(area.x1) * bpp,
-                    static_cast<size_t>(w) * bpp);
-    const Rect written{x, y, x + w, y + h};
     to->Upload(&written);
     return D3D_OK;
 }

@@ -203,15 +203,9 @@ Result GLSurface::LockBox(LockedBox* locked, uint32_t flags) {
     locked->RowPitch = static_cast<int32_t>(m_uiPitch);
     locked->SlicePitch = static_cast<int32_t>(m_uiPitch * FormatRows(m_kDesc.Format, m_kDesc.Height));
     locked->pBits = m_kBytes.data();
+    m_kLockArea = {0, 0, static_cast<int32_t>(m_kDesc.Width), static_cast<int32_t>(m_kDesc.Height)};
     m_uiLockFlags = flags;
     m_bLocked = true;
-    return D3D_OK;
-}
-
-Result GLSurface::UnlockBox() {
-    if (!m_bLocked) return D3DERR_INVALIDCALL;
-    m_bLocked = false;
-    if (!(m_uiLockFlags & D3DLOCK_READONLY)) Upload(nullptr);
     return D3D_OK;
 }
 
@@ -417,7 +411,7 @@ Result GLVolumeTexture::LockBox(uint32_t level, LockedBox* locked, uint32_t flag
 
 Result GLVolumeTexture::UnlockBox(uint32_t level) {
     GLSurface* s = m_kImages.At(0, level);
-    return s ? s->UnlockBox() : D3DERR_INVALIDCALL;
+    return s ? s->UnlockRect() : D3DERR_INVALIDCALL;
 }
 
 // ---------------------------------------------------------------------------

@@ -90,9 +90,8 @@ public:
     Result LockRect(LockedRect* locked, const Rect* rect, uint32_t flags) override;
     Result UnlockRect() override;
 
-    // Volume levels: every slice.
+    // Volume levels: every slice (unlocked by UnlockRect).
     Result LockBox(LockedBox* locked, uint32_t flags);
-    Result UnlockBox();
 
     const SurfaceDesc& Desc() const { return m_kDesc; }
     const GLFormat& Format() const { return m_kFormat; }
