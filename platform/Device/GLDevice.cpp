@@ -440,6 +440,7 @@ private:
 
 GLShader::~GLShader() {
     if (!m_spCtx->Alive) return;
+    m_spCtx->MakeCurrent();
     if (m_spCtx->Owner) m_spCtx->Owner->ForgetShader(m_uiSerial);
     if (m_uiObject) m_spCtx->gl.glDeleteShader(m_uiObject);
 }
@@ -692,6 +693,7 @@ GLDevice::GLDevice(GLFactory* factory, GLContextPtr ctx, const Caps& caps, const
 }
 
 GLDevice::~GLDevice() {
+    m_spCtx->MakeCurrent();
     // Bound objects go first, while the context still frees them.
     for (auto& t : m_aspTargets) t.Reset();
     m_spDepth.Reset();
@@ -727,6 +729,7 @@ void GLDevice::ForgetShader(uint64_t serial) {
 }
 
 GLSurface* GLDevice::MakeImage(uint32_t width, uint32_t height, uint32_t format, uint32_t usage) {
+    m_spCtx->MakeCurrent();
     GLFormat f;
     if (!GLFormatOf(format, m_spCtx->S3TC, &f)) return nullptr;
     SurfaceDesc desc;
@@ -949,6 +952,7 @@ void GLDevice::ApplyViewport() {
 }
 
 Result GLDevice::Reset(PresentParameters* params) {
+    m_spCtx->MakeCurrent();
     if (!params || !GLFormatOf(params->BackBufferFormat, false, nullptr)) return D3DERR_INVALIDCALL;
     if (params->BackBufferWidth == 0 || params->BackBufferHeight == 0) {
         params->BackBufferWidth = m_kParams.BackBufferWidth;
@@ -965,6 +969,7 @@ Result GLDevice::Reset(PresentParameters* params) {
 }
 
 Result GLDevice::Present() {
+    m_spCtx->MakeCurrent();
     const GLFunctions& g = gl();
     auto* back = static_cast<GLSurface*>(m_spBackBuffer.Get());
     if (!back) return D3DERR_INVALIDCALL;
@@ -997,6 +1002,7 @@ Result GLDevice::EndScene() {
 
 Result GLDevice::Clear(uint32_t count, const Rect* rects, uint32_t flags, uint32_t color, float z,
                        uint32_t stencil) {
+    m_spCtx->MakeCurrent();
     const GLFunctions& g = gl();
     ApplyFramebuffer();
     GLbitfield bits = 0;
@@ -1048,6 +1054,7 @@ Result GLDevice::GetDisplayMode(DisplayMode* mode) const {
 }
 
 Result GLDevice::SetViewport(const Viewport& viewport) {
+    m_spCtx->MakeCurrent();
     m_kViewport = viewport;
     ApplyViewport();
     return D3D_OK;
@@ -1060,6 +1067,7 @@ Result GLDevice::GetViewport(Viewport* viewport) const {
 }
 
 Result GLDevice::SetRenderState(uint32_t state, uint32_t value) {
+    m_spCtx->MakeCurrent();
     if (state >= 256) return D3DERR_INVALIDCALL;
     m_auiRenderStates[state] = value;
     ApplyRenderState(state);
@@ -1074,6 +1082,7 @@ int GLDevice::UnitOf(uint32_t sampler) {
 }
 
 Result GLDevice::SetSamplerState(uint32_t sampler, uint32_t type, uint32_t value) {
+    m_spCtx->MakeCurrent();
     const int unit = UnitOf(sampler);
     if (unit < 0 || type >= D3DSAMP_MAX) return D3DERR_INVALIDCALL;
     m_auiSamplerStates[unit][type] = value;
@@ -1082,6 +1091,7 @@ Result GLDevice::SetSamplerState(uint32_t sampler, uint32_t type, uint32_t value
 }
 
 Result GLDevice::SetTexture(uint32_t stage, BaseTexture* texture) {
+    m_spCtx->MakeCurrent();
     const int unit = UnitOf(stage);
     if (unit < 0) return D3DERR_INVALIDCALL;
     const GLTextureObject* object = GLTextureOf(texture);
@@ -1268,6 +1278,7 @@ void GLDevice::UploadRegisters(const std::vector<Linked::Binding>& bindings, con
 
 bool GLDevice::PrepareDraw() {
     if (!m_bInScene) return false;
+    m_spCtx->MakeCurrent();
     Linked* linked = CurrentProgram();
     if (!linked) {
         if (!m_bWarnedFixedFunction && (!m_spVertexShader || !m_spPixelShader)) {
@@ -1358,6 +1369,7 @@ Result GLDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fv
                                     VertexBuffer** buffer) {
     if (!buffer || length == 0) return D3DERR_INVALIDCALL;
     BufferDesc desc{D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, usage, pool, length, fvf};
+    m_spCtx->MakeCurrent();
     *buffer = new GLVertexBuffer(m_spCtx, this, desc);
     return D3D_OK;
 }
@@ -1366,6 +1378,7 @@ Result GLDevice::CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t for
                                    IndexBuffer** buffer) {
     if (!buffer || length == 0 || (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32)) return D3DERR_INVALIDCALL;
     BufferDesc desc{format, D3DRTYPE_INDEXBUFFER, usage, pool, length, 0};
+    m_spCtx->MakeCurrent();
     *buffer = new GLIndexBuffer(m_spCtx, this, desc);
     return D3D_OK;
 }
@@ -1379,6 +1392,7 @@ Result GLDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels,
     desc.Format = format;
     desc.Usage = usage;
     desc.Pool = pool;
+    m_spCtx->MakeCurrent();
     *texture = new GLTexture(m_spCtx, this, width, height, levels, desc, f);
     return D3D_OK;
 }
@@ -1391,6 +1405,7 @@ Result GLDevice::CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usag
     desc.Format = format;
     desc.Usage = usage;
     desc.Pool = pool;
+    m_spCtx->MakeCurrent();
     *texture = new GLCubeTexture(m_spCtx, this, edge, levels, desc, f);
     return D3D_OK;
 }
@@ -1405,6 +1420,7 @@ Result GLDevice::CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t d
     desc.Format = format;
     desc.Usage = usage & ~static_cast<uint32_t>(D3DUSAGE_AUTOGENMIPMAP);
     desc.Pool = pool;
+    m_spCtx->MakeCurrent();
     *texture = new GLVolumeTexture(m_spCtx, this, width, height, depth, levels, desc, f);
     return D3D_OK;
 }
@@ -1469,6 +1485,7 @@ Result GLDevice::UpdateSurface(Surface* source, const Rect* sourceRect, Surface*
 }
 
 Result GLDevice::CreateShader(const std::string& source, bool pixel, Shader** shader) {
+    m_spCtx->MakeCurrent();
     if (!shader || source.empty()) return D3DERR_INVALIDCALL;
     GLProgramInfo info;
     std::string errors;

@@ -99,7 +99,9 @@ bool GLFormatOf(uint32_t format, bool s3tc, GLFormat* out) {
 }
 
 GLTextureObject::~GLTextureObject() {
-    if (Ctx && Ctx->Alive && Id) Ctx->gl.glDeleteTextures(1, &Id);
+    if (!Ctx || !Ctx->Alive || !Id) return;
+    Ctx->MakeCurrent();
+    Ctx->gl.glDeleteTextures(1, &Id);
 }
 
 // ---------------------------------------------------------------------------
@@ -118,7 +120,9 @@ GLBuffer<Interface>::GLBuffer(GLContextPtr ctx, Device* device, const BufferDesc
 
 template <class Interface>
 GLBuffer<Interface>::~GLBuffer() {
-    if (m_spCtx->Alive && m_uiId) m_spCtx->gl.glDeleteBuffers(1, &m_uiId);
+    if (!m_spCtx->Alive || !m_uiId) return;
+    m_spCtx->MakeCurrent();
+    m_spCtx->gl.glDeleteBuffers(1, &m_uiId);
 }
 
 template <class Interface>
@@ -138,6 +142,7 @@ Result GLBuffer<Interface>::Unlock() {
     if (!m_bLocked) return D3DERR_INVALIDCALL;
     m_bLocked = false;
     if (m_uiLockFlags & D3DLOCK_READONLY || !m_spCtx->Alive) return D3D_OK;
+    m_spCtx->MakeCurrent();
     const GLFunctions& gl = m_spCtx->gl;
     gl.glBindBuffer(GL_ARRAY_BUFFER, m_uiId);
     if (m_uiLockFlags & D3DLOCK_DISCARD)
@@ -212,6 +217,7 @@ Result GLSurface::LockBox(LockedBox* locked, uint32_t flags) {
 void GLSurface::Upload(const Rect* area) {
     const GLContextPtr& ctx = m_spTexture->Ctx;
     if (!ctx->Alive) return;
+    ctx->MakeCurrent();
     const GLFunctions& gl = ctx->gl;
     gl.glActiveTexture(kGLScratchUnit);
     gl.glBindTexture(m_spTexture->Target, m_spTexture->Id);
@@ -245,6 +251,7 @@ void GLSurface::Upload(const Rect* area) {
 bool GLSurface::ReadBack() {
     const GLContextPtr& ctx = m_spTexture->Ctx;
     if (!ctx->Alive || m_kFormat.Compressed || m_uiDepth != 1) return false;
+    ctx->MakeCurrent();
     const GLFunctions& gl = ctx->gl;
     gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, ctx->ReadFramebuffer);
     gl.glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
@@ -319,6 +326,7 @@ GLTextureImages::GLTextureImages(GLContextPtr ctx, Device* device, GLenum target
 
 void GLTextureImages::AfterUnlock(uint32_t level) {
     if (!m_bAutoMips || level != 0 || !m_spObject->Ctx->Alive) return;
+    m_spObject->Ctx->MakeCurrent();
     const GLFunctions& gl = m_spObject->Ctx->gl;
     gl.glActiveTexture(kGLScratchUnit);
     gl.glBindTexture(m_spObject->Target, m_spObject->Id);

@@ -32,6 +32,10 @@ struct GLContext {
     GLuint ReadFramebuffer = 0;
     GLDevice* Owner = nullptr;
     ~GLContext();
+    // Makes this context current when another is (several devices at once).
+    void MakeCurrent() const {
+        if (SDL_GL_GetCurrentContext() != Context) SDL_GL_MakeCurrent(Window, Context);
+    }
 };
 using GLContextPtr = std::shared_ptr<GLContext>;
 

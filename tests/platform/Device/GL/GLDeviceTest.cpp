@@ -1,6 +1,7 @@
 // The OpenGL backend drawing for real (Mesa's software rasteriser on a
 // private Xvfb display), checked by reading pixels back.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -570,4 +571,48 @@ TEST_F(GLDeviceTest, QuadThroughKRMaterialShowsItsTextureColours) {
     EXPECT_THAT(At(pixels, 64, 48, 16), NearColour(kGreen & 0xFFFFFF));
     EXPECT_THAT(At(pixels, 64, 16, 48), NearColour(kBlue & 0xFFFFFF));
     EXPECT_THAT(At(pixels, 64, 48, 48), NearColour(kWhite & 0xFFFFFF));
+}
+
+TEST_F(GLDeviceTest, DrawsOnTheCallersOpenGLWindowAndResets) {
+    // A window made for OpenGL gets a context of its own; its size is the
+    // back buffer's when none is given.
+    SDL_Window* window = SDL_CreateWindow("GLDeviceTest", 0, 0, 48, 40, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        PresentParameters params;
+        params.BackBufferFormat = D3DFMT_X8R8G8B8;
+        params.Windowed = true;
+        params.hDeviceWindow = window;
+        Ref<Device> device;
+        ASSERT_EQ(m_spFactory->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &params,
+                                            device.Put()),
+                  D3D_OK);
+        EXPECT_EQ(params.BackBufferWidth, 48u);
+        EXPECT_EQ(params.BackBufferHeight, 40u);
+        ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204060, 1.0f, 0), D3D_OK);
+        EXPECT_EQ(device->Present(), D3D_OK);
+        EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
+
+        // A reset makes a back buffer of the new size; the old one stays
+        // readable while held.
+        Ref<Surface> before;
+        ASSERT_EQ(device->GetRenderTarget(0, before.Put()), D3D_OK);
+        params.BackBufferWidth = 16;
+        params.BackBufferHeight = 8;
+        ASSERT_EQ(device->Reset(&params), D3D_OK);
+        Ref<Surface> after;
+        ASSERT_EQ(device->GetRenderTarget(0, after.Put()), D3D_OK);
+        SurfaceDesc desc;
+        after->GetDesc(&desc);
+        EXPECT_EQ(desc.Width, 16u);
+        Viewport viewport;
+        device->GetViewport(&viewport);
+        EXPECT_EQ(viewport.Height, 8u);
+        ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0), D3D_OK);
+        const std::vector<uint32_t> pixels = Pixels(after.Get());
+        ASSERT_EQ(pixels.size(), 16u * 8u);
+        EXPECT_EQ(pixels.back() & 0xFFFFFF, 0x0000FFu);
+        EXPECT_EQ(Pixels(before.Get()).front() & 0xFFFFFF, 0x204060u);
+    }
+    SDL_DestroyWindow(window);
 }
