@@ -255,7 +255,7 @@ const char* GLAttributeName(int location) { return location >= 0 && location < 1
 
 class GLFactory final : public Factory {
 public:
-    GLFactory(SDL_Window* window, SDL_GLContext context, bool quitVideo, const GLFunctions& gl);
+    GLFactory(SDL_Window* window, SDL_GLContext context, const GLFunctions& gl);
     ~GLFactory() override;
 
     uint32_t GetAdapterCount() const override { return 1; }
@@ -288,7 +288,6 @@ private:
     }
     SDL_Window* m_pkWindow;
     SDL_GLContext m_pkContext;
-    bool m_bQuitVideo;
     bool m_bS3TC = false;
     float m_fMaxAnisotropy = 0.0f;
     Caps m_kCaps;
@@ -477,11 +476,11 @@ Factory* CreateGLFactory() {
     gl.glGetIntegerv(GL_MAJOR_VERSION, &major);
     gl.glGetIntegerv(GL_MINOR_VERSION, &minor);
     if (major * 10 + minor < 33) return fail("OpenGL 3.3 is not offered", window, context);
-    return new GLFactory(window, context, startVideo, gl);
+    return new GLFactory(window, context, gl);
 }
 
-GLFactory::GLFactory(SDL_Window* window, SDL_GLContext context, bool quitVideo, const GLFunctions& gl)
-    : m_pkWindow(window), m_pkContext(context), m_bQuitVideo(quitVideo) {
+GLFactory::GLFactory(SDL_Window* window, SDL_GLContext context, const GLFunctions& gl)
+    : m_pkWindow(window), m_pkContext(context) {
     GLint extensions = 0;
     gl.glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
     bool anisotropic = false;
@@ -547,7 +546,9 @@ GLFactory::GLFactory(SDL_Window* window, SDL_GLContext context, bool quitVideo, 
 GLFactory::~GLFactory() {
     if (m_pkContext) SDL_GL_DeleteContext(m_pkContext);
     if (m_pkWindow) SDL_DestroyWindow(m_pkWindow);
-    if (m_bQuitVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL's video, once started here, stays to the end of the process:
+    // stopping it unloads the OpenGL driver, and Mesa's software driver
+    // leaves blocks behind that nothing frees then.
 }
 
 Result GLFactory::GetAdapterIdentifier(uint32_t adapter, uint32_t, AdapterIdentifier* identifier) const {

@@ -428,7 +428,9 @@ TEST_F(GLDeviceTest, BrokenProgramsAreRefused) {
 }
 
 TEST(GLFactoryTest, NoFactoryWithoutADisplay) {
-    // The dummy video driver has no OpenGL: the factory is refused.
+    // The dummy video driver has no OpenGL: the factory is refused. (Video
+    // started by earlier tests of this process is stopped first.)
+    while (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     Factory* factory = CreateFactory("opengl");
     unsetenv("SDL_VIDEODRIVER");

@@ -33,8 +33,10 @@ public:
         int fds[2];
         if (pipe(fds) != 0) return Fail(why, "no pipe for Xvfb");
         const std::string fd = std::to_string(fds[1]);
+        // -terminate: the server ends with its last client, so a test
+        // program that dies leaves no server behind.
         const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-                              nullptr};
+                              "-terminate", nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
