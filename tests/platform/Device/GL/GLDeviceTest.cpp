@@ -618,3 +618,33 @@ TEST_F(GLDeviceTest, DrawsOnTheCallersOpenGLWindowAndResets) {
     }
     SDL_DestroyWindow(window);
 }
+
+TEST_F(GLDeviceTest, TwoTargetsTakeAProgramsTwoOutputs) {
+    Ref<Texture> first, second;
+    ASSERT_EQ(m_spDevice->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                        first.Put()),
+              D3D_OK);
+    ASSERT_EQ(m_spDevice->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                        second.Put()),
+              D3D_OK);
+    Ref<Surface> a, b;
+    ASSERT_EQ(first->GetSurfaceLevel(0, a.Put()), D3D_OK);
+    ASSERT_EQ(second->GetSurfaceLevel(0, b.Put()), D3D_OK);
+    UsePrograms(kPlainVertex,
+                "#version 330 core\n"
+                "layout(location = 0) out vec4 colour;\n"
+                "layout(location = 1) out vec4 depthColour;\n"
+                "void main() { colour = vec4(1.0, 0.0, 0.0, 1.0); depthColour = vec4(0.0, 0.0, 1.0, 1.0); }\n");
+    BindQuad(0.5f);
+    ASSERT_EQ(m_spDevice->SetRenderTarget(0, a.Get()), D3D_OK);
+    ASSERT_EQ(m_spDevice->SetRenderTarget(1, b.Get()), D3D_OK);
+    ASSERT_EQ(m_spDevice->SetDepthStencilSurface(nullptr), D3D_OK);
+    DrawQuad();
+    EXPECT_EQ(At(Pixels(a.Get()), 16, 8, 8), kRed);
+    EXPECT_EQ(At(Pixels(b.Get()), 16, 8, 8), kBlue);
+    // The second target goes; the first alone is drawn.
+    ASSERT_EQ(m_spDevice->SetRenderTarget(1, nullptr), D3D_OK);
+    ASSERT_EQ(m_spDevice->Clear(0, nullptr, D3DCLEAR_TARGET, kGreen, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(At(Pixels(a.Get()), 16, 8, 8), kGreen);
+    EXPECT_EQ(At(Pixels(b.Get()), 16, 8, 8), kBlue);
+}
