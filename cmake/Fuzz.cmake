@@ -14,7 +14,8 @@ set(krunball_fuzz_tests
   "cmdline|6000|fuzz-seeds/cmdline|-max_len=4096"
   "options|1200|fuzz-seeds/options|-max_len=16384"
   "saves|200|fuzz-seeds/saves|-max_len=1048576"
-  "net|60000|fuzz-seeds/net|-max_len=4096")
+  "net|60000|fuzz-seeds/net|-max_len=4096"
+  "effect|20000|Data/3d/Shaders|-max_len=16384")
 
 find_program(KRUNBALL_CLANGXX clang++)
 find_program(KRUNBALL_CLANG clang)

@@ -18,11 +18,6 @@ namespace Dev {
 
 namespace {
 
-using Fx::Pass;
-using Fx::PassState;
-using Fx::Stage;
-using Fx::Technique;
-using Fx::Value;
 
 bool FxNamesEqualNoCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -32,7 +27,7 @@ bool FxNamesEqualNoCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-float FxWordToFloat(const Value& v, uint32_t w) {
+float FxWordToFloat(const Fx::Value& v, uint32_t w) {
     if (v.Desc.Type == D3DXPT_FLOAT) {
         float f;
         std::memcpy(&f, &w, 4);
@@ -41,7 +36,7 @@ float FxWordToFloat(const Value& v, uint32_t w) {
     return static_cast<float>(static_cast<int32_t>(w));
 }
 
-uint32_t FxFloatToWord(const Value& v, float f) {
+uint32_t FxFloatToWord(const Fx::Value& v, float f) {
     if (v.Desc.Type == D3DXPT_FLOAT) {
         uint32_t w;
         std::memcpy(&w, &f, 4);
@@ -51,13 +46,13 @@ uint32_t FxFloatToWord(const Value& v, float f) {
     return static_cast<uint32_t>(static_cast<int32_t>(f));
 }
 
-uint32_t FxIntToWord(const Value& v, int32_t i) {
+uint32_t FxIntToWord(const Fx::Value& v, int32_t i) {
     if (v.Desc.Type == D3DXPT_FLOAT) return FxFloatToWord(v, static_cast<float>(i));
     if (v.Desc.Type == D3DXPT_BOOL) return i != 0 ? 1u : 0u;
     return static_cast<uint32_t>(i);
 }
 
-int32_t FxWordToInt(const Value& v, uint32_t w) {
+int32_t FxWordToInt(const Fx::Value& v, uint32_t w) {
     if (v.Desc.Type == D3DXPT_FLOAT) return static_cast<int32_t>(FxWordToFloat(v, w));
     return static_cast<int32_t>(w);
 }
@@ -119,7 +114,7 @@ class FxEffect final : public Effect {
 public:
     FxEffect(Device* device, std::unique_ptr<Fx::File> file)
         : m_spDevice(Ref<Device>::Share(device)), m_pkFile(std::move(file)), m_kDeviceStates(device) {
-        for (Value& v : m_pkFile->Values) m_kValueHandles.insert(&v);
+        for (Fx::Value& v : m_pkFile->Values) m_kValueHandles.insert(&v);
         for (auto& t : m_pkFile->Techniques) {
             m_kTechniqueHandles.insert(t.get());
             for (auto& p : t->Passes) m_kPassHandles.insert(p.get());
@@ -147,15 +142,15 @@ public:
 
     EffectHandle GetParameter(EffectHandle parent, uint32_t index) const override {
         if (!parent) return index < m_pkFile->Parameters.size() ? m_pkFile->Parameters[index] : nullptr;
-        const Value* p = AsValue(parent);
+        const Fx::Value* p = AsValue(parent);
         if (!p || index >= p->Elements.size()) return nullptr;
         return p->Elements[index];
     }
     EffectHandle GetParameterByName(EffectHandle parent, const std::string& name) const override {
         if (parent) {
-            const Value* p = AsValue(parent);
+            const Fx::Value* p = AsValue(parent);
             if (!p) return nullptr;
-            for (const Value* e : p->Elements)
+            for (const Fx::Value* e : p->Elements)
                 if (e->Desc.Name == name) return e;
             return nullptr;
         }
@@ -163,31 +158,31 @@ public:
     }
     EffectHandle GetParameterBySemantic(EffectHandle parent, const std::string& semantic) const override {
         if (parent) return nullptr;
-        for (const Value* v : m_pkFile->Parameters)
+        for (const Fx::Value* v : m_pkFile->Parameters)
             if (!v->Desc.Semantic.empty() && FxNamesEqualNoCase(v->Desc.Semantic, semantic)) return v;
         return nullptr;
     }
     EffectHandle GetParameterElement(EffectHandle parameter, uint32_t index) const override {
-        const Value* p = AsValue(parameter);
+        const Fx::Value* p = AsValue(parameter);
         if (!p || index >= p->Elements.size()) return nullptr;
         return p->Elements[index];
     }
     Result GetParameterDesc(EffectHandle parameter, ParameterDesc* desc) const override {
-        const Value* p = AsValue(parameter);
+        const Fx::Value* p = AsValue(parameter);
         if (!p || !desc) return D3DERR_INVALIDCALL;
         *desc = p->Desc;
         return D3D_OK;
     }
 
     EffectHandle GetAnnotation(EffectHandle object, uint32_t index) const override {
-        const std::vector<Value*>* list = AnnotationsOf(object);
+        const std::vector<Fx::Value*>* list = AnnotationsOf(object);
         if (!list || index >= list->size()) return nullptr;
         return (*list)[index];
     }
     EffectHandle GetAnnotationByName(EffectHandle object, const std::string& name) const override {
-        const std::vector<Value*>* list = AnnotationsOf(object);
+        const std::vector<Fx::Value*>* list = AnnotationsOf(object);
         if (!list) return nullptr;
-        for (const Value* a : *list)
+        for (const Fx::Value* a : *list)
             if (a->Desc.Name == name) return a;
         return nullptr;
     }
@@ -201,7 +196,7 @@ public:
         return nullptr;
     }
     Result GetTechniqueDesc(EffectHandle technique, TechniqueDesc* desc) const override {
-        const Technique* t = AsTechnique(technique);
+        const Fx::Technique* t = AsTechnique(technique);
         if (!t || !desc) return D3DERR_INVALIDCALL;
         desc->Name = t->Name;
         desc->Passes = static_cast<uint32_t>(t->Passes.size());
@@ -209,19 +204,19 @@ public:
         return D3D_OK;
     }
     EffectHandle GetPass(EffectHandle technique, uint32_t index) const override {
-        const Technique* t = AsTechnique(technique);
+        const Fx::Technique* t = AsTechnique(technique);
         if (!t || index >= t->Passes.size()) return nullptr;
         return t->Passes[index].get();
     }
     EffectHandle GetPassByName(EffectHandle technique, const std::string& name) const override {
-        const Technique* t = AsTechnique(technique);
+        const Fx::Technique* t = AsTechnique(technique);
         if (!t) return nullptr;
         for (const auto& p : t->Passes)
             if (p->Name == name) return p.get();
         return nullptr;
     }
     Result GetPassDesc(EffectHandle pass, PassDesc* desc) const override {
-        const Pass* p = AsPass(pass);
+        const Fx::Pass* p = AsPass(pass);
         if (!p || !desc) return D3DERR_INVALIDCALL;
         desc->Name = p->Name;
         desc->Annotations = static_cast<uint32_t>(p->Annotations.size());
@@ -231,25 +226,25 @@ public:
         return D3D_OK;
     }
     const EffectStageInfo* GetPassStage(EffectHandle pass, bool pixel) const override {
-        const Pass* p = AsPass(pass);
+        const Fx::Pass* p = AsPass(pass);
         if (!p) return nullptr;
-        const Stage& s = pixel ? p->Pixel : p->Vertex;
+        const Fx::Stage& s = pixel ? p->Pixel : p->Vertex;
         return s.Present ? &s.Info : nullptr;
     }
 
     bool IsParameterUsed(EffectHandle parameter, EffectHandle technique) const override {
-        const Value* p = AsValue(parameter);
-        const Technique* t = AsTechnique(technique);
+        const Fx::Value* p = AsValue(parameter);
+        const Fx::Technique* t = AsTechnique(technique);
         if (!p || !t || p->IsAnnotation) return false;
         if (p->Parent) p = p->Parent;
         for (const auto& pass : t->Passes)
-            for (const Value* used : pass->UsedParameters)
+            for (const Fx::Value* used : pass->UsedParameters)
                 if (used == p) return true;
         return false;
     }
 
     Result ValidateTechnique(EffectHandle technique) const override {
-        const Technique* t = AsTechnique(technique);
+        const Fx::Technique* t = AsTechnique(technique);
         if (!t) return D3DERR_INVALIDCALL;
         if (!m_spDevice) return D3D_OK;
         Caps caps;
@@ -269,7 +264,7 @@ public:
         *next = nullptr;
         size_t start = 0;
         if (after) {
-            const Technique* a = AsTechnique(after);
+            const Fx::Technique* a = AsTechnique(after);
             if (!a) return D3DERR_INVALIDCALL;
             while (start < m_pkFile->Techniques.size() && m_pkFile->Techniques[start].get() != a) ++start;
             ++start;
@@ -283,7 +278,7 @@ public:
     }
 
     Result SetTechnique(EffectHandle technique) override {
-        Technique* t = AsTechnique(technique);
+        Fx::Technique* t = AsTechnique(technique);
         if (!t || m_bInBegin) return D3DERR_INVALIDCALL;
         m_pkCurrentTechnique = t;
         return D3D_OK;
@@ -323,7 +318,7 @@ public:
     }
 
     Result SetValue(EffectHandle parameter, const void* data, uint32_t bytes) override {
-        Value* v = AsValue(parameter);
+        Fx::Value* v = AsValue(parameter);
         uint32_t* words;
         uint32_t count;
         if (!v || !data || !Numeric(v, &words, &count)) return D3DERR_INVALIDCALL;
@@ -332,7 +327,7 @@ public:
         return D3D_OK;
     }
     Result GetValue(EffectHandle parameter, void* data, uint32_t bytes) const override {
-        Value* v = AsValue(parameter);
+        Fx::Value* v = AsValue(parameter);
         uint32_t* words;
         uint32_t count;
         if (!v || !data || !Numeric(v, &words, &count)) return D3DERR_INVALIDCALL;
@@ -341,37 +336,37 @@ public:
     }
     Result SetBool(EffectHandle parameter, bool value) override {
         const int32_t i = value ? 1 : 0;
-        return SetInts(parameter, &i, 1);
+        return PutScalars(parameter, &i, 1);
     }
     Result GetBool(EffectHandle parameter, bool* value) const override {
         int32_t i = 0;
-        const Result r = GetInts(parameter, &i, 1);
+        const Result r = TakeScalars(parameter, &i, 1);
         if (Succeeded(r) && value) *value = i != 0;
         return value ? r : D3DERR_INVALIDCALL;
     }
     Result SetBoolArray(EffectHandle parameter, const int32_t* values, uint32_t count) override {
-        return SetInts(parameter, values, count);
+        return PutScalars(parameter, values, count);
     }
-    Result SetInt(EffectHandle parameter, int32_t value) override { return SetInts(parameter, &value, 1); }
-    Result GetInt(EffectHandle parameter, int32_t* value) const override { return GetInts(parameter, value, 1); }
+    Result SetInt(EffectHandle parameter, int32_t value) override { return PutScalars(parameter, &value, 1); }
+    Result GetInt(EffectHandle parameter, int32_t* value) const override { return TakeScalars(parameter, value, 1); }
     Result SetIntArray(EffectHandle parameter, const int32_t* values, uint32_t count) override {
-        return SetInts(parameter, values, count);
+        return PutScalars(parameter, values, count);
     }
-    Result SetFloat(EffectHandle parameter, float value) override { return SetFloats(parameter, &value, 1); }
+    Result SetFloat(EffectHandle parameter, float value) override { return PutScalars(parameter, &value, 1); }
     Result GetFloat(EffectHandle parameter, float* value) const override {
-        return GetFloats(parameter, value, 1);
+        return TakeScalars(parameter, value, 1);
     }
     Result SetFloatArray(EffectHandle parameter, const float* values, uint32_t count) override {
-        return SetFloats(parameter, values, count);
+        return PutScalars(parameter, values, count);
     }
     Result GetFloatArray(EffectHandle parameter, float* values, uint32_t count) const override {
-        return GetFloats(parameter, values, count);
+        return TakeScalars(parameter, values, count);
     }
     Result SetVector(EffectHandle parameter, const float* xyzw) override {
         return SetVectorArray(parameter, xyzw, 1);
     }
     Result GetVector(EffectHandle parameter, float* xyzw) const override {
-        Value* v = AsValue(parameter);
+        Fx::Value* v = AsValue(parameter);
         uint32_t* words;
         uint32_t count;
         if (!v || !xyzw || !Numeric(v, &words, &count) || v->Desc.Class > D3DXPC_VECTOR) return D3DERR_INVALIDCALL;
@@ -379,7 +374,7 @@ public:
         return D3D_OK;
     }
     Result SetVectorArray(EffectHandle parameter, const float* xyzw, uint32_t vectors) override {
-        Value* v = AsValue(parameter);
+        Fx::Value* v = AsValue(parameter);
         uint32_t* words;
         uint32_t count;
         if (!v || !xyzw || !Numeric(v, &words, &count) || v->Desc.Class > D3DXPC_VECTOR) return D3DERR_INVALIDCALL;
@@ -414,20 +409,20 @@ public:
         return TakeMatrices(parameter, matrices, count, true);
     }
     Result GetString(EffectHandle parameter, std::string* value) const override {
-        const Value* v = AsValue(parameter);
+        const Fx::Value* v = AsValue(parameter);
         if (!v || !value || v->Desc.Type != D3DXPT_STRING) return D3DERR_INVALIDCALL;
         *value = v->String;
         return D3D_OK;
     }
     Result SetTexture(EffectHandle parameter, BaseTexture* texture) override {
-        Value* v = AsValue(parameter);
+        Fx::Value* v = AsValue(parameter);
         if (!v || v->IsAnnotation || !IsTexture(*v)) return D3DERR_INVALIDCALL;
         v->Texture = Ref<BaseTexture>::Share(texture);
         Changed(v);
         return D3D_OK;
     }
     Result GetTexture(EffectHandle parameter, BaseTexture** texture) const override {
-        const Value* v = AsValue(parameter);
+        const Fx::Value* v = AsValue(parameter);
         if (!v || !texture || !IsTexture(*v)) return D3DERR_INVALIDCALL;
         *texture = v->Texture.Get();
         if (*texture) (*texture)->AddRef();
@@ -449,7 +444,7 @@ public:
 
     Result OnLostDevice() override {
         // Programs live with the device: they are made again at the reset.
-        ForEachStage([](Stage& s) { s.Program.Reset(); });
+        ForEachStage([](Fx::Stage& s) { s.Program.Reset(); });
         return D3D_OK;
     }
     Result OnResetDevice() override {
@@ -459,7 +454,7 @@ public:
         for (auto& t : m_pkFile->Techniques)
             for (auto& p : t->Passes)
                 for (bool pixel : {false, true}) {
-                    Stage& s = pixel ? p->Pixel : p->Vertex;
+                    Fx::Stage& s = pixel ? p->Pixel : p->Vertex;
                     if (s.Present && !s.Program) {
                         const Result r = MakeProgram(s, pixel, made);
                         if (Failed(r)) result = r;
@@ -474,32 +469,35 @@ private:
     FxDeviceStates m_kDeviceStates;
     EffectStateManager* m_pkManager = nullptr;
     std::unordered_set<const void*> m_kValueHandles, m_kTechniqueHandles, m_kPassHandles;
-    Technique* m_pkCurrentTechnique = nullptr;
-    Pass* m_pkPass = nullptr;
+    Fx::Technique* m_pkCurrentTechnique = nullptr;
+    Fx::Pass* m_pkPass = nullptr;
     bool m_bInBegin = false;
     uint32_t m_uiSerial = 0;
     // What the current pass last sent: per upload (vertex then pixel) and per
     // sampler, the value's serial.
     std::vector<uint32_t> m_kSentUploads;
     std::vector<uint32_t> m_kSentSamplers;
+    std::vector<uint32_t> m_kScratchWords;
+    std::vector<float> m_kScratchFloats;
+    std::vector<int32_t> m_kScratchInts;
 
-    Value* AsValue(EffectHandle h) const {
-        return h && m_kValueHandles.count(h) ? const_cast<Value*>(static_cast<const Value*>(h)) : nullptr;
+    Fx::Value* AsValue(EffectHandle h) const {
+        return h && m_kValueHandles.count(h) ? const_cast<Fx::Value*>(static_cast<const Fx::Value*>(h)) : nullptr;
     }
-    Technique* AsTechnique(EffectHandle h) const {
-        return h && m_kTechniqueHandles.count(h) ? const_cast<Technique*>(static_cast<const Technique*>(h))
+    Fx::Technique* AsTechnique(EffectHandle h) const {
+        return h && m_kTechniqueHandles.count(h) ? const_cast<Fx::Technique*>(static_cast<const Fx::Technique*>(h))
                                                  : nullptr;
     }
-    Pass* AsPass(EffectHandle h) const {
-        return h && m_kPassHandles.count(h) ? const_cast<Pass*>(static_cast<const Pass*>(h)) : nullptr;
+    Fx::Pass* AsPass(EffectHandle h) const {
+        return h && m_kPassHandles.count(h) ? const_cast<Fx::Pass*>(static_cast<const Fx::Pass*>(h)) : nullptr;
     }
-    const std::vector<Value*>* AnnotationsOf(EffectHandle h) const {
-        if (const Value* v = AsValue(h)) return &v->Annotations;
-        if (const Technique* t = AsTechnique(h)) return &t->Annotations;
-        if (const Pass* p = AsPass(h)) return &p->Annotations;
+    const std::vector<Fx::Value*>* AnnotationsOf(EffectHandle h) const {
+        if (const Fx::Value* v = AsValue(h)) return &v->Annotations;
+        if (const Fx::Technique* t = AsTechnique(h)) return &t->Annotations;
+        if (const Fx::Pass* p = AsPass(h)) return &p->Annotations;
         return nullptr;
     }
-    static bool IsTexture(const Value& v) {
+    static bool IsTexture(const Fx::Value& v) {
         return v.Desc.Class == D3DXPC_OBJECT && v.Desc.Type >= D3DXPT_TEXTURE && v.Desc.Type <= D3DXPT_TEXTURECUBE;
     }
 
@@ -513,7 +511,7 @@ private:
     }
 
     // The words of a numeric value (an element: its own words only).
-    static bool Numeric(Value* v, uint32_t** words, uint32_t* count) {
+    static bool Numeric(Fx::Value* v, uint32_t** words, uint32_t* count) {
         if (v->Desc.Class == D3DXPC_OBJECT) return false;
         if (v->Parent) {
             const uint32_t per = v->Desc.Rows * v->Desc.Columns;
@@ -525,49 +523,39 @@ private:
         }
         return *count > 0;
     }
-    void Changed(Value* v) {
-        Value* owner = v->Parent ? v->Parent : v;
+    void Changed(Fx::Value* v) {
+        Fx::Value* owner = v->Parent ? v->Parent : v;
         owner->Serial = ++m_uiSerial;
     }
-    Result SetInts(EffectHandle parameter, const int32_t* values, uint32_t n) {
-        Value* v = AsValue(parameter);
+    // Scalars in and out of a value's words, converted to its type.
+    static uint32_t ToWord(const Fx::Value& v, int32_t i) { return FxIntToWord(v, i); }
+    static uint32_t ToWord(const Fx::Value& v, float f) { return FxFloatToWord(v, f); }
+    static void FromWord(const Fx::Value& v, uint32_t w, int32_t* i) { *i = FxWordToInt(v, w); }
+    static void FromWord(const Fx::Value& v, uint32_t w, float* f) { *f = FxWordToFloat(v, w); }
+    template <class T>
+    Result PutScalars(EffectHandle parameter, const T* values, uint32_t n) {
+        Fx::Value* v = AsValue(parameter);
         uint32_t* words;
         uint32_t count;
         if (!v || !values || !Numeric(v, &words, &count)) return D3DERR_INVALIDCALL;
-        for (uint32_t i = 0; i < n && i < count; ++i) words[i] = FxIntToWord(*v, values[i]);
+        for (uint32_t i = 0; i < n && i < count; ++i) words[i] = ToWord(*v, values[i]);
         Changed(v);
         return D3D_OK;
     }
-    Result GetInts(EffectHandle parameter, int32_t* values, uint32_t n) const {
-        Value* v = AsValue(parameter);
+    template <class T>
+    Result TakeScalars(EffectHandle parameter, T* values, uint32_t n) const {
+        Fx::Value* v = AsValue(parameter);
         uint32_t* words;
         uint32_t count;
         if (!v || !values || !Numeric(v, &words, &count)) return D3DERR_INVALIDCALL;
-        for (uint32_t i = 0; i < n && i < count; ++i) values[i] = FxWordToInt(*v, words[i]);
+        for (uint32_t i = 0; i < n && i < count; ++i) FromWord(*v, words[i], &values[i]);
         return D3D_OK;
     }
-    Result SetFloats(EffectHandle parameter, const float* values, uint32_t n) {
-        Value* v = AsValue(parameter);
-        uint32_t* words;
-        uint32_t count;
-        if (!v || !values || !Numeric(v, &words, &count)) return D3DERR_INVALIDCALL;
-        for (uint32_t i = 0; i < n && i < count; ++i) words[i] = FxFloatToWord(*v, values[i]);
-        Changed(v);
-        return D3D_OK;
-    }
-    Result GetFloats(EffectHandle parameter, float* values, uint32_t n) const {
-        Value* v = AsValue(parameter);
-        uint32_t* words;
-        uint32_t count;
-        if (!v || !values || !Numeric(v, &words, &count)) return D3DERR_INVALIDCALL;
-        for (uint32_t i = 0; i < n && i < count; ++i) values[i] = FxWordToFloat(*v, words[i]);
-        return D3D_OK;
-    }
-    static bool IsMatrix(const Value& v) {
+    static bool IsMatrix(const Fx::Value& v) {
         return v.Desc.Class == D3DXPC_MATRIX_ROWS || v.Desc.Class == D3DXPC_MATRIX_COLUMNS;
     }
     Result PutMatrices(EffectHandle parameter, const Matrix* matrices, uint32_t n, bool transpose) {
-        Value* v = AsValue(parameter);
+        Fx::Value* v = AsValue(parameter);
         uint32_t* words;
         uint32_t count;
         if (!v || !matrices || !Numeric(v, &words, &count) || !IsMatrix(*v)) return D3DERR_INVALIDCALL;
@@ -581,7 +569,7 @@ private:
         return D3D_OK;
     }
     Result TakeMatrices(EffectHandle parameter, Matrix* matrices, uint32_t n, bool transpose) const {
-        Value* v = AsValue(parameter);
+        Fx::Value* v = AsValue(parameter);
         uint32_t* words;
         uint32_t count;
         if (!v || !matrices || !Numeric(v, &words, &count) || !IsMatrix(*v)) return D3DERR_INVALIDCALL;
@@ -600,13 +588,13 @@ private:
 
     EffectStateManager* States() { return m_pkManager ? m_pkManager : &m_kDeviceStates; }
 
-    Result MakeProgram(Stage& s, bool pixel, std::unordered_map<std::string, Ref<Shader>>& made);
+    Result MakeProgram(Fx::Stage& s, bool pixel, std::unordered_map<std::string, Ref<Shader>>& made);
 
     void ApplyPass();
     void Upload(bool all);
-    void SendUpload(EffectStateManager* states, bool pixel, const Stage::Upload& u);
-    bool CompileStage(const Technique& t, Pass& p, bool pixel, const std::string& defines,
-                      const std::vector<Value*>& samplers, std::string* errors);
+    void SendUpload(EffectStateManager* states, bool pixel, const Fx::Stage::Upload& u);
+    bool CompileStage(const Fx::Technique& t, Fx::Pass& p, bool pixel, const std::string& defines,
+                      const std::vector<Fx::Value*>& samplers, std::string* errors);
 };
 
 // --- compiling -------------------------------------------------------------
@@ -622,13 +610,13 @@ size_t FxFirstWord(const std::string& text, const std::string& word) {
     return std::string::npos;
 }
 
-std::string FxStageText(const Fx::File& file, const Stage& stage, const std::string& defines,
-                        const std::vector<Value*>& samplers) {
+std::string FxStageText(const Fx::File& file, const Fx::Stage& stage, const std::string& defines,
+                        const std::vector<Fx::Value*>& samplers) {
     std::string text = "#version 330 core\n";
     text += defines;
     // The generated prelude: every numeric parameter as a uniform of its GLSL
     // type, then the samplers (in unit order).
-    for (const Value* v : file.Parameters) {
+    for (const Fx::Value* v : file.Parameters) {
         if (v->Desc.Class == D3DXPC_OBJECT) continue;
         const std::string type = Fx::GlslTypeOf(*v);
         if (type.empty()) continue;
@@ -636,7 +624,7 @@ std::string FxStageText(const Fx::File& file, const Stage& stage, const std::str
         if (v->Desc.Elements) text += "[" + std::to_string(v->Desc.Elements) + "]";
         text += ";\n";
     }
-    for (const Value* s : samplers) text += "uniform " + Fx::GlslTypeOf(*s) + " " + s->Desc.Name + ";\n";
+    for (const Fx::Value* s : samplers) text += "uniform " + Fx::GlslTypeOf(*s) + " " + s->Desc.Name + ";\n";
     for (const std::string& name : stage.Blocks) {
         const Fx::GlslBlock& block = file.Blocks.at(name);
         text += "#line " + std::to_string(block.Line) + "\n";
@@ -646,9 +634,9 @@ std::string FxStageText(const Fx::File& file, const Stage& stage, const std::str
     return text;
 }
 
-bool FxEffect::CompileStage(const Technique& t, Pass& p, bool pixel, const std::string& defines,
-                            const std::vector<Value*>& samplers, std::string* errors) {
-    Stage& s = pixel ? p.Pixel : p.Vertex;
+bool FxEffect::CompileStage(const Fx::Technique& t, Fx::Pass& p, bool pixel, const std::string& defines,
+                            const std::vector<Fx::Value*>& samplers, std::string* errors) {
+    Fx::Stage& s = pixel ? p.Pixel : p.Vertex;
     s.Info = EffectStageInfo();
     s.Uploads.clear();
     if (!s.Present) return true;
@@ -666,7 +654,7 @@ bool FxEffect::CompileStage(const Technique& t, Pass& p, bool pixel, const std::
     }
     for (const GlslUniform& u : r.Uniforms) {
         if (u.Name.compare(0, 3, "gl_") == 0) continue;
-        Value* v = m_pkFile->FindParameter(u.Name);
+        Fx::Value* v = m_pkFile->FindParameter(u.Name);
         if (!v) {
             *errors += where + "uniform " + u.Name + " is no parameter of the effect\n";
             return false;
@@ -704,8 +692,8 @@ bool FxEffect::Compile(const EffectDefine* defines, uint32_t defineCount, std::s
     std::string defineText;
     for (uint32_t i = 0; i < defineCount; ++i)
         defineText += "#define " + defines[i].Name + " " + defines[i].Value + "\n";
-    std::vector<Value*> allSamplers;
-    for (Value* v : m_pkFile->Parameters)
+    std::vector<Fx::Value*> allSamplers;
+    for (Fx::Value* v : m_pkFile->Parameters)
         if (v->Desc.Type >= D3DXPT_SAMPLER && v->Desc.Type <= D3DXPT_SAMPLERCUBE) allSamplers.push_back(v);
     std::string messages;
     std::unordered_map<std::string, Ref<Shader>> made;
@@ -718,34 +706,34 @@ bool FxEffect::Compile(const EffectDefine* defines, uint32_t defineCount, std::s
                 !CompileStage(*t, *p, true, defineText, allSamplers, &messages))
                 continue;
             p->Samplers.clear();
-            for (Value* s : allSamplers) {
+            for (Fx::Value* s : allSamplers) {
                 bool live = false;
-                for (const Stage* st : {&p->Vertex, &p->Pixel})
+                for (const Fx::Stage* st : {&p->Vertex, &p->Pixel})
                     for (const auto& info : st->Info.Samplers)
                         if (info.Name == s->Desc.Name) live = true;
                 if (live) p->Samplers.push_back(s);
             }
             // Samplers the pass does not read stay declared (an unused
             // function may name them), after the live ones.
-            std::vector<Value*> ordered = p->Samplers;
-            for (Value* s : allSamplers)
+            std::vector<Fx::Value*> ordered = p->Samplers;
+            for (Fx::Value* s : allSamplers)
                 if (std::find(ordered.begin(), ordered.end(), s) == ordered.end()) ordered.push_back(s);
             if (ordered != allSamplers && (!CompileStage(*t, *p, false, defineText, ordered, &messages) ||
                                            !CompileStage(*t, *p, true, defineText, ordered, &messages)))
                 continue;
             p->UsedParameters.clear();
-            for (const Stage* st : {&p->Vertex, &p->Pixel})
-                for (const Stage::Upload& u : st->Uploads) p->UsedParameters.push_back(u.Parameter);
-            for (Value* s : p->Samplers) {
+            for (const Fx::Stage* st : {&p->Vertex, &p->Pixel})
+                for (const Fx::Stage::Upload& u : st->Uploads) p->UsedParameters.push_back(u.Parameter);
+            for (Fx::Value* s : p->Samplers) {
                 p->UsedParameters.push_back(s);
-                if (Value* texture = m_pkFile->FindParameter(s->SamplerTexture)) p->UsedParameters.push_back(texture);
+                if (Fx::Value* texture = m_pkFile->FindParameter(s->SamplerTexture)) p->UsedParameters.push_back(texture);
             }
-            for (const PassState& st : p->States)
-                if (!st.Parameter.empty() && st.StateKind == PassState::TRANSFORM)
-                    if (Value* v = m_pkFile->FindParameter(st.Parameter)) p->UsedParameters.push_back(v);
+            for (const Fx::PassState& st : p->States)
+                if (!st.Parameter.empty() && st.StateKind == Fx::PassState::TRANSFORM)
+                    if (Fx::Value* v = m_pkFile->FindParameter(st.Parameter)) p->UsedParameters.push_back(v);
             if (m_spDevice) {
                 for (bool pixel : {false, true}) {
-                    Stage& s = pixel ? p->Pixel : p->Vertex;
+                    Fx::Stage& s = pixel ? p->Pixel : p->Vertex;
                     if (s.Present && Failed(MakeProgram(s, pixel, made)))
                         messages += m_pkFile->Path + ": technique " + t->Name + ": the device refused a " +
                                     (pixel ? "pixel" : "vertex") + " program\n";
@@ -760,7 +748,7 @@ bool FxEffect::Compile(const EffectDefine* defines, uint32_t defineCount, std::s
     return true;
 }
 
-Result FxEffect::MakeProgram(Stage& s, bool pixel, std::unordered_map<std::string, Ref<Shader>>& made) {
+Result FxEffect::MakeProgram(Fx::Stage& s, bool pixel, std::unordered_map<std::string, Ref<Shader>>& made) {
     auto it = made.find(s.Info.Source);
     if (it != made.end() && it->second->IsPixelShader() == pixel) {
         s.Program = it->second;
@@ -779,29 +767,29 @@ Result FxEffect::MakeProgram(Stage& s, bool pixel, std::unordered_map<std::strin
 
 void FxEffect::ApplyPass() {
     EffectStateManager* states = States();
-    Pass& p = *m_pkPass;
+    Fx::Pass& p = *m_pkPass;
     if (p.Vertex.Assigned) states->SetVertexShader(p.Vertex.Program.Get());
     if (p.Pixel.Assigned) states->SetPixelShader(p.Pixel.Program.Get());
-    for (const PassState& s : p.States) {
+    for (const Fx::PassState& s : p.States) {
         switch (s.StateKind) {
-        case PassState::RENDER: states->SetRenderState(s.Type, s.Word); break;
-        case PassState::TEXTURE_STAGE: states->SetTextureStageState(s.Index, s.Type, s.Word); break;
-        case PassState::SAMPLER: states->SetSamplerState(s.Index, s.Type, s.Word); break;
-        case PassState::FVF: states->SetFVF(s.Word); break;
-        case PassState::LIGHT_ENABLE: states->LightEnable(s.Index, s.Word != 0); break;
-        case PassState::NPATCH: {
+        case Fx::PassState::RENDER: states->SetRenderState(s.Type, s.Word); break;
+        case Fx::PassState::TEXTURE_STAGE: states->SetTextureStageState(s.Index, s.Type, s.Word); break;
+        case Fx::PassState::SAMPLER: states->SetSamplerState(s.Index, s.Type, s.Word); break;
+        case Fx::PassState::FVF: states->SetFVF(s.Word); break;
+        case Fx::PassState::LIGHT_ENABLE: states->LightEnable(s.Index, s.Word != 0); break;
+        case Fx::PassState::NPATCH: {
             float f;
             std::memcpy(&f, &s.Word, 4);
             states->SetNPatchMode(f);
             break;
         }
-        case PassState::TRANSFORM: {
+        case Fx::PassState::TRANSFORM: {
             Matrix m;
             TakeMatrices(m_pkFile->FindParameter(s.Parameter), &m, 1, false);
             states->SetTransform(s.Index, m);
             break;
         }
-        case PassState::MATERIAL: {
+        case Fx::PassState::MATERIAL: {
             float f[17];
             std::memcpy(f, s.Parameter.data(), sizeof f);
             Material m;
@@ -813,7 +801,7 @@ void FxEffect::ApplyPass() {
             states->SetMaterial(m);
             break;
         }
-        case PassState::LIGHT: {
+        case Fx::PassState::LIGHT: {
             float f[26];
             std::memcpy(f, s.Parameter.data(), sizeof f);
             Light l;
@@ -845,11 +833,11 @@ void FxEffect::ApplyPass() {
 
 void FxEffect::Upload(bool all) {
     EffectStateManager* states = States();
-    Pass& p = *m_pkPass;
+    Fx::Pass& p = *m_pkPass;
     // Textures and their sampler states, unit by unit.
     for (size_t unit = 0; unit < p.Samplers.size(); ++unit) {
-        const Value* sampler = p.Samplers[unit];
-        Value* texture = m_pkFile->FindParameter(sampler->SamplerTexture);
+        const Fx::Value* sampler = p.Samplers[unit];
+        Fx::Value* texture = m_pkFile->FindParameter(sampler->SamplerTexture);
         const uint32_t serial = (texture ? texture->Serial : 0) + 1;
         if (!all && m_kSentSamplers[unit] == serial) continue;
         states->SetTexture(static_cast<uint32_t>(unit), texture ? texture->Texture.Get() : nullptr);
@@ -860,7 +848,7 @@ void FxEffect::Upload(bool all) {
     }
     size_t i = 0;
     for (bool pixel : {false, true})
-        for (const Stage::Upload& u : (pixel ? p.Pixel : p.Vertex).Uploads) {
+        for (const Fx::Stage::Upload& u : (pixel ? p.Pixel : p.Vertex).Uploads) {
             const uint32_t serial = u.Parameter->Serial + 1;
             if (all || m_kSentUploads[i] != serial) {
                 SendUpload(states, pixel, u);
@@ -872,15 +860,17 @@ void FxEffect::Upload(bool all) {
 
 // A value in the register model: one register per scalar or vector element;
 // a column-major matrix one register per column, a row-major one per row.
-void FxEffect::SendUpload(EffectStateManager* states, bool pixel, const Stage::Upload& u) {
-    const Value& v = *u.Parameter;
+void FxEffect::SendUpload(EffectStateManager* states, bool pixel, const Fx::Stage::Upload& u) {
+    const Fx::Value& v = *u.Parameter;
     const uint32_t rows = v.Desc.Rows, columns = v.Desc.Columns;
     const bool matrix = v.Desc.Class == D3DXPC_MATRIX_ROWS || v.Desc.Class == D3DXPC_MATRIX_COLUMNS;
     const bool byColumn = v.Desc.Class == D3DXPC_MATRIX_COLUMNS;
     const uint32_t perElement = !matrix ? 1 : byColumn ? columns : rows;
     const uint32_t elements = v.Desc.Elements ? v.Desc.Elements : 1;
     const uint32_t registers = std::min(u.Count, perElement * elements);
-    std::vector<uint32_t> words(size_t{registers} * 4, 0);
+    // Scratch kept by the effect: a steady frame allocates nothing.
+    std::vector<uint32_t>& words = m_kScratchWords;
+    words.assign(size_t{registers} * 4, 0);
     for (uint32_t reg = 0; reg < registers; ++reg) {
         const uint32_t e = reg / perElement, k = reg % perElement;
         const uint32_t* src = v.Words.data() + size_t{e} * rows * columns;
@@ -897,7 +887,8 @@ void FxEffect::SendUpload(EffectStateManager* states, bool pixel, const Stage::U
         }
     }
     if (u.Set == GLSL_SET_FLOAT) {
-        std::vector<float> f(words.size());
+        std::vector<float>& f = m_kScratchFloats;
+        f.resize(words.size());
         for (size_t j = 0; j < words.size(); ++j) {
             // Integer and bool parameters read as floats in float registers.
             f[j] = FxWordToFloat(v, words[j]);
@@ -905,12 +896,14 @@ void FxEffect::SendUpload(EffectStateManager* states, bool pixel, const Stage::U
         if (pixel) states->SetPixelShaderConstantF(u.Register, f.data(), registers);
         else states->SetVertexShaderConstantF(u.Register, f.data(), registers);
     } else if (u.Set == GLSL_SET_INT) {
-        std::vector<int32_t> n(words.size());
+        std::vector<int32_t>& n = m_kScratchInts;
+        n.resize(words.size());
         for (size_t j = 0; j < words.size(); ++j) n[j] = FxWordToInt(v, words[j]);
         if (pixel) states->SetPixelShaderConstantI(u.Register, n.data(), registers);
         else states->SetVertexShaderConstantI(u.Register, n.data(), registers);
     } else {
-        std::vector<int32_t> b(registers);
+        std::vector<int32_t>& b = m_kScratchInts;
+        b.resize(registers);
         for (uint32_t j = 0; j < registers; ++j) b[j] = FxWordToInt(v, words[size_t{j} * 4]) != 0 ? 1 : 0;
         if (pixel) states->SetPixelShaderConstantB(u.Register, b.data(), registers);
         else states->SetVertexShaderConstantB(u.Register, b.data(), registers);

@@ -142,8 +142,11 @@ private:
         return out;
     }
 
+    // Macros expand until nothing changes, at most 32 times; a line that
+    // grows past 64 KiB stops growing (the parser then reports what it
+    // cannot read).
     std::string Expand(const std::string& line, int depth) const {
-        if (depth > 32 || m_kMacros.empty()) return line;
+        if (depth > 32 || m_kMacros.empty() || line.size() > 65536) return line;
         std::string out;
         bool changed = false;
         for (size_t i = 0; i < line.size();) {
@@ -384,6 +387,13 @@ private:
         const std::string& S;
         size_t Pos;
         std::string Error;
+        int Depth = 0;  // nesting of parentheses, unary operators and '?'
+        bool Deeper() {
+            if (++Depth <= 256) return true;
+            if (Error.empty()) Error = "nests too deep";
+            Pos = S.size();
+            return false;
+        }
         void Skip() {
             while (Pos < S.size() && std::isspace(static_cast<unsigned char>(S[Pos]))) ++Pos;
         }
@@ -402,10 +412,15 @@ private:
             return true;
         }
         long long Ternary() {
+            if (!Deeper()) return 0;
+            struct Leave {
+                int& D;
+                ~Leave() { --D; }
+            } leave{Depth};
             long long c = Or();
             if (Eat("?")) {
                 long long a = Ternary();
-                if (!Eat(":")) Error = "expects ':'";
+                if (!Eat(":") && Error.empty()) Error = "expects ':'";
                 long long b = Ternary();
                 return c ? a : b;
             }
@@ -488,6 +503,11 @@ private:
             }
         }
         long long Unary() {
+            if (!Deeper()) return 0;
+            struct Leave {
+                int& D;
+                ~Leave() { --D; }
+            } leave{Depth};
             if (Eat("!")) return !Unary();
             if (Eat("-")) return -Unary();
             if (Eat("+")) return Unary();
@@ -495,7 +515,7 @@ private:
             Skip();
             if (Eat("(")) {
                 long long v = Ternary();
-                if (!Eat(")")) Error = "expects ')'";
+                if (!Eat(")") && Error.empty()) Error = "expects ')'";
                 return v;
             }
             if (Pos < S.size() && std::isdigit(static_cast<unsigned char>(S[Pos]))) {
@@ -900,12 +920,13 @@ private:
     }
 
     // A list of numbers (flattening braces and constructor calls).
-    bool ParseNumbers(std::vector<double>* values) {
+    bool ParseNumbers(std::vector<double>* values, int depth = 0) {
+        if (depth > 64) return Fail("values nest too deep");
         if (IsPunct("{")) {
             ++m_uiPos;
             while (!IsPunct("}")) {
                 if (AtEnd()) return Fail("expects '}'");
-                if (!ParseNumbers(values)) return false;
+                if (!ParseNumbers(values, depth + 1)) return false;
                 if (IsPunct(",")) ++m_uiPos;
                 else if (!IsPunct("}")) return Fail("expects ',' or '}' before '" + Peek().Text + "'");
             }
@@ -918,7 +939,7 @@ private:
             m_uiPos += 2;
             while (!IsPunct(")")) {
                 if (AtEnd()) return Fail("expects ')'");
-                if (!ParseNumbers(values)) return false;
+                if (!ParseNumbers(values, depth + 1)) return false;
                 if (IsPunct(",")) ++m_uiPos;
                 else if (!IsPunct(")")) return Fail("expects ',' or ')' before '" + Peek().Text + "'");
             }
@@ -1028,10 +1049,12 @@ private:
         return true;
     }
 
-    bool ParseIndex(uint32_t* index) {
+    bool ParseIndex(uint32_t* index, uint32_t limit = 0xFFFFFFFFu) {
         if (!Expect("[")) return false;
         if (Peek().TokenKind != FxToken::NUMBER) return Fail("expects an index");
-        *index = static_cast<uint32_t>(std::strtoul(Peek().Text.c_str(), nullptr, 0));
+        const unsigned long long n = std::strtoull(Peek().Text.c_str(), nullptr, 0);
+        if (n > limit) return Fail("index " + Peek().Text + " out of range");
+        *index = static_cast<uint32_t>(n);
         ++m_uiPos;
         return Expect("]");
     }
@@ -1085,7 +1108,7 @@ private:
         if (IsPunct("[")) {
             uint32_t n = 0;
             if (!ParseIndex(&n)) return false;
-            if (n == 0) return Fail("array " + v->Desc.Name + " of no elements");
+            if (n == 0 || n > 4096) return Fail("array " + v->Desc.Name + " of " + std::to_string(n) + " elements");
             v->Desc.Elements = n;
         }
         if (IsPunct(":")) {
@@ -1175,7 +1198,7 @@ private:
             return ParseProgram(pixel ? &pass->Pixel : &pass->Vertex, pixel) && Expect(";");
         }
         if (lower == "renderstate" || lower == "texturestagestate" || lower == "samplerstate") {
-            if (!ParseIndex(&index)) return false;
+            if (!ParseIndex(&index, lower == "renderstate" ? 0xFFFFFFFFu : 15u)) return false;
             if (lower != "renderstate" && !ParseIndex(&index2)) return false;
             if (!Expect("=")) return false;
             s.StateKind = lower == "renderstate" ? PassState::RENDER
@@ -1209,7 +1232,7 @@ private:
             return Expect(";");
         }
         if (lower == "lightenable") {
-            if (!ParseIndex(&s.Index) || !Expect("=")) return false;
+            if (!ParseIndex(&s.Index, 7) || !Expect("=")) return false;
             s.StateKind = PassState::LIGHT_ENABLE;
             if (!ParseStateValue(FXV_BOOL, &s.Word)) return false;
             pass->States.push_back(s);
@@ -1227,7 +1250,7 @@ private:
             if (lower == "viewtransform") s.Index = 2;
             else if (lower == "projectiontransform") s.Index = 3;
             else {
-                if (!ParseIndex(&index)) return false;
+                if (!ParseIndex(&index, lower == "transform" ? 511u : lower == "worldtransform" ? 255u : 7u)) return false;
                 s.Index = lower == "worldtransform" ? 256 + index : lower == "texturetransform" ? 16 + index : index;
             }
             if (!Expect("=") || !Expect("<")) return false;
@@ -1243,7 +1266,7 @@ private:
             if (FxLower(f.Name) == lower) return ParseRecordField(pass, PassState::MATERIAL, 0, f, 17);
         for (const FxLightField& f : kFxLightFields)
             if (FxLower(f.Name) == lower) {
-                if (!ParseIndex(&index)) return false;
+                if (!ParseIndex(&index, 7)) return false;
                 return ParseRecordField(pass, PassState::LIGHT, index, f, 26);
             }
         if (const FxStateName* r = FxFindState(kFxRenderStates, key)) {
@@ -1257,7 +1280,7 @@ private:
         const FxStateName* stage = FxFindState(kFxStageStates, key);
         const FxStateName* sampler = FxFindState(kFxSamplerStates, key);
         if (stage || sampler) {
-            if (!ParseIndex(&s.Index) || !Expect("=")) return false;
+            if (!ParseIndex(&s.Index, 15) || !Expect("=")) return false;
             s.StateKind = stage ? PassState::TEXTURE_STAGE : PassState::SAMPLER;
             s.Type = stage ? stage->Number : sampler->Number;
             if (!ParseStateValue(stage ? stage->Kind : sampler->Kind, &s.Word)) return false;

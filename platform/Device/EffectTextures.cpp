@@ -120,6 +120,22 @@ uint32_t DdsLevels(const ImageInfo& info, uint32_t requested) {
 
 void DdsPut(std::string& b, size_t offset, uint32_t w) { std::memcpy(&b[offset], &w, 4); }
 
+// Reads a whole DDS file of the wanted kind for a device.
+Result DdsOpen(Device* device, const std::string& path, uint32_t resourceType, DdsImage* image) {
+    if (!device) return D3DERR_INVALIDCALL;
+    const Result r = DdsRead(path, image, false);
+    if (Failed(r)) return r;
+    return image->Info.ResourceType == resourceType ? D3D_OK : D3DERR_WRONGTEXTUREFORMAT;
+}
+
+// Hands a made texture to the caller.
+template <class T, class Out>
+Result DdsHandOver(Ref<T>& made, Out** out) {
+    *out = made.Get();
+    made->AddRef();
+    return D3D_OK;
+}
+
 } // namespace
 
 bool WriteDdsFile(const std::string& path, const ImageInfo& info, const void* data, size_t bytes) {
@@ -194,11 +210,9 @@ Result CreateTextureFromFile(Device* device, const std::string& path, uint32_t l
     if (!texture) return D3DERR_INVALIDCALL;
     *texture = nullptr;
     DdsImage image;
-    if (!device) return D3DERR_INVALIDCALL;
-    Result r = DdsRead(path, &image, false);
+    Result r = DdsOpen(device, path, D3DRTYPE_TEXTURE, &image);
     if (Failed(r)) return r;
     const ImageInfo& info = image.Info;
-    if (info.ResourceType != D3DRTYPE_TEXTURE) return D3DERR_WRONGTEXTUREFORMAT;
     const uint32_t count = DdsLevels(info, levels);
     Ref<Texture> made;
     r = device->CreateTexture(info.Width, info.Height, count, 0, info.Format, pool, made.Put());
@@ -213,21 +227,17 @@ Result CreateTextureFromFile(Device* device, const std::string& path, uint32_t l
         made->UnlockRect(level);
         offset += DdsLevelBytes(info.Format, w, h, 1);
     }
-    *texture = made.Get();
-    made->AddRef();
-    return D3D_OK;
+    return DdsHandOver(made, texture);
 }
 
 Result CreateCubeTextureFromFile(Device* device, const std::string& path, uint32_t levels, uint32_t pool,
                                  CubeTexture** texture) {
     if (!texture) return D3DERR_INVALIDCALL;
     *texture = nullptr;
-    if (!device) return D3DERR_INVALIDCALL;
     DdsImage image;
-    Result r = DdsRead(path, &image, false);
+    Result r = DdsOpen(device, path, D3DRTYPE_CUBETEXTURE, &image);
     if (Failed(r)) return r;
     const ImageInfo& info = image.Info;
-    if (info.ResourceType != D3DRTYPE_CUBETEXTURE) return D3DERR_WRONGTEXTUREFORMAT;
     const uint32_t count = DdsLevels(info, levels);
     Ref<CubeTexture> made;
     r = device->CreateCubeTexture(info.Width, count, 0, info.Format, pool, made.Put());
@@ -245,21 +255,17 @@ Result CreateCubeTextureFromFile(Device* device, const std::string& path, uint32
             }
             offset += DdsLevelBytes(info.Format, edge, edge, 1);
         }
-    *texture = made.Get();
-    made->AddRef();
-    return D3D_OK;
+    return DdsHandOver(made, texture);
 }
 
 Result CreateVolumeTextureFromFile(Device* device, const std::string& path, uint32_t levels, uint32_t pool,
                                    BaseTexture** texture) {
     if (!texture) return D3DERR_INVALIDCALL;
     *texture = nullptr;
-    if (!device) return D3DERR_INVALIDCALL;
     DdsImage image;
-    Result r = DdsRead(path, &image, false);
+    Result r = DdsOpen(device, path, D3DRTYPE_VOLUMETEXTURE, &image);
     if (Failed(r)) return r;
     const ImageInfo& info = image.Info;
-    if (info.ResourceType != D3DRTYPE_VOLUMETEXTURE) return D3DERR_WRONGTEXTUREFORMAT;
     const uint32_t count = DdsLevels(info, levels);
     Ref<VolumeTexture> made;
     r = device->CreateVolumeTexture(info.Width, info.Height, info.Depth, count, 0, info.Format, pool, made.Put());
@@ -275,9 +281,7 @@ Result CreateVolumeTextureFromFile(Device* device, const std::string& path, uint
         made->UnlockBox(level);
         offset += DdsLevelBytes(info.Format, w, h, d);
     }
-    *texture = made.Get();
-    made->AddRef();
-    return D3D_OK;
+    return DdsHandOver(made, texture);
 }
 
 } // namespace Dev

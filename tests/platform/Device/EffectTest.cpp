@@ -578,6 +578,23 @@ TEST_F(NullDeviceFixture, BrokenFilesGiveTheReasonWithTheirLine) {
         EXPECT_FALSE(effect);
         EXPECT_NE(errors.find(c.Message), std::string::npos) << errors;
     }
+    // Inputs that would recurse or grow without bound are refused.
+    const std::string deepValues = "float A = " + std::string(200, '{') + "1" + std::string(200, '}') + ";\n";
+    const std::string deepIf = "#if " + std::string(2000, '(') + "1" + std::string(2000, ')') + "\n#endif\n";
+    const std::string expanding = "#define A B B B B\n#define B A A A A\nfloat A;\n";
+    const std::pair<std::string, const char*> bounded[] = {
+        {deepValues, "values nest too deep"},
+        {deepIf, "nests too deep"},
+        {expanding, "Broken.fx(3):"},
+        {"float A[100000];\n", "array A of 100000 elements"},
+        {"technique T { pass { AddressU[16] = Wrap; } }\n", "index 16 out of range"},
+    };
+    for (const auto& [text, message] : bounded) {
+        Dev::Ref<Dev::Effect> effect;
+        std::string errors;
+        EXPECT_EQ(Dev::CreateEffect(nullptr, text, "Broken.fx", nullptr, 0, 0, effect.Put(), &errors), Dev::E_FAIL);
+        EXPECT_NE(errors.find(message), std::string::npos) << errors.substr(0, 300);
+    }
     // The compiler's message names the line of the file.
     std::string errors;
     Dev::Ref<Dev::Effect> effect;
