@@ -8,6 +8,7 @@ KRUNBALL_PACKAGES=(
   libsqlite3-dev zlib1g-dev libtinyxml-dev liblua5.1-0-dev libsdl2-dev
   glslang-dev libenet-dev libzip-dev libarchive-dev libopenal-dev libsndfile1-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev lld
+  xvfb libgl1-mesa-dri
 )
 
 krunball_install_packages() {

@@ -317,5 +317,10 @@ uint32_t FormatBitsPerPixel(uint32_t format);
 bool IsCompressedFormat(uint32_t format);
 uint32_t FormatRowBytes(uint32_t format, uint32_t width);
 uint32_t FormatRows(uint32_t format, uint32_t height);
+// Copies an area of one uncompressed image (the whole image when area is
+// null) into another of the same format at (x, y); written (when given) gets
+// the area written. False, copying nothing, when the area does not fit either.
+bool CopyImageArea(const SurfaceDesc& fromDesc, const uint8_t* from, uint32_t fromPitch, const Rect* area,
+                   const SurfaceDesc& toDesc, uint8_t* to, uint32_t toPitch, int32_t x, int32_t y, Rect* written);
 
 } // namespace Dev

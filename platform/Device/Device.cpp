@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
+#include "platform/Device/GLDevice.h"
 #include "platform/Device/NullDevice.h"
 
 namespace Dev {
@@ -65,6 +67,25 @@ uint32_t FormatRows(uint32_t format, uint32_t height) {
     return IsCompressedFormat(format) ? (height + 3) / 4 : height;
 }
 
+bool CopyImageArea(const SurfaceDesc& fromDesc, const uint8_t* from, uint32_t fromPitch, const Rect* area,
+                   const SurfaceDesc& toDesc, uint8_t* to, uint32_t toPitch, int32_t x, int32_t y, Rect* written) {
+    if (fromDesc.Format != toDesc.Format || IsCompressedFormat(toDesc.Format)) return false;
+    Rect a{0, 0, static_cast<int32_t>(fromDesc.Width), static_cast<int32_t>(fromDesc.Height)};
+    if (area) a = *area;
+    const int32_t w = a.x2 - a.x1, h = a.y2 - a.y1;
+    if (a.x1 < 0 || a.y1 < 0 || w < 0 || h < 0 || a.x2 > static_cast<int32_t>(fromDesc.Width) ||
+        a.y2 > static_cast<int32_t>(fromDesc.Height) || x < 0 || y < 0 ||
+        x + w > static_cast<int32_t>(toDesc.Width) || y + h > static_cast<int32_t>(toDesc.Height))
+        return false;
+    const uint32_t bpp = FormatBitsPerPixel(toDesc.Format) / 8;
+    for (int32_t row = 0; row < h; ++row)
+        std::memcpy(to + static_cast<size_t>(y + row) * toPitch + static_cast<size_t>(x) * bpp,
+                    from + static_cast<size_t>(a.y1 + row) * fromPitch + static_cast<size_t>(a.x1) * bpp,
+                    static_cast<size_t>(w) * bpp);
+    if (written) *written = {x, y, x + w, y + h};
+    return true;
+}
+
 static std::string DevLowerName(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -79,8 +100,9 @@ std::string ChooseBackend(const std::string& setting, const std::string& command
 }
 
 Factory* CreateFactory(const std::string& backend) {
-    if (DevLowerName(backend) == "null") return new NullFactory();
-    // The OpenGL backend is not part of this build yet.
+    const std::string name = DevLowerName(backend);
+    if (name == "null") return new NullFactory();
+    if (name == "opengl") return CreateGLFactory();
     return nullptr;
 }
 

@@ -772,20 +772,10 @@ Result NullDevice::UpdateSurface(Surface* source, const Rect* sourceRect, Surfac
     auto* to = dynamic_cast<NullSurface*>(target);
     if (!from || !to || from->Desc().Format != to->Desc().Format || IsCompressedFormat(to->Desc().Format))
         return D3DERR_INVALIDCALL;
-    Rect area{0, 0, static_cast<int32_t>(from->Desc().Width), static_cast<int32_t>(from->Desc().Height)};
-    if (sourceRect) area = *sourceRect;
-    const int32_t w = area.x2 - area.x1, h = area.y2 - area.y1;
-    if (area.x1 < 0 || area.y1 < 0 || w < 0 || h < 0 || area.x2 > static_cast<int32_t>(from->Desc().Width) ||
-        area.y2 > static_cast<int32_t>(from->Desc().Height) || x < 0 || y < 0 ||
-        x + w > static_cast<int32_t>(to->Desc().Width) || y + h > static_cast<int32_t>(to->Desc().Height))
-        return D3DERR_INVALIDCALL;
-    const uint32_t bpp = FormatBitsPerPixel(to->Desc().Format) / 8;
-    for (int32_t row = 0; row < h; ++row)
-        std::memcpy(to->Bytes() + static_cast<size_t>(y + row) * to->Pitch() + static_cast<size_t>(x) * bpp,
-                    from->Bytes() + static_cast<size_t>(area.y1 + row) * from->Pitch() +
-                        static_cast<size_t>(area.x1) * bpp,
-                    static_cast<size_t>(w) * bpp);
-    return D3D_OK;
+    return CopyImageArea(from->Desc(), from->Bytes(), from->Pitch(), sourceRect, to->Desc(), to->Bytes(), to->Pitch(),
+                         x, y, nullptr)
+               ? D3D_OK
+               : D3DERR_INVALIDCALL;
 }
 
 Result NullDevice::StretchRect(Surface* source, const Rect* sourceRect, Surface* target, const Rect* targetRect,
