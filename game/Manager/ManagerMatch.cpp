@@ -37,7 +37,8 @@ CManagerMatch::~CManagerMatch() {
     ClearMatch();
 }
 
-bool CManagerMatch::Init(const Sdk::CDataTree* /*node*/) {
+bool CManagerMatch::Init(const Sdk::CDataTree* node) {
+    if (!InitTuning(node)) return false;
     // The debug commands exist in debug mode only.
     if (const CManagerGameLink* game = GetServices().m_pGame; game && game->IsDebug()) {
         RegisterManagerScriptFunction("loose", ManagerScriptCall<CManagerMatch, &CManagerMatch::OnConsoleLoose>);
@@ -46,7 +47,10 @@ bool CManagerMatch::Init(const Sdk::CDataTree* /*node*/) {
     return true;
 }
 
-void CManagerMatch::Release() { ClearMatch(); }
+void CManagerMatch::Release() {
+    ClearMatch();
+    ReleaseTuning();
+}
 
 bool CManagerMatch::ArchiveMatchSetup(Sdk::CArchive& archive) {
     const bool variables = CGameVariables::GetInstance() != nullptr;

@@ -20,6 +20,7 @@
 #include "game/DB/DBRow.h"
 #include "game/DB/Database.h"
 #include "game/Manager/ManagerBase.h"
+#include "game/Manager/MatchManagerTuning.h"
 #include "game/Manager/MatchPlayerInit.h"
 
 namespace Sdk {
@@ -233,8 +234,27 @@ public:
     // them. Nothing without a match.
     void ForceScore(int32_t home, int32_t away);
 
+    // ---- tuning (MatchManagerTuning.cpp): the "Match" node's debriefing,
+    // forces-and-weaknesses, inducement and training records, read by Init.
+    // False (nothing read) when a required key is missing, or when a table
+    // the readers need is missing or malformed.
+    bool InitTuning(const Sdk::CDataTree* node);
+    void ReleaseTuning();
+    const CMatchDebriefingTuning* GetDebriefingSettings() const { return m_pDebriefingSettings.get(); }
+    const CForcesAndWeaknessesTuning* GetForcesAndWeaknessesSettings() const {
+        return m_pForcesAndWeaknessesSettings.get();
+    }
+    const CInducementsTuning* GetInducementSettings() const { return m_pInducementSettings.get(); }
+    CTrainingTuning* GetTrainingState() const { return m_pTrainingState.get(); }
+
 private:
     static bool IsSide(int side) { return side == 0 || side == 1; }
+    // ---- tuning (MatchManagerTuning.cpp)
+    std::unique_ptr<CMatchDebriefingTuning> m_pDebriefingSettings;
+    std::unique_ptr<CForcesAndWeaknessesTuning> m_pForcesAndWeaknessesSettings;
+    std::unique_ptr<CInducementsTuning> m_pInducementSettings;
+    std::unique_ptr<CTrainingTuning> m_pTrainingState;
+
     bool InitTeamsFromDatabase(const Sdk::CArchive& archive);
 
     std::unique_ptr<CMatchTrainingRecord> m_pTraining;
