@@ -29,8 +29,7 @@ namespace KR {
 class CManagerCharacter;
 class CManagerChampionship;
 class CManagerMatch;
-struct CMatchPlayerResult;
-struct CMatchTeamResult;
+struct CForcesAndWeaknessesTuning;
 
 // The simulator's tuning ("Simulator/..." below the "Match" node).
 struct CMatchSimulatorTuning {
@@ -69,6 +68,22 @@ struct CMatchSimulatorTuning {
     uint8_t m_uCasualtySpectatorsPercentage = 0;
 };
 
+// What the steps read and write of one player's result record (not owned).
+struct CSimulatedPlayer {
+    CDBRow* m_pPlayer = nullptr;         // "Player_Listing" row ("bDead" is written)
+    CDBRow* m_pStatistics = nullptr;     // "Statistics_Players" row of the match
+    int32_t* m_pExperience = nullptr;    // match experience
+    int32_t* m_pFirstCasualty = nullptr; // casualty type suffered in the match
+};
+
+// What the steps read and write of a side's result record (not owned).
+struct CSimulatedSide {
+    int32_t m_iTeamId = 0;
+    CDBRow* m_pTeam = nullptr;        // "Team_Listing" row ("iValue", "iPopularity")
+    CDBRow* m_pStatistics = nullptr;  // "Statistics_Teams" row of the match
+    uint8_t* m_pScore = nullptr;
+};
+
 // One side of the match being simulated (0 home, 1 away).
 struct CSimulatedTeam {
     float m_fArmourTotal = 0.0f;
@@ -87,10 +102,16 @@ struct CSimulatedTeam {
     uint32_t m_uCatches = 0;
     uint32_t m_uTackles = 0;
     uint32_t m_uInterceptions = 0;
-    CMatchTeamResult* m_pResult = nullptr;         // the side's result record (not owned)
+    CSimulatedSide m_side;                         // the side's result record
     std::vector<CDBRow> m_vecPlayerRows;           // copies of the players' rows, in order
-    std::vector<CMatchPlayerResult*> m_vecPlayers; // the available players (not owned)
-    std::vector<CMatchPlayerResult*> m_vecPassers; // in the order of their first pass
+    std::vector<CSimulatedPlayer> m_vecPlayers;    // the available players, in order
+    std::vector<CSimulatedPlayer*> m_vecPassers;   // in the order of their first pass
+
+    // Adds a player to the side and to its totals (movement, strength,
+    // agility, armour of his row; the handling total without types 31 and
+    // 46), copies his row and clears his experience; then the average
+    // agility (0 for a side without players).
+    void AddPlayer(const CSimulatedPlayer& player);
 };
 
 class CMatchSimulator : public CManagerBase {
@@ -125,6 +146,18 @@ public:
     // One simulated match of the calendar row under the rules row.
     bool SimulateMatch(const CDBRow& match, const CDBRow& rules);
 
+    // Sets the two sides up for the steps: their records, their available
+    // players (with the totals) and their match-up ratios from the match
+    // manager's forces-and-weaknesses tuning (the given one when not null).
+    // False when the ratios cannot be computed.
+    bool SetUpSimulatedTeams(const CSimulatedSide (&sides)[2], const std::vector<CSimulatedPlayer> (&players)[2],
+                             const CForcesAndWeaknessesTuning* forces = nullptr);
+    // The gates of both sides ((popularity + d6 + d6) x 1000, home dice
+    // first) and their fan advantages.
+    void ComputeGates(const uint32_t (&popularity)[2], uint32_t (&spectators)[2], uint8_t (&fanAdvantage)[2]);
+    // The eight steps, in order.
+    void RunSteps();
+
     // The eight steps of a match, in this order.
     void ComputeScore();
     void ComputeBallPossession();
@@ -136,7 +169,7 @@ public:
     void ComputeInterdependentStatistics();
 
     // True when a's movement + agility + strength is lower than b's.
-    static bool CompareBallCarriers(const CMatchPlayerResult* a, const CMatchPlayerResult* b);
+    static bool CompareBallCarriers(const CSimulatedPlayer* a, const CSimulatedPlayer* b);
 
     // The 27 paths of the tuning, in checking order.
     static const std::vector<const char*>& GetTuningKeys();
@@ -148,6 +181,12 @@ public:
     std::array<CSimulatedTeam, 2>* GetSimulatedTeams() const { return m_pSimulatedTeams.get(); }
     void CreateSimulatedTeams();
     void DeleteSimulatedTeams();
+    // Sets the tuning of the steps (replacing the one read by Init).
+    void SetTuning(const CMatchSimulatorTuning& tuning) { m_pTuning = std::make_unique<CMatchSimulatorTuning>(tuning); }
+    void SetCasualtyTypes(const std::vector<CDBRow>& types) { m_vecCasualtyTypes = types; }
+    // Fan advantage of a gate against the other's: 0 when not above it, 2
+    // from twice it, else 1.
+    static uint8_t ComputeFanAdvantage(uint32_t own, uint32_t other);
 
 private:
     // The draws of the simulation (the unsynchronised generator).
