@@ -88,14 +88,8 @@ struct CForcesAndWeaknessesTuning {
     uint32_t m_uSlowFastDivisor = 0;
 };
 
-// "Inducements/..." (money). The computer's purchase settings of
-// "Inducements/AI" are read beside it by the match manager.
-struct CInducementsTuning {
-    uint32_t m_uMostValuedTeamCash = 0;            // "Cash/MostValuedTeamCash"
-    uint32_t m_uTeamValueDifferenceMultiplier = 0; // "Cash/TeamValueDifferenceMultiplier"
-    uint32_t m_uAIPettyCashThreshold = 0;          // "PettyCash/AI/CashThreshold"
-    uint32_t m_uAIPettyCashToAdd = 0;              // "PettyCash/AI/CashToAdd"
-};
+struct CInducementsTuning;  // ManagerMatch.h (with the computer's purchase settings)
+
 
 // The training state: the one pre-match training session that may run.
 struct CTrainingTuning {
@@ -116,7 +110,8 @@ bool HasRequiredMatchKeys(const Sdk::CDataTree* node);
 // The required keys, in checking order (41 entries).
 const std::vector<const char*>& GetRequiredMatchKeys();
 
-// Reads every tuning value (not "Inducements/AI") into tuning, in the order
+// Reads every tuning value (of "Inducements" the cash and petty-cash keys;
+// "Inducements/AI" is the match manager's inducement reader's) into tuning, in the order
 // of the configuration. False when "MatchDebriefing/Rating/Dead" is missing,
 // one of its "GreaterThan" entries lacks "Nb" or "Add", or
 // "MatchDebriefing/SpirallingExpenses" is missing; nothing is logged.

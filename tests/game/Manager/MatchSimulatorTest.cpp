@@ -13,6 +13,7 @@
 #include "game/DB/DBRow.h"
 #include "game/DB/Schema.h"
 #include "game/Manager/ManagerChampionship.h"
+#include "game/Manager/ManagerMatch.h"
 #include "game/Manager/ManagerMessages.h"
 #include "game/Manager/MatchManagerTuning.h"
 #include "game/Manager/MatchSimulator.h"
