@@ -26,6 +26,7 @@
 
 namespace KR {
 
+class CDatabase;
 class CManagerCharacter;
 class CManagerChampionship;
 class CManagerMatch;
@@ -189,6 +190,10 @@ public:
     static uint8_t ComputeFanAdvantage(uint32_t own, uint32_t other);
 
 private:
+    // The two result records of the match set up in the match manager: team
+    // ID, "Team_Listing" row of the database, one player result per roster
+    // player. False when a team row cannot be read.
+    bool BuildSimulatedResults(CDatabase& database);
     // The draws of the simulation (the unsynchronised generator).
     Sdk::CRandom& Random();
     void StopRun();

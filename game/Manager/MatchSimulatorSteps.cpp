@@ -14,6 +14,8 @@
 #include "game/Manager/ManagerCharacter.h"
 #include "game/Manager/ManagerMatch.h"
 #include "game/Manager/ManagerMessages.h"
+#include "game/Manager/ManagerRows.h"
+#include "game/DB/Query.h"
 #include "game/Manager/MatchSimulator.h"
 
 namespace KR {
@@ -169,11 +171,68 @@ bool CMatchSimulator::SimulateMatch(const CDBRow& match, const CDBRow& rules) {
                   calendar.GetInt(DBColumn_idTeam_Listing_Away_1()));
     SDK_LOG(log).WriteLine(line);
 
-    // The result records of the match manager, their gates and the steps
-    // come with the match manager's records; until then a simulated match
-    // cannot be booked.
-    SDK_WARNING("Match result records not available");
-    return false;
+    if (!BuildSimulatedResults(*database)) return false;
+    CMatchTeamResult* results[2] = {m_pManagerMatch->GetTeamData(0), m_pManagerMatch->GetTeamData(1)};
+
+    // Gates: home, home, away, away dice.
+    const uint32_t popularity[2] = {static_cast<uint32_t>(results[0]->m_team.GetInt(DBColumn_iPopularity_8())),
+                                    static_cast<uint32_t>(results[1]->m_team.GetInt(DBColumn_iPopularity_8()))};
+    uint32_t spectators[2] = {0, 0};
+    uint8_t fanAdvantage[2] = {0, 0};
+    ComputeGates(popularity, spectators, fanAdvantage);
+
+    CSimulatedSide sides[2];
+    std::vector<CSimulatedPlayer> players[2];
+    for (size_t side = 0; side < 2; ++side) {
+        CMatchTeamResult& result = *results[side];
+        result.m_uiSpectators = spectators[side];
+        result.m_uiFanAdvantage = fanAdvantage[side];
+        sides[side] = {static_cast<int32_t>(result.m_uiTeamId), &result.m_team, &result.m_statistics, &result.m_uiScore};
+        // The available players: neither suspended nor dead.
+        for (CMatchPlayerResult& player : result.m_players) {
+            player.m_fAgeing = 0.0f;
+            if (player.m_player.GetInt(DBColumn_iMatchSuspended_34()) != 0 || player.m_player.GetBool(DBColumn_bDead_42()))
+                continue;
+            players[side].push_back(
+                {&player.m_player, &player.m_statistics, &player.m_iExperience, &player.m_aiCasualties[0]});
+        }
+    }
+    if (!SetUpSimulatedTeams(sides, players)) return false;
+    RunSteps();
+    for (CMatchTeamResult* result : results)
+        for (CMatchPlayerResult& player : result->m_players) player.m_bDead = player.m_player.GetBool(DBColumn_bDead_42());
+
+    if (!m_pManagerChampionship->ProcessEndOfMatch()) return false;
+    DeleteSimulatedTeams();
+    return true;
+}
+
+bool CMatchSimulator::BuildSimulatedResults(CDatabase& database) {
+    m_pManagerMatch->CreateResults();
+    for (int side = 0; side < 2; ++side) {
+        CMatchTeam* team = m_pManagerMatch->GetTeam(side);
+        CMatchTeamResult* result = m_pManagerMatch->GetTeamData(side);
+        const int32_t* teamId = m_pManagerMatch->GetTeamListingIdRef(side);
+        if (!team || !result || !teamId) return false;
+        result->m_uiTeamId = static_cast<uint32_t>(*teamId);
+        result->m_pDatabase = &database;
+        result->m_ePlayerType = team->m_ePlayerType;
+        result->m_eTeam = side;
+        if (!CQuery::SelectById(DBTable_Team_Listing(), &database, *teamId, &result->m_team)) {
+            KR_WARN_QUERY_FAILED(DBTable_Team_Listing(), *teamId);
+            return false;
+        }
+        result->m_players.clear();
+        result->m_players.reserve(team->m_vecPlayersInit.size());
+        for (const CMatchPlayer& player : team->m_vecPlayersInit) {
+            CMatchPlayerResult record;
+            record.m_player = player.m_player;
+            record.m_pType = player.m_pType;
+            record.m_pTeamResult = result;
+            result->m_players.push_back(record);
+        }
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- score, possession, occupation

@@ -228,3 +228,123 @@ TEST_F(MatchSimulatorTest, RunStopsOnAnEmptyQueueAndAfterAFailure) {
 
 } // namespace
 } // namespace Test
+
+namespace Test {
+namespace {
+
+using namespace KR;
+
+// The championship's end of match, seen from the test: the score of every
+// booked match.
+class CScoreBook : public CManagerChampionship {
+public:
+    explicit CScoreBook(const CManager*& owner) : m_owner(owner) {}
+    bool ProcessEndOfMatch() override {
+        const CManagerMatch* match = m_owner->GetManagerMatch();
+        const CMatchTeamResult* home = match->GetTeamData(0);
+        const CMatchTeamResult* away = match->GetTeamData(1);
+        std::vector<int32_t> entry = {static_cast<int32_t>(home->m_uiTeamId), home->m_uiScore,
+                                      static_cast<int32_t>(away->m_uiTeamId), away->m_uiScore,
+                                      static_cast<int32_t>(home->m_uiSpectators)};
+        for (const CMatchTeamResult* side : {home, away})
+            for (const CMatchPlayerResult& player : side->m_players)
+                for (int column = 0; column < DBColumnCount_Statistics_Players; ++column)
+                    entry.push_back(player.m_statistics.GetIntAt(static_cast<size_t>(column)));
+        m_book.push_back(entry);
+        return true;
+    }
+    const CManager*& m_owner;
+    std::vector<std::vector<int32_t>> m_book;
+};
+
+class CBookingManager : public CManager {
+public:
+    explicit CBookingManager(const CManagerServices& services) : CManager(services) { m_pSelf = this; }
+    CScoreBook* m_pBook = nullptr;
+
+protected:
+    std::unique_ptr<CManagerBase> CreateManager(EManager manager) override {
+        if (manager != MANAGER_CHAMPIONSHIP) return CManager::CreateManager(manager);
+        auto book = std::make_unique<CScoreBook>(m_pSelf);
+        m_pBook = book.get();
+        return book;
+    }
+
+private:
+    const CManager* m_pSelf = nullptr;
+};
+
+// The message box's progress as the game sees it.
+class CProgressLink : public CManagerGameLink {
+public:
+    void SendToGameActor(Sdk::CStateMsg& message) override {
+        if (auto* update = Sdk::DynamicCast<CStateMsgGuiMsgBoxUpdate>(&message)) {
+            m_progress.push_back(update->m_fProgress);
+            m_texts.push_back(update->m_strText);
+        }
+    }
+    std::vector<float> m_progress;
+    std::vector<std::string> m_texts;
+};
+
+class SimulatedDayTest : public ContentManagerTest {
+protected:
+    // Plays a day of three matches of the predefined teams from one seed.
+    std::vector<std::vector<int32_t>> PlayDay(uint32_t seed) {
+        Sdk::CRandomGenerator unsync(seed);
+        m_services.m_pUnsyncRandom = &unsync;
+        m_services.m_pRandom = &m_match;
+        m_services.m_pGame = &m_link;
+        if (!m_set.GetMain() && !m_set.Init(m_environment)) return {};
+        m_config = LoadShippedManagerConfig();
+        auto manager = std::make_unique<CBookingManager>(m_services);
+        if (!manager->Init(m_config.get())) return {};
+        manager->GetManagerChampionship()->SetDatabase(Main());
+        std::vector<CDBRow> day;
+        for (const auto& [home, away] : {std::pair(1, 2), std::pair(2, 1), std::pair(1, 2)}) {
+            CDBRow row(DBColumnCount_Calendar);
+            row.SetInt(DBColumn_idTeam_Listing_Home_2(), home);
+            row.SetInt(DBColumn_idTeam_Listing_Away_1(), away);
+            day.push_back(row);
+        }
+        CMatchSimulator& simulator = *manager->GetMatchSimulator();
+        simulator.Start(day, CDBRow(DBColumnCount_Rule_Listing));
+        for (int frame = 0; frame < 5 && simulator.IsRunning(); ++frame) EXPECT_TRUE(simulator.Update(0.016f));
+        EXPECT_FALSE(simulator.IsRunning());
+        auto book = manager->m_pBook->m_book;
+        manager->Release();
+        return book;
+    }
+
+    Sdk::CRandom m_match{new Sdk::CRandomGenerator(5), true};
+    CProgressLink m_link;
+};
+
+// A seeded day of three simulated matches shows 1/3, 2/3 and 1, books three
+// matches, gives the same results from the same seed and never draws from
+// the match generator.
+TEST_F(SimulatedDayTest, SeededDayRerunsAlike) {
+    const Sdk::CRandomState matchState = m_match.GetGenerator()->GetState();
+    const auto first = PlayDay(42);
+    ASSERT_EQ(first.size(), 3u) << Dump();
+    ASSERT_EQ(m_link.m_progress.size(), 3u);
+    EXPECT_FLOAT_EQ(m_link.m_progress[0], 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ(m_link.m_progress[1], 2.0f / 3.0f);
+    EXPECT_FLOAT_EQ(m_link.m_progress[2], 1.0f);
+    EXPECT_EQ(m_link.m_texts[0], "Simulating games");
+    // The last row is simulated first.
+    EXPECT_EQ(first[0][0], 1);
+    EXPECT_EQ(first[1][0], 2);
+    for (const auto& match : first) {
+        EXPECT_NE(match[1], match[3]);  // the shipped tuning never draws
+        EXPECT_GE(match[4], 2000);
+    }
+    EXPECT_TRUE(Logged("Team ID 01 vs Team ID 02")) << Dump();
+
+    const auto second = PlayDay(42);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(m_match.GetGenerator()->GetState(), matchState);
+}
+
+} // namespace
+} // namespace Test
