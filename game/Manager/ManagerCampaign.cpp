@@ -15,10 +15,7 @@ CManagerCampaign::CManagerCampaign() = default;
 CManagerCampaign::~CManagerCampaign() = default;
 
 bool CManagerCampaign::HasRequiredKeys(const Sdk::CDataTree* node) {
-    if (!node) return false;
-    for (const char* key : kCampaignRequiredKeys)
-        if (!node->HasChild(key)) return false;
-    return true;
+    return HasAllConfigKeys(node, kCampaignRequiredKeys);
 }
 
 bool CManagerCampaign::Init(const Sdk::CDataTree* node) {

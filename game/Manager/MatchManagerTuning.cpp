@@ -1,6 +1,7 @@
 #include "game/Manager/MatchManagerTuning.h"
 
 #include "Sdk/Data/DataTree.h"
+#include "game/Manager/ManagerRows.h"
 #include "game/Manager/ManagerMatch.h"
 
 namespace KR {
@@ -78,10 +79,7 @@ const std::vector<const char*>& GetRequiredMatchKeys() {
 }
 
 bool HasRequiredMatchKeys(const Sdk::CDataTree* node) {
-    if (!node) return false;
-    for (const char* key : GetRequiredMatchKeys())
-        if (!node->HasChild(key)) return false;
-    return true;
+    return HasAllConfigKeys(node, GetRequiredMatchKeys());
 }
 
 bool ReadSpirallingExpenses(const Sdk::CDataTree* node, CMatchDebriefingTuning& tuning) {

@@ -3,6 +3,7 @@
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/Output.h"
 #include "Sdk/Data/DataTree.h"
+#include "game/Manager/ManagerRows.h"
 #include "game/Manager/ManagerCharacter.h"
 
 namespace KR {
@@ -62,10 +63,7 @@ const std::vector<const char*>& CMatchSimulator::GetTuningKeys() {
 }
 
 bool CMatchSimulator::HasAllTuningKeys(const Sdk::CDataTree* node) {
-    if (!node) return false;
-    for (const char* key : GetTuningKeys())
-        if (!node->HasChild(key)) return false;
-    return true;
+    return HasAllConfigKeys(node, GetTuningKeys());
 }
 
 void CMatchSimulator::SetManagers(CManagerCharacter* character, CManagerMatch* match,
