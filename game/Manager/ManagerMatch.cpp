@@ -48,12 +48,12 @@ bool CManagerMatch::Init(const Sdk::CDataTree* /*node*/) {
 
 void CManagerMatch::Release() {
     ResetTeams();
-    m_pInducementSettings.reset();
+    m_pInducementAISettings.reset();
     m_mapDefaultAIPositions.reset();
     m_pDefaultTactics.reset();
     m_pDefaultFormations.reset();
     m_pDefaultRoles.reset();
-    m_pTrainingState.reset();
+    m_pTraining.reset();
 }
 
 bool CManagerMatch::ArchiveMatchSetup(Sdk::CArchive& archive) {
@@ -119,13 +119,13 @@ void CManagerMatch::CreateResults() { m_pTeamStatistics = std::make_unique<std::
 void CManagerMatch::CreateTeamDatabases() { m_pTeamDatabases = std::make_unique<std::array<CMatchTeamSlot, 2>>(); }
 
 CMatchTrainingRecord* CManagerMatch::CreateTrainingRecord() {
-    m_pTrainingState = std::make_unique<CMatchTrainingRecord>();
-    return m_pTrainingState.get();
+    m_pTraining = std::make_unique<CMatchTrainingRecord>();
+    return m_pTraining.get();
 }
 
 void CManagerMatch::ClearMatch() {
     ResetTeams();
-    m_pTrainingState.reset();
+    m_pTraining.reset();
 }
 
 // ---------------------------------------------------------------- accessors
@@ -267,7 +267,7 @@ bool CManagerMatch::HasTeamTraining(int side) const {
         const CMatchTeam* team = GetTeam(side);
         return team && team->m_iTrainedPlayer >= 0;
     }
-    return m_pTrainingState && m_pTrainingState->m_bChosen;
+    return m_pTraining && m_pTraining->m_bChosen;
 }
 
 bool CManagerMatch::IsTeamTrainingDone(int side) const {
@@ -275,7 +275,7 @@ bool CManagerMatch::IsTeamTrainingDone(int side) const {
         const CMatchTeam* team = GetTeam(side);
         return team && team->m_bTrained;
     }
-    return m_pTrainingState && m_pTrainingState->m_bDone;
+    return m_pTraining && m_pTraining->m_bDone;
 }
 
 float CManagerMatch::GetTeamTrainingResult(int side) const {
@@ -283,20 +283,20 @@ float CManagerMatch::GetTeamTrainingResult(int side) const {
         const CMatchTeam* team = GetTeam(side);
         return team ? team->m_fTrainingBonus : 0.0f;
     }
-    return m_pTrainingState ? m_pTrainingState->m_fResult : 0.0f;
+    return m_pTraining ? m_pTraining->m_fResult : 0.0f;
 }
 
-bool CManagerMatch::IsTrainingChosen() const { return m_pTrainingState && m_pTrainingState->m_bChosen; }
+bool CManagerMatch::IsTrainingChosen() const { return m_pTraining && m_pTraining->m_bChosen; }
 
 void CManagerMatch::SetTrainingChosen(bool chosen) {
-    if (m_pTrainingState) m_pTrainingState->m_bChosen = chosen;
+    if (m_pTraining) m_pTraining->m_bChosen = chosen;
 }
 
-float CManagerMatch::GetTrainingEnergy() const { return m_pTrainingState ? m_pTrainingState->m_fEnergy : 0.0f; }
+float CManagerMatch::GetTrainingEnergy() const { return m_pTraining ? m_pTraining->m_fEnergy : 0.0f; }
 
 bool CManagerMatch::AdvanceTraining(int32_t frameMilliseconds) {
-    if (!m_pTrainingState || m_pTrainingState->m_iRunning == 0) return false;
-    CMatchTrainingRecord& training = *m_pTrainingState;
+    if (!m_pTraining || m_pTraining->m_iRunning == 0) return false;
+    CMatchTrainingRecord& training = *m_pTraining;
     training.m_fElapsed += static_cast<float>(static_cast<double>(frameMilliseconds) * 0.001);
     const float ratio = training.m_fElapsed / training.m_fDuration;
     training.m_fEnergy = ratio * ratio;
@@ -491,9 +491,7 @@ void CManagerMatch::ResetTeams() {
     m_apMVP[1] = nullptr;
     m_setMatchPlayerIds.clear();
     m_iNextPlayerId = 1;
-    if (CMatchTrainingRecord* training = m_pTrainingState.get()) {
-        training->m_values.clear();
-        training->m_fDuration = training->m_fDefaultDuration;
+    if (CMatchTrainingRecord* training = m_pTraining.get()) {
         training->m_fElapsed = 0.0f;
         training->m_fEnergy = 0.0f;
         training->m_fResult = 0.0f;

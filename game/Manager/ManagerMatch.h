@@ -30,15 +30,12 @@ class CDatabaseStatement;
 
 namespace KR {
 
-// The pre-match training of the match being set up (training settings and
-// state: the default duration comes from "Training/DefaultDuration").
+// The pre-match training of the match being set up.
 struct CMatchTrainingRecord {
-    float m_fDefaultDuration = 0.0f;  // seconds
-    float m_fDuration = 0.0f;  // seconds (current duration)
+    float m_fDuration = 0.0f;  // seconds
     float m_fElapsed = 0.0f;   // seconds
     float m_fEnergy = 0.0f;
     int32_t m_iRunning = 0;    // non-zero while the training runs
-    std::vector<float> m_values;
     bool m_bChosen = false;
     bool m_bDone = false;
     float m_fResult = 0.0f;
@@ -167,12 +164,11 @@ struct CInducementResult {
     uint8_t m_uiCount = 0;
 };
 
-// The inducement settings of the configuration; every field an unsigned
-// 32-bit value, 0 when its key is absent. Keys not starting with
-// "Inducements/" lie below "Inducements/AI".
-struct CInducementsTuning {
-    uint32_t m_uiMostValuedTeamCash = 0;          // "Inducements/Cash/MostValuedTeamCash"
-    uint32_t m_uiTeamValueDifferenceMultiplier = 0;  // "Inducements/Cash/TeamValueDifferenceMultiplier"
+// The computer's inducement purchase settings, read from the "Match" node's
+// "Inducements/AI" (keys relative to it); every field an unsigned 32-bit
+// value, 0 when its key is absent. The two petty-cash values are
+// "Inducements/PettyCash/AI/CashThreshold" and ".../CashToAdd" of the node.
+struct CInducementsAISettings {
     uint32_t m_uiStopWhenCashLessThan = 0;        // "StopWhenCashLessThan"
     uint32_t m_uiWizardWeight = 0;                // "Wizard/Weight"
     uint32_t m_uiSupporterWeightIfWizardBought = 0;  // "Supporter/WeightIfWizardBought"
@@ -234,7 +230,7 @@ public:
     // The side that counts as the local player's when both are human.
     void SetPreferredSide(int side) { m_iHigherValueTeam = side; }
     int GetPreferredSide() const { return m_iHigherValueTeam; }
-    CMatchTrainingRecord* GetTrainingRecord() const { return m_pTrainingState.get(); }
+    CMatchTrainingRecord* GetTrainingRecord() const { return m_pTraining.get(); }
 
     // ---- set-up
     // Sets the match up from the team databases (least form): both must be
@@ -313,7 +309,7 @@ public:
     // The player a reference names (null when he is not in the rosters).
     CMatchPlayer* FindPlayer(const CMatchPlayerRef& player) const;
     const std::vector<CInducementResult>* GetInducementResults() const { return m_pInducementResults.get(); }
-    const CInducementsTuning* GetInducementSettings() const { return m_pInducementSettings.get(); }
+    const CInducementsAISettings* GetInducementAISettings() const { return m_pInducementAISettings.get(); }
     CMatchPlayerResult* GetMVP(int index) const { return index == 0 || index == 1 ? m_apMVP[index] : nullptr; }
     uint8_t GetPointsForWin() const { return m_uiPointsForWin; }
 
@@ -376,13 +372,13 @@ private:
     bool InitTeamsFromDatabase(const Sdk::CArchive& archive);
 
     int32_t m_iCurrentTeam = -1;  // the side that ended the match before its time
-    std::unique_ptr<CMatchTrainingRecord> m_pTrainingState;
+    std::unique_ptr<CMatchTrainingRecord> m_pTraining;
     CDBRow m_calendar;            // "Calendar" row of the match (75 values; empty: none)
     CDBRow m_rules;               // "Rule_Listing" row of the match (46 values; empty: none)
     int32_t m_aiTeamId[2] = {0, 0};
     int32_t m_aiTeamChoiceId[2] = {0, 0};
     std::unique_ptr<std::vector<CInducementResult>> m_pInducementResults;
-    std::unique_ptr<CInducementsTuning> m_pInducementSettings;
+    std::unique_ptr<CInducementsAISettings> m_pInducementAISettings;
     uint8_t m_uiPointsForWin = 0;
     CMatchPlayerResult* m_apMVP[2] = {nullptr, nullptr};
     std::unique_ptr<std::map<int32_t, std::vector<CDBRow>>> m_mapDefaultAIPositions;
