@@ -37,13 +37,13 @@ CManagerMatch::~CManagerMatch() {
     ClearMatch();
 }
 
-bool CManagerMatch::Init(const Sdk::CDataTree* /*node*/) {
+bool CManagerMatch::Init(const Sdk::CDataTree* node) {
     // The debug commands exist in debug mode only.
     if (const CManagerGameLink* game = GetServices().m_pGame; game && game->IsDebug()) {
         RegisterManagerScriptFunction("loose", ManagerScriptCall<CManagerMatch, &CManagerMatch::OnConsoleLoose>);
         RegisterManagerScriptFunction("score", MatchScriptScore);
     }
-    return true;
+    return InitMatchDefaults(node);
 }
 
 void CManagerMatch::Release() {
