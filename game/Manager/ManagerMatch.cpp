@@ -44,11 +44,12 @@ bool CManagerMatch::Init(const Sdk::CDataTree* node) {
         RegisterManagerScriptFunction("loose", ManagerScriptCall<CManagerMatch, &CManagerMatch::OnConsoleLoose>);
         RegisterManagerScriptFunction("score", MatchScriptScore);
     }
-    return true;
+    return InitMatchDefaults(node);
 }
 
 void CManagerMatch::Release() {
     ResetTeams();
+    m_pInducementAISettings.reset();
     m_mapDefaultAIPositions.reset();
     m_pDefaultTactics.reset();
     m_pDefaultFormations.reset();

@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -155,12 +156,11 @@ struct CInducementResult {
     uint8_t m_uiCount = 0;
 };
 
-// The inducement settings of the configuration; every field an unsigned
-// 32-bit value, 0 when its key is absent. Keys not starting with
-// "Inducements/" lie below "Inducements/AI".
-struct CInducementsTuning {
-    uint32_t m_uiMostValuedTeamCash = 0;          // "Inducements/Cash/MostValuedTeamCash"
-    uint32_t m_uiTeamValueDifferenceMultiplier = 0;  // "Inducements/Cash/TeamValueDifferenceMultiplier"
+// The computer's inducement purchase settings, read from the "Match" node's
+// "Inducements/AI" (keys relative to it); every field an unsigned 32-bit
+// value, 0 when its key is absent. The two petty-cash values are
+// "Inducements/PettyCash/AI/CashThreshold" and ".../CashToAdd" of the node.
+struct CInducementsAISettings {
     uint32_t m_uiStopWhenCashLessThan = 0;        // "StopWhenCashLessThan"
     uint32_t m_uiWizardWeight = 0;                // "Wizard/Weight"
     uint32_t m_uiSupporterWeightIfWizardBought = 0;  // "Supporter/WeightIfWizardBought"
@@ -201,6 +201,10 @@ struct CMatchSetup {
 };
 
 class CRandomMersenneTwister;
+class CManagerCharacter;
+class CManagerRace;
+class CManagerTeam;
+class CNameGenerator;
 
 class CManagerMatch : public CManagerBase {
 public:
@@ -299,7 +303,7 @@ public:
     // The player a reference names (null when he is not in the rosters).
     CMatchPlayer* FindPlayer(const CMatchPlayerRef& player) const;
     const std::vector<CInducementResult>* GetInducementResults() const { return m_pInducementResults.get(); }
-    const CInducementsTuning* GetInducementSettings() const { return m_pInducementSettings.get(); }
+    const CInducementsAISettings* GetInducementAISettings() const { return m_pInducementAISettings.get(); }
     CMatchPlayerResult* GetMVP(int index) const { return index == 0 || index == 1 ? m_apMVP[index] : nullptr; }
     uint8_t GetPointsForWin() const { return m_uiPointsForWin; }
 
@@ -379,6 +383,109 @@ public:
     // them. Nothing without a match.
     void ForceScore(int32_t home, int32_t away);
 
+    // ---- other managers (handed over by KR::CManager)
+    void SetManagers(const CManagerTeam* teams, const CManagerRace* races, CManagerCharacter* characters) {
+        m_pTeamManager = teams;
+        m_pRaces = races;
+        m_pCharacters = characters;
+    }
+    void SetNameGenerator(CNameGenerator* names) { m_pNames = names; }
+
+    // ---- settings and default AI tables (MatchServices.cpp)
+    // The computer's purchase settings below "Inducements/AI" (node null: false).
+    bool ReadAIInducementSettings(const Sdk::CDataTree* node);
+    // Init's part: "Inducements/AI", the computer's petty cash, and the
+    // default formations, tactics, roles and AI positions of the main database.
+    bool InitMatchDefaults(const Sdk::CDataTree* node);
+    bool LoadFormations();
+    bool LoadTactics();
+    bool LoadRoles();
+    bool LoadAIPositions();
+
+    // ---- menu lists of the main database (appended; false: null list or failed query)
+    bool GetAvailableStadiums(std::vector<CDBRow>* list) const;  // rows whose "3D/Level/Level_%02d" exists
+    bool ListInducementTypes(std::vector<CDBRow>* list) const;
+    bool ListInducementsOfType(int32_t typeId, std::vector<CDBRow>* list) const;
+    bool ListInducementsOfTypeForRace(int32_t typeId, const int32_t& raceId, std::vector<CDBRow>* list) const;
+    bool ListInducements(std::vector<CDBRow>* list) const;
+    bool ListInducementsForRace(const int32_t& raceId, std::vector<CDBRow>* list) const;
+    bool LoadAvailableInducements(const int32_t& raceId, std::vector<CDBRow>* list) const {
+        return ListInducementsForRace(raceId, list);
+    }
+    bool ListDifficultyLevels(std::vector<CDBRow>* list) const;
+    // Every "Inducements" row at the index of its ID (IDs outside 0 .. 17 skipped).
+    static constexpr int kInducementCount = 18;
+    bool LoadInducements(std::array<CDBRow, kInducementCount>* table) const;
+
+    // ---- team loaders (prefix "", "Home_" or "Away_")
+    bool LoadTeamSkills(CDatabase* database, CMatchTeam& team, const std::string& prefix) const;
+    bool LoadTeamCasualties(CDatabase* database, CMatchTeam& team, const std::string& prefix) const;
+    // The team's "AI_Tactics" rows, else the default tactics.
+    bool LoadTeamTactics(CMatchTeam& team, CDatabase* database, const std::string& prefix) const;
+    bool LoadRaceEquipment(const int32_t& raceId, CDatabase* database, std::array<std::vector<CDBRow>, 4>* lists,
+                           const std::string& prefix) const;
+    // The "Skill_Listing" rows of the race's types (and of race 0's) by type.
+    bool LoadRaceTypeSkills(const int32_t& raceId, CDatabase* database,
+                            std::map<int32_t, std::vector<CDBRow>>* skills, const std::string& prefix) const;
+    // Gives the player his type's skills (the category-5 flag with them).
+    static bool RegisterMatchPlayer(std::map<int32_t, std::vector<CDBRow>>& skills, CMatchPlayer* player);
+    static bool AssignTypeSkills(std::map<int32_t, std::vector<CDBRow>>& skills, CMatchPlayer* player) {
+        return RegisterMatchPlayer(skills, player);
+    }
+
+    // ---- lookups and counts
+    bool IsRealTime() const;
+    // The lowest shirt number from 1 that no row wears.
+    static uint8_t GetFirstFreeNumber(const std::vector<CDBRow>& rows);
+    static uint8_t GetFreeShirtNumber(const CMatchTeam& team);  // players and extra players
+    static const CDBRow* FindPlayerTypeRow(const CMatchTeam& team, int32_t typeId);
+    const CDBRow* FindPlayerTypeById(int side, const int32_t& typeId) const;
+    bool CopyPlayerTypeById(int side, const int32_t& typeId, CDBRow* out) const;
+    CMatchPlayer* FindPlayerByNumber(int side, uint8_t number) const;
+    CMatchPlayer* FindPlayerById(int side, const int32_t& id) const;
+    int CountAvailablePlayers(int side) const;
+    int CountAvailablePlayersOfType(int side, const int32_t& typeId) const;
+    // The side's players neither suspended nor dead, in roster order:
+    // pointers into the roster, or copies.
+    bool GetAvailablePlayerRefs(int side, std::vector<CMatchPlayer*>* out) const;
+    bool GetAvailablePlayers(int side, std::vector<CMatchPlayer>* out) const;
+    bool GetMatchPlayers(int side, std::vector<CMatchPlayerResult*>* out) const;
+    bool GetAvailablePlayerResults(int side, std::vector<CMatchPlayerResult*>* out) const {
+        return GetMatchPlayers(side, out);
+    }
+    // Living players of a result (regular: not generated; of a type when given).
+    static uint8_t CountResultPlayers(const CMatchTeamResult& result, bool regularOnly, const int32_t* typeId);
+    uint8_t CountAlivePlayers(int side) const { return CountTeamPlayers(side, false, nullptr); }
+    uint8_t CountAliveRegularPlayers(int side) const { return CountTeamPlayers(side, true, nullptr); }
+    uint8_t CountAlivePlayersOfType(int side, const int32_t& typeId) const { return CountTeamPlayers(side, false, &typeId); }
+    uint8_t CountAliveRegularPlayersOfType(int side, const int32_t& typeId) const {
+        return CountTeamPlayers(side, true, &typeId);
+    }
+    // Both results from the match teams (player types linked); false without teams.
+    bool CreateTeamResults();
+    bool BuildResultRecords() { return CreateTeamResults(); }
+    bool GetTeamPlayers(int side, std::vector<CDBRow>* out, bool onlyAvailable) const;
+    bool ListJourneymen(int side, std::vector<CDBRow>* out) const;
+    bool CanHireJourneymen(int side) const;
+    bool GetTypeSkills(int side, const int32_t& typeId, std::vector<CDBRow>* out) const;
+    // Appends a bought inducement to the side's list (false without team slots).
+    bool AppendInducement(int side, int32_t inducementId, const CMatchPlayerRef& player = {});
+    bool AddBoughtInducement(int side, int32_t inducementId, const CMatchPlayerRef& player = {}) {
+        return AppendInducement(side, inducementId, player);
+    }
+    // A player inducement for the player of that ID (own side first, then the other).
+    bool AddPlayerInducement(int side, const int32_t& inducementId, const int32_t& playerId);
+
+    // ---- petty cash
+    // Team row "iValue" + generated available players' values + own contribution / 1000.
+    uint32_t GetTeamValue(int side) const;
+    // (richer value - own value) x 1000; 0 for the richer side (away on a tie).
+    int32_t GetPettyCashBonus(int side) const;
+    void SetPettyCash(int side, uint32_t amount);
+    // A computer side whose treasury reaches the threshold adds the configured amount.
+    bool GiveComputerPettyCash(CMatchTeam& team);
+    bool AddComputerPettyCash(CMatchTeam& team) { return GiveComputerPettyCash(team); }
+
     // ---- tuning (MatchManagerTuning.cpp): the "Match" node's debriefing,
     // forces-and-weaknesses, inducement and training records, read by Init.
     // False (nothing read) when a required key is missing, or when a table
@@ -389,6 +496,7 @@ public:
     const CForcesAndWeaknessesTuning* GetForcesAndWeaknessesSettings() const {
         return m_pForcesAndWeaknessesSettings.get();
     }
+    const CInducementsTuning* GetInducementSettings() const { return m_pInducementSettings.get(); }
     CTrainingTuning* GetTrainingState() const { return m_pTrainingState.get(); }
 
 private:
@@ -396,7 +504,9 @@ private:
     // ---- tuning (MatchManagerTuning.cpp)
     std::unique_ptr<CMatchDebriefingTuning> m_pDebriefingSettings;
     std::unique_ptr<CForcesAndWeaknessesTuning> m_pForcesAndWeaknessesSettings;
-
+    std::unique_ptr<CInducementsTuning> m_pInducementSettings;
+    CDatabase* GetMainDatabase() const;
+    uint8_t CountTeamPlayers(int side, bool regularOnly, const int32_t* typeId) const;
     bool InitTeamsFromDatabase(const Sdk::CArchive& archive);
 
     int32_t m_iCurrentTeam = -1;  // the side that ended the match before its time
@@ -406,7 +516,7 @@ private:
     int32_t m_aiTeamId[2] = {0, 0};
     int32_t m_aiTeamChoiceId[2] = {0, 0};
     std::unique_ptr<std::vector<CInducementResult>> m_pInducementResults;
-    std::unique_ptr<CInducementsTuning> m_pInducementSettings;
+    std::unique_ptr<CInducementsAISettings> m_pInducementAISettings;
     uint8_t m_uiPointsForWin = 0;
     CMatchPlayerResult* m_apMVP[2] = {nullptr, nullptr};
     std::unique_ptr<std::map<int32_t, std::vector<CDBRow>>> m_mapDefaultAIPositions;
@@ -425,6 +535,10 @@ private:
     // The side whose team value is higher (0 on a tie); when both sides are
     // human it is the side that counts as the local player's.
     int m_iHigherValueTeam = -1;
+    const CManagerTeam* m_pTeamManager = nullptr;
+    const CManagerRace* m_pRaces = nullptr;
+    CManagerCharacter* m_pCharacters = nullptr;
+    CNameGenerator* m_pNames = nullptr;
 };
 
 } // namespace KR

@@ -156,11 +156,11 @@ bool ReadMatchManagerTuning(const Sdk::CDataTree& node, CMatchDebriefingTuning& 
     forces.m_SlowFastClamp = node.GetFloatRange("ForcesAndWeaknesses/SlowFast/Clamp");
     forces.m_uSlowFastDivisor = node.GetChildUInt("ForcesAndWeaknesses/SlowFast/Dividor", 0);
 
-    inducements.m_uiMostValuedTeamCash = node.GetChildUInt("Inducements/Cash/MostValuedTeamCash", 0);
-    inducements.m_uiTeamValueDifferenceMultiplier =
+    inducements.m_uMostValuedTeamCash = node.GetChildUInt("Inducements/Cash/MostValuedTeamCash", 0);
+    inducements.m_uTeamValueDifferenceMultiplier =
         node.GetChildUInt("Inducements/Cash/TeamValueDifferenceMultiplier", 0);
-    inducements.m_uiPettyCashAICashThreshold = node.GetChildUInt("Inducements/PettyCash/AI/CashThreshold", 0);
-    inducements.m_uiPettyCashAICashToAdd = node.GetChildUInt("Inducements/PettyCash/AI/CashToAdd", 0);
+    inducements.m_uAIPettyCashThreshold = node.GetChildUInt("Inducements/PettyCash/AI/CashThreshold", 0);
+    inducements.m_uAIPettyCashToAdd = node.GetChildUInt("Inducements/PettyCash/AI/CashToAdd", 0);
 
     training.m_fDefaultDuration = node.GetChildFloat("Training/DefaultDuration", 0.0f);
     training.m_fCurrentDuration = training.m_fDefaultDuration;

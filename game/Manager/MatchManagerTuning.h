@@ -88,7 +88,14 @@ struct CForcesAndWeaknessesTuning {
     uint32_t m_uSlowFastDivisor = 0;
 };
 
-struct CInducementsTuning;  // ManagerMatch.h (with the computer's purchase settings)
+// "Inducements/..." (money). The computer's purchase settings of
+// "Inducements/AI" are the match manager's CInducementsAISettings.
+struct CInducementsTuning {
+    uint32_t m_uMostValuedTeamCash = 0;            // "Cash/MostValuedTeamCash"
+    uint32_t m_uTeamValueDifferenceMultiplier = 0; // "Cash/TeamValueDifferenceMultiplier"
+    uint32_t m_uAIPettyCashThreshold = 0;          // "PettyCash/AI/CashThreshold"
+    uint32_t m_uAIPettyCashToAdd = 0;              // "PettyCash/AI/CashToAdd"
+};
 
 
 // The training state: the one pre-match training session that may run.

@@ -190,9 +190,9 @@ public:
     static uint8_t ComputeFanAdvantage(uint32_t own, uint32_t other);
 
 private:
-    // The two result records of the match set up in the match manager: team
-    // ID, "Team_Listing" row of the database, one player result per roster
-    // player. False when a team row cannot be read.
+    // The two result records of the match set up in the match manager (its
+    // CreateTeamResults); a side whose team row the set-up did not copy takes
+    // it from the database. False when a team row cannot be read.
     bool BuildSimulatedResults(CDatabase& database);
     // The draws of the simulation (the unsynchronised generator).
     Sdk::CRandom& Random();

@@ -208,28 +208,18 @@ bool CMatchSimulator::SimulateMatch(const CDBRow& match, const CDBRow& rules) {
 }
 
 bool CMatchSimulator::BuildSimulatedResults(CDatabase& database) {
-    m_pManagerMatch->CreateResults();
+    if (!m_pManagerMatch->CreateTeamResults()) return false;
     for (int side = 0; side < 2; ++side) {
-        CMatchTeam* team = m_pManagerMatch->GetTeam(side);
         CMatchTeamResult* result = m_pManagerMatch->GetTeamData(side);
         const int32_t* teamId = m_pManagerMatch->GetTeamListingIdRef(side);
-        if (!team || !result || !teamId) return false;
-        result->m_uiTeamId = static_cast<uint32_t>(*teamId);
-        result->m_pDatabase = &database;
-        result->m_ePlayerType = team->m_ePlayerType;
-        result->m_eTeam = side;
-        if (!CQuery::SelectById(DBTable_Team_Listing(), &database, *teamId, &result->m_team)) {
-            KR_WARN_QUERY_FAILED(DBTable_Team_Listing(), *teamId);
-            return false;
-        }
-        result->m_players.clear();
-        result->m_players.reserve(team->m_vecPlayersInit.size());
-        for (const CMatchPlayer& player : team->m_vecPlayersInit) {
-            CMatchPlayerResult record;
-            record.m_player = player.m_player;
-            record.m_pType = player.m_pType;
-            record.m_pTeamResult = result;
-            result->m_players.push_back(record);
+        if (!result || !teamId) return false;
+        // A set-up that did not copy the team row: read it from the database.
+        if (result->m_uiTeamId == 0) {
+            if (!CQuery::SelectById(DBTable_Team_Listing(), &database, *teamId, &result->m_team)) {
+                KR_WARN_QUERY_FAILED(DBTable_Team_Listing(), *teamId);
+                return false;
+            }
+            result->m_uiTeamId = static_cast<uint32_t>(*teamId);
         }
     }
     return true;

@@ -122,7 +122,7 @@ TEST(MatchTuningTest, ReadsRangesTablesAndDefaults) {
     EXPECT_EQ(debriefing.m_iLoserPopularityNb, -1);
     EXPECT_FLOAT_EQ(manager.GetForcesAndWeaknessesSettings()->m_SlowFastClamp.first, 0.5f);
     EXPECT_FLOAT_EQ(manager.GetForcesAndWeaknessesSettings()->m_SlowFastClamp.second, -2.25f);
-    EXPECT_EQ(manager.GetInducementSettings()->m_uiPettyCashAICashToAdd, 50000u);
+    EXPECT_EQ(manager.GetInducementSettings()->m_uAIPettyCashToAdd, 50000u);
     EXPECT_FLOAT_EQ(manager.GetTrainingState()->m_fCurrentDuration, 3.0f);
     manager.ReleaseTuning();
     EXPECT_EQ(manager.GetTrainingState(), nullptr);
