@@ -191,9 +191,8 @@ public:
 
 private:
     // The two result records of the match set up in the match manager (its
-    // CreateTeamResults); a side whose team row the set-up did not copy takes
-    // it from the database. False when a team row cannot be read.
-    bool BuildSimulatedResults(CDatabase& database);
+    // CreateTeamResults). False without them.
+    bool BuildSimulatedResults();
     // The draws of the simulation (the unsynchronised generator).
     Sdk::CRandom& Random();
     void StopRun();

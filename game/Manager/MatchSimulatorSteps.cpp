@@ -171,7 +171,7 @@ bool CMatchSimulator::SimulateMatch(const CDBRow& match, const CDBRow& rules) {
                   calendar.GetInt(DBColumn_idTeam_Listing_Away_1()));
     SDK_LOG(log).WriteLine(line);
 
-    if (!BuildSimulatedResults(*database)) return false;
+    if (!BuildSimulatedResults()) return false;
     CMatchTeamResult* results[2] = {m_pManagerMatch->GetTeamData(0), m_pManagerMatch->GetTeamData(1)};
 
     // Gates: home, home, away, away dice.
@@ -207,22 +207,8 @@ bool CMatchSimulator::SimulateMatch(const CDBRow& match, const CDBRow& rules) {
     return true;
 }
 
-bool CMatchSimulator::BuildSimulatedResults(CDatabase& database) {
-    if (!m_pManagerMatch->CreateTeamResults()) return false;
-    for (int side = 0; side < 2; ++side) {
-        CMatchTeamResult* result = m_pManagerMatch->GetTeamData(side);
-        const int32_t* teamId = m_pManagerMatch->GetTeamListingIdRef(side);
-        if (!result || !teamId) return false;
-        // A set-up that did not copy the team row: read it from the database.
-        if (result->m_uiTeamId == 0) {
-            if (!CQuery::SelectById(DBTable_Team_Listing(), &database, *teamId, &result->m_team)) {
-                KR_WARN_QUERY_FAILED(DBTable_Team_Listing(), *teamId);
-                return false;
-            }
-            result->m_uiTeamId = static_cast<uint32_t>(*teamId);
-        }
-    }
-    return true;
+bool CMatchSimulator::BuildSimulatedResults() {
+    return m_pManagerMatch->CreateTeamResults() && m_pManagerMatch->GetTeamData(0) && m_pManagerMatch->GetTeamData(1);
 }
 
 // ---------------------------------------------------------------- score, possession, occupation
