@@ -142,6 +142,10 @@ bool CManager::Init(const Sdk::CDataTree* node) {
             return false;
         }
         slot->SetServices(&m_services);
+        // The simulator copies the character manager's casualty types at its
+        // Init and plays its matches through the match and championship managers.
+        if (kind == MANAGER_MATCH_SIMULATOR)
+            GetMatchSimulator()->SetManagers(GetManagerCharacter(), GetManagerMatch(), GetManagerChampionship());
         result = slot->Init(node->FindChild(kManagers[kind].m_szNode));
         if (!result) return false;
         // The team lists follow the race manager's races.
@@ -154,10 +158,14 @@ bool CManager::Init(const Sdk::CDataTree* node) {
         // Sponsor objectives read team rows and the championship's rules.
         if (kind == MANAGER_SPONSOR)
             GetManagerSponsor()->SetManagers(GetManagerTeam(), GetManagerChampionship());
+        // The match set-up reads teams, races and players through these.
+        if (kind == MANAGER_MATCH)
+            GetManagerMatch()->SetManagers(GetManagerTeam(), GetManagerRace(), GetManagerCharacter());
+        if (kind == MANAGER_NAME_GENERATOR && GetManagerMatch()) GetManagerMatch()->SetNameGenerator(GetNameGenerator());
         // Contract durations follow the campaign's multiplier.
         if (kind == MANAGER_CHARACTER && GetManagerCampaign())
             GetManagerCharacter()->SetCampaignContractMultiplier(
-                GetManagerCampaign()->GetContractDurationMultiplier());
+                static_cast<float>(GetManagerCampaign()->GetContractDurationMultiplier()));
     }
     return result;
 }

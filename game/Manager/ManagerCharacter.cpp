@@ -96,10 +96,7 @@ const std::vector<const char*>& CManagerCharacter::GetRequiredKeys() {
 }
 
 bool CManagerCharacter::CheckConfiguration(const Sdk::CDataTree* node) {
-    if (!node) return false;
-    for (const char* key : GetRequiredKeys())
-        if (!node->HasChild(key)) return false;
-    return true;
+    return HasAllConfigKeys(node, GetRequiredKeys());
 }
 
 bool CManagerCharacter::LoadArmourValueSteps(const Sdk::CDataTree* node) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Sdk/Common/Output.h"
+#include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DatabaseQuery.h"
 #include "game/DB/DBRow.h"
 #include "game/DB/Database.h"
@@ -16,6 +17,16 @@
 namespace KR {
 
 inline constexpr const char* kManagerNullOutput = "Trying to use a null pointer as output";
+
+// The configuration node has a child at every key path, checked in order
+// (false at the first missing one, and for a null node).
+template <class TKeys>
+inline bool HasAllConfigKeys(const Sdk::CDataTree* node, const TKeys& keys) {
+    if (!node) return false;
+    for (const char* key : keys)
+        if (!node->HasChild(key)) return false;
+    return true;
+}
 
 // A database the managers may query: present and open.
 inline bool IsManagerDatabaseLoaded(const CDatabase* database) { return database && database->IsLoaded(); }

@@ -45,10 +45,7 @@ const std::vector<const char*>& CManagerSponsor::GetRequiredKeys() {
 }
 
 bool CManagerSponsor::CheckConfiguration(const Sdk::CDataTree* node) {
-    if (!node) return false;
-    for (const char* key : GetRequiredKeys())
-        if (!node->HasChild(key)) return false;
-    return true;
+    return HasAllConfigKeys(node, GetRequiredKeys());
 }
 
 bool CManagerSponsor::Init(const Sdk::CDataTree* node) {
