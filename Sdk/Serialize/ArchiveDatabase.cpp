@@ -30,8 +30,10 @@ bool CArchiveDatabase::WriteColumn(const std::string& text) {
     if (!m_pRoot || !m_pDatabase) return false;
     // The text goes in as a bound value rather than between quotes in the
     // statement, so no content of the tree can change the statement. Table
-    // and column names are the callers' constants.
-    const std::string statement = " UPDATE " + m_strTable + " SET " + m_strColumn + " =  ? ";
+    // and column names are the callers' constants. Only the row of ID 1 (the
+    // single row of a save's information table) is written: other rows keep
+    // what they hold.
+    const std::string statement = " UPDATE " + m_strTable + " SET " + m_strColumn + " =  ?  WHERE ID = 1 ";
     return m_pDatabase->ExecuteDML(statement, TDatabaseParamList{CDatabaseParam(text)});
 }
 

@@ -22,10 +22,10 @@ public:
     virtual bool Open(CDataTree* root, CDatabase* database, const std::string& table,
                       const std::string& column);
     // Writes the tree as compact XML (root element "archive") into the column
-    // of every row of the table. False without root or database, or when the
-    // statement fails.
+    // of the table's row of ID 1 (other rows are left alone). False without
+    // root or database, or when the statement fails.
     bool Commit();
-    // Empties the column of every row. Same failures as Commit.
+    // Empties the column of the row of ID 1. Same failures as Commit.
     bool Clear();
     CDatabase* GetDatabase() const { return m_pDatabase; }
     const std::string& GetTable() const { return m_strTable; }

@@ -31,7 +31,8 @@ class CLearnableSkillsCache;
 class CManagerRace;
 class CNameGenerator;
 struct CMatchCharacterInfo;
-struct CMatchPlayerInit;
+struct CMatchPlayer;
+using CMatchPlayerInit = CMatchPlayer;
 struct CMatchPlayerResult;
 
 class CManagerCharacter : public CManagerBase {

@@ -46,7 +46,15 @@ bool CManagerMatch::Init(const Sdk::CDataTree* /*node*/) {
     return true;
 }
 
-void CManagerMatch::Release() { ClearMatch(); }
+void CManagerMatch::Release() {
+    ResetTeams();
+    m_pInducementAISettings.reset();
+    m_mapDefaultAIPositions.reset();
+    m_pDefaultTactics.reset();
+    m_pDefaultFormations.reset();
+    m_pDefaultRoles.reset();
+    m_pTraining.reset();
+}
 
 bool CManagerMatch::ArchiveMatchSetup(Sdk::CArchive& archive) {
     const bool variables = CGameVariables::GetInstance() != nullptr;
@@ -57,14 +65,14 @@ bool CManagerMatch::ArchiveMatchSetup(Sdk::CArchive& archive) {
         variant = CGameVariables::GetInt("LevelVariant", 1);
     }
     bool ok = archive.BeginSection("MatchSetup");
-    ok = ok && archive.Serialize("idDifficultyLevels", m_iDifficultyLevel);
-    ok = ok && archive.Serialize("bDeathZoneEnabled", m_bDeathZone);
+    ok = ok && archive.Serialize("idDifficultyLevels", m_iDifficulty);
+    ok = ok && archive.Serialize("bDeathZoneEnabled", m_bDeathZoneEnabled);
     ok = ok && archive.Serialize("iStadium", stadium);
     ok = ok && archive.Serialize("iLevelVariant", variant);
-    ok = ok && archive.Serialize("idHomeTeamListing", m_aiTeamListingIds[0]);
-    ok = ok && archive.Serialize("idAwayTeamListing", m_aiTeamListingIds[1]);
-    ok = ok && archive.Serialize("idHomeTactic", m_aiTactics[0]);
-    ok = ok && archive.Serialize("idAwayTactic", m_aiTactics[1]);
+    ok = ok && archive.Serialize("idHomeTeamListing", m_aiTeamId[0]);
+    ok = ok && archive.Serialize("idAwayTeamListing", m_aiTeamId[1]);
+    ok = ok && archive.Serialize("idHomeTactic", m_aiTeamChoiceId[0]);
+    ok = ok && archive.Serialize("idAwayTactic", m_aiTeamChoiceId[1]);
     archive.EndSection("MatchSetup");
     if (archive.IsStoring()) return ok;
 
@@ -93,22 +101,22 @@ bool CManagerMatch::InitTeamsFromDatabase(const Sdk::CArchive& archive) {
     for (size_t side = 0; side < 2; ++side) {
         Sdk::CDatabaseQuery query(database, std::string(" SELECT ID FROM ") + prefixes[side] + "Team_Listing LIMIT 1 ");
         int32_t id = 0;
-        if (query.Step() && query.GetColumnInt(0, id)) m_aiTeamListingIds[side] = id;
+        if (query.Step() && query.GetColumnInt(0, id)) m_aiTeamId[side] = id;
     }
     return true;
 }
 
 // ---------------------------------------------------------------- entries
 
-void CManagerMatch::CreateTeams() { m_pTeams = std::make_unique<std::array<CMatchTeam, 2>>(); }
-
-void CManagerMatch::CreateResults() { m_pResults = std::make_unique<std::array<CMatchResult, 2>>(); }
-
-void CManagerMatch::CreateTeamDatabases() {
-    if (m_pTeamDatabases)
-        for (CMatchTeamDatabase& entry : *m_pTeamDatabases) entry.m_database.Release();
-    m_pTeamDatabases = std::make_unique<std::array<CMatchTeamDatabase, 2>>();
+void CManagerMatch::CreateTeams() {
+    m_pTeams = std::make_unique<std::array<CMatchTeam, 2>>();
+    (*m_pTeams)[0].m_eTeam = 0;
+    (*m_pTeams)[1].m_eTeam = 1;
 }
+
+void CManagerMatch::CreateResults() { m_pTeamStatistics = std::make_unique<std::array<CMatchTeamResult, 2>>(); }
+
+void CManagerMatch::CreateTeamDatabases() { m_pTeamDatabases = std::make_unique<std::array<CMatchTeamSlot, 2>>(); }
 
 CMatchTrainingRecord* CManagerMatch::CreateTrainingRecord() {
     m_pTraining = std::make_unique<CMatchTrainingRecord>();
@@ -116,101 +124,104 @@ CMatchTrainingRecord* CManagerMatch::CreateTrainingRecord() {
 }
 
 void CManagerMatch::ClearMatch() {
-    if (m_pTeamDatabases)
-        for (CMatchTeamDatabase& entry : *m_pTeamDatabases) entry.m_database.Release();
-    m_pTeamDatabases.reset();
-    m_pTeams.reset();
-    m_pResults.reset();
+    ResetTeams();
     m_pTraining.reset();
-    m_iConcedingSide = -1;
-    m_calendar.clear();
 }
 
 // ---------------------------------------------------------------- accessors
 
-bool CManagerMatch::IsMatchLoaded() const { return m_pTeams || m_pResults; }
+bool CManagerMatch::IsMatchLoaded() const { return m_pTeams || m_pTeamStatistics; }
 
-bool CManagerMatch::HasTeamsAndResults() const { return m_pTeams && m_pResults; }
+bool CManagerMatch::HasTeamsAndResults() const { return m_pTeams && m_pTeamStatistics; }
 
-int32_t* CManagerMatch::GetTeamListingIdRef(int side) { return IsSide(side) ? &m_aiTeamListingIds[side] : nullptr; }
+int32_t* CManagerMatch::GetTeamListingIdRef(int side) { return IsSide(side) ? &m_aiTeamId[side] : nullptr; }
 
-int32_t* CManagerMatch::GetTacticSlot(int side) { return IsSide(side) ? &m_aiTactics[side] : nullptr; }
+int32_t* CManagerMatch::GetTacticSlot(int side) { return IsSide(side) ? &m_aiTeamChoiceId[side] : nullptr; }
 
 void CManagerMatch::SetTactic(int side, int32_t value) {
-    if (IsSide(side)) m_aiTactics[side] = value;
+    if (IsSide(side)) m_aiTeamChoiceId[side] = value;
 }
 
 CMatchTeam* CManagerMatch::GetTeam(int side) const {
     return m_pTeams && IsSide(side) ? &(*m_pTeams)[static_cast<size_t>(side)] : nullptr;
 }
 
-CDatabase* CManagerMatch::GetTeamDatabase(int side) const {
-    return m_pTeamDatabases && IsSide(side) ? &(*m_pTeamDatabases)[static_cast<size_t>(side)].m_database : nullptr;
+CMatchTeamSlot* CManagerMatch::GetTeamSlot(int side) const {
+    return m_pTeamDatabases && IsSide(side) ? &(*m_pTeamDatabases)[static_cast<size_t>(side)] : nullptr;
 }
 
-std::vector<std::pair<int32_t, int32_t>>* CManagerMatch::GetTeamViciousProperties(int side) const {
-    return m_pTeamDatabases && IsSide(side) ? &(*m_pTeamDatabases)[static_cast<size_t>(side)].m_viciousProperties
-                                            : nullptr;
+CDatabase* CManagerMatch::GetTeamDatabase(int side) const {
+    const CMatchTeamSlot* slot = GetTeamSlot(side);
+    return slot ? slot->m_pDatabase : nullptr;
+}
+
+std::vector<CMatchTeamInducement>* CManagerMatch::GetTeamInducements(int side) const {
+    CMatchTeamSlot* slot = GetTeamSlot(side);
+    return slot ? &slot->m_inducements : nullptr;
 }
 
 int CManagerMatch::GetControllerKind(int side) const {
     const CMatchTeam* team = GetTeam(side);
-    return team ? team->m_iControllerKind : -1;
+    return team ? team->m_ePlayerType : -1;
 }
 
 void CManagerMatch::SetControllerKind(int side, int kind) {
-    if (CMatchTeam* team = GetTeam(side)) team->m_iControllerKind = kind;
+    if (CMatchTeam* team = GetTeam(side)) team->m_ePlayerType = kind;
 }
 
-bool CManagerMatch::GetTeamPreMatchFlag(int side) const {
+uint32_t CManagerMatch::GetTeamPettyCashTotal(int side) const {
     const CMatchTeam* team = GetTeam(side);
-    return team && team->m_bPreMatch;
+    return team ? team->m_uiPettyCashTotal : 0;
 }
 
-int32_t CManagerMatch::GetTeamBudget(int side) const {
+uint32_t CManagerMatch::GetTeamPettyCashBonus(int side) const {
     const CMatchTeam* team = GetTeam(side);
-    return team ? team->m_iBudget : 0;
+    return team ? team->m_uiPettyCashBonus : 0;
 }
 
-int32_t CManagerMatch::GetTeamAllowance(int side) const {
+uint32_t CManagerMatch::GetTeamPettyCashUsed(int side) const {
     const CMatchTeam* team = GetTeam(side);
-    return team ? team->m_iAllowance : 0;
+    return team ? team->m_uiPettyCashUsed : 0;
 }
 
-int32_t CManagerMatch::GetTeamSpending(int side) const {
-    const CMatchTeam* team = GetTeam(side);
-    return team ? team->m_iSpending : 0;
+void CManagerMatch::AddTeamPettyCashUsed(int side, uint32_t amount) {
+    if (CMatchTeam* team = GetTeam(side)) team->m_uiPettyCashUsed += amount;
 }
 
-void CManagerMatch::AddTeamSpending(int side, int32_t amount) {
-    if (CMatchTeam* team = GetTeam(side)) team->m_iSpending += amount;
-}
-
-std::map<int32_t, std::vector<CDBRow>>* CManagerMatch::GetTeamPlacements(int side) const {
+std::map<int32_t, std::vector<CDBRow>>* CManagerMatch::GetTeamAIPositions(int side) const {
     CMatchTeam* team = GetTeam(side);
-    return team ? &team->m_placements : nullptr;
+    return team ? &team->m_mapAIPositions : nullptr;
 }
 
-std::vector<CDBRow>* CManagerMatch::GetTeamTactics(int side) const {
+std::vector<CDBRow>* CManagerMatch::GetTeamAITactics(int side) const {
     CMatchTeam* team = GetTeam(side);
-    return team ? &team->m_tactics : nullptr;
+    return team ? &team->m_aiTactics : nullptr;
 }
 
-CMatchResult* CManagerMatch::GetTeamData(int side) const {
-    return m_pResults && IsSide(side) ? &(*m_pResults)[static_cast<size_t>(side)] : nullptr;
+CMatchTeamResult* CManagerMatch::GetTeamData(int side) const {
+    return m_pTeamStatistics && IsSide(side) ? &(*m_pTeamStatistics)[static_cast<size_t>(side)] : nullptr;
+}
+
+CMatchPlayer* CManagerMatch::FindPlayer(const CMatchPlayerRef& player) const {
+    CMatchTeam* team = GetTeam(player.m_iSide);
+    if (!team) return nullptr;
+    for (std::vector<CMatchPlayer>* roster : {&team->m_vecPlayersInit, &team->m_vecExtraPlayersInit})
+        for (CMatchPlayer& entry : *roster)
+            if (entry.GetId() == player.m_iPlayerId) return &entry;
+    return nullptr;
 }
 
 bool CManagerMatch::HasControllerKinds(int homeKind, int awayKind) const {
-    return m_pTeams && (*m_pTeams)[0].m_iControllerKind == homeKind && (*m_pTeams)[1].m_iControllerKind == awayKind;
+    return m_pTeams && (*m_pTeams)[0].m_ePlayerType == homeKind && (*m_pTeams)[1].m_ePlayerType == awayKind;
 }
 
 bool CManagerMatch::AreBothSidesLocal() const { return HasControllerKinds(0, 0); }
 
 int CManagerMatch::GetLocalSide() const {
     if (!m_pTeams) return -1;
-    const bool home = (*m_pTeams)[0].m_iControllerKind == 0;
-    const bool away = (*m_pTeams)[1].m_iControllerKind == 0;
-    if (home && away) return m_iPreferredSide;
+    const bool home = (*m_pTeams)[0].m_ePlayerType == 0;
+    const bool away = (*m_pTeams)[1].m_ePlayerType == 0;
+    if (home && away) return m_iHigherValueTeam;
     if (home) return 0;
     if (away) return 1;
     return -1;
@@ -218,34 +229,34 @@ int CManagerMatch::GetLocalSide() const {
 
 CMatchTeam* CManagerMatch::GetLocalTeam() const {
     if (!m_pTeams) return nullptr;
-    return PickLocalTeam(&(*m_pTeams)[0], &(*m_pTeams)[1], m_iPreferredSide);
+    return PickLocalTeam(&(*m_pTeams)[0], &(*m_pTeams)[1], m_iHigherValueTeam);
 }
 
-CMatchResult* CManagerMatch::GetLocalTeamData() const {
-    if (!m_pResults) return nullptr;
-    CMatchResult& home = (*m_pResults)[0];
-    CMatchResult& away = (*m_pResults)[1];
-    const bool homeLocal = home.m_uController == 0;
-    const bool awayLocal = away.m_uController == 0;
-    if (homeLocal && awayLocal) return m_iPreferredSide != 0 ? &away : &home;
+CMatchTeamResult* CManagerMatch::GetLocalTeamData() const {
+    if (!m_pTeamStatistics) return nullptr;
+    CMatchTeamResult& home = (*m_pTeamStatistics)[0];
+    CMatchTeamResult& away = (*m_pTeamStatistics)[1];
+    const bool homeLocal = home.m_ePlayerType == 0;
+    const bool awayLocal = away.m_ePlayerType == 0;
+    if (homeLocal && awayLocal) return m_iHigherValueTeam != 0 ? &away : &home;
     if (homeLocal) return &home;
     if (awayLocal) return &away;
     return nullptr;
 }
 
 int CManagerMatch::GetWinnerSide() const {
-    if (!m_pResults) return -1;
-    const uint8_t home = (*m_pResults)[0].m_uScore;
-    const uint8_t away = (*m_pResults)[1].m_uScore;
+    if (!m_pTeamStatistics) return -1;
+    const uint8_t home = (*m_pTeamStatistics)[0].m_uiScore;
+    const uint8_t away = (*m_pTeamStatistics)[1].m_uiScore;
     if (home > away) return 0;
     if (away > home) return 1;
     return -1;
 }
 
 bool CManagerMatch::SetTeamFame(int side, uint32_t ownSpectators, uint32_t opponentSpectators) {
-    CMatchResult* result = GetTeamData(side);
+    CMatchTeamResult* result = GetTeamData(side);
     if (!result) return false;
-    result->m_uFame = ComputeFame(ownSpectators, opponentSpectators);
+    result->m_uiFanAdvantage = ComputeFame(ownSpectators, opponentSpectators);
     return true;
 }
 
@@ -254,7 +265,7 @@ bool CManagerMatch::SetTeamFame(int side, uint32_t ownSpectators, uint32_t oppon
 bool CManagerMatch::HasTeamTraining(int side) const {
     if (m_pTeams) {
         const CMatchTeam* team = GetTeam(side);
-        return team && team->m_uTrainingRef != 0;
+        return team && team->m_iTrainedPlayer >= 0;
     }
     return m_pTraining && m_pTraining->m_bChosen;
 }
@@ -262,7 +273,7 @@ bool CManagerMatch::HasTeamTraining(int side) const {
 bool CManagerMatch::IsTeamTrainingDone(int side) const {
     if (m_pTeams) {
         const CMatchTeam* team = GetTeam(side);
-        return team && team->m_bTrainingDone;
+        return team && team->m_bTrained;
     }
     return m_pTraining && m_pTraining->m_bDone;
 }
@@ -270,7 +281,7 @@ bool CManagerMatch::IsTeamTrainingDone(int side) const {
 float CManagerMatch::GetTeamTrainingResult(int side) const {
     if (m_pTeams) {
         const CMatchTeam* team = GetTeam(side);
-        return team ? team->m_fTrainingResult : 0.0f;
+        return team ? team->m_fTrainingBonus : 0.0f;
     }
     return m_pTraining ? m_pTraining->m_fResult : 0.0f;
 }
@@ -312,8 +323,8 @@ void CManagerMatch::ApplyCharacteristicModifiers(const Sdk::CDatabaseStatement& 
 // ---------------------------------------------------------------- rules
 
 CMatchTeam* CManagerMatch::PickLocalTeam(CMatchTeam* first, CMatchTeam* second, int preferredSide) {
-    const bool firstLocal = first && first->m_iControllerKind == 0;
-    const bool secondLocal = second && second->m_iControllerKind == 0;
+    const bool firstLocal = first && first->m_ePlayerType == 0;
+    const bool secondLocal = second && second->m_ePlayerType == 0;
     if (firstLocal && secondLocal) return preferredSide == 0 ? first : second;
     if (firstLocal) return first;
     if (secondLocal) return second;
@@ -345,13 +356,14 @@ void CManagerMatch::RerollWinnerGains() {
     if (winner < 0) return;
     Sdk::CRandom* random = GetServices().m_pRandom;
     if (!random) return;
-    CMatchResult& entry = *GetTeamData(winner);
+    CMatchTeamResult& entry = *GetTeamData(winner);
     const int32_t value = random->NextInt();
     const uint8_t die = static_cast<uint8_t>(value % 6 + 1);
-    entry.m_iGains = entry.m_iGains - (entry.m_uFame + entry.m_uGainsDie) * 10000 + (entry.m_uFame + die) * 10000;
-    entry.m_uGainsDie = die;
+    entry.m_iMoneyEarned =
+        entry.m_iMoneyEarned - (entry.m_uiFanAdvantage + entry.m_uiWinningsDie) * 10000 + (entry.m_uiFanAdvantage + die) * 10000;
+    entry.m_uiWinningsDie = die;
     if (CManagerGameLink* game = GetServices().m_pGame) {
-        CStateMsgGuiGCMatchGainsRerolled message(entry.m_iGains);
+        CStateMsgGuiGCMatchGainsRerolled message(entry.m_iMoneyEarned);
         game->SendToGameActor(message);
     }
 }
@@ -361,7 +373,7 @@ void CManagerMatch::ForceLocalSideLoss() {
     if (!game || !game->HasMatchActor() || !m_pTeams) return;
     const int side = GetLocalSide();
     if (!IsSide(side)) return;
-    m_iConcedingSide = side;
+    m_iCurrentTeam = side;
     game->SetConcedingSide(side);
     game->SetLeavingMatch();
 }
@@ -374,7 +386,7 @@ int CManagerMatch::OnConsoleLoose() {
 bool CManagerMatch::RemoveJourneymenSkill(int side) {
     CMatchTeam* team = GetTeam(side);
     if (!team) return false;
-    for (CMatchPlayerInit& player : team->m_players) {
+    for (CMatchPlayerInit& player : team->m_vecPlayersInit) {
         if (player.m_player.size() <= 42 || player.m_player[42].GetInt32() != 0 || player.m_player[39].GetInt32() == 0)
             continue;
         const auto loner = std::find_if(player.m_skills.begin(), player.m_skills.end(),
@@ -429,9 +441,9 @@ bool LoadMatchTeamPlayers(CDatabase& database, int32_t teamId, std::vector<CMatc
 
 } // namespace
 
-bool CManagerMatch::InitMatch(CRandomMersenneTwister* /*random*/, int32_t /*homeSource*/, CDatabase* homeDatabase,
-                              int32_t /*awaySource*/, CDatabase* awayDatabase, const CDBRow& calendar,
-                              const CDBRow& rules, int32_t difficulty, bool /*flag1*/, bool /*flag2*/) {
+bool CManagerMatch::InitMatch(CRandomMersenneTwister* /*random*/, int32_t /*homeType*/, CDatabase* homeDatabase,
+                              int32_t /*awayType*/, CDatabase* awayDatabase, const CDBRow& calendar,
+                              const CDBRow& rules, int32_t difficulty, bool /*deathZone*/, bool /*attachMain*/) {
     CDatabase* databases[2] = {homeDatabase, awayDatabase};
     const int32_t teamIds[2] = {calendar.GetInt(DBColumn_idTeam_Listing_Home_2()),
                                 calendar.GetInt(DBColumn_idTeam_Listing_Away_1())};
@@ -447,19 +459,46 @@ bool CManagerMatch::InitMatch(CRandomMersenneTwister* /*random*/, int32_t /*home
     CreateResults();
     CreateTeamDatabases();
     for (int side = 0; side < 2; ++side) {
-        m_aiTeamListingIds[side] = teamIds[side];
-        (*m_pTeams)[static_cast<size_t>(side)].m_players = std::move(players[side]);
+        m_aiTeamId[side] = teamIds[side];
+        (*m_pTeamDatabases)[static_cast<size_t>(side)].m_pDatabase = databases[side];
+        (*m_pTeams)[static_cast<size_t>(side)].m_vecPlayersInit = std::move(players[side]);
     }
     m_calendar = calendar;
     m_rules = rules;
-    m_iDifficultyLevel = difficulty;
+    m_iDifficulty = difficulty;
     return true;
 }
 
 void CManagerMatch::ResetTeams() {
-    if (m_pTeams) m_pTeams->fill(CMatchTeam());
-    m_aiTeamListingIds[0] = 0;
-    m_aiTeamListingIds[1] = 0;
+    m_iCurrentTeam = -1;
+    m_aiTeamChoiceId[0] = 0;
+    m_aiTeamChoiceId[1] = 0;
+    // Only a database the match opened itself is closed: the databases of
+    // the save slots stay with their owners.
+    if (m_pTeamDatabases)
+        for (CMatchTeamSlot& slot : *m_pTeamDatabases) {
+            if (slot.m_pOwnedDatabase) slot.m_pOwnedDatabase->Release();
+            slot.m_pDatabase = nullptr;
+        }
+    m_pTeamStatistics.reset();
+    m_pTeams.reset();
+    m_pTeamDatabases.reset();
+    m_calendar.clear();
+    m_rules.clear();
+    m_pInducementResults.reset();
+    m_mapPlayerMarks.clear();
+    m_apMVP[0] = nullptr;
+    m_apMVP[1] = nullptr;
+    m_setMatchPlayerIds.clear();
+    m_iNextPlayerId = 1;
+    if (CMatchTrainingRecord* training = m_pTraining.get()) {
+        training->m_fElapsed = 0.0f;
+        training->m_fEnergy = 0.0f;
+        training->m_fResult = 0.0f;
+        training->m_iRunning = 0;
+        training->m_bChosen = false;
+        training->m_bDone = false;
+    }
 }
 
 } // namespace KR

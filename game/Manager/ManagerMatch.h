@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <utility>
 #include <vector>
@@ -40,54 +41,171 @@ struct CMatchTrainingRecord {
     float m_fResult = 0.0f;
 };
 
-// One side of the match being set up.
+// A player of the match named by his side and his "Player_Listing" ID (IDs
+// are unique within a side: added players get theirs from NewPlayerId). It
+// stays valid while rosters grow or lose players; CManagerMatch::FindPlayer
+// answers the record (null once the player left the roster).
+struct CMatchPlayerRef {
+    int32_t m_iSide = -1;     // 0 home, 1 away; -1 none
+    int32_t m_iPlayerId = 0;
+    bool IsSet() const { return m_iSide == 0 || m_iSide == 1; }
+    bool operator<(const CMatchPlayerRef& other) const {
+        return m_iSide != other.m_iSide ? m_iSide < other.m_iSide : m_iPlayerId < other.m_iPlayerId;
+    }
+    bool operator==(const CMatchPlayerRef& other) const = default;
+};
+
+// One side of the match. Fields without an archive key are filled by the
+// match set-up and only copied.
 struct CMatchTeam {
-    // 0: played by a person at this machine; other values come from the match
-    // set-up, the network and the replay code; -1 in a fresh entry.
-    int32_t m_iControllerKind = -1;
-    uint32_t m_uTrainingRef = 0;  // non-zero when the side has a pre-match training
-    bool m_bTrainingDone = false;
-    float m_fTrainingResult = 0.0f;
-    std::map<int32_t, std::vector<CDBRow>> m_placements;  // tactic id -> placement rows
-    // The players of the side ("vecPlayersInit"), by "iNumber"; each holds its
-    // "Player_Listing" row ("idPlayer_Types" tells the type).
-    std::vector<CMatchPlayerInit> m_players;
-    std::vector<CMatchPlayerInit> m_extraPlayers;  // "vecExtraPlayersInit"
-    std::vector<CDBRow> m_tactics;
-    bool m_bPreMatch = false;
-    // The money of the pre-match purchases.
-    int32_t m_iBudget = 0;
-    int32_t m_iAllowance = 0;
-    int32_t m_iSpending = 0;
-    // The side's race id (0: not known yet).
-    int32_t m_iRaceId = 0;
-    // Dope and boost tests made on the side's players by the inducements.
-    uint8_t m_uDopeTests = 0;
+    CMatchTeam();  // the lists reserve room for 32 entries
+    CMatchTeam(const CMatchTeam& other) = default;
+    // Copies every field; copied players still link to the source's types and
+    // team (CManagerMatch::SetMatchTeam links them to their new slot).
+    CMatchTeam& operator=(const CMatchTeam& other);
+
+    int32_t m_iRaceId = 0;       // race identifier (0: not known yet)
+    // Who controls the side: 0 a player at this machine, 1 the computer, 2 the
+    // player at the other end of a network match, 3 a replay; -1 until set.
+    int32_t m_ePlayerType = -1;
+    int32_t m_eTeam = -1;        // 0 home, 1 away; -1 until set
+    CDBRow m_team = CDBRow(20);  // "Team_Listing" row
+    CDBRow m_race = CDBRow(6);   // "Races" row
+    std::vector<CDBRow> m_playerTypes;  // "Player_Types" rows of the race (stars included)
+    std::vector<CMatchPlayer> m_vecPlayersInit;       // the roster
+    std::vector<CMatchPlayer> m_vecExtraPlayersInit;  // the extra player two races bring
+    // The computer side's pre-match training: the player it improved (index
+    // in m_vecPlayersInit, -1 none), whether it did, the bonus and its amount.
+    int32_t m_iTrainedPlayer = -1;
+    bool m_bTrained = false;
+    int32_t m_iTrainingBonusId = 0;
+    float m_fTrainingBonus = 0.0f;
+    std::map<int32_t, std::vector<CDBRow>> m_mapAIPositions;  // idAI_Tactics -> "AI_Positions" rows
+    std::vector<CDBRow> m_aiTactics;                          // "AI_Tactics" rows
+    bool m_bHasWizard = false;
+    uint8_t m_uiSpectatorsboost = 0;     // percent
+    uint8_t m_uiNbBriberyOfReferee = 0;
+    uint8_t m_uiNbApothecary = 0;
+    uint8_t m_uiNbGrogmeisterBabe = 0;
+    int8_t m_iRerollModifer = 0;
+    bool m_bHalflingMasterChef = false;
+    bool m_bIgor = false;
+    uint8_t m_uiNbDopedPlayers = 0;
+    uint8_t m_uiPettyCashSet = 0;        // 1 once the side's own contribution was set
+    uint32_t m_uiPettyCashTotal = 0;     // bonus plus own contribution
+    uint32_t m_uiPettyCashBonus = 0;     // from the difference in team value
+    uint32_t m_uiPettyCashUsed = 0;
+    std::vector<int32_t> m_vecRemovedStarPlayers;  // star types both sides hired
+    uint8_t m_auReserved[4] = {};
+
+    CMatchPlayer* GetTrainedPlayer();
 };
 
-// The team database of one side and the (identifier, value) pairs that the
-// vicious-moves screens read.
-struct CMatchTeamDatabase {
-    CDatabase m_database;
-    std::vector<std::pair<int32_t, int32_t>> m_viciousProperties;
+// A bought inducement of a side: the inducement ID and its target, if any.
+struct CMatchTeamInducement {
+    int32_t m_iInducementId = 0;
+    CMatchPlayerRef m_player;
 };
 
-// The result of one side.
-struct CMatchResult {
-    uint32_t m_uController = 0;  // zero: played at this machine
-    uint8_t m_uScore = 0;
-    int32_t m_iGains = 0;        // holds (fame + gains die) x 10000
-    uint8_t m_uFame = 0;         // 0 .. 2
-    int32_t m_iSpectators = 0;
-    uint8_t m_uGainsDie = 0;
+// The team slot of one side: the database the side's team is read from and
+// written to (not owned), its bought inducements and its types' skills.
+struct CMatchTeamSlot {
+    CDatabase* m_pDatabase = nullptr;
+    std::vector<CMatchTeamInducement> m_inducements;
+    std::map<int32_t, std::vector<CDBRow>> m_playerTypeSkills;  // idPlayer_Types -> "Player_Type_Skills" rows
+    // A database the match opened itself (m_pDatabase then points to it): the
+    // reset closes it. Databases handed over by the caller stay open.
+    std::unique_ptr<CDatabase> m_pOwnedDatabase;
+};
+using CMatchTeamDatabase = CMatchTeamSlot;
+
+// One side after a match.
+struct CMatchTeamResult {
+    uint32_t m_uiTeamId = 0;
+    CDatabase* m_pDatabase = nullptr;     // the side's team database (not owned)
+    int32_t m_ePlayerType = -1;           // 0: played at this machine
+    int32_t m_eTeam = -1;
+    CDBRow m_statistics = CDBRow(39);     // "Statistics_Teams" row of the match
+    std::vector<CMatchPlayerResult> m_players;  // in roster order
+    CDBRow m_team = CDBRow(20);           // "Team_Listing" row
+    CDBRow m_race = CDBRow(6);            // "Races" row
+    std::vector<CDBRow> m_playerTypes;    // "Player_Types" rows of the race
+    uint8_t m_uiScore = 0;
+    int32_t m_iMoneySpent = 0;            // spiralling expenses
+    int32_t m_iMoneyEarned = 0;           // (fan advantage + winnings die) x 10000 and the rest
+    int8_t m_iPopularityChange = 0;
+    uint8_t m_uiFanAdvantage = 0;         // 0 .. 2
+    uint32_t m_uiSpectators = 0;
+    uint8_t m_uiNbSentOff = 0;            // sent off by the referee
+    uint8_t m_auiPopularityDice[3] = {};
+    uint8_t m_uiWinningsDie = 0;
     // Set when the side's place was chosen by the side selection.
     int32_t m_iSideSelection = 0;
-    // The side's "Statistics_Teams" row of the match and its players'
-    // "Player_Listing" rows.
-    CDBRow m_statistics;
-    std::vector<CDBRow> m_players;
-    // Players sent off by the referee (counted at the end of the match).
-    uint8_t m_uSentOff = 0;
+};
+using CMatchResult = CMatchTeamResult;
+
+// The inducements aimed at one player while they are resolved.
+struct CPlayerInducementMarks {
+    bool m_bBodyguard = false;
+    bool m_bDopeTest = false;
+    bool m_bBoost = false;
+    bool m_bBribery = false;
+    bool m_bDope = false;
+    int32_t m_iBriberTeam = 0;
+    int32_t m_iDopeTestTeam = 0;
+};
+
+// One outcome of the inducement resolution, shown by the pre-match result screens.
+struct CInducementResult {
+    int32_t m_iTeam = 0;     // the side whose inducement it was
+    int32_t m_iKind = 0;     // "Inducements" ID
+    CMatchPlayerRef m_player;
+    bool m_bApplied = false;
+    uint8_t m_uiCount = 0;
+};
+
+// The computer's inducement purchase settings, read from the "Match" node's
+// "Inducements/AI" (keys relative to it); every field an unsigned 32-bit
+// value, 0 when its key is absent. The two petty-cash values are
+// "Inducements/PettyCash/AI/CashThreshold" and ".../CashToAdd" of the node.
+struct CInducementsAISettings {
+    uint32_t m_uiStopWhenCashLessThan = 0;        // "StopWhenCashLessThan"
+    uint32_t m_uiWizardWeight = 0;                // "Wizard/Weight"
+    uint32_t m_uiSupporterWeightIfWizardBought = 0;  // "Supporter/WeightIfWizardBought"
+    uint32_t m_uiBriberyOfRefereeWeight = 0;      // "BriberyOfReferee/Weight"
+    uint32_t m_uiBriberyOfPlayerWeight = 0;       // "BriberyOfPlayer/Weight"
+    uint32_t m_uiBodyguardWeight = 0;             // "Bodyguard/Weight"
+    uint32_t m_uiDopeTestWeight = 0;              // "DopeTest/Weight"
+    uint32_t m_uiPettyCashAICashThreshold = 0;    // "Inducements/PettyCash/AI/CashThreshold"
+    uint32_t m_uiPettyCashAICashToAdd = 0;        // "Inducements/PettyCash/AI/CashToAdd"
+    uint32_t m_uiHooliganOpponentCashThreshold = 0;  // "Hooligan/NbOpponentCashThreshold"
+    uint32_t m_uiHooliganWeightIfLess = 0;
+    uint32_t m_uiHooliganWeightIfMore = 0;
+    uint32_t m_uiBoostPlayersThreshold = 0;       // "BoostPlayer/NbPlayersThreshold"
+    uint32_t m_uiBoostWeightIfLess = 0;
+    uint32_t m_uiBoostWeightIfMore = 0;
+    uint32_t m_uiDopePlayersThreshold = 0;        // "DopePlayer/NbPlayersThreshold"
+    uint32_t m_uiDopeWeightIfLess = 0;
+    uint32_t m_uiDopeWeightIfMore = 0;
+    uint32_t m_uiLuckRerollsThreshold = 0;        // "Luck/NbRerollsThreshold"
+    uint32_t m_uiLuckWeightIfLess = 0;
+    uint32_t m_uiLuckWeightIfMore = 0;
+    uint32_t m_uiBadLuckRerollsThreshold = 0;     // "BadLuck/NbRerollsThreshold"
+    uint32_t m_uiBadLuckWeightIfLess = 0;
+    uint32_t m_uiBadLuckWeightIfMore = 0;
+};
+
+// A match to be started or restored (saves, replays, scripts).
+struct CMatchSetup {
+    int32_t m_aiReserved[3] = {0, 0, 0};
+    int32_t m_iStadium = 1;
+    int32_t m_iStadiumVariant = -1;
+    int32_t m_iDifficultyLevel = 1;
+    bool m_bDeathZone = true;
+    CDBRow m_calendar = CDBRow(75);  // "Calendar" row
+    CDBRow m_rules = CDBRow(46);     // "Rule_Listing" row
+    CMatchTeam m_home;
+    CMatchTeam m_away;
 };
 
 class CRandomMersenneTwister;
@@ -98,7 +216,7 @@ public:
     ~CManagerMatch() override;
 
     bool Init(const Sdk::CDataTree* node) override;
-    // Forgets the match (teams, results, team databases, training).
+    // Resets the match and frees what Init created.
     void Release() override;
 
     // ---- the match's entries
@@ -106,11 +224,12 @@ public:
     void CreateResults();
     void CreateTeamDatabases();
     CMatchTrainingRecord* CreateTrainingRecord();
-    // Forgets teams, results, team databases and training.
+    // Forgets the match (as ResetTeams) and the training record.
     void ClearMatch();
-    void SetLocalTwoPlayerMatch(bool on) { m_bLocalTwoPlayer = on; }
-    void SetPreferredSide(int side) { m_iPreferredSide = side; }
-    int GetPreferredSide() const { return m_iPreferredSide; }
+    void SetLocalTwoPlayerMatch(bool on) { m_bBothHuman = on; }
+    // The side that counts as the local player's when both are human.
+    void SetPreferredSide(int side) { m_iHigherValueTeam = side; }
+    int GetPreferredSide() const { return m_iHigherValueTeam; }
     CMatchTrainingRecord* GetTrainingRecord() const { return m_pTraining.get(); }
 
     // ---- set-up
@@ -122,11 +241,12 @@ public:
     // difficulty, and fills each team entry with its "Player_Listing" rows
     // ordered by "iNumber". False, with a warning, when a database or a team
     // is missing; the entries are then left as they were.
-    bool InitMatch(CRandomMersenneTwister* random, int32_t homeSource, CDatabase* homeDatabase, int32_t awaySource,
+    bool InitMatch(CRandomMersenneTwister* random, int32_t homeType, CDatabase* homeDatabase, int32_t awayType,
                    CDatabase* awayDatabase, const CDBRow& calendar, const CDBRow& rules, int32_t difficulty,
-                   bool flag1, bool flag2);
-    // Resets both team entries (no players, per-team counters cleared) and
-    // the team listing ids.
+                   bool deathZone, bool attachMain);
+    // Discards the current match: teams, slots (closing only databases the
+    // match opened itself), results, rows, inducements, marks, player IDs;
+    // resets the training state. Settings and default tables stay.
     void ResetTeams();
     const CDBRow& GetMatchRules() const { return m_rules; }
     // The match's "Calendar" row ("iRating" is the match's rating).
@@ -136,13 +256,15 @@ public:
     // ---- accessors
     bool IsMatchLoaded() const;       // team entries or result entries exist
     bool HasTeamsAndResults() const;  // both exist
-    bool IsLocalTwoPlayerMatch() const { return m_bLocalTwoPlayer; }
+    bool IsLocalTwoPlayerMatch() const { return m_bBothHuman; }
     int32_t* GetTeamListingIdRef(int side);
+    // The row the player last picked in a list of the in-match screens.
     int32_t* GetTacticSlot(int side);
     void SetTactic(int side, int32_t value);
     CMatchTeam* GetTeam(int side) const;
+    CMatchTeamSlot* GetTeamSlot(int side) const;
     CDatabase* GetTeamDatabase(int side) const;
-    std::vector<std::pair<int32_t, int32_t>>* GetTeamViciousProperties(int side) const;
+    std::vector<CMatchTeamInducement>* GetTeamInducements(int side) const;
     // The match set-up in an archive (the replay header), in a section
     // "MatchSetup": difficulty level, death zone, stadium ("iStadium") and
     // level variant ("LevelVariant"), the two team listings and tactics.
@@ -154,21 +276,21 @@ public:
     bool ArchiveMatchSetup(Sdk::CArchive& archive);
     // The player kind of a match team: 0 human, 1 computer, 2 network, 3 replay.
     void SetTeamPlayerKind(int side, int kind) { SetControllerKind(side, kind); }
-    int32_t GetDifficultyLevel() const { return m_iDifficultyLevel; }
-    void SetDifficultyLevel(int32_t level) { m_iDifficultyLevel = level; }
-    bool IsDeathZoneEnabled() const { return m_bDeathZone; }
-    void SetDeathZoneEnabled(bool on) { m_bDeathZone = on; }
-    // -1 without teams; setting without teams does nothing.
+    int32_t GetDifficultyLevel() const { return m_iDifficulty; }
+    void SetDifficultyLevel(int32_t level) { m_iDifficulty = level; }
+    bool IsDeathZoneEnabled() const { return m_bDeathZoneEnabled; }
+    void SetDeathZoneEnabled(bool on) { m_bDeathZoneEnabled = on; }
+    // The side's ePlayerType; -1 without teams; setting without teams does nothing.
     int GetControllerKind(int side) const;
     void SetControllerKind(int side, int kind);
-    bool GetTeamPreMatchFlag(int side) const;
-    int32_t GetTeamBudget(int side) const;
-    int32_t GetTeamAllowance(int side) const;
-    int32_t GetTeamSpending(int side) const;
-    void AddTeamSpending(int side, int32_t amount);
-    std::map<int32_t, std::vector<CDBRow>>* GetTeamPlacements(int side) const;
-    std::vector<CDBRow>* GetTeamTactics(int side) const;
-    CMatchResult* GetTeamData(int side) const;
+    // Petty cash of a side (0 without teams).
+    uint32_t GetTeamPettyCashTotal(int side) const;
+    uint32_t GetTeamPettyCashBonus(int side) const;
+    uint32_t GetTeamPettyCashUsed(int side) const;
+    void AddTeamPettyCashUsed(int side, uint32_t amount);
+    std::map<int32_t, std::vector<CDBRow>>* GetTeamAIPositions(int side) const;
+    std::vector<CDBRow>* GetTeamAITactics(int side) const;
+    CMatchTeamResult* GetTeamData(int side) const;
     // Both controller kinds equal the given ones (false without teams).
     bool HasControllerKinds(int homeKind, int awayKind) const;
     bool AreBothSidesLocal() const;
@@ -176,14 +298,26 @@ public:
     // side when both are, -1 when none is or without teams.
     int GetLocalSide() const;
     CMatchTeam* GetLocalTeam() const;
-    // The result entry of the side played here (controller field 0): the
-    // only such entry, entry 1 when both are and the preferred side is not 0,
+    // The result entry of the side played here (ePlayerType 0): the only
+    // such entry, entry 1 when both are and the preferred side is not 0,
     // else entry 0; null when none is or without results.
-    CMatchResult* GetLocalTeamData() const;
+    CMatchTeamResult* GetLocalTeamData() const;
     // 0 or 1 for the side with the greater score; -1 on equal scores or without results.
     int GetWinnerSide() const;
-    // Stores ComputeFame(own, opponent) as the side's fame; false without results.
+    // Stores ComputeFame(own, opponent) as the side's fan advantage; false without results.
     bool SetTeamFame(int side, uint32_t ownSpectators, uint32_t opponentSpectators);
+    // The player a reference names (null when he is not in the rosters).
+    CMatchPlayer* FindPlayer(const CMatchPlayerRef& player) const;
+    const std::vector<CInducementResult>* GetInducementResults() const { return m_pInducementResults.get(); }
+    const CInducementsAISettings* GetInducementAISettings() const { return m_pInducementAISettings.get(); }
+    CMatchPlayerResult* GetMVP(int index) const { return index == 0 || index == 1 ? m_apMVP[index] : nullptr; }
+    uint8_t GetPointsForWin() const { return m_uiPointsForWin; }
+
+    // ---- default AI tables (loaded by Init from the main database)
+    const std::map<int32_t, std::vector<CDBRow>>* GetDefaultAIPositions() const { return m_mapDefaultAIPositions.get(); }
+    const std::vector<CDBRow>* GetDefaultRoles() const { return m_pDefaultRoles.get(); }
+    const std::vector<CDBRow>* GetDefaultFormations() const { return m_pDefaultFormations.get(); }
+    const std::vector<CDBRow>* GetDefaultTactics() const { return m_pDefaultTactics.get(); }
 
     // ---- pre-match training (the record when there are no teams)
     bool HasTeamTraining(int side) const;
@@ -203,7 +337,7 @@ public:
     static void ApplyCharacteristicModifiers(const Sdk::CDatabaseStatement& query, std::span<float> characteristics);
 
     // ---- rules
-    // The entry played at this machine (controller kind 0): the only one, or
+    // The entry played at this machine (ePlayerType 0): the only one, or
     // by the preferred side when both are; null when neither is.
     static CMatchTeam* PickLocalTeam(CMatchTeam* first, CMatchTeam* second, int preferredSide);
     // 0 when own is not above the opponent's, 2 from twice the opponent's, else 1.
@@ -215,14 +349,14 @@ public:
     // (a journeyman) of the side. False without teams or for another side.
     bool RemoveJourneymenSkill(int side);
 
-    // Re-rolls the gains die of the winner of an online match and sends
-    // KR::CStateMsgGuiGCMatchGainsRerolled with the new gains to the game
-    // actor. Nothing without results, on equal scores or without a random source.
+    // Re-rolls the winnings die of the winner of an online match and sends
+    // KR::CStateMsgGuiGCMatchGainsRerolled with the new money earned to the
+    // game actor. Nothing without results, on equal scores or without a random source.
     void RerollWinnerGains();
 
-    // The side that conceded the match, -1 when none did.
-    int GetConcedingSide() const { return m_iConcedingSide; }
-    void SetConcedingSide(int side) { m_iConcedingSide = side; }
+    // The side that conceded (or ended) the match, -1 when none did.
+    int GetConcedingSide() const { return m_iCurrentTeam; }
+    void SetConcedingSide(int side) { m_iCurrentTeam = side; }
 
     // Console command "loose": the local side concedes and the match is left.
     void ForceLocalSideLoss();
@@ -237,19 +371,32 @@ private:
     static bool IsSide(int side) { return side == 0 || side == 1; }
     bool InitTeamsFromDatabase(const Sdk::CArchive& archive);
 
+    int32_t m_iCurrentTeam = -1;  // the side that ended the match before its time
     std::unique_ptr<CMatchTrainingRecord> m_pTraining;
-    int32_t m_aiTeamListingIds[2] = {0, 0};
-    int32_t m_aiTactics[2] = {0, 0};
+    CDBRow m_calendar;            // "Calendar" row of the match (75 values; empty: none)
+    CDBRow m_rules;               // "Rule_Listing" row of the match (46 values; empty: none)
+    int32_t m_aiTeamId[2] = {0, 0};
+    int32_t m_aiTeamChoiceId[2] = {0, 0};
+    std::unique_ptr<std::vector<CInducementResult>> m_pInducementResults;
+    std::unique_ptr<CInducementsAISettings> m_pInducementAISettings;
+    uint8_t m_uiPointsForWin = 0;
+    CMatchPlayerResult* m_apMVP[2] = {nullptr, nullptr};
+    std::unique_ptr<std::map<int32_t, std::vector<CDBRow>>> m_mapDefaultAIPositions;
+    std::unique_ptr<std::vector<CDBRow>> m_pDefaultRoles;
+    std::unique_ptr<std::vector<CDBRow>> m_pDefaultFormations;
+    std::unique_ptr<std::vector<CDBRow>> m_pDefaultTactics;
     std::unique_ptr<std::array<CMatchTeam, 2>> m_pTeams;
-    std::unique_ptr<std::array<CMatchTeamDatabase, 2>> m_pTeamDatabases;
-    std::unique_ptr<std::array<CMatchResult, 2>> m_pResults;
-    bool m_bLocalTwoPlayer = false;
-    int32_t m_iDifficultyLevel = 0;
-    bool m_bDeathZone = false;
-    int m_iPreferredSide = -1;
-    CDBRow m_rules;
-    CDBRow m_calendar;
-    int m_iConcedingSide = -1;
+    std::unique_ptr<std::array<CMatchTeamSlot, 2>> m_pTeamDatabases;
+    std::unique_ptr<std::array<CMatchTeamResult, 2>> m_pTeamStatistics;
+    int32_t m_iDifficulty = 0;
+    bool m_bDeathZoneEnabled = false;
+    bool m_bBothHuman = false;
+    std::map<CMatchPlayerRef, CPlayerInducementMarks> m_mapPlayerMarks;
+    std::set<int32_t> m_setMatchPlayerIds;
+    int32_t m_iNextPlayerId = 1;
+    // The side whose team value is higher (0 on a tie); when both sides are
+    // human it is the side that counts as the local player's.
+    int m_iHigherValueTeam = -1;
 };
 
 } // namespace KR

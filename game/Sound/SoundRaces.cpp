@@ -133,7 +133,7 @@ void CollectMatchSoundKeys(CSoundKeySet& raceKeys, CSoundKeySet* skipKeys) {
         races.push_back(team != nullptr ? team->m_iRaceId : 0);
         if (team == nullptr) continue;
         const CDBColumn typeColumn = DBColumn_idPlayer_Types_3();
-        for (const CMatchPlayerInit& entry : team->m_players)
+        for (const CMatchPlayerInit& entry : team->m_vecPlayersInit)
             if (entry.m_player.HasPosition(typeColumn.GetIndex())) types.push_back(entry.m_player.GetInt(typeColumn));
     }
     CollectMatchSoundKeysFor(races, types, raceKeys, skipKeys);

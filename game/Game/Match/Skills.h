@@ -26,7 +26,8 @@ namespace KR {
 class CDatabase;
 class CManagerCharacter;
 class IMatchCharacter;
-struct CMatchPlayerInit;
+struct CMatchPlayer;
+using CMatchPlayerInit = CMatchPlayer;
 
 // Where Load takes a player's skills from: the character manager with the
 // database of the player's team, or the rows the match record already holds,

@@ -65,7 +65,7 @@ bool SetUpPreMatch(const SPreMatchSetUp& setUp, CManagerMatch* manager, CDatabas
         return false;
     const CMatchTeam* home = manager->GetTeam(0);
     const CMatchTeam* away = manager->GetTeam(1);
-    if (home == nullptr || away == nullptr || home->m_players.empty() || away->m_players.empty())
+    if (home == nullptr || away == nullptr || home->m_vecPlayersInit.empty() || away->m_vecPlayersInit.empty())
         manager->ResetTeams();
     return true;
 }

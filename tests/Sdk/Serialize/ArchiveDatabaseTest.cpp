@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_db.Open(":memory:"));
         ASSERT_TRUE(m_db.ExecuteDML("CREATE TABLE SavedGameInfo (ID INTEGER, Match_strSave TEXT)"));
-        ASSERT_TRUE(m_db.ExecuteDML("INSERT INTO SavedGameInfo VALUES (1, ''), (2, '')"));
+        ASSERT_TRUE(m_db.ExecuteDML("INSERT INTO SavedGameInfo VALUES (1, ''), (2, 'kept')"));
     }
     void TearDown() override { m_db.Close(); m_db.Release(); }
 
@@ -45,7 +45,7 @@ protected:
 
 } // namespace
 
-TEST_F(ArchiveDatabase, CommitWritesEveryRowAndLoadsBack) {
+TEST_F(ArchiveDatabase, CommitWritesRowOneAndLoadsBack) {
     SRecord saved{3, true, 4294967295u, "O'Brien \"<the> Bold\""};
     {
         Sdk::CDataTree root;
@@ -57,7 +57,7 @@ TEST_F(ArchiveDatabase, CommitWritesEveryRowAndLoadsBack) {
     }
     const auto texts = Column();
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0], texts[1]);
+    EXPECT_EQ(texts[1], "kept") << "another row keeps its text";
     EXPECT_EQ(texts[0].rfind("<archive>", 0), 0u) << texts[0];
     EXPECT_EQ(texts[0].find('"'), std::string::npos);
 
@@ -90,6 +90,6 @@ TEST_F(ArchiveDatabase, OpenAndCommitFailures) {
     Sdk::CArchiveDatabase ok;
     ASSERT_TRUE(ok.Open(&root, &m_db, "SavedGameInfo", "Match_strSave"));
     ASSERT_TRUE(ok.Clear());
-    EXPECT_EQ(Column(), (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(Column(), (std::vector<std::string>{"", "kept"}));
     EXPECT_TRUE(Sdk::IsKindOf<Sdk::CArchiveData>(static_cast<Sdk::CArchive*>(&ok)));
 }

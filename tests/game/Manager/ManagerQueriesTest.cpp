@@ -404,7 +404,7 @@ TEST(ManagerJourneymenTest, LonerLeavesLivingJourneymenOnly) {
         init.m_skills = {skill(6), skill(44), skill(44)};
         return init;
     };
-    std::vector<CMatchPlayerInit>& players = match.GetTeam(1)->m_players;
+    std::vector<CMatchPlayerInit>& players = match.GetTeam(1)->m_vecPlayersInit;
     players = {player(true, false), player(true, true), player(false, false)};
     ASSERT_TRUE(match.RemoveJourneymenSkill(1));
     EXPECT_EQ(players[0].m_skills.size(), 2u);  // the first Loner row only

@@ -237,12 +237,12 @@ TEST_F(ManagerMatchTest, WithoutAMatch) {
     EXPECT_EQ(m_match.GetTeam(0), nullptr);
     EXPECT_EQ(m_match.GetTeamData(1), nullptr);
     EXPECT_EQ(m_match.GetTeamDatabase(0), nullptr);
-    EXPECT_EQ(m_match.GetTeamViciousProperties(1), nullptr);
+    EXPECT_EQ(m_match.GetTeamInducements(1), nullptr);
     EXPECT_EQ(m_match.GetControllerKind(0), -1);
     m_match.SetControllerKind(0, 0);  // nothing to set
-    EXPECT_EQ(m_match.GetTeamBudget(0), 0);
-    m_match.AddTeamSpending(0, 10);
-    EXPECT_EQ(m_match.GetTeamSpending(0), 0);
+    EXPECT_EQ(m_match.GetTeamPettyCashTotal(0), 0u);
+    m_match.AddTeamPettyCashUsed(0, 10);
+    EXPECT_EQ(m_match.GetTeamPettyCashUsed(0), 0u);
     EXPECT_FALSE(m_match.HasControllerKinds(-1, -1));
     EXPECT_EQ(m_match.GetLocalSide(), -1);
     EXPECT_EQ(m_match.GetLocalTeam(), nullptr);
@@ -282,34 +282,45 @@ TEST_F(ManagerMatchTest, TeamsAndSides) {
     EXPECT_TRUE(m_match.HasControllerKinds(0, 2));
     EXPECT_FALSE(m_match.HasControllerKinds(2, 0));
 
-    m_match.GetTeam(1)->m_iBudget = 300;
-    m_match.GetTeam(1)->m_iAllowance = 100;
-    m_match.AddTeamSpending(1, 150);
-    m_match.AddTeamSpending(1, 20);
-    EXPECT_EQ(m_match.GetTeamBudget(1) - m_match.GetTeamSpending(1), 130);
-    EXPECT_EQ(m_match.GetTeamAllowance(1), 100);
+    m_match.GetTeam(1)->m_uiPettyCashTotal = 300;
+    m_match.GetTeam(1)->m_uiPettyCashBonus = 100;
+    m_match.AddTeamPettyCashUsed(1, 150);
+    m_match.AddTeamPettyCashUsed(1, 20);
+    EXPECT_EQ(m_match.GetTeamPettyCashTotal(1) - m_match.GetTeamPettyCashUsed(1), 130u);
+    EXPECT_EQ(m_match.GetTeamPettyCashBonus(1), 100u);
     m_match.SetTactic(0, 7);
     EXPECT_EQ(*m_match.GetTacticSlot(0), 7);
-    (*m_match.GetTeamPlacements(0))[7].push_back(CDBRow(8));
-    EXPECT_EQ(m_match.GetTeam(0)->m_placements[7].size(), 1u);
-    EXPECT_EQ(m_match.GetTeamTactics(1), &m_match.GetTeam(1)->m_tactics);
+    (*m_match.GetTeamAIPositions(0))[7].push_back(CDBRow(8));
+    EXPECT_EQ(m_match.GetTeam(0)->m_mapAIPositions[7].size(), 1u);
+    EXPECT_EQ(m_match.GetTeamAITactics(1), &m_match.GetTeam(1)->m_aiTactics);
 
+    // The reset closes only a database the match opened itself.
     m_match.CreateTeamDatabases();
-    ASSERT_NE(m_match.GetTeamDatabase(1), nullptr);
-    EXPECT_TRUE(m_match.GetTeamDatabase(1)->OpenMemory());
-    m_match.GetTeamViciousProperties(0)->push_back({1, 2});
-    m_match.ClearMatch();  // releases the open team database
+    CDatabase handed;
+    ASSERT_TRUE(handed.OpenMemory());
+    CMatchTeamSlot& own = *m_match.GetTeamSlot(0);
+    own.m_pOwnedDatabase = std::make_unique<CDatabase>();
+    ASSERT_TRUE(own.m_pOwnedDatabase->OpenMemory());
+    own.m_pDatabase = own.m_pOwnedDatabase.get();
+    m_match.GetTeamSlot(1)->m_pDatabase = &handed;
+    EXPECT_EQ(m_match.GetTeamDatabase(1), &handed);
+    m_match.GetTeamInducements(0)->push_back({1, {}});
+    m_match.ResetTeams();
     EXPECT_FALSE(m_match.IsMatchLoaded());
+    EXPECT_TRUE(handed.IsLoaded()) << "a save slot's database stays open";
+    EXPECT_EQ(m_match.GetTacticSlot(0)[0], 0);
 }
 
 TEST_F(ManagerMatchTest, ResultsWinnerAndLocalData) {
     m_match.CreateResults();
-    CMatchResult& home = *m_match.GetTeamData(0);
-    CMatchResult& away = *m_match.GetTeamData(1);
-    home.m_uScore = 2;
-    away.m_uScore = 2;
+    CMatchTeamResult& home = *m_match.GetTeamData(0);
+    CMatchTeamResult& away = *m_match.GetTeamData(1);
+    home.m_ePlayerType = 0;
+    away.m_ePlayerType = 0;
+    home.m_uiScore = 2;
+    away.m_uiScore = 2;
     EXPECT_EQ(m_match.GetWinnerSide(), -1);
-    away.m_uScore = 3;
+    away.m_uiScore = 3;
     EXPECT_EQ(m_match.GetWinnerSide(), 1);
 
     // Controller fields: both zero picks by the preferred side.
@@ -317,38 +328,38 @@ TEST_F(ManagerMatchTest, ResultsWinnerAndLocalData) {
     EXPECT_EQ(m_match.GetLocalTeamData(), &away);
     m_match.SetPreferredSide(0);
     EXPECT_EQ(m_match.GetLocalTeamData(), &home);
-    home.m_uController = 2;
+    home.m_ePlayerType = 2;
     EXPECT_EQ(m_match.GetLocalTeamData(), &away);
-    away.m_uController = 1;
+    away.m_ePlayerType = 1;
     EXPECT_EQ(m_match.GetLocalTeamData(), nullptr);
 
     EXPECT_TRUE(m_match.SetTeamFame(0, 10000, 5000));
-    EXPECT_EQ(home.m_uFame, 2);
+    EXPECT_EQ(home.m_uiFanAdvantage, 2);
 }
 
 TEST_F(ManagerMatchTest, GainsReroll) {
     m_match.CreateResults();
-    CMatchResult& away = *m_match.GetTeamData(1);
-    away.m_uFame = 1;
-    away.m_uGainsDie = 4;
-    away.m_iGains = 12345 + (1 + 4) * 10000;
+    CMatchTeamResult& away = *m_match.GetTeamData(1);
+    away.m_uiFanAdvantage = 1;
+    away.m_uiWinningsDie = 4;
+    away.m_iMoneyEarned = 12345 + (1 + 4) * 10000;
     // Equal scores: nothing.
     m_match.RerollWinnerGains();
     EXPECT_TRUE(m_game.m_gains.empty());
 
-    away.m_uScore = 1;
+    away.m_uiScore = 1;
     for (int i = 0; i < 10; ++i) {
         m_match.RerollWinnerGains();
         ASSERT_EQ(m_game.m_gains.size(), static_cast<size_t>(i + 1));
-        EXPECT_GE(away.m_uGainsDie, 1);
-        EXPECT_LE(away.m_uGainsDie, 6);
-        EXPECT_EQ(away.m_iGains, 12345 + (1 + away.m_uGainsDie) * 10000);
-        EXPECT_EQ(m_game.m_gains.back(), away.m_iGains);
+        EXPECT_GE(away.m_uiWinningsDie, 1);
+        EXPECT_LE(away.m_uiWinningsDie, 6);
+        EXPECT_EQ(away.m_iMoneyEarned, 12345 + (1 + away.m_uiWinningsDie) * 10000);
+        EXPECT_EQ(m_game.m_gains.back(), away.m_iMoneyEarned);
     }
     // The draws come from the game's random source.
     Sdk::CRandom same(new Sdk::CRandomGenerator(99), true);
     for (int i = 0; i < 9; ++i) same.NextInt();
-    EXPECT_EQ(away.m_uGainsDie, same.NextInt() % 6 + 1);
+    EXPECT_EQ(away.m_uiWinningsDie, same.NextInt() % 6 + 1);
 }
 
 TEST_F(ManagerMatchTest, ConcedingTheMatch) {
@@ -392,8 +403,8 @@ TEST_F(ManagerMatchTest, Training) {
     EXPECT_FLOAT_EQ(m_match.GetTrainingEnergy(), 0.0625f);
 
     m_match.CreateTeams();
-    m_match.GetTeam(0)->m_uTrainingRef = 3;
-    m_match.GetTeam(0)->m_bTrainingDone = true;
+    m_match.GetTeam(0)->m_iTrainedPlayer = 3;
+    m_match.GetTeam(0)->m_bTrained = true;
     EXPECT_TRUE(m_match.HasTeamTraining(0));
     EXPECT_FALSE(m_match.HasTeamTraining(1));
     EXPECT_TRUE(m_match.IsTeamTrainingDone(0));

@@ -65,7 +65,7 @@ void SetUpMatchTeams(CTestGame& game, int homeRace, int awayRace, std::initializ
         KR::CMatchPlayerInit player;
         player.m_player = KR::CDBRow(KR::DBColumnCount_Player_Listing);
         player.m_player.SetInt(KR::DBColumn_idPlayer_Types_3(), type);
-        match->GetTeam(0)->m_players.push_back(player);
+        match->GetTeam(0)->m_vecPlayersInit.push_back(player);
     }
 }
 
@@ -286,8 +286,8 @@ TEST(SoundMatch, ThePostMatchAnalysisFollowsTheResult) {
             actor.ResetCommentQueue();
             for (int i = 270; i < 292; ++i) manager.StopNow(actor.GetTableEntry(i));
             actor.StopTutorialLine();
-            match->GetTeamData(0)->m_uScore = static_cast<uint8_t>(home);
-            match->GetTeamData(1)->m_uScore = static_cast<uint8_t>(away);
+            match->GetTeamData(0)->m_uiScore = static_cast<uint8_t>(home);
+            match->GetTeamData(1)->m_uiScore = static_cast<uint8_t>(away);
             match->SetConcedingSide(conceding);
             actor.PlayPostMatchAnalysis();
             std::string text;
@@ -309,18 +309,18 @@ TEST(SoundMatch, ThePostMatchAnalysisFollowsTheResult) {
         // A strong home side: more possession, tackles and the most valuable
         // player; it played in the opponent's half; a good rating, a card
         // and a dope test.
-        KR::CMatchResult* home = match->GetTeamData(0);
+        KR::CMatchTeamResult* home = match->GetTeamData(0);
         home->m_statistics = KR::CDBRow(KR::DBColumnCount_Statistics_Teams);
         home->m_statistics.SetInt(KR::DBColumn_iPossessionBall_36(), 60);
         home->m_statistics.SetInt(KR::DBColumn_Inflicted_iTackles_9(), 5);
         home->m_statistics.SetInt(KR::DBColumn_Occupation_iTheir_38(), 7);
-        KR::CDBRow star(KR::DBColumnCount_Player_Listing);
-        star.SetInt(KR::DBColumn_iValue_33(), 150000);
+        KR::CMatchPlayerResult star;
+        star.m_player.SetInt(KR::DBColumn_iValue_33(), 150000);
         home->m_players.push_back(star);
         match->GetMatchCalendar() = KR::CDBRow(KR::DBColumnCount_Calendar);
         match->GetMatchCalendar().SetInt(KR::DBColumn_iRating_73(), 15);
-        match->GetTeamData(1)->m_uSentOff = 1;
-        match->GetTeam(1)->m_uDopeTests = 1;
+        match->GetTeamData(1)->m_uiNbSentOff = 1;
+        match->GetTeam(1)->m_uiNbDopedPlayers = 1;
         const std::string strong = analysis(2, 1, -1);
         // Placed by the side selection, the away side is the one analysed.
         home->m_iSideSelection = 1;

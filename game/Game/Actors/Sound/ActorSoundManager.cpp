@@ -623,39 +623,40 @@ void CActorSoundManager::PlayPostMatchAnalysis() {
         speak("CommentAnalyseGiveUp");
         return;
     }
-    const CMatchResult* a = match->GetTeamData(0);
-    const CMatchResult* b = match->GetTeamData(1);
+    const CMatchTeamResult* a = match->GetTeamData(0);
+    const CMatchTeamResult* b = match->GetTeamData(1);
     if (a == nullptr || b == nullptr) return;
     // The analysed side, unless the side selection placed only the away side.
-    const CMatchResult* p = a;
-    const CMatchResult* o = b;
+    const CMatchTeamResult* p = a;
+    const CMatchTeamResult* o = b;
     if (a->m_iSideSelection != 0 && b->m_iSideSelection == 0) std::swap(p, o);
 
-    const auto stat = [](const CMatchResult* side, const char* column) {
+    const auto stat = [](const CMatchTeamResult* side, const char* column) {
         return SoundRowInt(side->m_statistics, DBTABLE_Statistics_Teams, column);
     };
-    const auto best = [](const CMatchResult* side) {
+    const auto best = [](const CMatchTeamResult* side) {
         uint32_t value = 0;
-        for (const CDBRow& player : side->m_players)
-            value = std::max(value, static_cast<uint32_t>(SoundRowInt(player, DBTABLE_Player_Listing, "iValue")));
+        for (const CMatchPlayerResult& player : side->m_players)
+            value = std::max(value,
+                             static_cast<uint32_t>(SoundRowInt(player.m_player, DBTABLE_Player_Listing, "iValue")));
         return value;
     };
     const CMatchTeam* home = match->GetTeam(0);
     const CMatchTeam* away = match->GetTeam(1);
-    const int dopeTests = (away != nullptr ? away->m_uDopeTests : 0) + (home != nullptr ? home->m_uDopeTests : 0);
+    const int dopeTests = (away != nullptr ? away->m_uiNbDopedPlayers : 0) + (home != nullptr ? home->m_uiNbDopedPlayers : 0);
     const bool good = SoundRowInt(match->GetMatchCalendar(), DBTABLE_Calendar, "iRating") > 14;
     const bool possession = stat(p, "iPossessionBall") > stat(o, "iPossessionBall");
     const bool power = stat(p, "Inflicted_iTackles") > stat(o, "Inflicted_iTackles");
     const bool field = stat(p, "Occupation_iTheir") > stat(p, "Occupation_iOwn");
-    const bool cards = p->m_uSentOff + o->m_uSentOff > 0;
+    const bool cards = p->m_uiNbSentOff + o->m_uiNbSentOff > 0;
     const bool dope = dopeTests > 0;
     const bool mvp = best(p) > best(o);
 
-    if (p->m_uScore == o->m_uScore) speak("CommentAnalyseDrawGame");
+    if (p->m_uiScore == o->m_uiScore) speak("CommentAnalyseDrawGame");
     if (good) speak("CommentAnalysePostGoodNote");
-    if (a->m_uScore == b->m_uScore) {
+    if (a->m_uiScore == b->m_uiScore) {
         speak(possession ? "CommentAnalyseBallPlus" : "CommentAnalyseBallLess");
-    } else if (p->m_uScore > o->m_uScore) {
+    } else if (p->m_uiScore > o->m_uiScore) {
         speak(power ? "CommentAnalyseTeamPowerWin" : "CommentAnalyseTeamNoPowerWin");
         speak(possession ? "CommentAnalyseBallDomineWin" : "CommentAnalyseBallNoDomineWin");
         if (mvp) speak("CommentAnalyseMvpVictory");

@@ -437,14 +437,14 @@ TEST(ScenarioPreMatch, SetUpLoadsBothTeamsAndResetsTeamsWithoutPlayers) {
     ASSERT_TRUE(SetUpPreMatch(setUp, &manager, &database, &variables, nullptr));
     EXPECT_EQ(CGameVariables::GetValue("Level").GetAsString(), "09");
     ASSERT_NE(manager.GetTeam(0), nullptr);
-    ASSERT_EQ(manager.GetTeam(0)->m_players.size(), 2u);
-    EXPECT_EQ(manager.GetTeam(0)->m_players[0].m_player.GetInt(CDBColumn("ID", 0)), 11) << "ordered by number";
+    ASSERT_EQ(manager.GetTeam(0)->m_vecPlayersInit.size(), 2u);
+    EXPECT_EQ(manager.GetTeam(0)->m_vecPlayersInit[0].m_player.GetInt(CDBColumn("ID", 0)), 11) << "ordered by number";
     EXPECT_EQ(*manager.GetTeamListingIdRef(1), 2);
     EXPECT_EQ(manager.GetDifficultyLevel(), 2);
 
     setUp.iAway = 3;
     ASSERT_TRUE(SetUpPreMatch(setUp, &manager, &database, &variables, nullptr));
-    EXPECT_TRUE(manager.GetTeam(0)->m_players.empty()) << "a team without players resets the teams";
+    EXPECT_EQ(manager.GetTeam(0), nullptr) << "a team without players resets the teams";
 
     CWarningCatcher warnings;
     setUp.iAway = 99;
