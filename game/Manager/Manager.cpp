@@ -151,6 +151,9 @@ bool CManager::Init(const Sdk::CDataTree* node) {
         // Generated players take their types and names from these two.
         if (kind == MANAGER_NAME_GENERATOR && GetManagerCharacter())
             GetManagerCharacter()->SetGenerationManagers(GetManagerRace(), GetNameGenerator());
+        // The match statistics, report and integrity check read teams, races and players.
+        if (kind == MANAGER_MATCH)
+            GetManagerMatch()->SetManagers(GetManagerTeam(), GetManagerRace(), GetManagerCharacter());
         // Sponsor objectives read team rows and the championship's rules.
         if (kind == MANAGER_SPONSOR)
             GetManagerSponsor()->SetManagers(GetManagerTeam(), GetManagerChampionship());

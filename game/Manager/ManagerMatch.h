@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -209,6 +210,20 @@ struct CMatchSetup {
 };
 
 class CRandomMersenneTwister;
+class CManagerCharacter;
+class CManagerRace;
+class CManagerTeam;
+
+// One entry of the match event log (the character actions append them while
+// a match is played; the team reset empties the log).
+struct CMatchEvent {
+    int32_t m_iKind = 0;
+    uint8_t m_uiActorNumber = 0;   // shirt number of the acting player, 0 none
+    int32_t m_iActorSide = 0;      // his side, 0 none
+    uint8_t m_uiOtherNumber = 0;   // shirt number of the other player, 0 none
+    int32_t m_iOtherSide = 0;
+    int32_t m_iTime = 0;           // match time given by the caller
+};
 
 class CManagerMatch : public CManagerBase {
 public:
@@ -367,9 +382,83 @@ public:
     // them. Nothing without a match.
     void ForceScore(int32_t home, int32_t away);
 
+    // ==== statistics, debriefing, report, export and integrity
+    // (MatchCollect.cpp, MatchDebriefing.cpp, MatchReport.cpp, MatchExport.cpp,
+    // MatchIntegrity.cpp, MatchQueries.cpp)
+    // The managers these operations read: team rows and players, journeyman
+    // types, rookies, experience gains and ageing (handed over by KR::CManager).
+    void SetManagers(const CManagerTeam* team, const CManagerRace* race, CManagerCharacter* character);
+
+    // Builds the two result records from the team actors of the match that
+    // was played (read through the game link). Removes the game variables
+    // "ForceScore", "HomeScore" and "AwayScore" on every path.
+    bool CollectMatchStatistics();
+    // A side (0, 1) ended the match before its time (-1: nobody): the other
+    // side gets the touchdowns that give it the configured lead (exactly one
+    // with the flag), each credited to one of its available players drawn
+    // from the random source.
+    bool ApplyPrematureEndOfMatch(Sdk::CRandom& random, int side, bool flag);
+    bool ProcessPrematureEndOfMatch(Sdk::CRandom& random, int side, bool flag) {
+        return ApplyPrematureEndOfMatch(random, side, flag);
+    }
+
+    // The end-of-match statistics and debriefing of both result records;
+    // the dice come from the generator handed in.
+    bool ComputeMatchStatistics(Sdk::CRandom& generator);
+    bool ComputeTeamsStatistics();
+    bool ComputeMVPsAndAgeing(Sdk::CRandom& generator);
+    bool RollPopularity(Sdk::CRandom& generator);
+    bool ComputeSpectators();
+    bool ComputeWinnings(Sdk::CRandom& generator);
+    bool ComputeSpirallingExpenses();
+    bool ComputeMatchRating();
+
+    // Writes the match report (a file of its own, "MatchReport.sqlite" in
+    // the user's folder for the no-argument form). The new report replaces
+    // the old one only once it is complete; on any failure the old one stays
+    // and the answer is false.
+    bool ExportMatchReport(const std::string& path);
+    bool ExportMatchReport();
+    static constexpr const char* kMatchReportFile = "MatchReport.sqlite";
+
+    // Copies every row of a side's team into the destination's "Home_" or
+    // "Away_" tables, in one transaction (nothing stays when a statement fails).
+    bool ExportMatchTeamTables(int side, CDatabase* destination);
+    bool ExportTeam(int side, CDatabase* destination) { return ExportMatchTeamTables(side, destination); }
+
+    // Checks that the match saved in a championship database can be resumed
+    // and brings its "Home_"/"Away_" tables in line with the championship's
+    // own; all in one transaction, rolled back when the answer is false.
+    bool CheckAndFixIntegrity(CDatabase* database);
+
+    // ---- comparisons, queries, events
+    bool IsHomeTeamValueNotGreater() const;
+    int GetMostValuedSide() const;
+    bool IsMostValuedSideTurn() const;
+    bool CanTeamAfford(int side, uint32_t amount) const;
+    void GetSpirallingExpensesBracket(int side, int32_t* low, int32_t* high) const;
+    int GetRealTimeHalfDuration() const;
+    int GetTurnBasedDuration() const;
+    CMatchPlayerResult* FindResultPlayerByNumber(int side, uint8_t number) const;
+    bool LoadInducementTypes(int32_t inducementId, std::vector<CDBRow>* rows) const;
+    void AddMatchEvent(int32_t kind, const IMatchCharacter* actor, const IMatchCharacter* other, int32_t time);
+    void AppendMatchEvent(int32_t kind, uint8_t actorNumber, int32_t actorSide, uint8_t otherNumber,
+                          int32_t otherSide, int32_t time);
+    const std::vector<CMatchEvent>& GetMatchEvents() const { return m_matchEvents; }
+    static bool CompareRowsByPriceDescending(const CDBRow* a, const CDBRow* b);
+    static bool CompareRowsByNumber(const CDBRow* a, const CDBRow* b);
+
 private:
     static bool IsSide(int side) { return side == 0 || side == 1; }
     bool InitTeamsFromDatabase(const Sdk::CArchive& archive);
+    bool RaisePlayerForOpponent(int side, const CMatchPlayerResult& killed);
+    bool CollectSide(int side, const int32_t journeymanTypes[2]);
+
+    // (statistics, report, export and integrity)
+    const CManagerTeam* m_pManagerTeam = nullptr;
+    const CManagerRace* m_pManagerRace = nullptr;
+    CManagerCharacter* m_pManagerCharacter = nullptr;
+    std::vector<CMatchEvent> m_matchEvents;
 
     int32_t m_iCurrentTeam = -1;  // the side that ended the match before its time
     std::unique_ptr<CMatchTrainingRecord> m_pTraining;
