@@ -142,6 +142,10 @@ bool CManager::Init(const Sdk::CDataTree* node) {
             return false;
         }
         slot->SetServices(&m_services);
+        // The simulator copies the character manager's casualty types at its
+        // Init and plays its matches through the match and championship managers.
+        if (kind == MANAGER_MATCH_SIMULATOR)
+            GetMatchSimulator()->SetManagers(GetManagerCharacter(), GetManagerMatch(), GetManagerChampionship());
         result = slot->Init(node->FindChild(kManagers[kind].m_szNode));
         if (!result) return false;
         // The team lists follow the race manager's races.
@@ -160,7 +164,7 @@ bool CManager::Init(const Sdk::CDataTree* node) {
         // Contract durations follow the campaign's multiplier.
         if (kind == MANAGER_CHARACTER && GetManagerCampaign())
             GetManagerCharacter()->SetCampaignContractMultiplier(
-                GetManagerCampaign()->GetContractDurationMultiplier());
+                static_cast<float>(GetManagerCampaign()->GetContractDurationMultiplier()));
     }
     return result;
 }

@@ -6,21 +6,72 @@
 #include "game/DB/DatabaseUser.h"
 #include "game/DB/Schema.h"
 #include "game/Manager/ManagerRows.h"
+#include "Sdk/Data/DataTree.h"
 
 namespace KR {
 
 CManagerChampionship::CManagerChampionship() = default;
 CManagerChampionship::~CManagerChampionship() = default;
 
-bool CManagerChampionship::Init(const Sdk::CDataTree* /*node*/) {
-    const CDatabaseSet* set = GetServices().m_pDatabaseSet;
-    m_pDatabase = set ? set->GetUser(CDatabaseSet::USER_CHAMPIONSHIP) : nullptr;
+CTeamStaffTable::CTeamStaffTable() {
+    for (const int32_t kind : {1, 2, 3, 11, 12, 13}) {
+        m_mapEdited[kind] = 0;
+        m_mapKept[kind] = 0;
+        m_mapOwned[kind] = 0;
+        m_mapMaximum[kind] = 0;
+    }
+}
+
+bool CManagerChampionship::ReadRecruitmentSettings(const Sdk::CDataTree& node, CRecruitmentSettings& settings) {
+    settings.m_RangeNbPlayers = node.GetRange("AI/Recruitment/RangeNbPlayers");
+    settings.m_iMaxPriceModifier = node.GetChildInt("AI/Recruitment/MaxPriceModifier", 0);
+    settings.m_fExperiencedMinAgeingPercentage =
+        node.GetChildFloat("AI/Recruitment/ExperiencedPlayer/MinAgeingPercentage", 0.0f);
+    settings.m_iRookieMaxPrice = node.GetChildInt("AI/Recruitment/RookiePlayer/MaxPrice", 0);
+    settings.m_uRookieMinNbPlayers =
+        static_cast<uint8_t>(node.GetChildUInt("AI/Recruitment/RookiePlayer/MinNbPlayers", 0));
+    settings.m_vecRosterWeights.clear();
+
+    const Sdk::CDataTree* purchase = node.FindChild("AI/Recruitment/NextPurchase");
+    if (!purchase) return false;
+    const size_t count = purchase->CountChildren("RosterWeight");
+    for (size_t i = 0; i < count; ++i) {
+        const Sdk::CDataTree* entry = purchase->FindChild("RosterWeight", static_cast<int>(i));
+        if (!entry || !entry->HasChild("NbPlayers")) return false;
+        CRosterWeight weight;
+        weight.m_uNbPlayers = static_cast<uint8_t>(entry->GetChildUInt("NbPlayers", 0));
+        weight.m_uRookiePlayer = entry->GetChildUInt("RookiePlayer", 0);
+        weight.m_uSkilledPlayer = entry->GetChildUInt("SkilledPlayer", 0);
+        weight.m_uCheerleader = entry->GetChildUInt("Cheerleader", 0);
+        weight.m_uReroll = entry->GetChildUInt("Reroll", 0);
+        weight.m_uApothecary = entry->GetChildUInt("Apothecary", 0);
+        settings.m_vecRosterWeights.push_back(weight);
+    }
     return true;
 }
 
-void CManagerChampionship::Release() { m_pDatabase = nullptr; }
+bool CManagerChampionship::Init(const Sdk::CDataTree* node) {
+    if (!node) return false;
+    const CDatabaseSet* set = GetServices().m_pDatabaseSet;
+    m_pDatabase = set ? set->GetUser(CDatabaseSet::USER_CHAMPIONSHIP) : nullptr;
+    m_uiUserTeamStartingCash = node->GetChildUInt("UserTeamStartingCash", 0);
+    m_uiTeamSeasonCash = node->GetChildUInt("TeamSeasonCash", 0);
+    m_uiTeamValueThreshold = node->GetChildUInt("GroupGeneration/Championship/TeamValueThreshold", 0);
+    m_pRecruitment = std::make_unique<CRecruitmentSettings>();
+    if (!ReadRecruitmentSettings(*node, *m_pRecruitment)) return false;
+    m_pTeamStaff = std::make_unique<CTeamStaffTable>();
+    return true;
+}
+
+void CManagerChampionship::Release() {
+    m_pRecruitment.reset();
+    m_pTeamStaff.reset();
+    m_pDatabase = nullptr;
+}
 
 bool CManagerChampionship::Step(float /*frameTime*/) { return true; }
+
+bool CManagerChampionship::ProcessEndOfMatch() { return true; }
 
 bool CManagerChampionship::IsLoaded() const { return m_pDatabase && m_pDatabase->GetHandle() != nullptr; }
 

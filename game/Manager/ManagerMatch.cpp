@@ -37,7 +37,8 @@ CManagerMatch::~CManagerMatch() {
     ClearMatch();
 }
 
-bool CManagerMatch::Init(const Sdk::CDataTree* /*node*/) {
+bool CManagerMatch::Init(const Sdk::CDataTree* node) {
+    if (!InitTuning(node)) return false;
     // The debug commands exist in debug mode only.
     if (const CManagerGameLink* game = GetServices().m_pGame; game && game->IsDebug()) {
         RegisterManagerScriptFunction("loose", ManagerScriptCall<CManagerMatch, &CManagerMatch::OnConsoleLoose>);
@@ -54,6 +55,7 @@ void CManagerMatch::Release() {
     m_pDefaultFormations.reset();
     m_pDefaultRoles.reset();
     m_pTraining.reset();
+    ReleaseTuning();
 }
 
 bool CManagerMatch::ArchiveMatchSetup(Sdk::CArchive& archive) {

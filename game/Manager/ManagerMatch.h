@@ -22,6 +22,7 @@
 #include "game/DB/DBRow.h"
 #include "game/DB/Database.h"
 #include "game/Manager/ManagerBase.h"
+#include "game/Manager/MatchManagerTuning.h"
 #include "game/Manager/MatchPlayerInit.h"
 
 namespace Sdk {
@@ -447,9 +448,27 @@ public:
     const std::vector<CMatchEvent>& GetMatchEvents() const { return m_matchEvents; }
     static bool CompareRowsByPriceDescending(const CDBRow* a, const CDBRow* b);
     static bool CompareRowsByNumber(const CDBRow* a, const CDBRow* b);
+    // ---- tuning (MatchManagerTuning.cpp): the "Match" node's debriefing,
+    // forces-and-weaknesses, inducement and training records, read by Init.
+    // False (nothing read) when a required key is missing, or when a table
+    // the readers need is missing or malformed.
+    bool InitTuning(const Sdk::CDataTree* node);
+    void ReleaseTuning();
+    const CMatchDebriefingTuning* GetDebriefingSettings() const { return m_pDebriefingSettings.get(); }
+    const CForcesAndWeaknessesTuning* GetForcesAndWeaknessesSettings() const {
+        return m_pForcesAndWeaknessesSettings.get();
+    }
+    const CInducementsTuning* GetInducementSettings() const { return m_pInducementSettings.get(); }
+    CTrainingTuning* GetTrainingState() const { return m_pTrainingState.get(); }
 
 private:
     static bool IsSide(int side) { return side == 0 || side == 1; }
+    // ---- tuning (MatchManagerTuning.cpp)
+    std::unique_ptr<CMatchDebriefingTuning> m_pDebriefingSettings;
+    std::unique_ptr<CForcesAndWeaknessesTuning> m_pForcesAndWeaknessesSettings;
+    std::unique_ptr<CInducementsTuning> m_pInducementSettings;
+    std::unique_ptr<CTrainingTuning> m_pTrainingState;
+
     bool InitTeamsFromDatabase(const Sdk::CArchive& archive);
     bool RaisePlayerForOpponent(int side, const CMatchPlayerResult& killed);
     bool CollectSide(int side, const int32_t journeymanTypes[2]);

@@ -32,6 +32,7 @@ class CStateMsgManagerDeadPlayer : public Sdk::CStateMsg {
     SDK_DECLARE_CLASS(CStateMsgManagerDeadPlayer)
 public:
     CStateMsgManagerDeadPlayer() = default;
+    std::string m_strName;  // the player credited with the kill
 };
 
 // The gains of an online match were re-rolled.

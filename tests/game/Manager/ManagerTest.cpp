@@ -218,12 +218,12 @@ TEST_F(ManagerTest, RealManagersStartWithTheirConfiguration) {
     services.m_pLog = &m_log;
     CManager manager(services);
     const auto config = MakeConfig();
-    config->FindChild("Campaign/ContractDurationMultiplier")->GetValue() = Sdk::CAny("1.5");
+    config->FindChild("Campaign/ContractDurationMultiplier")->GetValue() = Sdk::CAny("2");
     ASSERT_TRUE(manager.Init(config.get())) << Dump();
     EXPECT_EQ(Scalar(*m_set.GetMain(), "SELECT strName FROM Player_Listing WHERE ID = 1"), "Robert");
     EXPECT_EQ(Scalar(*m_set.GetMain(), "SELECT strName FROM Team_Listing WHERE ID = 1"), "Rouges");
     EXPECT_EQ(manager.GetManagerCampaign()->GetNbPeriods(), 4);
-    EXPECT_FLOAT_EQ(manager.GetManagerCampaign()->GetContractDurationMultiplier(), 1.5f);
+    EXPECT_EQ(manager.GetManagerCampaign()->GetContractDurationMultiplier(), 2);
     EXPECT_FALSE(manager.GetManagerChampionship()->IsLoaded());
     EXPECT_EQ(manager.GetManagerRules()->GetType().GetName(), "CManagerRules");
     EXPECT_EQ(manager.GetManagerCoach()->GetType().GetName(), "CManagerCoach");
