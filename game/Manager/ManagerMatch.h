@@ -226,6 +226,11 @@ struct CMatchEvent {
     int32_t m_iTime = 0;           // match time given by the caller
 };
 
+// Row orders for a standard sort: the highest "iPrice" (position 11) first;
+// the lowest "iNumber" (position 12) first.
+bool CompareRowsByPriceDescending(const CDBRow* a, const CDBRow* b);
+bool CompareRowsByNumber(const CDBRow* a, const CDBRow* b);
+
 class CManagerMatch : public CManagerBase {
 public:
     CManagerMatch();
@@ -446,8 +451,6 @@ public:
     void AppendMatchEvent(int32_t kind, uint8_t actorNumber, int32_t actorSide, uint8_t otherNumber,
                           int32_t otherSide, int32_t time);
     const std::vector<CMatchEvent>& GetMatchEvents() const { return m_matchEvents; }
-    static bool CompareRowsByPriceDescending(const CDBRow* a, const CDBRow* b);
-    static bool CompareRowsByNumber(const CDBRow* a, const CDBRow* b);
     // ---- tuning (MatchManagerTuning.cpp): the "Match" node's debriefing,
     // forces-and-weaknesses, inducement and training records, read by Init.
     // False (nothing read) when a required key is missing, or when a table
@@ -470,8 +473,9 @@ private:
     std::unique_ptr<CTrainingTuning> m_pTrainingState;
 
     bool InitTeamsFromDatabase(const Sdk::CArchive& archive);
-    bool RaisePlayerForOpponent(int side, const CMatchPlayerResult& killed);
+    bool RaisePlayerForOpponent(int side, const CMatchPlayerResult& killed, int32_t journeymanType);
     bool CollectSide(int side, const int32_t journeymanTypes[2]);
+    bool FillMatchReport(CDatabase& report);
 
     // (statistics, report, export and integrity)
     const CManagerTeam* m_pManagerTeam = nullptr;
