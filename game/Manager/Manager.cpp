@@ -155,12 +155,14 @@ bool CManager::Init(const Sdk::CDataTree* node) {
         // Generated players take their types and names from these two.
         if (kind == MANAGER_NAME_GENERATOR && GetManagerCharacter())
             GetManagerCharacter()->SetGenerationManagers(GetManagerRace(), GetNameGenerator());
-        // The match statistics, report and integrity check read teams, races and players.
-        if (kind == MANAGER_MATCH)
-            GetManagerMatch()->SetManagers(GetManagerTeam(), GetManagerRace(), GetManagerCharacter());
         // Sponsor objectives read team rows and the championship's rules.
         if (kind == MANAGER_SPONSOR)
             GetManagerSponsor()->SetManagers(GetManagerTeam(), GetManagerChampionship());
+        // The match set-up, statistics, report and integrity check read teams,
+        // races and players through these.
+        if (kind == MANAGER_MATCH)
+            GetManagerMatch()->SetManagers(GetManagerTeam(), GetManagerRace(), GetManagerCharacter());
+        if (kind == MANAGER_NAME_GENERATOR && GetManagerMatch()) GetManagerMatch()->SetNameGenerator(GetNameGenerator());
         // Contract durations follow the campaign's multiplier.
         if (kind == MANAGER_CHARACTER && GetManagerCampaign())
             GetManagerCharacter()->SetCampaignContractMultiplier(

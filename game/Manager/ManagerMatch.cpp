@@ -44,7 +44,7 @@ bool CManagerMatch::Init(const Sdk::CDataTree* node) {
         RegisterManagerScriptFunction("loose", ManagerScriptCall<CManagerMatch, &CManagerMatch::OnConsoleLoose>);
         RegisterManagerScriptFunction("score", MatchScriptScore);
     }
-    return true;
+    return InitMatchDefaults(node);
 }
 
 void CManagerMatch::Release() {

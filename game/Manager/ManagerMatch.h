@@ -214,6 +214,7 @@ class CRandomMersenneTwister;
 class CManagerCharacter;
 class CManagerRace;
 class CManagerTeam;
+class CNameGenerator;
 
 // One entry of the match event log (the character actions append them while
 // a match is played; the team reset empties the log).
@@ -391,9 +392,6 @@ public:
     // ==== statistics, debriefing, report, export and integrity
     // (MatchCollect.cpp, MatchDebriefing.cpp, MatchReport.cpp, MatchExport.cpp,
     // MatchIntegrity.cpp, MatchQueries.cpp)
-    // The managers these operations read: team rows and players, journeyman
-    // types, rookies, experience gains and ageing (handed over by KR::CManager).
-    void SetManagers(const CManagerTeam* team, const CManagerRace* race, CManagerCharacter* character);
 
     // Builds the two result records from the team actors of the match that
     // was played (read through the game link). Removes the game variables
@@ -464,8 +462,113 @@ public:
     const CInducementsTuning* GetInducementSettings() const { return m_pInducementSettings.get(); }
     CTrainingTuning* GetTrainingState() const { return m_pTrainingState.get(); }
 
+    // ---- other managers (handed over by KR::CManager)
+    void SetManagers(const CManagerTeam* teams, const CManagerRace* races, CManagerCharacter* characters) {
+        m_pTeamManager = teams;
+        m_pRaces = races;
+        m_pCharacters = characters;
+    }
+    void SetNameGenerator(CNameGenerator* names) { m_pNames = names; }
+
+    // ---- settings and default AI tables (MatchServices.cpp)
+    // The computer's purchase settings below "Inducements/AI" (node null: false).
+    bool ReadAIInducementSettings(const Sdk::CDataTree* node);
+    // Init's part: "Inducements/AI", the computer's petty cash, and the
+    // default formations, tactics, roles and AI positions of the main database.
+    bool InitMatchDefaults(const Sdk::CDataTree* node);
+    bool LoadFormations();
+    bool LoadTactics();
+    bool LoadRoles();
+    bool LoadAIPositions();
+
+    // ---- menu lists of the main database (appended; false: null list or failed query)
+    bool GetAvailableStadiums(std::vector<CDBRow>* list) const;  // rows whose "3D/Level/Level_%02d" exists
+    bool ListInducementTypes(std::vector<CDBRow>* list) const;
+    bool ListInducementsOfType(int32_t typeId, std::vector<CDBRow>* list) const;
+    bool ListInducementsOfTypeForRace(int32_t typeId, const int32_t& raceId, std::vector<CDBRow>* list) const;
+    bool ListInducements(std::vector<CDBRow>* list) const;
+    bool ListInducementsForRace(const int32_t& raceId, std::vector<CDBRow>* list) const;
+    bool LoadAvailableInducements(const int32_t& raceId, std::vector<CDBRow>* list) const {
+        return ListInducementsForRace(raceId, list);
+    }
+    bool ListDifficultyLevels(std::vector<CDBRow>* list) const;
+    // Every "Inducements" row at the index of its ID (IDs outside 0 .. 17 skipped).
+    static constexpr int kInducementCount = 18;
+    bool LoadInducements(std::array<CDBRow, kInducementCount>* table) const;
+
+    // ---- team loaders (prefix "", "Home_" or "Away_")
+    bool LoadTeamSkills(CDatabase* database, CMatchTeam& team, const std::string& prefix) const;
+    bool LoadTeamCasualties(CDatabase* database, CMatchTeam& team, const std::string& prefix) const;
+    // The team's "AI_Tactics" rows, else the default tactics.
+    bool LoadTeamTactics(CMatchTeam& team, CDatabase* database, const std::string& prefix) const;
+    bool LoadRaceEquipment(const int32_t& raceId, CDatabase* database, std::array<std::vector<CDBRow>, 4>* lists,
+                           const std::string& prefix) const;
+    // The "Skill_Listing" rows of the race's types (and of race 0's) by type.
+    bool LoadRaceTypeSkills(const int32_t& raceId, CDatabase* database,
+                            std::map<int32_t, std::vector<CDBRow>>* skills, const std::string& prefix) const;
+    // Gives the player his type's skills (the category-5 flag with them).
+    static bool RegisterMatchPlayer(std::map<int32_t, std::vector<CDBRow>>& skills, CMatchPlayer* player);
+    static bool AssignTypeSkills(std::map<int32_t, std::vector<CDBRow>>& skills, CMatchPlayer* player) {
+        return RegisterMatchPlayer(skills, player);
+    }
+
+    // ---- lookups and counts
+    bool IsRealTime() const;
+    // The lowest shirt number from 1 that no row wears.
+    static uint8_t GetFirstFreeNumber(const std::vector<CDBRow>& rows);
+    static uint8_t GetFreeShirtNumber(const CMatchTeam& team);  // players and extra players
+    static const CDBRow* FindPlayerTypeRow(const CMatchTeam& team, int32_t typeId);
+    const CDBRow* FindPlayerTypeById(int side, const int32_t& typeId) const;
+    bool CopyPlayerTypeById(int side, const int32_t& typeId, CDBRow* out) const;
+    CMatchPlayer* FindPlayerByNumber(int side, uint8_t number) const;
+    CMatchPlayer* FindPlayerById(int side, const int32_t& id) const;
+    int CountAvailablePlayers(int side) const;
+    int CountAvailablePlayersOfType(int side, const int32_t& typeId) const;
+    // The side's players neither suspended nor dead, in roster order:
+    // pointers into the roster, or copies.
+    bool GetAvailablePlayerRefs(int side, std::vector<CMatchPlayer*>* out) const;
+    bool GetAvailablePlayers(int side, std::vector<CMatchPlayer>* out) const;
+    bool GetMatchPlayers(int side, std::vector<CMatchPlayerResult*>* out) const;
+    bool GetAvailablePlayerResults(int side, std::vector<CMatchPlayerResult*>* out) const {
+        return GetMatchPlayers(side, out);
+    }
+    // Living players of a result (regular: not generated; of a type when given).
+    static uint8_t CountResultPlayers(const CMatchTeamResult& result, bool regularOnly, const int32_t* typeId);
+    uint8_t CountAlivePlayers(int side) const { return CountTeamPlayers(side, false, nullptr); }
+    uint8_t CountAliveRegularPlayers(int side) const { return CountTeamPlayers(side, true, nullptr); }
+    uint8_t CountAlivePlayersOfType(int side, const int32_t& typeId) const { return CountTeamPlayers(side, false, &typeId); }
+    uint8_t CountAliveRegularPlayersOfType(int side, const int32_t& typeId) const {
+        return CountTeamPlayers(side, true, &typeId);
+    }
+    // Both results from the match teams (player types linked); false without teams.
+    bool CreateTeamResults();
+    bool BuildResultRecords() { return CreateTeamResults(); }
+    bool GetTeamPlayers(int side, std::vector<CDBRow>* out, bool onlyAvailable) const;
+    bool ListJourneymen(int side, std::vector<CDBRow>* out) const;
+    bool CanHireJourneymen(int side) const;
+    bool GetTypeSkills(int side, const int32_t& typeId, std::vector<CDBRow>* out) const;
+    // Appends a bought inducement to the side's list (false without team slots).
+    bool AppendInducement(int side, int32_t inducementId, const CMatchPlayerRef& player = {});
+    bool AddBoughtInducement(int side, int32_t inducementId, const CMatchPlayerRef& player = {}) {
+        return AppendInducement(side, inducementId, player);
+    }
+    // A player inducement for the player of that ID (own side first, then the other).
+    bool AddPlayerInducement(int side, const int32_t& inducementId, const int32_t& playerId);
+
+    // ---- petty cash
+    // Team row "iValue" + generated available players' values + own contribution / 1000.
+    uint32_t GetTeamValue(int side) const;
+    // (richer value - own value) x 1000; 0 for the richer side (away on a tie).
+    int32_t GetPettyCashBonus(int side) const;
+    void SetPettyCash(int side, uint32_t amount);
+    // A computer side whose treasury reaches the threshold adds the configured amount.
+    bool GiveComputerPettyCash(CMatchTeam& team);
+    bool AddComputerPettyCash(CMatchTeam& team) { return GiveComputerPettyCash(team); }
+
 private:
     static bool IsSide(int side) { return side == 0 || side == 1; }
+    CDatabase* GetMainDatabase() const;
+    uint8_t CountTeamPlayers(int side, bool regularOnly, const int32_t* typeId) const;
     // ---- tuning (MatchManagerTuning.cpp)
     std::unique_ptr<CMatchDebriefingTuning> m_pDebriefingSettings;
     std::unique_ptr<CForcesAndWeaknessesTuning> m_pForcesAndWeaknessesSettings;
@@ -478,9 +581,6 @@ private:
     bool FillMatchReport(CDatabase& report);
 
     // (statistics, report, export and integrity)
-    const CManagerTeam* m_pManagerTeam = nullptr;
-    const CManagerRace* m_pManagerRace = nullptr;
-    CManagerCharacter* m_pManagerCharacter = nullptr;
     std::vector<CMatchEvent> m_matchEvents;
 
     int32_t m_iCurrentTeam = -1;  // the side that ended the match before its time
@@ -509,6 +609,10 @@ private:
     // The side whose team value is higher (0 on a tie); when both sides are
     // human it is the side that counts as the local player's.
     int m_iHigherValueTeam = -1;
+    const CManagerTeam* m_pTeamManager = nullptr;
+    const CManagerRace* m_pRaces = nullptr;
+    CManagerCharacter* m_pCharacters = nullptr;
+    CNameGenerator* m_pNames = nullptr;
 };
 
 } // namespace KR

@@ -39,23 +39,7 @@ struct SForcedScoreCleanup {
     }
 };
 
-// The lowest shirt number from 1 upward that no player of the team wears.
-int32_t CollectFreeShirtNumber(const CMatchTeam& team) {
-    std::vector<int32_t> used;
-    for (const auto* list : {&team.m_vecPlayersInit, &team.m_vecExtraPlayersInit})
-        for (const CMatchPlayer& player : *list) used.push_back(player.m_player.GetInt(DBColumn_iNumber_12()));
-    int32_t number = 1;
-    while (std::find(used.begin(), used.end(), number) != used.end()) ++number;
-    return number;
-}
-
 } // namespace
-
-void CManagerMatch::SetManagers(const CManagerTeam* team, const CManagerRace* race, CManagerCharacter* character) {
-    m_pManagerTeam = team;
-    m_pManagerRace = race;
-    m_pManagerCharacter = character;
-}
 
 bool CManagerMatch::CollectMatchStatistics() {
     Sdk::CLog* log = GetServices().m_pLog;
@@ -84,7 +68,7 @@ bool CManagerMatch::CollectMatchStatistics() {
         const CMatchTeam& team = (*m_pTeams)[static_cast<size_t>(side)];
         const int32_t race = team.m_iRaceId != 0 ? team.m_iRaceId : team.m_team.GetInt(DBColumn_idRaces_2());
         CDBRow type(DBColumnCount_Player_Types);
-        if (!m_pManagerRace || !m_pManagerRace->LoadJourneymanType(race, main, &type)) return false;
+        if (!m_pRaces || !m_pRaces->LoadJourneymanType(race, main, &type)) return false;
         journeymen[side] = type.GetIntAt(0);
     }
 
@@ -172,18 +156,17 @@ bool CManagerMatch::RaisePlayerForOpponent(int side, const CMatchPlayerResult& k
 
     CMatchPlayerResult raised;
     raised.m_pTeamResult = &result;
-    if (!m_pManagerCharacter || !m_pManagerCharacter->GenerateRookiePlayer(typeId, database, &raised.m_player))
+    if (!m_pCharacters || !m_pCharacters->GenerateRookiePlayer(typeId, database, &raised.m_player))
         return false;
     raised.m_player[2] = killed.m_player[2];
-    raised.m_player.SetInt(DBColumn_iNumber_12(), CollectFreeShirtNumber(team));
+    raised.m_player.SetInt(DBColumn_iNumber_12(), GetFreeShirtNumber(team));
     raised.m_player.SetInt(DBColumn_iSalary_27(), 0);
     // The other side's record is complete when it comes first.
     if (other < side) result.m_players.push_back(raised);
 
     CMatchPlayer player;
     player.m_player.CopyFirstValues(raised.m_player, player.m_player.size());
-    for (const CDBRow& row : team.m_playerTypes)
-        if (!row.empty() && row.GetIntAt(0) == typeId) player.m_pType = &row;
+    player.m_pType = FindPlayerTypeRow(team, typeId);
     player.m_pTeam = &team;
     team.m_vecPlayersInit.push_back(player);
     return true;
@@ -198,10 +181,10 @@ bool CManagerMatch::ApplyPrematureEndOfMatch(Sdk::CRandom& random, int side, boo
     if (!game || !game->HasTeamActor(0) || !game->HasTeamActor(1) || !m_pTeams) return false;
 
     // The winner's available players: neither suspended nor dead.
+    std::vector<CMatchPlayer*> available;
+    if (!GetAvailablePlayerRefs(winner, &available)) return false;
     std::vector<int32_t> numbers;
-    for (const CMatchPlayer& player : (*m_pTeams)[static_cast<size_t>(winner)].m_vecPlayersInit)
-        if (player.m_player.GetInt(DBColumn_iMatchSuspended_34()) == 0 && player.m_player.GetInt(DBColumn_bDead_42()) == 0)
-            numbers.push_back(player.m_player.GetInt(DBColumn_iNumber_12()));
+    for (const CMatchPlayer* player : available) numbers.push_back(player->m_player.GetInt(DBColumn_iNumber_12()));
 
     const uint8_t winnerScore = game->GetTeamActorScore(winner);
     const int8_t lead = static_cast<int8_t>(winnerScore - game->GetTeamActorScore(side));

@@ -91,9 +91,9 @@ bool CManagerMatch::ComputeMVPsAndAgeing(Sdk::CRandom& generator) {
     m_apMVP[0] = nullptr;
     m_apMVP[1] = nullptr;
     if (!m_pTeamStatistics) return true;
-    const CManagerCharacter::SAgeingLosses* ageing = m_pManagerCharacter ? m_pManagerCharacter->GetAgeingLosses() : nullptr;
+    const CManagerCharacter::SAgeingLosses* ageing = m_pCharacters ? m_pCharacters->GetAgeingLosses() : nullptr;
     const CManagerCharacter::SExperienceGains* gains =
-        m_pManagerCharacter ? m_pManagerCharacter->GetExperienceGains() : nullptr;
+        m_pCharacters ? m_pCharacters->GetExperienceGains() : nullptr;
     const bool onlyPlayers = IsRulesAbove_1_0_1_7();
 
     for (int side = 0; side < 2; ++side) {

@@ -45,7 +45,7 @@ bool CManagerMatch::CheckAndFixIntegrity(CDatabase* database) {
         return false;
     };
     if (!database || !database->IsLoaded()) return fail("DB not loaded");
-    const CManagerTeam* teams = m_pManagerTeam;
+    const CManagerTeam* teams = m_pTeamManager;
     if (!teams) return fail("DB not loaded");
 
     // Everything the repair writes is one transaction: a saved match the
