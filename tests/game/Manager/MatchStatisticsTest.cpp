@@ -1,0 +1,282 @@
+// The match manager after a match: the collection of the team actors'
+// figures (through a fake game link), the statistics and debriefing, the
+// premature end, the match report "MatchReport.sqlite", the export of a
+// match team and the saved-match integrity check, on the built content.
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Sdk/Data/DatabaseQuery.h"
+#include "game/App/GameVariables.h"
+#include "game/DB/Query.h"
+#include "game/DB/Schema.h"
+#include "game/Game/Match/CharacterStatus.h"
+#include "game/Game/Match/RandomMersenneTwister.h"
+#include "game/Manager/CharacterMatchStatistics.h"
+#include "game/Manager/ManagerMatch.h"
+#include "game/Manager/MatchStatistics.h"
+#include "tests/game/Manager/ManagerTestSupport.h"
+
+namespace Test {
+namespace {
+
+using namespace KR;
+
+// The match actors as a test sets them: per side a score, figures and
+// characters with their statistics.
+class CFakeMatchLink : public CManagerGameLink {
+public:
+    struct SCharacter {
+        uint8_t m_uNumber = 0;
+        std::unique_ptr<CCharacterMatchStatistics> m_pStatistics;
+        int32_t m_iStatus = STATUS_OK;
+        int8_t m_aiCasualties[2] = {0, 0};
+    };
+    struct SSide {
+        std::string m_strName;
+        uint8_t m_uScore = 0;
+        CMatchTeamActorFigures m_figures;
+        std::vector<SCharacter> m_characters;
+    };
+
+    bool HasMatchActor() const override { return m_bMatchActor; }
+    bool HasTeamActor(int side) const override { return m_bMatchActor && (side == 0 || side == 1); }
+    std::string GetTeamActorRawName(int side) const override { return m_sides[side].m_strName; }
+    uint8_t GetTeamActorScore(int side) const override { return m_sides[side].m_uScore; }
+    void SetTeamActorScore(int side, uint8_t score) override { m_sides[side].m_uScore = score; }
+    CMatchTeamActorFigures GetTeamActorFigures(int side) const override { return m_sides[side].m_figures; }
+    size_t GetTeamActorCharacterCount(int side) const override { return m_sides[side].m_characters.size(); }
+    bool GetTeamActorCharacter(int side, size_t index, CMatchCharacterState& state) const override {
+        if (index >= m_sides[side].m_characters.size()) return false;
+        const SCharacter& character = m_sides[side].m_characters[index];
+        state.m_uNumber = character.m_uNumber;
+        state.m_pStatistics = character.m_pStatistics.get();
+        state.m_iStatus = character.m_iStatus;
+        state.m_aiCasualties[0] = character.m_aiCasualties[0];
+        state.m_aiCasualties[1] = character.m_aiCasualties[1];
+        return true;
+    }
+    void CountAchievementTouchdown(IMatchCharacter*) override { ++m_iAchievementTouchdowns; }
+
+    // Characters numbered first .. last on the side, all of them played.
+    void AddCharacters(int side, uint8_t first, uint8_t last) {
+        for (uint8_t number = first; number <= last; ++number) {
+            SCharacter character;
+            character.m_uNumber = number;
+            character.m_pStatistics = std::make_unique<CCharacterMatchStatistics>(m_gains, nullptr, nullptr, this);
+            character.m_pStatistics->MarkPlayed();
+            m_sides[side].m_characters.push_back(std::move(character));
+        }
+    }
+    SCharacter& Character(int side, uint8_t number) {
+        for (SCharacter& character : m_sides[side].m_characters)
+            if (character.m_uNumber == number) return character;
+        return m_sides[side].m_characters.front();
+    }
+
+    bool m_bMatchActor = true;
+    SSide m_sides[2];
+    int m_iAchievementTouchdowns = 0;
+    uint8_t m_gains[CCharacterMatchStatistics::GAIN_COUNT] = {3, 2, 5, 1, 2};
+};
+
+class MatchStatisticsTest : public ContentManagerTest {
+protected:
+    MatchStatisticsTest() { m_services.m_pGame = &m_link; }
+    ~MatchStatisticsTest() override {
+        for (const char* name : {"ForceScore", "HomeScore", "AwayScore"}) CGameVariables::Remove(name);
+    }
+
+    CManagerMatch& Match() { return *m_manager->GetManagerMatch(); }
+
+    // The two predefined teams (1 home, 2 away) set up on the main database.
+    void SetUpPredefinedMatch() {
+        ASSERT_TRUE(Start()) << Dump();
+        CDBRow calendar(DBColumnCount_Calendar);
+        calendar[0].SetInt32(7);
+        calendar.SetInt(DBColumn_idTeam_Listing_Home_2(), 1);
+        calendar.SetInt(DBColumn_idTeam_Listing_Away_1(), 2);
+        CDBRow rules(DBColumnCount_Rule_Listing);
+        ASSERT_TRUE(CQuery::SelectById(DBTable_Rule_Listing(), Main(), 1, &rules)) << Dump();
+        ASSERT_TRUE(Match().InitMatch(nullptr, 1, Main(), 1, Main(), calendar, rules, 2, false, false)) << Dump();
+        for (int side = 0; side < 2; ++side) {
+            CMatchTeam& team = *Match().GetTeam(side);
+            // The set-up's team row (read again: the set-up may be a least form).
+            ASSERT_TRUE(CQuery::SelectById(DBTable_Team_Listing(), Main(), side + 1, &team.m_team));
+            team.m_iRaceId = team.m_team.GetInt(DBColumn_idRaces_2());
+            team.m_ePlayerType = side;
+            team.m_eTeam = side;
+            ASSERT_EQ(team.m_vecPlayersInit.size(), 12u);
+        }
+        m_link.AddCharacters(0, 1, 11);
+        m_link.AddCharacters(1, 1, 11);
+        m_link.m_sides[0].m_strName = "Grey%moor";
+        m_link.m_sides[1].m_strName = "Blackfang";
+        m_link.m_sides[0].m_figures = {20000, 60, 55, 45};
+        m_link.m_sides[1].m_figures = {10000, 40, 45, 55};
+    }
+
+    // A played match: home 2 (#3 twice), away 1 (#5), one home player dead.
+    void PlayMatch() {
+        m_link.m_sides[0].m_uScore = 2;
+        m_link.m_sides[1].m_uScore = 1;
+        m_link.Character(0, 3).m_pStatistics->Add(MatchStatistics::kPlayerInflictedTouchdowns, 2);
+        m_link.Character(0, 3).m_pStatistics->Add(4, 5);  // passes
+        m_link.Character(1, 5).m_pStatistics->Add(MatchStatistics::kPlayerInflictedTouchdowns, 1);
+        m_link.Character(1, 6).m_pStatistics->Add(8, 1);  // a casualty inflicted
+        CFakeMatchLink::SCharacter& dead = m_link.Character(0, 4);
+        dead.m_iStatus = STATUS_DEAD;
+        dead.m_aiCasualties[0] = 3;
+        dead.m_aiCasualties[1] = 5;
+        m_link.Character(1, 2).m_iStatus = STATUS_OUT_BY_REFEREE;
+    }
+
+    static int32_t Count(Sdk::CDatabase& database, const std::string& statement) {
+        Sdk::CDatabaseQuery query(&database, statement);
+        int32_t value = -1;
+        if (!query.Step() || !query.GetColumnInt(0, value)) return -1;
+        return value;
+    }
+
+    CGameVariables m_variables;  // the game variables of the forced score
+    CFakeMatchLink m_link;
+};
+
+TEST_F(MatchStatisticsTest, TwoPredefinedTeamsGiveAMatchReportOfFourteenTables) {
+    SetUpPredefinedMatch();
+    PlayMatch();
+    CGameVariables::Remove("ForceScore");
+    ASSERT_TRUE(Match().CollectMatchStatistics()) << Dump();
+    const CMatchTeamResult& home = *Match().GetTeamData(0);
+    const CMatchTeamResult& away = *Match().GetTeamData(1);
+    EXPECT_EQ(home.m_uiScore, 2);
+    EXPECT_EQ(away.m_uiScore, 1);
+    EXPECT_EQ(home.m_uiFanAdvantage, 2);  // 20000 against 10000
+    EXPECT_EQ(away.m_uiFanAdvantage, 0);
+    EXPECT_EQ(away.m_uiNbSentOff, 1);
+    ASSERT_EQ(home.m_players.size(), 12u);
+    EXPECT_TRUE(home.m_players[3].m_bDead);
+    EXPECT_EQ(home.m_players[11].m_statistics.GetIntAt(2), 0);  // #12 never took the field
+    EXPECT_EQ(home.m_statistics.GetIntAt(MatchStatistics::kTeamPossession), 60);
+
+    KR::CRandomMersenneTwister random(1234);
+    ASSERT_TRUE(Match().ComputeMatchStatistics(random)) << Dump();
+    const CDBRow& calendar = Match().GetMatchCalendar();
+    EXPECT_EQ(calendar.GetIntAt(51), 2);  // "Home_Inflicted_iTouchdowns"
+    EXPECT_EQ(calendar.GetIntAt(20), 1);  // "Away_Inflicted_iTouchdowns"
+    EXPECT_EQ(calendar.GetIntAt(MatchStatistics::kCalendarHomeScore), 2);
+    EXPECT_EQ(calendar.GetIntAt(MatchStatistics::kCalendarAwayScore), 1);
+    EXPECT_EQ(calendar.GetIntAt(59), 0);   // home sustained passes = away inflicted
+    EXPECT_EQ(calendar.GetIntAt(28), 5);   // away sustained passes = home inflicted
+    EXPECT_EQ(calendar.GetIntAt(MatchStatistics::kCalendarSpectators), 30000);
+    EXPECT_EQ(calendar.GetIntAt(47), 1);   // one MVP each, as the calendar keeps after the debriefing
+    EXPECT_EQ(calendar.GetIntAt(16), 1);
+    EXPECT_EQ(calendar.GetIntAt(43), home.m_iMoneyEarned);
+    EXPECT_EQ(home.m_iMoneyEarned, (home.m_uiWinningsDie + 2) * 10000 + 10000);
+    ASSERT_NE(Match().GetMVP(0), nullptr);
+    ASSERT_NE(Match().GetMVP(1), nullptr);
+    EXPECT_EQ(Match().GetMVP(0)->m_pTeamResult, &home);
+    EXPECT_EQ(Match().GetMVP(1)->m_pTeamResult, &away);
+
+    const std::string path = m_dir.File(CManagerMatch::kMatchReportFile);
+    ASSERT_TRUE(Match().ExportMatchReport(path)) << Dump();
+    KR::CDatabase report;
+    ASSERT_TRUE(report.Init(path, nullptr));
+    std::set<std::string> tables;
+    {
+        Sdk::CDatabaseQuery query(&report, "SELECT name FROM sqlite_master WHERE type='table'");
+        while (query.Step()) tables.insert(query.GetColumnText(0));
+    }
+    std::set<std::string> expected = {"Calendar", "Rule_Listing"};
+    for (const char* side : {"Home_", "Away_"})
+        for (const char* table : {"Inducements_Listing", "Player_Casualties", "Player_Listing", "Team_Listing",
+                                  "Statistics_Players", "Equipment_Listing"})
+            expected.insert(std::string(side) + table);
+    EXPECT_EQ(tables, expected);
+    EXPECT_EQ(Count(report, "SELECT COUNT(*) FROM Calendar WHERE Home_Inflicted_iTouchdowns = 2"), 1);
+    EXPECT_EQ(Count(report, "SELECT COUNT(*) FROM Home_Player_Listing"), 12);
+    EXPECT_EQ(Count(report, "SELECT COUNT(*) FROM Away_Statistics_Players"), 12);
+    EXPECT_EQ(Count(report, "SELECT COUNT(*) FROM Home_Team_Listing WHERE strName = (SELECT strName FROM Away_Team_Listing)"), 0);
+    // The dead player's two casualties, first then second, under his own ID.
+    EXPECT_EQ(Count(report, "SELECT COUNT(*) FROM Home_Player_Casualties WHERE idPlayer_Listing = " +
+                                std::to_string(home.m_players[3].m_player.GetIntAt(0))),
+              2);
+    EXPECT_EQ(Count(report, "SELECT idPlayer_Casualty_Types FROM Home_Player_Casualties ORDER BY ID LIMIT 1"), 3);
+    // Worn equipment, each item once.
+    EXPECT_GT(Count(report, "SELECT COUNT(*) FROM Home_Equipment_Listing"), 0);
+    EXPECT_EQ(Count(report, "SELECT COUNT(*) - COUNT(DISTINCT ID) FROM Home_Equipment_Listing"), 0);
+    report.Close();
+
+    // A second export leaves only the second report; a failing one keeps it.
+    ASSERT_TRUE(Match().ExportMatchReport(path)) << Dump();
+    Match().ResetTeams();
+    EXPECT_FALSE(Match().ExportMatchReport(path));
+    ASSERT_TRUE(report.Init(path, nullptr));
+    EXPECT_EQ(Count(report, "SELECT COUNT(*) FROM Calendar"), 1);
+    EXPECT_EQ(Count(report, "SELECT COUNT(*) FROM Home_Player_Listing"), 12);
+    report.Close();
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+TEST_F(MatchStatisticsTest, ForcedScoreHoldsForOneCollectionOnEveryPath) {
+    SetUpPredefinedMatch();
+    m_variables.Set("ForceScore", Sdk::CAny(true));
+    m_variables.Set("HomeScore", Sdk::CAny(int32_t(4)));
+    ASSERT_TRUE(Match().CollectMatchStatistics()) << Dump();
+    EXPECT_EQ(Match().GetTeamData(0)->m_uiScore, 4);
+    EXPECT_EQ(Match().GetTeamData(1)->m_uiScore, 0);  // no "AwayScore": 0
+    EXPECT_FALSE(CGameVariables::Exists("ForceScore"));
+
+    // A failed collection (no match actor) removes them too.
+    m_variables.Set("ForceScore", Sdk::CAny(true));
+    m_variables.Set("AwayScore", Sdk::CAny(int32_t(3)));
+    m_link.m_bMatchActor = false;
+    EXPECT_FALSE(Match().CollectMatchStatistics());
+    EXPECT_NE(Dump().find("Actor match is null!"), std::string::npos);
+    EXPECT_FALSE(CGameVariables::Exists("ForceScore"));
+    EXPECT_FALSE(CGameVariables::Exists("AwayScore"));
+}
+
+TEST_F(MatchStatisticsTest, PrematureEndGivesTheOtherSideItsLead) {
+    SetUpPredefinedMatch();
+    struct SCase {
+        uint8_t m_uHome, m_uAway;
+        bool m_bFlag;
+        uint8_t m_uAwayAfter;
+    };
+    // The home side concedes; the margin of the shipped tuning is 2.
+    const SCase cases[] = {
+        {3, 1, false, 5},  // 3-1 conceded: 5-3
+        {0, 4, false, 4},  // already leading by the margin or more
+        {0, 4, true, 5},   // the flag always adds one
+        {1, 1, true, 2},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(int(c.m_uHome) * 10 + c.m_uAway);
+        m_link.m_sides[0].m_uScore = c.m_uHome;
+        m_link.m_sides[1].m_uScore = c.m_uAway;
+        KR::CRandomMersenneTwister random(99);
+        ASSERT_TRUE(Match().ApplyPrematureEndOfMatch(random, 0, c.m_bFlag));
+        EXPECT_EQ(m_link.m_sides[1].m_uScore, c.m_uAwayAfter);
+        EXPECT_EQ(m_link.m_sides[0].m_uScore, c.m_uHome);
+        EXPECT_EQ(Match().GetConcedingSide(), 0);
+    }
+    // Every added touchdown was credited to an away character.
+    int touchdowns = 0;
+    for (const CFakeMatchLink::SCharacter& character : m_link.m_sides[1].m_characters)
+        touchdowns += character.m_pStatistics->GetStatistics().GetIntAt(MatchStatistics::kPlayerInflictedTouchdowns);
+    EXPECT_EQ(touchdowns, 4 + 0 + 1 + 1);
+    EXPECT_EQ(m_link.m_iAchievementTouchdowns, 6);
+
+    KR::CRandomMersenneTwister random(1);
+    EXPECT_TRUE(Match().ApplyPrematureEndOfMatch(random, -1, false));
+    m_link.m_bMatchActor = false;
+    EXPECT_FALSE(Match().ApplyPrematureEndOfMatch(random, 1, false));
+    EXPECT_EQ(Match().GetConcedingSide(), 1);  // recorded even then
+}
+
+} // namespace
+} // namespace Test
