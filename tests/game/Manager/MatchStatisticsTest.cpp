@@ -278,5 +278,106 @@ TEST_F(MatchStatisticsTest, PrematureEndGivesTheOtherSideItsLead) {
     EXPECT_EQ(Match().GetConcedingSide(), 1);  // recorded even then
 }
 
+TEST(MatchWinningsTest, DiceFansScoresAndConcession) {
+    struct SCase {
+        uint8_t m_auScores[2];
+        int m_iConceding;
+        int32_t m_aiCash[2];
+    };
+    const uint8_t dice[2] = {3, 5};
+    const uint8_t fans[2] = {1, 0};
+    const SCase cases[] = {
+        {{2, 1}, -1, {50000, 50000}},
+        {{1, 1}, -1, {50000, 60000}},
+        {{2, 1}, 0, {0, 100000}},
+        {{2, 1}, 1, {100000, 0}},
+    };
+    for (const SCase& c : cases) {
+        int32_t cash[2] = {0, 0};
+        MatchStatistics::ComputeWinnings(dice, fans, c.m_auScores, c.m_iConceding, cash);
+        EXPECT_EQ(cash[0], c.m_aiCash[0]);
+        EXPECT_EQ(cash[1], c.m_aiCash[1]);
+    }
+}
+
+TEST_F(MatchStatisticsTest, SpirallingExpensesAndMatchRating) {
+    SetUpPredefinedMatch();
+    auto& tuning = const_cast<CMatchDebriefingTuning&>(*Match().GetDebriefingSettings());
+    tuning.m_vecSpirallingExpenses = {{0, 1000, 0}, {1001, 2000, 10}, {2100, 2200, 99}};
+    tuning.m_uSpirallingMaxValue = 2001;
+    tuning.m_uSpirallingMaxStep = 100;
+    tuning.m_uSpirallingMaxCash = 5;
+    CMatchTeamResult& home = *Match().GetTeamData(0);
+    struct SCase {
+        int32_t m_iValue;
+        uint32_t m_uStep;
+        int32_t m_iSpent;
+    };
+    const SCase cases[] = {
+        {1500, 100, 10}, {1000, 100, 0}, {2001, 100, 99}, {2250, 100, 99 + 2 * 5},
+        {2250, 0, 99},  // a step of 0 adds no steps (and divides nothing)
+    };
+    for (const SCase& c : cases) {
+        home.m_team.SetInt(DBColumn_iValue_7(), c.m_iValue);
+        tuning.m_uSpirallingMaxStep = c.m_uStep;
+        home.m_iMoneySpent = -7;
+        ASSERT_TRUE(Match().ComputeSpirallingExpenses());
+        EXPECT_EQ(home.m_iMoneySpent, c.m_iSpent) << c.m_iValue;
+    }
+    tuning.m_vecSpirallingExpenses = {{0, 1000, 0}, {1101, 2000, 10}};  // a gap: the expenses stay
+    home.m_team.SetInt(DBColumn_iValue_7(), 1050);
+    home.m_iMoneySpent = 42;
+    ASSERT_TRUE(Match().ComputeSpirallingExpenses());
+    EXPECT_EQ(home.m_iMoneySpent, 42);
+    int32_t low = -1, high = -1;
+    home.m_team.SetInt(DBColumn_iValue_7(), 2000);
+    Match().GetSpirallingExpensesBracket(0, &low, &high);
+    EXPECT_EQ(low, 1101);
+    EXPECT_EQ(high, 2000);
+
+    // A turn-based match with 2 and 1 touchdowns, 2 dead.
+    tuning.m_fTouchdownMultiplier = 1.5f;
+    tuning.m_iTouchdownMax = 3;
+    tuning.m_vecDeadTT = {{1, 2}, {3, 5}};
+    tuning.m_iScoreDifferenceThreshold = 1;
+    tuning.m_iScoreDifferenceMax = 4;
+    tuning.m_iBallActionMax = 0;
+    tuning.m_iCasualtyMax = 0;
+    tuning.m_iRatingMin = 0;
+    tuning.m_iRatingMax = 100;
+    CMatchTeamResult& away = *Match().GetTeamData(1);
+    home.m_statistics[MatchStatistics::kTeamInflictedTouchdowns].SetInt32(2);
+    away.m_statistics[MatchStatistics::kTeamInflictedTouchdowns].SetInt32(1);
+    home.m_statistics[MatchStatistics::kTeamInflictedDead].SetInt32(2);
+    ASSERT_TRUE(Match().ComputeMatchRating());
+    EXPECT_EQ(Match().GetMatchCalendar().GetIntAt(MatchStatistics::kCalendarRating), 3 + 5);  // trunc(4.5) capped to 3
+    tuning.m_iRatingMin = 10;  // below the minimum: the minimum, even above the maximum
+    tuning.m_iRatingMax = 5;
+    ASSERT_TRUE(Match().ComputeMatchRating());
+    EXPECT_EQ(Match().GetMatchCalendar().GetIntAt(MatchStatistics::kCalendarRating), 10);
+}
+
+TEST_F(MatchStatisticsTest, ConcedingSideLosesItsMVPAndPopularity) {
+    SetUpPredefinedMatch();
+    PlayMatch();
+    ASSERT_TRUE(Match().CollectMatchStatistics()) << Dump();
+    Match().SetConcedingSide(1);
+    KR::CRandomMersenneTwister random(77);
+    ASSERT_TRUE(Match().ComputeMVPsAndAgeing(random));
+    ASSERT_NE(Match().GetMVP(0), nullptr);
+    ASSERT_NE(Match().GetMVP(1), nullptr);
+    EXPECT_NE(Match().GetMVP(0), Match().GetMVP(1));
+    EXPECT_EQ(Match().GetMVP(1)->m_pTeamResult, Match().GetTeamData(0));
+    EXPECT_EQ(Match().GetTeamData(0)->m_statistics.GetIntAt(MatchStatistics::kTeamMVP), 2);
+    EXPECT_EQ(Match().GetTeamData(1)->m_statistics.GetIntAt(MatchStatistics::kTeamMVP), 0);
+    // Players who did not take the field keep their stored ageing and never win.
+    const CMatchPlayerResult& bench = Match().GetTeamData(0)->m_players[11];
+    EXPECT_NE(Match().GetMVP(0), &bench);
+    EXPECT_NE(Match().GetMVP(1), &bench);
+    EXPECT_EQ(Match().GetTeamData(0)->m_players[3].m_player.GetInt(DBColumn_bDead_42()), 1);
+
+    ASSERT_TRUE(Match().RollPopularity(random));
+    EXPECT_EQ(Match().GetTeamData(1)->m_iPopularityChange, -1);
+}
 } // namespace
 } // namespace Test
