@@ -11,6 +11,8 @@
 
 #include "Sdk/Data/DatabaseQuery.h"
 #include "game/App/GameVariables.h"
+#include "game/DB/DatabaseUser.h"
+#include "game/DB/DatabaseUserFilter.h"
 #include "game/DB/Query.h"
 #include "game/DB/Schema.h"
 #include "game/Game/Match/CharacterStatus.h"
@@ -379,5 +381,90 @@ TEST_F(MatchStatisticsTest, ConcedingSideLosesItsMVPAndPopularity) {
     ASSERT_TRUE(Match().RollPopularity(random));
     EXPECT_EQ(Match().GetTeamData(1)->m_iPopularityChange, -1);
 }
+TEST_F(MatchStatisticsTest, TeamExportCopiesOneTeamInOneTransaction) {
+    SetUpPredefinedMatch();
+    KR::CDatabaseUser save;
+    const CDatabaseUserTablesFilterMatch filter;
+    ASSERT_TRUE(save.InitRebuild(Main(), m_dir.File("Match.db"), &filter, &m_log)) << Dump();
+
+    ASSERT_TRUE(Match().ExportMatchTeamTables(0, &save)) << Dump();
+    EXPECT_EQ(Count(save, "SELECT COUNT(*) FROM Home_Player_Listing"), 12);
+    EXPECT_EQ(Count(save, "SELECT COUNT(*) FROM Home_Player_Listing WHERE idTeam_Listing <> 1"), 0);
+    EXPECT_EQ(Count(save, "SELECT COUNT(*) FROM Home_Team_Listing"), 1);
+    EXPECT_EQ(Count(save, "SELECT COUNT(*) FROM Home_Races"), 1);
+    EXPECT_GT(Count(save, "SELECT COUNT(*) FROM Home_Player_Types"), 0);
+    EXPECT_EQ(Count(save, "SELECT COUNT(*) FROM Away_Player_Listing"), 0);
+
+    // A statement that fails half-way leaves nothing behind.
+    ASSERT_TRUE(save.ExecuteDML("INSERT INTO Away_Team_Listing (ID, strName) VALUES (2, 'In the way')"));
+    EXPECT_FALSE(Match().ExportMatchTeamTables(1, &save));
+    EXPECT_EQ(Count(save, "SELECT COUNT(*) FROM Away_Player_Listing"), 0);
+    EXPECT_EQ(Count(save, "SELECT COUNT(*) FROM Away_Team_Listing"), 1);
+
+    Match().ResetTeams();
+    EXPECT_FALSE(Match().ExportMatchTeamTables(0, &save));
+    EXPECT_NE(Dump().find("Match not running"), std::string::npos);
+    save.Close();
+}
+
+TEST_F(MatchStatisticsTest, SavedMatchIntegrityIsCheckedAndRepaired) {
+    ASSERT_TRUE(Start()) << Dump();
+    KR::CDatabaseUser save;
+    const CDatabaseUserTablesFilterChampionship filter;
+    ASSERT_TRUE(save.InitRebuild(Main(), m_dir.File("Championship.db"), &filter, &m_log)) << Dump();
+    const auto state = [&save](const std::string& xml) {
+        return save.ExecuteDML("DELETE FROM SavedGameInfo") &&
+               save.ExecuteDML("INSERT INTO SavedGameInfo (ID, Match_strSave) VALUES (1, " +
+                               Sdk::CDatabase::QuoteText(xml) + ")");
+    };
+    ASSERT_TRUE(save.ExecuteDML("INSERT INTO Calendar (ID, idTeam_Listing_Away, idTeam_Listing_Home) VALUES (5, 2, 1)"));
+    const std::string sound =
+        "<archive><uiMatchId>5</uiMatchId><MatchState><TeamHome><C00><rowStatistics><row><size>23</size></row>"
+        "</rowStatistics></C00></TeamHome><TeamAway><C01><rowStatistics><row><size>23</size></row></rowStatistics>"
+        "</C01></TeamAway></MatchState></archive>";
+    ASSERT_TRUE(state(sound));
+    // A generated player of the match holds the ID of an away player.
+    const int32_t awayId = Count(save, "SELECT MIN(ID) FROM Player_Listing WHERE idTeam_Listing = 2");
+    ASSERT_TRUE(save.ExecuteDML("INSERT INTO Away_Player_Listing (ID, strName, idTeam_Listing, bGenerated) VALUES (" +
+                                std::to_string(awayId) + ", 'Newcomer', 2, 1)"));
+
+    EXPECT_TRUE(Match().CheckAndFixIntegrity(&save)) << Dump();
+    EXPECT_EQ(Count(save, "SELECT COUNT(*) FROM Home_Player_Listing"), 12);
+    EXPECT_EQ(Count(save, "SELECT COUNT(*) FROM Away_Player_Listing"), 13);
+    EXPECT_EQ(Count(save, "SELECT COUNT(*) FROM Home_Team_Listing"), 1);
+    const int32_t renumbered = Count(save, "SELECT ID FROM Away_Player_Listing WHERE strName = 'Newcomer'");
+    EXPECT_EQ(Count(save, "SELECT COUNT(*) FROM Player_Listing WHERE ID = " + std::to_string(renumbered) +
+                              " AND idTeam_Listing IN (1, 2)"),
+              0);
+    EXPECT_NE(Dump().find("Resolved an ID conflict (" + std::to_string(awayId) + ")"), std::string::npos);
+
+    // Two players who cannot be told apart: false, and nothing changed.
+    ASSERT_TRUE(save.ExecuteDML("UPDATE Away_Player_Listing SET strName = 'Someone else', bGenerated = 0 WHERE ID = " +
+                                std::to_string(awayId)));
+    ASSERT_TRUE(save.ExecuteDML("DELETE FROM Home_Team_Listing"));
+    EXPECT_FALSE(Match().CheckAndFixIntegrity(&save));
+    EXPECT_NE(Dump().find("Conflict ID with 2 players, can't recover"), std::string::npos);
+    EXPECT_EQ(Count(save, "SELECT COUNT(*) FROM Home_Team_Listing"), 0);  // the home rebuild was rolled back
+
+    struct SCase {
+        std::string m_strXml;
+        const char* m_szMessage;
+    };
+    const SCase cases[] = {
+        {"<archive><uiMatchId>5</uiMatchId><MatchState><TeamHome><C07><rowStatistics><row><size>0</size></row>"
+         "</rowStatistics></C07></TeamHome></MatchState></archive>",
+         "Corrupted statistics row, can't recover"},
+        {"<archive><MatchState/></archive>", "Can't get match row"},
+        {"<archive><uiMatchId>5</uiMatchId></archive>", "Missing team data"},
+    };
+    for (const SCase& c : cases) {
+        ASSERT_TRUE(state(c.m_strXml));
+        EXPECT_FALSE(Match().CheckAndFixIntegrity(&save)) << c.m_szMessage;
+        EXPECT_NE(Dump().find(c.m_szMessage), std::string::npos) << c.m_szMessage;
+    }
+    EXPECT_FALSE(Match().CheckAndFixIntegrity(nullptr));
+    save.Close();
+}
+
 } // namespace
 } // namespace Test
