@@ -41,6 +41,7 @@ bool CManagerMatch::Init(const Sdk::CDataTree* node) {
     if (!InitTuning(node)) return false;
     // The debug commands exist in debug mode only.
     if (const CManagerGameLink* game = GetServices().m_pGame; game && game->IsDebug()) {
+        RegisterManagerScriptFunction("win", ManagerScriptCall<CManagerMatch, &CManagerMatch::OnDebugWin>);
         RegisterManagerScriptFunction("loose", ManagerScriptCall<CManagerMatch, &CManagerMatch::OnConsoleLoose>);
         RegisterManagerScriptFunction("score", MatchScriptScore);
     }
@@ -380,6 +381,22 @@ void CManagerMatch::ForceLocalSideLoss() {
     game->SetLeavingMatch();
 }
 
+void CManagerMatch::ForceLocalSideWin() {
+    CManagerGameLink* game = GetServices().m_pGame;
+    if (!game || !game->HasMatchActor() || !m_pTeams) return;
+    const int side = GetLocalSide();
+    if (!IsSide(side)) return;
+    // The other side concedes: the local side wins.
+    m_iCurrentTeam = 1 - side;
+    game->SetConcedingSide(1 - side);
+    game->SetLeavingMatch();
+}
+
+int CManagerMatch::OnDebugWin() {
+    ForceLocalSideWin();
+    return 1;
+}
+
 int CManagerMatch::OnConsoleLoose() {
     ForceLocalSideLoss();
     return 1;
@@ -416,60 +433,6 @@ void CManagerMatch::ForceScore(int32_t home, int32_t away) {
 } // namespace KR
 
 namespace KR {
-
-namespace {
-
-// The team's "Player_Listing" rows by "iNumber"; false when the team is not
-// in "Team_Listing" or a query fails.
-bool LoadMatchTeamPlayers(CDatabase& database, int32_t teamId, std::vector<CMatchPlayerInit>& players) {
-    Sdk::CDatabaseQuery team;
-    if (!team.Open(&database, "SELECT ID FROM Team_Listing WHERE ID = ?",
-                   Sdk::TDatabaseParamList{Sdk::CDatabaseParam(teamId)}) ||
-        !team.Step())
-        return false;
-    Sdk::CDatabaseQuery query;
-    if (!query.Open(&database, "SELECT * FROM Player_Listing WHERE idTeam_Listing = ? ORDER BY iNumber",
-                    Sdk::TDatabaseParamList{Sdk::CDatabaseParam(teamId)}))
-        return false;
-    players.clear();
-    CDBRow row(static_cast<size_t>(query.GetStatement()->GetColumnCount()));
-    while (query.FetchRow(&row)) {
-        CMatchPlayerInit player;
-        player.m_player = row;
-        players.push_back(std::move(player));
-    }
-    return true;
-}
-
-} // namespace
-
-bool CManagerMatch::InitMatch(CRandomMersenneTwister* /*random*/, int32_t /*homeType*/, CDatabase* homeDatabase,
-                              int32_t /*awayType*/, CDatabase* awayDatabase, const CDBRow& calendar,
-                              const CDBRow& rules, int32_t difficulty, bool /*deathZone*/, bool /*attachMain*/) {
-    CDatabase* databases[2] = {homeDatabase, awayDatabase};
-    const int32_t teamIds[2] = {calendar.GetInt(DBColumn_idTeam_Listing_Home_2()),
-                                calendar.GetInt(DBColumn_idTeam_Listing_Away_1())};
-    std::vector<CMatchPlayerInit> players[2];
-    for (int side = 0; side < 2; ++side) {
-        if (databases[side] == nullptr || !databases[side]->IsLoaded() ||
-            !LoadMatchTeamPlayers(*databases[side], teamIds[side], players[side])) {
-            SDK_WARNING("InitMatch : team " + std::to_string(teamIds[side]) + " could not be set up !");
-            return false;
-        }
-    }
-    CreateTeams();
-    CreateResults();
-    CreateTeamDatabases();
-    for (int side = 0; side < 2; ++side) {
-        m_aiTeamId[side] = teamIds[side];
-        (*m_pTeamDatabases)[static_cast<size_t>(side)].m_pDatabase = databases[side];
-        (*m_pTeams)[static_cast<size_t>(side)].m_vecPlayersInit = std::move(players[side]);
-    }
-    m_calendar = calendar;
-    m_rules = rules;
-    m_iDifficulty = difficulty;
-    return true;
-}
 
 void CManagerMatch::ResetTeams() {
     m_iCurrentTeam = -1;

@@ -5,8 +5,8 @@
 // accessors below. Sides are 0 (home) and 1 (away); every per-side accessor
 // answers a side outside 0 .. 1 as it answers a missing entry.
 //
-// Console commands: "loose" and "score", in debug mode only (registered by
-// Init). "MgrPreMatchSetMoney" and "MgrMatchSetSavedMatch" come with the
+// Console commands: "win", "loose" and "score", in debug mode only
+// (registered by Init). "MgrPreMatchSetMoney" and "MgrMatchSetSavedMatch" come with the
 // pre-match screens.
 
 #include <array>
@@ -254,18 +254,35 @@ public:
     int GetPreferredSide() const { return m_iHigherValueTeam; }
     CMatchTrainingRecord* GetTrainingRecord() const { return m_pTraining.get(); }
 
-    // ---- set-up
-    // Sets the match up from the team databases (least form): both must be
-    // open and hold the teams of the calendar row's "idTeam_Listing_Home"
-    // and "idTeam_Listing_Away" in "Team_Listing". It creates the team,
-    // result and team-database entries, keeps the team listing ids, the
-    // calendar and rules rows (flow, durations, features) and the
-    // difficulty, and fills each team entry with its "Player_Listing" rows
-    // ordered by "iNumber". False, with a warning, when a database or a team
-    // is missing; the entries are then left as they were.
+    // ---- set-up (MatchInitialisation.cpp)
+    // Sets the match up from the team databases: resets the match, copies the
+    // rules row (a "Max_iExperienceLevel" of 0 becomes the highest level) and
+    // the calendar row (ID 0 becomes 1), reads each side (team, race, types,
+    // type skills, AI tactics and positions, players with their type, level,
+    // looks, lasting injuries, equipment bonuses, skills, casualties; the
+    // extra player of races 10 and 17), tops short rosters up with
+    // freebooters and computes the petty cash. attachMain: each side is read
+    // in one transaction with the main database attached as "MainDB" (the
+    // simulator passes false). False (and no match) when a step fails.
     bool InitMatch(CRandomMersenneTwister* random, int32_t homeType, CDatabase* homeDatabase, int32_t awayType,
                    CDatabase* awayDatabase, const CDBRow& calendar, const CDBRow& rules, int32_t difficulty,
                    bool deathZone, bool attachMain);
+    bool LoadTeamAIPositions(CMatchTeam& team, CDatabase* database, const std::string& prefix) const;
+    // Races 10 and 17 bring one generated player of type 55 / 86 to every match.
+    bool AddRaceExtraPlayer(CDatabase* database, CMatchTeam& team);
+    // Freebooters up to the lower bound of the team manager's "RangeNbPlayers".
+    bool CompleteRosters();
+    bool AddFreebooters(int32_t count, CDatabase* database, CMatchTeam* team);
+    // Copies the record into the side's slot and links its players to it
+    // (false when a player's type is not in the slot's types).
+    bool SetMatchTeam(int side, const CMatchTeam& team);
+    // A hired, star or menu-added player (row of 44 values) with skill 44 and the extra skill.
+    bool AddPlayerToMatchTeam(int side, const CDBRow& row, int32_t extraSkill);
+    // The next free player identifier of the match (0: none of 100 tried was free).
+    int32_t NewPlayerId();
+    static void AddEquipmentBonuses(CMatchPlayer& player, uint8_t bonus, float probability);
+    // The type's "strName", or its localised text when that is empty.
+    std::string GetPlayerTypeName(const CDBRow& type) const;
     // Discards the current match: teams, slots (closing only databases the
     // match opened itself), results, rows, inducements, marks, player IDs;
     // resets the training state. Settings and default tables stay.
@@ -380,6 +397,9 @@ public:
     int GetConcedingSide() const { return m_iCurrentTeam; }
     void SetConcedingSide(int side) { m_iCurrentTeam = side; }
 
+    // Debug command "win": the other side concedes and the match is left.
+    void ForceLocalSideWin();
+    int OnDebugWin();
     // Console command "loose": the local side concedes and the match is left.
     void ForceLocalSideLoss();
     int OnConsoleLoose();
@@ -568,6 +588,9 @@ public:
 private:
     static bool IsSide(int side) { return side == 0 || side == 1; }
     CDatabase* GetMainDatabase() const;
+    bool SetupMatchSide(int side, CRandomMersenneTwister* random, int32_t playerType, CDatabase* database,
+                        bool equipment, bool attachMain);
+    static bool LinkTeamPlayers(CMatchTeam& team);
     uint8_t CountTeamPlayers(int side, bool regularOnly, const int32_t* typeId) const;
     // ---- tuning (MatchManagerTuning.cpp)
     std::unique_ptr<CMatchDebriefingTuning> m_pDebriefingSettings;

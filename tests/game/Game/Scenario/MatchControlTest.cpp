@@ -33,6 +33,7 @@
 #include "game/Net/NetCommandManager.h"
 #include "tests/game/Game/Scenario/ScenarioMatchFixture.h"
 #include "tests/game/Game/Scenario/ScenarioProbes.h"
+#include "tests/game/Manager/ManagerTestSupport.h"
 
 namespace {
 
@@ -421,37 +422,27 @@ TEST(ScenarioPreMatch, ParametersRowsAndLevel) {
     EXPECT_EQ(set, 8) << "every other value is 0";
 }
 
-TEST(ScenarioPreMatch, SetUpLoadsBothTeamsAndResetsTeamsWithoutPlayers) {
-    CDatabase database;
-    ASSERT_TRUE(database.OpenMemory());
-    ASSERT_TRUE(database.ExecuteDML("CREATE TABLE Team_Listing (ID INTEGER PRIMARY KEY, strName TEXT)"));
-    ASSERT_TRUE(database.ExecuteDML("CREATE TABLE Player_Listing (ID INTEGER PRIMARY KEY, idTeam_Listing INTEGER, "
-                                    "iNumber INTEGER)"));
-    ASSERT_TRUE(database.ExecuteDML("INSERT INTO Team_Listing VALUES (1, 'Home'), (2, 'Away'), (3, 'Empty')"));
-    ASSERT_TRUE(database.ExecuteDML("INSERT INTO Player_Listing VALUES (10, 1, 7), (11, 1, 2), (12, 2, 1)"));
+class ScenarioPreMatchContent : public Test::ContentManagerTest {};
+
+TEST_F(ScenarioPreMatchContent, SetUpLoadsBothTeams) {
+    ASSERT_TRUE(Start()) << Dump();
+    CManagerMatch& manager = *m_manager->GetManagerMatch();
     CGameVariables variables;
-    CManagerMatch manager;
 
     SPreMatchSetUp setUp;
     setUp.iStadium = 9;
-    ASSERT_TRUE(SetUpPreMatch(setUp, &manager, &database, &variables, nullptr));
+    ASSERT_TRUE(SetUpPreMatch(setUp, &manager, Main(), &variables, nullptr)) << Dump();
     EXPECT_EQ(CGameVariables::GetValue("Level").GetAsString(), "09");
     ASSERT_NE(manager.GetTeam(0), nullptr);
-    ASSERT_EQ(manager.GetTeam(0)->m_vecPlayersInit.size(), 2u);
-    EXPECT_EQ(manager.GetTeam(0)->m_vecPlayersInit[0].m_player.GetInt(CDBColumn("ID", 0)), 11) << "ordered by number";
+    EXPECT_EQ(manager.GetTeam(0)->m_vecPlayersInit.size(), 12u);
+    EXPECT_EQ(manager.GetTeam(1)->m_vecPlayersInit.size(), 12u);
     EXPECT_EQ(*manager.GetTeamListingIdRef(1), 2);
     EXPECT_EQ(manager.GetDifficultyLevel(), 2);
 
-    setUp.iAway = 3;
-    ASSERT_TRUE(SetUpPreMatch(setUp, &manager, &database, &variables, nullptr));
-    EXPECT_EQ(manager.GetTeam(0), nullptr) << "a team without players resets the teams";
-
-    CWarningCatcher warnings;
     setUp.iAway = 99;
-    EXPECT_FALSE(SetUpPreMatch(setUp, &manager, &database, &variables, nullptr));
-    EXPECT_TRUE(warnings.Contains("InitMatch : team 99 could not be set up !"));
-    EXPECT_FALSE(SetUpPreMatch(setUp, nullptr, &database, &variables, nullptr));
-    database.Close();
+    EXPECT_FALSE(SetUpPreMatch(setUp, &manager, Main(), &variables, nullptr));
+    EXPECT_EQ(manager.GetTeam(0), nullptr) << "a failed set-up leaves no match";
+    EXPECT_FALSE(SetUpPreMatch(setUp, nullptr, Main(), &variables, nullptr));
 }
 
 TEST_F(MatchControl, LaunchOnlyAfterASetUpAndWaitUntilTheMatchPlays) {

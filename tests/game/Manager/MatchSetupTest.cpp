@@ -1,0 +1,178 @@
+// The match set-up on the authored content: InitMatch, the extra player of
+// race 10, petty cash, the default AI tables, stadiums and the debug-only
+// script functions.
+
+#include <gtest/gtest.h>
+
+#include "Sdk/Script/ScriptLua.h"
+#include "game/DB/Schema.h"
+#include "game/Manager/ManagerMatch.h"
+#include "tests/game/Manager/ManagerTestSupport.h"
+
+namespace Test {
+namespace {
+
+using namespace KR;
+
+class MatchSetupTest : public ContentManagerTest {
+protected:
+    CManagerMatch& Match() { return *m_manager->GetManagerMatch(); }
+
+    // A calendar row of the two teams (ID 0: "no calendar match").
+    static CDBRow Calendar(int32_t home, int32_t away) {
+        CDBRow row(75);
+        row.SetInt(DBColumn_idTeam_Listing_Home_2(), home);
+        row.SetInt(DBColumn_idTeam_Listing_Away_1(), away);
+        return row;
+    }
+    bool Init(int homeType, int awayType, int32_t home = 1, int32_t away = 2) {
+        return Match().InitMatch(nullptr, homeType, Main(), awayType, Main(), Calendar(home, away), CDBRow(46), 2,
+                                 true, true);
+    }
+    void Exec(const std::string& sql) { ASSERT_TRUE(Main()->ExecuteDML(sql)) << sql << Dump(); }
+};
+
+TEST_F(MatchSetupTest, ComputerAgainstComputer) {
+    ASSERT_TRUE(Start()) << Dump();
+    Exec("UPDATE Team_Listing SET iValue = 1000, iCash = 0 WHERE ID = 1");
+    Exec("UPDATE Team_Listing SET iValue = 1100, iCash = 0 WHERE ID = 2");
+    ASSERT_TRUE(Init(1, 1)) << Dump();
+    EXPECT_EQ(Match().GetMatchCalendar().GetInt(DBColumn_ID_0()), 1) << "calendar ID 0 is stored as 1";
+    EXPECT_NE(Match().GetMatchRules()[32].GetInt32(), 0) << "the highest level stands for no level cap";
+    const CMatchTeam& home = *Match().GetTeam(0);
+    const CMatchTeam& away = *Match().GetTeam(1);
+    EXPECT_EQ(home.m_ePlayerType, 1);
+    EXPECT_EQ(away.m_eTeam, 1);
+    EXPECT_EQ(home.m_vecPlayersInit.size(), 12u);
+    EXPECT_TRUE(home.m_vecExtraPlayersInit.empty());
+    EXPECT_EQ(home.m_uiPettyCashBonus, 100000u);
+    EXPECT_EQ(home.m_uiPettyCashTotal, 100000u);
+    EXPECT_EQ(away.m_uiPettyCashBonus, 0u);
+    EXPECT_EQ(away.m_uiPettyCashTotal, 0u);
+    EXPECT_EQ(Match().GetPreferredSide(), 1) << "the away side is worth more";
+    EXPECT_FALSE(home.m_aiTactics.empty()) << "the default tactics";
+    EXPECT_FALSE(home.m_mapAIPositions.empty());
+    for (const CMatchPlayer& player : home.m_vecPlayersInit) {
+        ASSERT_NE(player.m_pType, nullptr);
+        EXPECT_EQ(player.m_pTeam, &home);
+        EXPECT_EQ((*player.m_pType)[0].GetInt32(), player.m_player[3].GetInt32());
+        EXPECT_GE(player.m_iLevel, 1);
+    }
+    EXPECT_EQ(Match().GetTeamDatabase(1), Main());
+
+    // The reset leaves the main database open.
+    Match().ResetTeams();
+    EXPECT_EQ(Match().GetTeam(0), nullptr);
+    EXPECT_TRUE(Main()->IsLoaded());
+}
+
+TEST_F(MatchSetupTest, PettyCashOfTheSidesAndOfTheComputer) {
+    ASSERT_TRUE(Start()) << Dump();
+    Exec("UPDATE Team_Listing SET iValue = 1000, iCash = 49999 WHERE ID = 1");
+    Exec("UPDATE Team_Listing SET iValue = 1100, iCash = 50000 WHERE ID = 2");
+    // Only the away side's treasury reaches the threshold (50000): it adds
+    // 50000, which raises its value and so the home side's bonus.
+    ASSERT_TRUE(Init(1, 1)) << Dump();
+    EXPECT_EQ(Match().GetTeam(0)->m_uiPettyCashBonus, 150000u);
+    EXPECT_EQ(Match().GetTeam(1)->m_uiPettyCashTotal, 50000u);
+    EXPECT_EQ(Match().GetTeam(1)->m_uiPettyCashSet, 1);
+
+    ASSERT_TRUE(Init(0, 0)) << Dump();
+    Match().SetPettyCash(0, 40000);
+    EXPECT_EQ(Match().GetTeam(0)->m_uiPettyCashBonus, 60000u);
+    EXPECT_EQ(Match().GetTeam(0)->m_uiPettyCashTotal, 100000u);
+    EXPECT_EQ(Match().GetTeam(1)->m_uiPettyCashBonus, 0u);
+    Match().SetPettyCash(1, 0);
+    EXPECT_EQ(Match().GetTeam(1)->m_uiPettyCashTotal, 0u);
+    EXPECT_EQ(Match().GetTeam(0)->m_uiPettyCashTotal, 100000u);
+}
+
+TEST_F(MatchSetupTest, ARaceTenSideBringsOneExtraPlayer) {
+    ASSERT_TRUE(Start()) << Dump();
+    // A fixture side of race 10: a lineman type and type 55, twelve players.
+    Exec("INSERT INTO Player_Types (ID, DATA_CONSTANT, idRaces, idPlayer_BaseTypes, idPlayer_Name_Types, "
+         "idStrings_Localized, strName, Characteristics_fMovementAllowance, Characteristics_fStrength, "
+         "Characteristics_fAgility, Characteristics_fArmourValue, iPrice, iMaxQuantity) VALUES "
+         "(50, 'Team_Undead_Skeleton', 10, 1, 1, 209050, 'Skeleton', 50, 50, 50, 58.33, 40000, 16), "
+         "(55, 'Team_Undead_Zombie', 10, 1, 1, 209055, 'Zombie', 41.6, 50, 33.3, 72.22, 40000, 16)");
+    Exec("INSERT INTO Team_Listing (ID, strName, idRaces, iValue) VALUES (30, 'Grave Walkers', 10, 900)");
+    Exec("CREATE TEMP TABLE Undead AS SELECT * FROM Player_Listing WHERE idTeam_Listing = 1");
+    Exec("UPDATE Undead SET ID = ID + 3000, idPlayer_Types = 50, idTeam_Listing = 30");
+    Exec("INSERT INTO Player_Listing SELECT * FROM Undead");
+    ASSERT_TRUE(Init(0, 1, 30, 2)) << Dump();
+    const CMatchTeam& undead = *Match().GetTeam(0);
+    EXPECT_EQ(undead.m_iRaceId, 10);
+    ASSERT_EQ(undead.m_vecExtraPlayersInit.size(), 1u);
+    const CMatchPlayer& zombie = undead.m_vecExtraPlayersInit[0];
+    EXPECT_EQ(zombie.m_player[3].GetInt32(), 55);
+    EXPECT_EQ(zombie.m_player[4].GetInt32(), 30);
+    EXPECT_EQ(zombie.m_player[12].GetInt32(), 13) << "after the twelve shirts";
+    EXPECT_NE(zombie.GetId(), 0);
+    EXPECT_EQ(Match().GetTeam(1)->m_vecExtraPlayersInit.size(), 0u);
+}
+
+TEST_F(MatchSetupTest, DefaultTablesStadiumsAndLists) {
+    ASSERT_TRUE(Start()) << Dump();
+    EXPECT_EQ(Match().GetDefaultFormations()->size(), 3u);
+    EXPECT_EQ(Match().GetDefaultTactics()->size(), 7u);
+    EXPECT_EQ(Match().GetDefaultRoles()->size(), 6u);
+    ASSERT_EQ(Match().GetDefaultAIPositions()->size(), 7u);
+    for (const auto& [tactic, positions] : *Match().GetDefaultAIPositions()) EXPECT_EQ(positions.size(), 11u) << tactic;
+
+    std::vector<CDBRow> stadiums;
+    ASSERT_TRUE(Match().GetAvailableStadiums(&stadiums));
+    ASSERT_EQ(stadiums.size(), 1u) << "only Level_01 is installed";
+    EXPECT_EQ(stadiums[0][0].GetInt32(), 1);
+
+    std::array<CDBRow, CManagerMatch::kInducementCount> inducements;
+    ASSERT_TRUE(Match().LoadInducements(&inducements));
+    for (int id = 1; id <= 17; ++id) EXPECT_EQ(inducements[static_cast<size_t>(id)][0].GetInt32(), id);
+    std::vector<CDBRow> goblin;
+    std::vector<CDBRow> human;
+    ASSERT_TRUE(Match().ListInducementsForRace(6, &goblin));
+    ASSERT_TRUE(Match().ListInducementsForRace(1, &human));
+    EXPECT_EQ(goblin.size(), 14u);  // no 4, 14, 16
+    EXPECT_EQ(human.size(), 14u);   // no 14, 16, 17
+    EXPECT_FALSE(Match().ListInducements(nullptr));
+}
+
+TEST(MatchLookups, FirstFreeNumber) {
+    const auto rows = [](std::initializer_list<int> numbers) {
+        std::vector<CDBRow> list;
+        for (int n : numbers) {
+            list.emplace_back(44);
+            list.back()[12].SetInt32(n);
+        }
+        return list;
+    };
+    EXPECT_EQ(CManagerMatch::GetFirstFreeNumber(rows({1, 2, 4})), 3);
+    EXPECT_EQ(CManagerMatch::GetFirstFreeNumber(rows({1, 2, 3})), 4);
+    EXPECT_EQ(CManagerMatch::GetFirstFreeNumber(rows({2, 3})), 1);
+    EXPECT_EQ(CManagerMatch::GetFirstFreeNumber(rows({})), 1);
+    EXPECT_EQ(CManagerMatch::GetFirstFreeNumber(rows({1, 1, 2})), 3) << "a number worn twice is still in use";
+}
+
+class CDebugLink : public CManagerGameLink {
+public:
+    explicit CDebugLink(bool debug) : m_bDebug(debug) {}
+    bool IsDebug() const override { return m_bDebug; }
+    bool m_bDebug;
+};
+
+TEST_F(MatchSetupTest, DebugCommandsExistInDebugModeOnly) {
+    for (const bool debug : {false, true}) {
+        Sdk::CScriptLua script;
+        CDebugLink link(debug);
+        m_services.m_pGame = &link;
+        ASSERT_TRUE(Start()) << Dump();
+        const bool none = script.DoString("assert(win == nil and loose == nil and score == nil)", true, false);
+        const bool all = script.DoString("assert(win ~= nil and loose ~= nil and score ~= nil)", true, false);
+        EXPECT_EQ(none, !debug);
+        EXPECT_EQ(all, debug);
+        m_manager.reset();
+        m_services.m_pGame = nullptr;
+    }
+}
+
+} // namespace
+} // namespace Test
