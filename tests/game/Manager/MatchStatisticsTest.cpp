@@ -309,6 +309,7 @@ TEST_F(MatchStatisticsTest, SpirallingExpensesAndMatchRating) {
     tuning.m_uSpirallingMaxValue = 2001;
     tuning.m_uSpirallingMaxStep = 100;
     tuning.m_uSpirallingMaxCash = 5;
+    ASSERT_TRUE(Match().CreateTeamResults());
     CMatchTeamResult& home = *Match().GetTeamData(0);
     struct SCase {
         int32_t m_iValue;
