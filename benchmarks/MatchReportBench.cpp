@@ -17,6 +17,7 @@
 
 #include "Sdk/Data/DataParser.h"
 #include "Sdk/Data/DataTree.h"
+#include "benchmarks/ManagerBenchSetup.h"
 #include "game/DB/DatabaseEnvironment.h"
 #include "game/DB/DatabaseSet.h"
 #include "game/DB/Query.h"
@@ -29,35 +30,9 @@ namespace {
 
 // The managers on the built content, with the predefined teams 1 and 2 set
 // up, their results built and debriefed.
-struct SReportSetup {
-    std::filesystem::path m_folder;
-    KR::CDatabaseEnvironment m_environment;
-    KR::CDatabaseSet m_set;
-    std::unique_ptr<Sdk::CDataTree> m_config;
-    std::unique_ptr<KR::CManager> m_manager;
-
+struct SReportSetup : Bench::SManagerBenchSetup {
     bool Start() {
-        m_folder = std::filesystem::temp_directory_path() / ("krunball_report_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_folder);
-        const std::filesystem::path main = m_folder / "Main.db";
-        std::error_code error;
-        std::filesystem::copy_file(KRUNBALL_DATA_DIR "/DB/Main.db", main,
-                                   std::filesystem::copy_options::overwrite_existing, error);
-        if (error) return false;
-        m_environment.m_strMainDatabasePath = main.string();
-        KR::CDatabaseEnvironment::SetCurrent(&m_environment);
-        if (!m_set.Init(m_environment)) return false;
-        std::unique_ptr<Sdk::CDataTree> root = Sdk::CDataParser::Load(nullptr, KRUNBALL_DATA_DIR "/KrunballEvergild.xml");
-        if (!root) return false;
-        Sdk::CDataTree* game = root->HasName("Game") ? root.get() : root->FindChild("Game");
-        Sdk::CDataTree* manager = game ? game->FindChild("Manager") : nullptr;
-        if (!manager) return false;
-        m_config = game->DetachChild(manager);
-        KR::CManagerServices services;
-        services.m_pDatabaseSet = &m_set;
-        m_manager = std::make_unique<KR::CManager>(services);
-        if (!m_manager->Init(m_config.get())) return false;
-
+        if (!SManagerBenchSetup::Start("report")) return false;
         KR::CManagerMatch& match = *m_manager->GetManagerMatch();
         KR::CDatabase* database = m_set.GetMain();
         KR::CDBRow calendar(KR::DBColumnCount_Calendar);
@@ -74,12 +49,6 @@ struct SReportSetup {
         if (!match.CreateTeamResults()) return false;
         KR::CRandomMersenneTwister random(2024);
         return match.ComputeMatchStatistics(random);
-    }
-    ~SReportSetup() {
-        m_manager.reset();
-        m_set.Release();
-        KR::CDatabaseEnvironment::SetCurrent(nullptr);
-        std::filesystem::remove_all(m_folder);
     }
 };
 
