@@ -382,6 +382,53 @@ TEST_F(MatchStatisticsTest, ConcedingSideLosesItsMVPAndPopularity) {
     ASSERT_TRUE(Match().RollPopularity(random));
     EXPECT_EQ(Match().GetTeamData(1)->m_iPopularityChange, -1);
 }
+TEST_F(MatchStatisticsTest, ComparisonsQueriesAndEvents) {
+    SetUpPredefinedMatch();
+    CMatchTeam& home = *Match().GetTeam(0);
+    CMatchTeam& away = *Match().GetTeam(1);
+    home.m_team.SetInt(DBColumn_iValue_7(), 100);
+    away.m_team.SetInt(DBColumn_iValue_7(), 100);
+    EXPECT_TRUE(Match().IsHomeTeamValueNotGreater());
+    EXPECT_EQ(Match().GetMostValuedSide(), 0);  // ties give the home side
+    away.m_team.SetInt(DBColumn_iValue_7(), 101);
+    EXPECT_EQ(Match().GetMostValuedSide(), 1);
+    home.m_team.SetInt(DBColumn_iCash_9(), 500);
+    EXPECT_TRUE(Match().CanTeamAfford(0, 0));
+    EXPECT_TRUE(Match().CanTeamAfford(0, 500));
+    EXPECT_FALSE(Match().CanTeamAfford(0, 501));
+
+    ASSERT_TRUE(Match().CreateTeamResults());
+    const int32_t number = home.m_vecPlayersInit[2].m_player.GetInt(DBColumn_iNumber_12());
+    const CMatchPlayerResult* found = Match().FindResultPlayerByNumber(0, static_cast<uint8_t>(number));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->m_player.GetIntAt(0), home.m_vecPlayersInit[2].m_player.GetIntAt(0));
+    EXPECT_EQ(Match().FindResultPlayerByNumber(0, 99), nullptr);
+
+    std::vector<CDBRow> types;
+    EXPECT_TRUE(Match().LoadInducementTypes(1, &types)) << Dump();
+    EXPECT_EQ(types.size(), 1u);
+    types.clear();
+    EXPECT_TRUE(Match().LoadInducementTypes(999, &types));  // no such inducement: empty and true
+    EXPECT_TRUE(types.empty());
+    EXPECT_FALSE(Match().LoadInducementTypes(1, nullptr));
+
+    Match().AppendMatchEvent(4, 7, 1, 0, 0, 12);
+    Match().AddMatchEvent(5, nullptr, nullptr, 13);
+    ASSERT_EQ(Match().GetMatchEvents().size(), 2u);
+    EXPECT_EQ(Match().GetMatchEvents()[0].m_uiActorNumber, 7);
+    EXPECT_EQ(Match().GetMatchEvents()[1].m_iActorSide, 0);
+    Match().ResetTeams();
+    EXPECT_TRUE(Match().GetMatchEvents().empty());
+    EXPECT_FALSE(Match().IsHomeTeamValueNotGreater());  // no match
+    EXPECT_FALSE(Match().CanTeamAfford(0, 0));
+
+    CDBRow cheap(DBColumnCount_Player_Types), dear(DBColumnCount_Player_Types);
+    cheap.SetInt(DBColumn_iPrice_11(), 10);
+    dear.SetInt(DBColumn_iPrice_11(), 20);
+    EXPECT_TRUE(CompareRowsByPriceDescending(&dear, &cheap));
+    EXPECT_FALSE(CompareRowsByPriceDescending(&cheap, &dear));
+}
+
 TEST_F(MatchStatisticsTest, TeamExportCopiesOneTeamInOneTransaction) {
     SetUpPredefinedMatch();
     KR::CDatabaseUser save;
