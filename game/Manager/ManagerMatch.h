@@ -392,6 +392,27 @@ public:
     // them. Nothing without a match.
     void ForceScore(int32_t home, int32_t away);
 
+    // ---- set-up archive (MatchArchive.cpp)
+    // Writes the current match into the archive (and the archive's
+    // database: the "SavedGameInfo" row's match columns, fresh team tables
+    // when it is not the current save), or reads a set-up back and installs
+    // it ("Level", "LevelVariant", the team records, type skills from the
+    // "Home_" / "Away_" tables). A set-up that cannot be read logs "Match
+    // Initialisation failed", installs nothing and gives false.
+    bool SerializeMatch(Sdk::CArchive& archive);
+    bool SerializeMatchSetup(Sdk::CArchive& archive, CMatchSetup& setup);
+    // A team record under the section name ("Home" / "Away"), then its tables.
+    bool SerializeMatchTeam(Sdk::CArchive& archive, CMatchTeam& team, const std::string& name);
+    // "size" and one section "_<i>" per player.
+    static bool SerializePlayersInit(Sdk::CArchive& archive, const std::string& key, std::vector<CMatchPlayer>& players);
+    // Restores a side's rows from the "<name>_" tables and re-links its players by shirt number.
+    bool CopyTeamDatabase(const std::string& name, CDatabase* database, CMatchTeam& team);
+    bool PrepareMatch(const CMatchTeam& home, const CMatchTeam& away, const CDBRow& calendar, const CDBRow& rules,
+                      int32_t difficulty, bool deathZone);
+    // The championship save of the database set.
+    bool IsCurrentSaveDatabase(const CDatabase* database) const;
+    bool ExportMatchTeamTables(int side, CDatabase* destination);
+
     // ---- other managers (handed over by KR::CManager)
     void SetManagers(const CManagerTeam* teams, const CManagerRace* races, CManagerCharacter* characters) {
         m_pTeamManager = teams;
