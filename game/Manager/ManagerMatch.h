@@ -26,6 +26,7 @@
 
 namespace Sdk {
 class CArchive;
+class CRandom;
 class CDatabaseStatement;
 }
 
@@ -391,6 +392,20 @@ public:
     // 32-bit) and leaves the match; the match statistics take the score from
     // them. Nothing without a match.
     void ForceScore(int32_t home, int32_t away);
+
+    // ---- inducements (MatchInducements.cpp)
+    // Lets computer sides buy, then resolves both sides' bought inducements
+    // into the team and player records and the results list; turns every
+    // player's buff and debuff chances into outcomes (one d100 each) and
+    // removes a star player both sides hired. False when a purchase or the
+    // "Inducements" query fails.
+    bool ComputeInducements(Sdk::CRandom* random);
+    // The computer side's purchases: hired players up to 12, one star player,
+    // then weighted inducements while its cash is above the stop threshold.
+    bool BuyComputerTeamInducements(const CDBRow& rules, Sdk::CRandom* random, CMatchTeam& team, CMatchTeam& opponent);
+    // The weighted choice: r = draw modulo (total + 1); the first candidate
+    // after whose weight r falls below 1 (-1 without candidates).
+    static int PickWeightedCandidate(const std::vector<uint32_t>& weights, uint32_t draw);
 
     // ---- set-up archive (MatchArchive.cpp)
     // Writes the current match into the archive (and the archive's

@@ -10,6 +10,7 @@
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Script/ScriptLua.h"
 #include "Sdk/Serialize/ArchiveDatabase.h"
+#include "Sdk/Utility/Random.h"
 #include "game/App/GameVariables.h"
 #include "game/DB/DatabaseUser.h"
 #include "game/DB/Schema.h"
@@ -324,6 +325,83 @@ TEST_F(MatchArchiveTest, ASetUpThatCannotBeReadInstallsNothing) {
     EXPECT_EQ(Match().GetTeam(0), nullptr);
     EXPECT_EQ(Count("Match Initialisation failed"), 1) << Dump();
     EXPECT_EQ(Count("Query FAILED on TABLE Calendar"), 1) << Dump();
+}
+
+} // namespace
+} // namespace Test
+
+namespace Test {
+namespace {
+
+TEST(MatchPurchases, WeightedChoiceOfTwoEqualWeights) {
+    // Weights 5 and 5: r = draw mod 11; the first is bought for r 0 .. 5.
+    int first = 0;
+    for (uint32_t draw = 0; draw < 11; ++draw) first += KR::CManagerMatch::PickWeightedCandidate({5, 5}, draw) == 0;
+    EXPECT_EQ(first, 6);
+    EXPECT_EQ(KR::CManagerMatch::PickWeightedCandidate({5}, 5), 0) << "one candidate is always bought";
+    EXPECT_EQ(KR::CManagerMatch::PickWeightedCandidate({}, 3), -1);
+}
+
+struct SInducementCase {
+    const char* m_szName;
+    std::vector<std::tuple<int, int, int>> m_entries;  // side, inducement, player (side*100 + index, -1 none)
+    std::vector<std::tuple<int, int, int, bool, int>> m_results;  // team, kind, player, applied, count
+};
+
+TEST_F(MatchSetupTest, InducementResolution) {
+    ASSERT_TRUE(Start()) << Dump();
+    Exec("UPDATE Team_Listing SET iRerolls = 1 WHERE ID = 1");
+    const SInducementCase cases[] = {
+        {"bribery against a bodyguard", {{0, 5, 100}, {1, 6, 100}}, {{1, 6, 100, true, 1}, {0, 5, 100, false, 1}}},
+        {"dope and boost caught", {{1, 8, 101}, {1, 7, 101}, {0, 9, 101}},
+         {{1, 8, 101, false, 1}, {1, 7, 101, false, 1}, {0, 9, 101, true, 1}}},
+        {"dope test on a clean player", {{0, 9, 102}}, {{0, 9, 102, false, 1}}},
+        {"three supporters, two hooligans", {{1, 2, -1}, {1, 2, -1}, {1, 2, -1}, {0, 3, -1}, {0, 3, -1}},
+         {{0, 3, -1, true, 2}, {1, 2, -1, true, 1}}},
+        {"two bad luck against one re-roll", {{1, 12, -1}, {1, 12, -1}}, {{1, 12, -1, true, 2}}},
+        {"both referee briberies count together", {{0, 4, -1}, {0, 17, -1}, {0, 4, -1}}, {{0, 4, -1, true, 3}}},
+        {"identifiers past 17 are skipped", {{0, 18, -1}, {0, 250, -1}, {1, 1, -1}}, {{1, 1, -1, true, 1}}},
+    };
+    for (const SInducementCase& c : cases) {
+        ASSERT_TRUE(Init(0, 0)) << Dump();
+        const auto ref = [this](int code) {
+            if (code < 0) return KR::CMatchPlayerRef{};
+            const int side = code / 100;
+            return KR::CMatchPlayerRef{side, Match().GetTeam(side)->m_vecPlayersInit[static_cast<size_t>(code % 100)].GetId()};
+        };
+        for (const auto& [side, kind, player] : c.m_entries) Match().AppendInducement(side, kind, ref(player));
+        Sdk::CRandom random(new Sdk::CRandomGenerator(7), true);
+        ASSERT_TRUE(Match().ComputeInducements(&random)) << c.m_szName;
+        const std::vector<KR::CInducementResult>& results = *Match().GetInducementResults();
+        ASSERT_EQ(results.size(), c.m_results.size()) << c.m_szName;
+        for (size_t i = 0; i < results.size(); ++i) {
+            const auto& [team, kind, player, applied, count] = c.m_results[i];
+            EXPECT_EQ(results[i].m_iTeam, team) << c.m_szName << " " << i;
+            EXPECT_EQ(results[i].m_iKind, kind) << c.m_szName << " " << i;
+            EXPECT_EQ(results[i].m_player, ref(player)) << c.m_szName << " " << i;
+            EXPECT_EQ(results[i].m_bApplied, applied) << c.m_szName << " " << i;
+            EXPECT_EQ(results[i].m_uiCount, count) << c.m_szName << " " << i;
+        }
+        const KR::CMatchTeam& home = *Match().GetTeam(0);
+        const KR::CMatchTeam& away = *Match().GetTeam(1);
+        const std::string name = c.m_szName;
+        if (name == "dope and boost caught") {
+            EXPECT_EQ(away.m_vecPlayersInit[1].m_player[34].GetInt32(), 1) << "suspended";
+            EXPECT_EQ(away.m_uiNbDopedPlayers, 0);
+        } else if (name == "dope test on a clean player") {
+            EXPECT_EQ(away.m_vecPlayersInit[2].m_player[34].GetInt32(), 0);
+        } else if (name == "three supporters, two hooligans") {
+            EXPECT_EQ(away.m_uiSpectatorsboost, 10) << "one supporter left at 10 percent";
+        } else if (name == "two bad luck against one re-roll") {
+            EXPECT_EQ(home.m_team[13].GetInt32(), 0) << "not -1";
+            EXPECT_EQ(home.m_iRerollModifer, -2);
+        } else if (name == "both referee briberies count together") {
+            EXPECT_EQ(home.m_uiNbBriberyOfReferee, 3);
+        }
+        for (const KR::CMatchTeam* team : {&home, &away})
+            for (const KR::CMatchPlayer& player : team->m_vecPlayersInit)
+                for (float chance : player.m_afBuffCharacteristics) EXPECT_TRUE(chance == 0.0f || chance == 1.0f);
+    }
 }
 
 } // namespace
