@@ -307,7 +307,7 @@ bool CManagerMatch::BuyComputerTeamInducements(const CDBRow& rules, Sdk::CRandom
             case 6: w = guardLeft > 0 ? settings.m_uiBodyguardWeight : 0; break;
             case 9: w = testLeft > 0 ? settings.m_uiDopeTestWeight : 0; break;
             case 7: w = boostLeft <= 0 ? 0 : static_cast<uint32_t>(ownCount) > settings.m_uiBoostPlayersThreshold ? settings.m_uiBoostWeightIfMore : settings.m_uiBoostWeightIfLess; break;
-            case 8: w = ownCount <= 0 ? 0 : static_cast<uint32_t>(ownCount) > settings.m_uiDopePlayersThreshold ? settings.m_uiDopeWeightIfMore : settings.m_uiDopeWeightIfLess; break;
+            case 8: w = static_cast<uint32_t>(ownCount) > settings.m_uiDopePlayersThreshold ? settings.m_uiDopeWeightIfMore : settings.m_uiDopeWeightIfLess; break;
             case 10: w = rerolls < settings.m_uiLuckRerollsThreshold ? settings.m_uiLuckWeightIfLess : settings.m_uiLuckWeightIfMore; break;
             case 12: w = rerolls < settings.m_uiBadLuckRerollsThreshold ? settings.m_uiBadLuckWeightIfLess : settings.m_uiBadLuckWeightIfMore; break;
             default: w = 0; break;
