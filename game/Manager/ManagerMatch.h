@@ -27,6 +27,7 @@
 
 namespace Sdk {
 class CArchive;
+class CRandom;
 class CDatabaseStatement;
 }
 
@@ -481,6 +482,39 @@ public:
     }
     const CInducementsTuning* GetInducementSettings() const { return m_pInducementSettings.get(); }
     CTrainingTuning* GetTrainingState() const { return m_pTrainingState.get(); }
+    // ---- inducements (MatchInducements.cpp)
+    // Lets computer sides buy, then resolves both sides' bought inducements
+    // into the team and player records and the results list; turns every
+    // player's buff and debuff chances into outcomes (one d100 each) and
+    // removes a star player both sides hired. False when a purchase or the
+    // "Inducements" query fails.
+    bool ComputeInducements(Sdk::CRandom* random);
+    // The computer side's purchases: hired players up to 12, one star player,
+    // then weighted inducements while its cash is above the stop threshold.
+    bool BuyComputerTeamInducements(const CDBRow& rules, Sdk::CRandom* random, CMatchTeam& team, CMatchTeam& opponent);
+    // The weighted choice: r = draw modulo (total + 1); the first candidate
+    // after whose weight r falls below 1 (-1 without candidates).
+    static int PickWeightedCandidate(const std::vector<uint32_t>& weights, uint32_t draw);
+
+    // ---- set-up archive (MatchArchive.cpp)
+    // Writes the current match into the archive (and the archive's
+    // database: the "SavedGameInfo" row's match columns, fresh team tables
+    // when it is not the current save), or reads a set-up back and installs
+    // it ("Level", "LevelVariant", the team records, type skills from the
+    // "Home_" / "Away_" tables). A set-up that cannot be read logs "Match
+    // Initialisation failed", installs nothing and gives false.
+    bool SerializeMatch(Sdk::CArchive& archive);
+    bool SerializeMatchSetup(Sdk::CArchive& archive, CMatchSetup& setup);
+    // A team record under the section name ("Home" / "Away"), then its tables.
+    bool SerializeMatchTeam(Sdk::CArchive& archive, CMatchTeam& team, const std::string& name);
+    // "size" and one section "_<i>" per player.
+    static bool SerializePlayersInit(Sdk::CArchive& archive, const std::string& key, std::vector<CMatchPlayer>& players);
+    // Restores a side's rows from the "<name>_" tables and re-links its players by shirt number.
+    bool CopyTeamDatabase(const std::string& name, CDatabase* database, CMatchTeam& team);
+    bool PrepareMatch(const CMatchTeam& home, const CMatchTeam& away, const CDBRow& calendar, const CDBRow& rules,
+                      int32_t difficulty, bool deathZone);
+    // The championship save of the database set.
+    bool IsCurrentSaveDatabase(const CDatabase* database) const;
 
     // ---- other managers (handed over by KR::CManager)
     void SetManagers(const CManagerTeam* teams, const CManagerRace* races, CManagerCharacter* characters) {
