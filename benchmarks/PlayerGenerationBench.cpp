@@ -18,6 +18,7 @@
 #include "game/DB/DatabaseEnvironment.h"
 #include "game/DB/DatabaseSet.h"
 #include "game/DB/Schema.h"
+#include "benchmarks/ManagerBenchSetup.h"
 #include "game/Manager/Manager.h"
 #include "game/Manager/LearnableSkillsCache.h"
 #include "game/Manager/ManagerCharacter.h"
@@ -27,48 +28,15 @@ namespace {
 
 constexpr int kGeneratedPlayers = 1000;
 
-// The built main database and configuration, copied into a folder of the run.
-struct SGenerationSetup {
-    std::filesystem::path m_folder;
-    KR::CDatabaseEnvironment m_environment;
-    KR::CDatabaseSet m_set;
+// The managers on the built content, with a championship database beside them.
+struct SGenerationSetup : Bench::SManagerBenchSetup {
     KR::CDatabase m_championship;
-    std::unique_ptr<Sdk::CDataTree> m_config;
-    std::unique_ptr<KR::CManager> m_manager;
 
     bool Start() {
-        m_folder = std::filesystem::temp_directory_path() / ("krunball_generation_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_folder);
-        const std::filesystem::path main = m_folder / "Main.db";
-        const std::filesystem::path championship = m_folder / "Championship.db";
-        std::error_code error;
-        std::filesystem::copy_file(KRUNBALL_DATA_DIR "/DB/Main.db", main,
-                                   std::filesystem::copy_options::overwrite_existing, error);
-        std::filesystem::copy_file(KRUNBALL_DATA_DIR "/DB/Main.db", championship,
-                                   std::filesystem::copy_options::overwrite_existing, error);
-        if (error) return false;
-        m_environment.m_strMainDatabasePath = main.string();
-        KR::CDatabaseEnvironment::SetCurrent(&m_environment);
-        if (!m_set.Init(m_environment)) return false;
-        if (!m_championship.Init(championship.string(), nullptr)) return false;
-        std::unique_ptr<Sdk::CDataTree> root = Sdk::CDataParser::Load(nullptr, KRUNBALL_DATA_DIR "/KrunballEvergild.xml");
-        if (!root) return false;
-        Sdk::CDataTree* game = root->HasName("Game") ? root.get() : root->FindChild("Game");
-        Sdk::CDataTree* manager = game ? game->FindChild("Manager") : nullptr;
-        if (!manager) return false;
-        m_config = game->DetachChild(manager);
-        KR::CManagerServices services;
-        services.m_pDatabaseSet = &m_set;
-        m_manager = std::make_unique<KR::CManager>(services);
-        return m_manager->Init(m_config.get());
+        return SManagerBenchSetup::Start("generation", {"Championship.db"}) &&
+               m_championship.Init((m_folder / "Championship.db").string(), nullptr);
     }
-    ~SGenerationSetup() {
-        m_manager.reset();
-        m_championship.Release();
-        m_set.Release();
-        KR::CDatabaseEnvironment::SetCurrent(nullptr);
-        std::filesystem::remove_all(m_folder);
-    }
+    ~SGenerationSetup() { m_championship.Release(); }
 };
 
 void BM_ExperiencedPlayersIntoAChampionship(benchmark::State& state) {

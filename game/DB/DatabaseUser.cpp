@@ -78,6 +78,11 @@ bool CDatabaseUser::InitMemory(CDatabase* source, const CDatabaseUserTablesFilte
 
 bool CDatabaseUser::InitRebuild(CDatabase* source, const std::string& path, const CDatabaseUserTablesFilter* filter,
                                 Sdk::CLog* log) {
+    return InitRebuildFilled(source, path, filter, log, TFillStep());
+}
+
+bool CDatabaseUser::InitRebuildFilled(CDatabase* source, const std::string& path,
+                                      const CDatabaseUserTablesFilter* filter, Sdk::CLog* log, const TFillStep& fill) {
     if (!PrepareInit(log)) return false;
     Sdk::CLogBlock block(log, "Init database");
 
@@ -93,7 +98,7 @@ bool CDatabaseUser::InitRebuild(CDatabase* source, const std::string& path, cons
         RemoveScratchFile(scratch);
         return false;
     }
-    const bool copied = CopyTables(source, filter);
+    const bool copied = CopyTables(source, filter) && (!fill || fill(*this));
     Close();
     if (!copied) {
         RemoveScratchFile(scratch);

@@ -11,6 +11,7 @@
 // m_bOpen, makes the log the current log, and writes everything inside the
 // log block "Init database".
 
+#include <functional>
 #include <string>
 
 #include "game/DB/Database.h"
@@ -38,6 +39,13 @@ public:
     // interrupted rebuild and is deleted first.
     virtual bool InitRebuild(CDatabase* source, const std::string& path, const CDatabaseUserTablesFilter* filter,
                              Sdk::CLog* log);
+    // InitRebuild with a last step: once the filter's tables are copied, the
+    // fill step writes the rest of the new database (this object, open on the
+    // ".tmp" file). Only when it answers true does the new file replace the
+    // old one; otherwise the old file stays as it was and the result is false.
+    using TFillStep = std::function<bool(CDatabaseUser& database)>;
+    bool InitRebuildFilled(CDatabase* source, const std::string& path, const CDatabaseUserTablesFilter* filter,
+                           Sdk::CLog* log, const TFillStep& fill);
 
     // The copy step: creates the filter's target tables that this database
     // lacks (from the source's CREATE statements, renamed to the target) and

@@ -1,6 +1,7 @@
 #include "game/Manager/CharacterMatchStatistics.h"
 
 #include "game/Game/Match/MatchCharacter.h"
+#include "game/DB/Schema.h"
 #include "game/Localize/Localize.h"
 #include "game/Localize/LocalizeArgs.h"
 #include "game/Manager/ManagerBase.h"
@@ -37,5 +38,15 @@ void CCharacterMatchStatistics::ReportExperience(uint8_t points, uint32_t action
     if (m_pLocalize) m_pLocalize->GetFormattedText(1066, text, &args);
     if (m_pGame) m_pGame->PostGameLogMessage(text, kGameLogCategory);
 }
+
+void CCharacterMatchStatistics::Add(int column, int32_t amount) {
+    if (m_statistics.HasPosition(column)) {
+        Sdk::CAny& value = m_statistics[static_cast<size_t>(column)];
+        value.SetInt32(value.GetInt32() + amount);
+    }
+    MarkPlayed();
+}
+
+void CCharacterMatchStatistics::MarkPlayed() { m_statistics.SetInt(DBColumn_iMatchPlayed_2(), 1); }
 
 } // namespace KR

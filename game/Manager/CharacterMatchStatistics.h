@@ -6,6 +6,7 @@
 // and announce them in the in-game log (text 1066: "TEAM", "CHARA",
 // "IDCHARA", "SPP", "ACTION"; category 12). (Least form: the awards.)
 
+#include <cstddef>
 #include <cstdint>
 
 #include "game/DB/DBRow.h"
@@ -28,6 +29,8 @@ public:
     static constexpr int kFloatingTextKind = 6;
     static constexpr float kFloatingTextHeight = 3.0f;
     static constexpr int kGameLogCategory = 12;
+    // The row of the match: the columns of "Statistics_Players".
+    static constexpr size_t kStatisticsColumns = 23;
 
     CCharacterMatchStatistics(const uint8_t* gains, IMatchCharacter* character, const CLocalize* localize,
                               CManagerGameLink* game);
@@ -42,13 +45,21 @@ public:
 
     int32_t GetExperienceGained() const { return m_iExperienceGained; }
     CDBRow& GetStatistics() { return m_statistics; }
+    const CDBRow& GetStatistics() const { return m_statistics; }
+
+    // Adds the amount to the integer value of a "Statistics_Players" column
+    // (a position outside the row changes nothing) and marks the character
+    // as having played.
+    void Add(int column, int32_t amount);
+    // Sets "iMatchPlayed" to 1.
+    void MarkPlayed();
 
 private:
     const uint8_t* m_pGains = nullptr;
     IMatchCharacter* m_pCharacter = nullptr;
     const CLocalize* m_pLocalize = nullptr;
     CManagerGameLink* m_pGame = nullptr;
-    CDBRow m_statistics;
+    CDBRow m_statistics = CDBRow(kStatisticsColumns);
     int32_t m_iExperienceGained = 0;
 };
 

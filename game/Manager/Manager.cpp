@@ -158,7 +158,8 @@ bool CManager::Init(const Sdk::CDataTree* node) {
         // Sponsor objectives read team rows and the championship's rules.
         if (kind == MANAGER_SPONSOR)
             GetManagerSponsor()->SetManagers(GetManagerTeam(), GetManagerChampionship());
-        // The match set-up reads teams, races and players through these.
+        // The match set-up, statistics, report and integrity check read teams,
+        // races and players through these.
         if (kind == MANAGER_MATCH)
             GetManagerMatch()->SetManagers(GetManagerTeam(), GetManagerRace(), GetManagerCharacter());
         if (kind == MANAGER_NAME_GENERATOR && GetManagerMatch()) GetManagerMatch()->SetNameGenerator(GetNameGenerator());

@@ -9,6 +9,8 @@
 // boxes, saves, debug mode) goes through a KR::CManagerGameLink, whose
 // default answers are "nothing there".
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,10 +25,31 @@ class CStateMsg;
 
 namespace KR {
 
+class CCharacterMatchStatistics;
 class CDatabaseSet;
 class CLocalize;
 class CSaves;
 class IMatchCharacter;
+
+// One character of a team actor of the running match, as the match manager
+// reads it at the end of the match (statistics collection, premature end).
+struct CMatchCharacterState {
+    IMatchCharacter* m_pCharacter = nullptr;              // the character actor, or null
+    uint8_t m_uNumber = 0;                                // shirt number
+    CCharacterMatchStatistics* m_pStatistics = nullptr;   // its statistics of the match, or null
+    int32_t m_iStatus = 0;                                // status kind (KR::ECharacterStatus)
+    int8_t m_aiCasualties[2] = {0, 0};                    // casualty type IDs (0: none)
+    bool m_bRaised = false;                               // raised for the opposing side when killed
+};
+
+// The figures of a team actor of the running match (percentages truncated,
+// 0 when nothing was counted).
+struct CMatchTeamActorFigures {
+    uint32_t m_uSpectators = 0;
+    int32_t m_iBallPossession = 0;
+    int32_t m_iOccupationOwn = 0;
+    int32_t m_iOccupationTheir = 0;
+};
 
 // The game object as the managers see it.
 class CManagerGameLink {
@@ -52,6 +75,28 @@ public:
     // Shows a text floating above a match character (kind: the text's style).
     virtual void ShowCharacterFloatingText(IMatchCharacter& /*character*/, const std::string& /*text*/,
                                            int /*kind*/, float /*height*/) {}
+
+    // ---- the match actors, read by the match manager (side 0 home, 1 away)
+    // The game actor holds the team actor of the side.
+    virtual bool HasTeamActor(int /*side*/) const { return false; }
+    // The team actor's raw name (empty without one).
+    virtual std::string GetTeamActorRawName(int /*side*/) const { return std::string(); }
+    // The team actor's score; setting it without a team actor does nothing.
+    virtual uint8_t GetTeamActorScore(int /*side*/) const { return 0; }
+    virtual void SetTeamActorScore(int /*side*/, uint8_t /*score*/) {}
+    // Spectators, ball possession and pitch occupation of the team actor.
+    virtual CMatchTeamActorFigures GetTeamActorFigures(int /*side*/) const { return CMatchTeamActorFigures(); }
+    // The team actor's characters, in its own order; false past the last one.
+    virtual size_t GetTeamActorCharacterCount(int /*side*/) const { return 0; }
+    virtual bool GetTeamActorCharacter(int /*side*/, size_t /*index*/, CMatchCharacterState& /*state*/) const {
+        return false;
+    }
+    // The replay manager's mode (0: no replay is being recorded or played).
+    virtual int GetReplayMode() const { return 0; }
+    // The achievements: a touchdown counted for a character, then the check
+    // of its team.
+    virtual void CountAchievementTouchdown(IMatchCharacter* /*character*/) {}
+    virtual void CheckTeamAchievements(int /*side*/) {}
 };
 
 struct CManagerServices {

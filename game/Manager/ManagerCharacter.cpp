@@ -14,6 +14,7 @@
 #include "game/Manager/LearnableSkillsCache.h"
 #include "game/Manager/ManagerRace.h"
 #include "game/Manager/ManagerRows.h"
+#include "game/Manager/ManagerShared.h"
 #include "game/Manager/NameGenerator.h"
 #include "game/Manager/MatchCharacterInfo.h"
 #include "game/Manager/MatchPlayerInit.h"
@@ -708,36 +709,17 @@ bool CManagerCharacter::ChangePlayerSkill(int32_t playerId, CDatabase* database,
     return true;
 }
 
-namespace {
-
-// Runs a change in a transaction of its own: committed when it succeeds,
-// rolled back otherwise. Inside a transaction that is already open the
-// change joins it (and a failure is the caller's to undo).
-template <class TChange>
-bool RunCharacterTransaction(CDatabase* database, TChange change) {
-    const bool own = !database->IsInTransaction() && database->BeginTransaction();
-    const bool ok = change();
-    if (own) {
-        if (ok && database->CommitTransaction()) return true;
-        database->RollbackTransaction();
-        return false;
-    }
-    return ok;
-}
-
-} // namespace
-
 bool CManagerCharacter::AddPlayerSkill(const int32_t* playerId, CDatabase* database, const int32_t* skillId) const {
     if (!KR_CHECK_LOADED(database)) return false;
     if (!playerId || !skillId) return false;
-    return RunCharacterTransaction(database, [&] { return ChangePlayerSkill(*playerId, database, *skillId, true); });
+    return RunManagerTransaction(database, [&] { return ChangePlayerSkill(*playerId, database, *skillId, true); });
 }
 
 bool CManagerCharacter::RemovePlayerSkill(const int32_t* playerId, CDatabase* database,
                                           const int32_t* skillId) const {
     if (!KR_CHECK_LOADED(database)) return false;
     if (!playerId || !skillId) return false;
-    return RunCharacterTransaction(database, [&] { return ChangePlayerSkill(*playerId, database, *skillId, false); });
+    return RunManagerTransaction(database, [&] { return ChangePlayerSkill(*playerId, database, *skillId, false); });
 }
 
 bool CManagerCharacter::HasSkill(int32_t skillId, const TRowList& skills) {
@@ -986,7 +968,7 @@ bool CManagerCharacter::AddCasualty(const int32_t& playerId, const int32_t& casu
         }
     }
     const int position = characteristic >= 1 && characteristic <= 4 ? kPlayerMovement + characteristic - 1 : 0;
-    return RunCharacterTransaction(database, [&] {
+    return RunManagerTransaction(database, [&] {
         if (characteristic != 0 || persistent) {
             SDK_LOG(log).WriteLine("Insert casualty");
             if (!database->ExecuteDML(" INSERT  INTO  Player_Casualties  (  idPlayer_Listing  ,  "

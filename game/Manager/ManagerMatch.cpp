@@ -400,6 +400,7 @@ void CManagerMatch::ResetTeams() {
     m_rules.clear();
     m_pInducementResults.reset();
     m_mapPlayerMarks.clear();
+    m_matchEvents.clear();
     m_apMVP[0] = nullptr;
     m_apMVP[1] = nullptr;
     m_setMatchPlayerIds.clear();

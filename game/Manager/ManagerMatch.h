@@ -27,6 +27,7 @@
 
 namespace Sdk {
 class CArchive;
+class CRandom;
 class CDatabaseStatement;
 }
 
@@ -205,6 +206,22 @@ class CManagerCharacter;
 class CManagerRace;
 class CManagerTeam;
 class CNameGenerator;
+
+// One entry of the match event log (the character actions append them while
+// a match is played; the team reset empties the log).
+struct CMatchEvent {
+    int32_t m_iKind = 0;
+    uint8_t m_uiActorNumber = 0;   // shirt number of the acting player, 0 none
+    int32_t m_iActorSide = 0;      // his side, 0 none
+    uint8_t m_uiOtherNumber = 0;   // shirt number of the other player, 0 none
+    int32_t m_iOtherSide = 0;
+    int32_t m_iTime = 0;           // match time given by the caller
+};
+
+// Row orders for a standard sort: the highest "iPrice" (position 11) first;
+// the lowest "iNumber" (position 12) first.
+bool CompareRowsByPriceDescending(const CDBRow* a, const CDBRow* b);
+bool CompareRowsByNumber(const CDBRow* a, const CDBRow* b);
 
 class CManagerMatch : public CManagerBase {
 public:
@@ -403,6 +420,100 @@ public:
     // them. Nothing without a match.
     void ForceScore(int32_t home, int32_t away);
 
+    // ==== statistics, debriefing, report, export and integrity
+    // (MatchCollect.cpp, MatchDebriefing.cpp, MatchReport.cpp, MatchExport.cpp,
+    // MatchIntegrity.cpp, MatchQueries.cpp)
+
+    // Builds the two result records from the team actors of the match that
+    // was played (read through the game link). Removes the game variables
+    // "ForceScore", "HomeScore" and "AwayScore" on every path.
+    bool CollectMatchStatistics();
+    // A side (0, 1) ended the match before its time (-1: nobody): the other
+    // side gets the touchdowns that give it the configured lead (exactly one
+    // with the flag), each credited to one of its available players drawn
+    // from the random source.
+    bool ApplyPrematureEndOfMatch(Sdk::CRandom& random, int side, bool flag);
+    bool ProcessPrematureEndOfMatch(Sdk::CRandom& random, int side, bool flag) {
+        return ApplyPrematureEndOfMatch(random, side, flag);
+    }
+
+    // The end-of-match statistics and debriefing of both result records;
+    // the dice come from the generator handed in.
+    bool ComputeMatchStatistics(Sdk::CRandom& generator);
+    bool ComputeTeamsStatistics();
+    bool ComputeMVPsAndAgeing(Sdk::CRandom& generator);
+    bool RollPopularity(Sdk::CRandom& generator);
+    bool ComputeSpectators();
+    bool ComputeWinnings(Sdk::CRandom& generator);
+    bool ComputeSpirallingExpenses();
+    bool ComputeMatchRating();
+
+    // Writes the match report (a file of its own, "MatchReport.sqlite" in
+    // the user's folder for the no-argument form). The new report replaces
+    // the old one only once it is complete; on any failure the old one stays
+    // and the answer is false.
+    bool ExportMatchReport(const std::string& path);
+    bool ExportMatchReport();
+    static constexpr const char* kMatchReportFile = "MatchReport.sqlite";
+
+    // Copies every row of a side's team into the destination's "Home_" or
+    // "Away_" tables, in one transaction (nothing stays when a statement fails).
+    bool ExportMatchTeamTables(int side, CDatabase* destination);
+    bool ExportTeam(int side, CDatabase* destination) { return ExportMatchTeamTables(side, destination); }
+
+    // Checks that the match saved in a championship database can be resumed
+    // and brings its "Home_"/"Away_" tables in line with the championship's
+    // own; all in one transaction, rolled back when the answer is false.
+    bool CheckAndFixIntegrity(CDatabase* database);
+
+    // ---- comparisons, queries, events
+    bool IsHomeTeamValueNotGreater() const;
+    int GetMostValuedSide() const;
+    bool IsMostValuedSideTurn() const;
+    bool CanTeamAfford(int side, uint32_t amount) const;
+    void GetSpirallingExpensesBracket(int side, int32_t* low, int32_t* high) const;
+    int GetRealTimeHalfDuration() const;
+    int GetTurnBasedDuration() const;
+    CMatchPlayerResult* FindResultPlayerByNumber(int side, uint8_t number) const;
+    bool LoadInducementTypes(int32_t inducementId, std::vector<CDBRow>* rows) const;
+    void AddMatchEvent(int32_t kind, const IMatchCharacter* actor, const IMatchCharacter* other, int32_t time);
+    void AppendMatchEvent(int32_t kind, uint8_t actorNumber, int32_t actorSide, uint8_t otherNumber,
+                          int32_t otherSide, int32_t time);
+    const std::vector<CMatchEvent>& GetMatchEvents() const { return m_matchEvents; }
+    // ---- inducements (MatchInducements.cpp)
+    // Lets computer sides buy, then resolves both sides' bought inducements
+    // into the team and player records and the results list; turns every
+    // player's buff and debuff chances into outcomes (one d100 each) and
+    // removes a star player both sides hired. False when a purchase or the
+    // "Inducements" query fails.
+    bool ComputeInducements(Sdk::CRandom* random);
+    // The computer side's purchases: hired players up to 12, one star player,
+    // then weighted inducements while its cash is above the stop threshold.
+    bool BuyComputerTeamInducements(const CDBRow& rules, Sdk::CRandom* random, CMatchTeam& team, CMatchTeam& opponent);
+    // The weighted choice: r = draw modulo (total + 1); the first candidate
+    // after whose weight r falls below 1 (-1 without candidates).
+    static int PickWeightedCandidate(const std::vector<uint32_t>& weights, uint32_t draw);
+
+    // ---- set-up archive (MatchArchive.cpp)
+    // Writes the current match into the archive (and the archive's
+    // database: the "SavedGameInfo" row's match columns, fresh team tables
+    // when it is not the current save), or reads a set-up back and installs
+    // it ("Level", "LevelVariant", the team records, type skills from the
+    // "Home_" / "Away_" tables). A set-up that cannot be read logs "Match
+    // Initialisation failed", installs nothing and gives false.
+    bool SerializeMatch(Sdk::CArchive& archive);
+    bool SerializeMatchSetup(Sdk::CArchive& archive, CMatchSetup& setup);
+    // A team record under the section name ("Home" / "Away"), then its tables.
+    bool SerializeMatchTeam(Sdk::CArchive& archive, CMatchTeam& team, const std::string& name);
+    // "size" and one section "_<i>" per player.
+    static bool SerializePlayersInit(Sdk::CArchive& archive, const std::string& key, std::vector<CMatchPlayer>& players);
+    // Restores a side's rows from the "<name>_" tables and re-links its players by shirt number.
+    bool CopyTeamDatabase(const std::string& name, CDatabase* database, CMatchTeam& team);
+    bool PrepareMatch(const CMatchTeam& home, const CMatchTeam& away, const CDBRow& calendar, const CDBRow& rules,
+                      int32_t difficulty, bool deathZone);
+    // The championship save of the database set.
+    bool IsCurrentSaveDatabase(const CDatabase* database) const;
+
     // ---- other managers (handed over by KR::CManager)
     void SetManagers(const CManagerTeam* teams, const CManagerRace* races, CManagerCharacter* characters) {
         m_pTeamManager = teams;
@@ -531,6 +642,12 @@ private:
     static bool LinkTeamPlayers(CMatchTeam& team);
     uint8_t CountTeamPlayers(int side, bool regularOnly, const int32_t* typeId) const;
     bool InitTeamsFromDatabase(const Sdk::CArchive& archive);
+    bool RaisePlayerForOpponent(int side, const CMatchPlayerResult& killed, int32_t journeymanType);
+    bool CollectSide(int side, const int32_t journeymanTypes[2]);
+    bool FillMatchReport(CDatabase& report);
+
+    // (statistics, report, export and integrity)
+    std::vector<CMatchEvent> m_matchEvents;
 
     int32_t m_iCurrentTeam = -1;  // the side that ended the match before its time
     std::unique_ptr<CTrainingTuning> m_pTrainingState;

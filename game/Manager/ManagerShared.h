@@ -41,4 +41,20 @@ int32_t DrawInRange(Sdk::CRandom& source, int8_t low, int8_t high);
 // ("Inflicted_iTouchdowns" + 1; the player has played the match).
 void AddInflictedTouchdown(CDBRow& record);
 
+// Runs a change on a database in a transaction of its own: committed when
+// the change answers true, rolled back otherwise (a failed commit too). Inside
+// a transaction that is already open the change joins it (and a failure is
+// the caller's to undo).
+template <class TDatabase, class TChange>
+bool RunManagerTransaction(TDatabase* database, TChange change) {
+    const bool own = !database->IsInTransaction() && database->BeginTransaction();
+    const bool ok = change();
+    if (own) {
+        if (ok && database->CommitTransaction()) return true;
+        database->RollbackTransaction();
+        return false;
+    }
+    return ok;
+}
+
 } // namespace KR

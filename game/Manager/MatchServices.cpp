@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Sdk/Common/Log.h"
 #include "Sdk/Common/Output.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DatabaseQuery.h"

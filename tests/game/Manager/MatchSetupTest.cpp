@@ -4,7 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "Sdk/Data/DataParser.h"
+#include "Sdk/Data/DataTree.h"
 #include "Sdk/Script/ScriptLua.h"
+#include "Sdk/Serialize/ArchiveDatabase.h"
+#include "Sdk/Utility/Random.h"
+#include "game/App/GameVariables.h"
+#include "game/DB/DatabaseUser.h"
 #include "game/DB/Schema.h"
 #include "game/Manager/ManagerMatch.h"
 #include "tests/game/Manager/ManagerTestSupport.h"
@@ -171,6 +179,228 @@ TEST_F(MatchSetupTest, DebugCommandsExistInDebugModeOnly) {
         EXPECT_EQ(all, debug);
         m_manager.reset();
         m_services.m_pGame = nullptr;
+    }
+}
+
+} // namespace
+} // namespace Test
+
+namespace Test {
+namespace {
+
+class MatchArchiveTest : public MatchSetupTest {
+protected:
+    // A championship save: a copy of the main database with the two sides'
+    // "Home_" / "Away_" tables, one calendar match (ID 5) and its info row.
+    KR::CDatabase* OpenSave() {
+        const std::string path = m_dir.File("Save.db");
+        std::filesystem::copy_file(KRUNBALL_DATA_DIR "/DB/Main.db", path);
+        KR::CDatabase* save = m_set.GetUser(KR::CDatabaseSet::USER_CHAMPIONSHIP);
+        if (save == nullptr || !save->Open(path)) return nullptr;
+        const auto run = [save](const std::string& sql) { EXPECT_TRUE(save->ExecuteDML(sql)) << sql; };
+        run("UPDATE Player_Listing SET strName = 'Grim \"the\" <Bold>' WHERE ID = "
+            "(SELECT MIN(ID) FROM Player_Listing WHERE idTeam_Listing = 1)");
+        for (const auto& [prefix, team] : {std::pair<std::string, int>{"Home_", 1}, {"Away_", 2}}) {
+            const std::string id = std::to_string(team);
+            const std::pair<const char*, std::string> tables[] = {
+                {"Team_Listing", "WHERE ID = " + id},
+                {"Races", "WHERE ID = (SELECT idRaces FROM Team_Listing WHERE ID = " + id + ")"},
+                {"Player_Types", "WHERE idRaces = (SELECT idRaces FROM Team_Listing WHERE ID = " + id + ")"},
+                {"Player_Listing", "WHERE idTeam_Listing = " + id},
+                {"Player_Skills", ""},
+                {"Player_Casualties", ""},
+                {"Equipment_Listing", ""},
+                {"AI_Tactics", "WHERE idTeam_Listing = " + id},
+                {"AI_Positions", ""},
+                {"Player_Type_Skills", ""}};
+            for (const auto& [table, where] : tables) {
+                run("DROP TABLE IF EXISTS " + prefix + table);
+                run("CREATE TABLE " + prefix + table + " AS SELECT * FROM " + table + " " + where);
+            }
+        }
+        run("DELETE FROM SavedGameInfo");
+        run("INSERT INTO SavedGameInfo (ID, Match_strSave) VALUES (1, '')");
+        run("INSERT INTO Calendar (ID, idTeam_Listing_Away, idTeam_Listing_Home, bPlayed) VALUES (5, 2, 1, 0)");
+        return save;
+    }
+};
+
+void ExpectRowsEqual(const KR::CDBRow& a, const KR::CDBRow& b, const std::string& what) {
+    ASSERT_EQ(a.size(), b.size()) << what;
+    for (size_t i = 0; i < a.size(); ++i)
+        EXPECT_EQ(a.GetValueAsString(static_cast<int>(i)), b.GetValueAsString(static_cast<int>(i))) << what << " " << i;
+}
+
+TEST_F(MatchArchiveTest, ASetUpSavedAndReadBackIsEqual) {
+    ASSERT_TRUE(Start()) << Dump();
+    KR::CDatabase* save = OpenSave();
+    ASSERT_NE(save, nullptr);
+    KR::CGameVariables variables;
+    variables.Set("Level", Sdk::CAny(std::string("03")));
+    variables.Set("LevelVariant", Sdk::CAny(int32_t{2}));
+    KR::CDBRow calendar = Calendar(1, 2);
+    calendar.SetInt(KR::DBColumn_ID_0(), 5);
+    ASSERT_TRUE(Match().InitMatch(nullptr, 0, save, 1, save, calendar, KR::CDBRow(46), 3, false, true)) << Dump();
+    Match().GetTeam(0)->m_bHasWizard = true;
+    Match().GetTeam(1)->m_uiNbGrogmeisterBabe = 2;
+    Match().GetTeam(0)->m_vecPlayersInit[3].m_afBuffCharacteristics[1] = 0.25f;
+    Match().GetTeam(1)->m_vecPlayersInit[0].m_afDebuffCharacteristics[3] = 1.0f;
+    Match().GetTeam(1)->m_vecPlayersInit[0].m_iInjuryDiceModifier = 2;
+    const KR::CMatchTeam saved[2] = {*Match().GetTeam(0), *Match().GetTeam(1)};
+
+    {
+        Sdk::CDataTree root;
+        Sdk::CArchiveDatabase archive;
+        ASSERT_TRUE(archive.Open(&root, save, "SavedGameInfo", "Match_strSave"));
+        archive.SetStoring(true);
+        ASSERT_TRUE(Match().SerializeMatch(archive));
+        ASSERT_TRUE(archive.Commit());
+    }
+    EXPECT_EQ(Scalar(*save, "SELECT Match_iStadium || ',' || Match_idDifficultyLevels || ',' || "
+                            "Match_bDeathZoneEnabled FROM SavedGameInfo WHERE ID = 1"),
+              "3,3,0");
+    Match().ResetTeams();
+    variables.Set("Level", Sdk::CAny(std::string("01")));
+
+    auto tree = Sdk::ParseDataTreeText(Scalar(*save, "SELECT Match_strSave FROM SavedGameInfo WHERE ID = 1"));
+    ASSERT_TRUE(tree);
+    Sdk::CArchiveDatabase archive;
+    ASSERT_TRUE(archive.Open(tree.get(), save, "SavedGameInfo", "Match_strSave"));
+    archive.SetStoring(false);
+    ASSERT_TRUE(Match().SerializeMatch(archive)) << Dump();
+    EXPECT_EQ(KR::CGameVariables::GetValue("Level").GetAsString(), "03");
+    EXPECT_EQ(KR::CGameVariables::GetInt("LevelVariant", 0), 2);
+    EXPECT_EQ(Match().GetDifficultyLevel(), 3);
+    EXPECT_FALSE(Match().IsDeathZoneEnabled());
+    EXPECT_EQ(Match().GetMatchCalendar()[0].GetInt32(), 5);
+    EXPECT_EQ(*Match().GetTeamListingIdRef(1), 2);
+    EXPECT_EQ(Match().GetTeamDatabase(0), save);
+    for (int side = 0; side < 2; ++side) {
+        const KR::CMatchTeam& before = saved[side];
+        const KR::CMatchTeam& after = *Match().GetTeam(side);
+        EXPECT_EQ(after.m_eTeam, side);
+        EXPECT_EQ(after.m_ePlayerType, before.m_ePlayerType);
+        EXPECT_EQ(after.m_iRaceId, before.m_iRaceId);
+        EXPECT_EQ(after.m_bHasWizard, before.m_bHasWizard);
+        EXPECT_EQ(after.m_uiNbGrogmeisterBabe, before.m_uiNbGrogmeisterBabe);
+        EXPECT_EQ(after.m_uiNbApothecary, before.m_uiNbApothecary);
+        EXPECT_EQ(after.m_uiPettyCashTotal, before.m_uiPettyCashTotal);
+        EXPECT_EQ(after.m_uiPettyCashBonus, before.m_uiPettyCashBonus);
+        ExpectRowsEqual(after.m_team, before.m_team, "team");
+        EXPECT_EQ(after.m_playerTypes.size(), before.m_playerTypes.size());
+        EXPECT_EQ(after.m_aiTactics.size(), before.m_aiTactics.size());
+        ASSERT_EQ(after.m_vecPlayersInit.size(), before.m_vecPlayersInit.size());
+        for (size_t i = 0; i < before.m_vecPlayersInit.size(); ++i) {
+            const KR::CMatchPlayer& a = after.m_vecPlayersInit[i];
+            const KR::CMatchPlayer& b = before.m_vecPlayersInit[i];
+            ExpectRowsEqual(a.m_player, b.m_player, "player");
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_FLOAT_EQ(a.m_afBuffCharacteristics[k], b.m_afBuffCharacteristics[k]);
+                EXPECT_FLOAT_EQ(a.m_afDebuffCharacteristics[k], b.m_afDebuffCharacteristics[k]);
+                EXPECT_EQ(a.m_auVisualSets[k], b.m_auVisualSets[k]);
+            }
+            EXPECT_EQ(a.m_iInjuryDiceModifier, b.m_iInjuryDiceModifier);
+            EXPECT_EQ(a.m_iLevel, b.m_iLevel);
+            EXPECT_EQ(a.m_iBaseTypeId, b.m_iBaseTypeId);
+            EXPECT_EQ(a.m_strTypeName, b.m_strTypeName);
+            EXPECT_EQ(a.m_skills.size(), b.m_skills.size()) << i;
+            EXPECT_EQ(a.m_pTeam, &after);
+            ASSERT_NE(a.m_pType, nullptr);
+        }
+    }
+    EXPECT_EQ(Match().GetTeam(0)->m_vecPlayersInit[0].m_player[2].GetAsString(), "Grim \"the\" <Bold>");
+}
+
+TEST_F(MatchArchiveTest, ASetUpThatCannotBeReadInstallsNothing) {
+    ASSERT_TRUE(Start()) << Dump();
+    KR::CDatabase* save = OpenSave();
+    ASSERT_NE(save, nullptr);
+    // No match ID and no human side: the calendar search finds nothing.
+    auto tree = Sdk::ParseDataTreeText("<archive><uiMatchId>0</uiMatchId></archive>");
+    ASSERT_TRUE(tree);
+    Sdk::CArchiveDatabase archive;
+    ASSERT_TRUE(archive.Open(tree.get(), save, "SavedGameInfo", "Match_strSave"));
+    archive.SetStoring(false);
+    EXPECT_FALSE(Match().SerializeMatch(archive));
+    EXPECT_EQ(Match().GetTeam(0), nullptr);
+    EXPECT_EQ(Count("Match Initialisation failed"), 1) << Dump();
+    EXPECT_EQ(Count("Query FAILED on TABLE Calendar"), 1) << Dump();
+}
+
+} // namespace
+} // namespace Test
+
+namespace Test {
+namespace {
+
+TEST(MatchPurchases, WeightedChoiceOfTwoEqualWeights) {
+    // Weights 5 and 5: r = draw mod 11; the first is bought for r 0 .. 5.
+    int first = 0;
+    for (uint32_t draw = 0; draw < 11; ++draw) first += KR::CManagerMatch::PickWeightedCandidate({5, 5}, draw) == 0;
+    EXPECT_EQ(first, 6);
+    EXPECT_EQ(KR::CManagerMatch::PickWeightedCandidate({5}, 5), 0) << "one candidate is always bought";
+    EXPECT_EQ(KR::CManagerMatch::PickWeightedCandidate({}, 3), -1);
+}
+
+struct SInducementCase {
+    const char* m_szName;
+    std::vector<std::tuple<int, int, int>> m_entries;  // side, inducement, player (side*100 + index, -1 none)
+    std::vector<std::tuple<int, int, int, bool, int>> m_results;  // team, kind, player, applied, count
+};
+
+TEST_F(MatchSetupTest, InducementResolution) {
+    ASSERT_TRUE(Start()) << Dump();
+    Exec("UPDATE Team_Listing SET iRerolls = 1 WHERE ID = 1");
+    const SInducementCase cases[] = {
+        {"bribery against a bodyguard", {{0, 5, 100}, {1, 6, 100}}, {{1, 6, 100, true, 1}, {0, 5, 100, false, 1}}},
+        {"dope and boost caught", {{1, 8, 101}, {1, 7, 101}, {0, 9, 101}},
+         {{1, 8, 101, false, 1}, {1, 7, 101, false, 1}, {0, 9, 101, true, 1}}},
+        {"dope test on a clean player", {{0, 9, 102}}, {{0, 9, 102, false, 1}}},
+        {"three supporters, two hooligans", {{1, 2, -1}, {1, 2, -1}, {1, 2, -1}, {0, 3, -1}, {0, 3, -1}},
+         {{0, 3, -1, true, 2}, {1, 2, -1, true, 1}}},
+        {"two bad luck against one re-roll", {{1, 12, -1}, {1, 12, -1}}, {{1, 12, -1, true, 2}}},
+        {"both referee briberies count together", {{0, 4, -1}, {0, 17, -1}, {0, 4, -1}}, {{0, 4, -1, true, 3}}},
+        {"identifiers past 17 are skipped", {{0, 18, -1}, {0, 250, -1}, {1, 1, -1}}, {{1, 1, -1, true, 1}}},
+    };
+    for (const SInducementCase& c : cases) {
+        ASSERT_TRUE(Init(0, 0)) << Dump();
+        const auto ref = [this](int code) {
+            if (code < 0) return KR::CMatchPlayerRef{};
+            const int side = code / 100;
+            return KR::CMatchPlayerRef{side, Match().GetTeam(side)->m_vecPlayersInit[static_cast<size_t>(code % 100)].GetId()};
+        };
+        for (const auto& [side, kind, player] : c.m_entries) Match().AppendInducement(side, kind, ref(player));
+        Sdk::CRandom random(new Sdk::CRandomGenerator(7), true);
+        ASSERT_TRUE(Match().ComputeInducements(&random)) << c.m_szName;
+        const std::vector<KR::CInducementResult>& results = *Match().GetInducementResults();
+        ASSERT_EQ(results.size(), c.m_results.size()) << c.m_szName;
+        for (size_t i = 0; i < results.size(); ++i) {
+            const auto& [team, kind, player, applied, count] = c.m_results[i];
+            EXPECT_EQ(results[i].m_iTeam, team) << c.m_szName << " " << i;
+            EXPECT_EQ(results[i].m_iKind, kind) << c.m_szName << " " << i;
+            EXPECT_EQ(results[i].m_player, ref(player)) << c.m_szName << " " << i;
+            EXPECT_EQ(results[i].m_bApplied, applied) << c.m_szName << " " << i;
+            EXPECT_EQ(results[i].m_uiCount, count) << c.m_szName << " " << i;
+        }
+        const KR::CMatchTeam& home = *Match().GetTeam(0);
+        const KR::CMatchTeam& away = *Match().GetTeam(1);
+        const std::string name = c.m_szName;
+        if (name == "dope and boost caught") {
+            EXPECT_EQ(away.m_vecPlayersInit[1].m_player[34].GetInt32(), 1) << "suspended";
+            EXPECT_EQ(away.m_uiNbDopedPlayers, 0);
+        } else if (name == "dope test on a clean player") {
+            EXPECT_EQ(away.m_vecPlayersInit[2].m_player[34].GetInt32(), 0);
+        } else if (name == "three supporters, two hooligans") {
+            EXPECT_EQ(away.m_uiSpectatorsboost, 10) << "one supporter left at 10 percent";
+        } else if (name == "two bad luck against one re-roll") {
+            EXPECT_EQ(home.m_team[13].GetInt32(), 0) << "not -1";
+            EXPECT_EQ(home.m_iRerollModifer, -2);
+        } else if (name == "both referee briberies count together") {
+            EXPECT_EQ(home.m_uiNbBriberyOfReferee, 3);
+        }
+        for (const KR::CMatchTeam* team : {&home, &away})
+            for (const KR::CMatchPlayer& player : team->m_vecPlayersInit)
+                for (float chance : player.m_afBuffCharacteristics) EXPECT_TRUE(chance == 0.0f || chance == 1.0f);
     }
 }
 
