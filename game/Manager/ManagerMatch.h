@@ -407,6 +407,14 @@ public:
     // after whose weight r falls below 1 (-1 without candidates).
     static int PickWeightedCandidate(const std::vector<uint32_t>& weights, uint32_t draw);
 
+    // ---- saved-match swap (MatchSavedSwap.cpp)
+    // "MgrMatchSetSavedMatch" (home, away): moves the match kept in the
+    // championship save to two other teams (calendar row, the set-up's team
+    // parts, characters sent off back in play, the player's team), all in one
+    // transaction; console "Update <file>" or the warning "Update failed".
+    void SetSavedMatch(int32_t home, int32_t away);
+    int OnScriptSetSavedMatch();
+
     // ---- set-up archive (MatchArchive.cpp)
     // Writes the current match into the archive (and the archive's
     // database: the "SavedGameInfo" row's match columns, fresh team tables

@@ -406,3 +406,51 @@ TEST_F(MatchSetupTest, InducementResolution) {
 
 } // namespace
 } // namespace Test
+
+namespace Test {
+namespace {
+
+TEST_F(MatchArchiveTest, SavedMatchMovesToOtherTeams) {
+    ASSERT_TRUE(Start()) << Dump();
+    KR::CDatabase* save = OpenSave();
+    ASSERT_NE(save, nullptr);
+    KR::CGameVariables variables;
+    KR::CDBRow calendar = Calendar(1, 2);
+    calendar.SetInt(KR::DBColumn_ID_0(), 5);
+    ASSERT_TRUE(Match().InitMatch(nullptr, 0, save, 1, save, calendar, KR::CDBRow(46), 2, true, true)) << Dump();
+    Sdk::CDataTree root("archive");
+    {
+        Sdk::CArchiveDatabase archive;
+        ASSERT_TRUE(archive.Open(&root, save, "SavedGameInfo", "Match_strSave"));
+        archive.SetStoring(true);
+        ASSERT_TRUE(Match().SerializeMatch(archive));
+        Sdk::CDataTree* home = root.FindChild("MatchState/TeamHome", 0);
+        if (home == nullptr) home = root.GetOrCreateChild("MatchState/TeamHome");
+        home->GetOrCreateChild("C00/eState")->SetValue(Sdk::CAny(int32_t{4}));
+        home->GetOrCreateChild("C00/bPlayedThisDrive")->SetValue(Sdk::CAny(int32_t{1}));
+        home->GetOrCreateChild("C01/eState")->SetValue(Sdk::CAny(int32_t{1}));
+        ASSERT_TRUE(archive.Commit());
+    }
+    Match().ResetTeams();
+
+    Match().SetSavedMatch(2, 1);
+    EXPECT_EQ(Count("Update failed"), 0) << Dump();
+    EXPECT_EQ(Scalar(*save, "SELECT idTeam_Listing_Home || ',' || idTeam_Listing_Away FROM Calendar WHERE ID = 5"), "2,1");
+    EXPECT_EQ(Scalar(*save, "SELECT Championship_idTeam_Listing FROM SavedGameInfo WHERE ID = 1"), "2");
+    auto tree = Sdk::ParseDataTreeText(Scalar(*save, "SELECT Match_strSave FROM SavedGameInfo WHERE ID = 1"));
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->FindChild("uiMatchId")->GetValue().GetInt32(), 5);
+    EXPECT_EQ(tree->FindChild("MatchState/TeamHome/C00/eState")->GetValue().GetInt32(), 0) << "back in play";
+    EXPECT_EQ(tree->FindChild("MatchState/TeamHome/C00/bPlayedThisDrive")->GetValue().GetInt32(), 0);
+    EXPECT_EQ(tree->FindChild("MatchState/TeamHome/C01/eState")->GetValue().GetInt32(), 1) << "knocked out stays";
+    ASSERT_NE(tree->FindChild("Home/vecPlayersInit/size"), nullptr);
+    EXPECT_EQ(Match().GetTeam(0), nullptr) << "the slots are freed";
+
+    // A team that cannot be set up changes nothing.
+    Match().SetSavedMatch(99, 1);
+    EXPECT_EQ(Count("Update failed"), 1) << Dump();
+    EXPECT_EQ(Scalar(*save, "SELECT idTeam_Listing_Home FROM Calendar WHERE ID = 5"), "2");
+}
+
+} // namespace
+} // namespace Test
