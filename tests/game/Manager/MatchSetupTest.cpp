@@ -454,3 +454,36 @@ TEST_F(MatchArchiveTest, SavedMatchMovesToOtherTeams) {
 
 } // namespace
 } // namespace Test
+
+namespace Test {
+namespace {
+
+TEST_F(MatchSetupTest, ComputerPurchasesWithoutExtendedInducements) {
+    ASSERT_TRUE(Start()) << Dump();
+    ASSERT_TRUE(Init(1, 0)) << Dump();
+    KR::CMatchTeam& computer = *Match().GetTeam(0);
+    KR::CMatchTeam& human = *Match().GetTeam(1);
+    Sdk::CRandom random(new Sdk::CRandomGenerator(11), true);
+
+    // The stop threshold (20000) at or above the cash: nothing is bought.
+    computer.m_uiPettyCashTotal = 20000;
+    ASSERT_TRUE(Match().BuyComputerTeamInducements(Match().GetMatchRules(), &random, computer, human));
+    EXPECT_TRUE(Match().GetTeamInducements(0)->empty());
+    EXPECT_EQ(computer.m_uiPettyCashUsed, 0u);
+
+    computer.m_uiPettyCashTotal = 400000;
+    ASSERT_TRUE(Match().BuyComputerTeamInducements(Match().GetMatchRules(), &random, computer, human));
+    const std::vector<KR::CMatchTeamInducement>& bought = *Match().GetTeamInducements(0);
+    ASSERT_FALSE(bought.empty());
+    for (const KR::CMatchTeamInducement& entry : bought) {
+        const int k = entry.m_iInducementId;
+        EXPECT_TRUE(k == 1 || k == 4 || k == 10 || k == 17) << k;
+        EXPECT_FALSE(entry.m_player.IsSet());
+    }
+    EXPECT_GT(computer.m_uiPettyCashUsed, 0u);
+    EXPECT_LE(computer.m_uiPettyCashUsed, 400000u);
+    EXPECT_EQ(computer.m_vecPlayersInit.size(), 12u) << "twelve players: nobody hired";
+}
+
+} // namespace
+} // namespace Test
