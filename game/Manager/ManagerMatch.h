@@ -466,6 +466,9 @@ public:
         return ListInducementsForRace(raceId, list);
     }
     bool ListDifficultyLevels(std::vector<CDBRow>* list) const;
+    // Ordered by "Modifier_fProgressSpeed".
+    bool ListTrainingLoadTypes(std::vector<CDBRow>* list) const;
+    bool ListTrainingIntensityTypes(std::vector<CDBRow>* list) const;
     // Every "Inducements" row at the index of its ID (IDs outside 0 .. 17 skipped).
     static constexpr int kInducementCount = 18;
     bool LoadInducements(std::array<CDBRow, kInducementCount>* table) const;
@@ -526,6 +529,14 @@ public:
     bool AddBoughtInducement(int side, int32_t inducementId, const CMatchPlayerRef& player = {}) {
         return AppendInducement(side, inducementId, player);
     }
+    // Both sides human: the turn passes from the more valued side to the
+    // other (true), or back (false: both have bought).
+    bool SwitchInducementTurn();
+    // New names for the side's living generated non-star players.
+    bool RenameJourneymen(int side);
+    // A pre-match screen's request: a new player of the type, or the race's
+    // star player of that type; true unless the side or the star list is missing.
+    bool AddPlayerOfType(int side, int32_t typeId, bool star, int32_t extraSkill);
     // A player inducement for the player of that ID (own side first, then the other).
     bool AddPlayerInducement(int side, const int32_t& inducementId, const int32_t& playerId);
 

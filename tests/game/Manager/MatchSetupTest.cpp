@@ -65,7 +65,11 @@ TEST_F(MatchSetupTest, ComputerAgainstComputer) {
         EXPECT_EQ(player.m_pTeam, &home);
         EXPECT_EQ((*player.m_pType)[0].GetInt32(), player.m_player[3].GetInt32());
         EXPECT_GE(player.m_iLevel, 1);
+        for (const CDBRow& skill : player.m_skills) EXPECT_EQ(skill.size(), static_cast<size_t>(DBColumnCount_Skill_Listing));
     }
+    const auto withSkills = std::count_if(home.m_vecPlayersInit.begin(), home.m_vecPlayersInit.end(),
+                                          [](const CMatchPlayer& p) { return !p.m_skills.empty(); });
+    EXPECT_GT(withSkills, 0) << "the types' starting skills";
     EXPECT_EQ(Match().GetTeamDatabase(1), Main());
 
     // The reset leaves the main database open.
@@ -483,6 +487,43 @@ TEST_F(MatchSetupTest, ComputerPurchasesWithoutExtendedInducements) {
     EXPECT_GT(computer.m_uiPettyCashUsed, 0u);
     EXPECT_LE(computer.m_uiPettyCashUsed, 400000u);
     EXPECT_EQ(computer.m_vecPlayersInit.size(), 12u) << "twelve players: nobody hired";
+}
+
+} // namespace
+} // namespace Test
+
+namespace Test {
+namespace {
+
+TEST_F(MatchSetupTest, InducementTurnAndAddedPlayers) {
+    ASSERT_TRUE(Start()) << Dump();
+    Exec("UPDATE Team_Listing SET iValue = 1200 WHERE ID = 1");
+    Exec("UPDATE Team_Listing SET iValue = 1000 WHERE ID = 2");
+    ASSERT_TRUE(Init(0, 0)) << Dump();
+    EXPECT_EQ(Match().GetPreferredSide(), 0);
+    EXPECT_TRUE(Match().SwitchInducementTurn()) << "the less valued side buys next";
+    EXPECT_EQ(Match().GetPreferredSide(), 1);
+    EXPECT_FALSE(Match().SwitchInducementTurn()) << "both have bought";
+    EXPECT_EQ(Match().GetPreferredSide(), 0);
+
+    // A network side pays the hire price of the players added for it.
+    KR::CMatchTeam& away = *Match().GetTeam(1);
+    away.m_ePlayerType = 2;
+    EXPECT_FALSE(Match().SwitchInducementTurn());
+    const KR::CDBRow type = away.m_playerTypes[0];
+    ASSERT_TRUE(Match().AddPlayerOfType(1, type[0].GetInt32(), false, 0)) << Dump();
+    ASSERT_EQ(away.m_vecPlayersInit.size(), 13u) << Dump();
+    const KR::CMatchPlayer& hired = away.m_vecPlayersInit.back();
+    EXPECT_EQ(hired.m_player[12].GetInt32(), 13);
+    EXPECT_EQ(hired.m_player[39].GetInt32(), 1);
+    EXPECT_EQ(hired.m_player[4].GetInt32(), 2);
+    EXPECT_EQ(away.m_uiPettyCashUsed, static_cast<uint32_t>(type[11].GetInt32() + 30000));
+    const bool loner = std::any_of(hired.m_skills.begin(), hired.m_skills.end(),
+                                   [](const KR::CDBRow& skill) { return skill[0].GetInt32() == 44; });
+    EXPECT_TRUE(loner);
+    for (size_t i = 0; i + 1 < away.m_vecPlayersInit.size(); ++i)
+        EXPECT_NE(away.m_vecPlayersInit[i].GetId(), hired.GetId());
+    EXPECT_FALSE(Match().AddPlayerOfType(2, type[0].GetInt32(), false, 0));
 }
 
 } // namespace
