@@ -494,6 +494,14 @@ public:
     // after whose weight r falls below 1 (-1 without candidates).
     static int PickWeightedCandidate(const std::vector<uint32_t>& weights, uint32_t draw);
 
+    // ---- saved-match swap (MatchSavedSwap.cpp)
+    // "MgrMatchSetSavedMatch" (home, away): moves the match kept in the
+    // championship save to two other teams (calendar row, the set-up's team
+    // parts, characters sent off back in play, the player's team), all in one
+    // transaction; console "Update <file>" or the warning "Update failed".
+    void SetSavedMatch(int32_t home, int32_t away);
+    int OnScriptSetSavedMatch();
+
     // ---- set-up archive (MatchArchive.cpp)
     // Writes the current match into the archive (and the archive's
     // database: the "SavedGameInfo" row's match columns, fresh team tables
@@ -544,6 +552,9 @@ public:
         return ListInducementsForRace(raceId, list);
     }
     bool ListDifficultyLevels(std::vector<CDBRow>* list) const;
+    // Ordered by "Modifier_fProgressSpeed".
+    bool ListTrainingLoadTypes(std::vector<CDBRow>* list) const;
+    bool ListTrainingIntensityTypes(std::vector<CDBRow>* list) const;
     // Every "Inducements" row at the index of its ID (IDs outside 0 .. 17 skipped).
     static constexpr int kInducementCount = 18;
     bool LoadInducements(std::array<CDBRow, kInducementCount>* table) const;
@@ -604,6 +615,14 @@ public:
     bool AddBoughtInducement(int side, int32_t inducementId, const CMatchPlayerRef& player = {}) {
         return AppendInducement(side, inducementId, player);
     }
+    // Both sides human: the turn passes from the more valued side to the
+    // other (true), or back (false: both have bought).
+    bool SwitchInducementTurn();
+    // New names for the side's living generated non-star players.
+    bool RenameJourneymen(int side);
+    // A pre-match screen's request: a new player of the type, or the race's
+    // star player of that type; true unless the side or the star list is missing.
+    bool AddPlayerOfType(int side, int32_t typeId, bool star, int32_t extraSkill);
     // A player inducement for the player of that ID (own side first, then the other).
     bool AddPlayerInducement(int side, const int32_t& inducementId, const int32_t& playerId);
 

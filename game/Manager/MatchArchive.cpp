@@ -129,7 +129,7 @@ bool CManagerMatch::CopyTeamDatabase(const std::string& name, CDatabase* databas
     const int32_t teamId = team.m_team[0].GetInt32();
     if (!m_pTeamManager->LoadTeamPlayers(teamId, database, &rows, prefix + DBTable_Player_Listing())) return false;
     std::array<std::vector<CDBRow>, 4> equipment;
-    CDBRow loner;
+    CDBRow loner(DBColumnCount_Skill_Listing);
     if (!LoadRaceEquipment(team.m_iRaceId, database, &equipment, prefix) || !m_pCharacters->LoadSkillsMap(44, &loner))
         return false;
     std::map<int32_t, std::vector<CDBRow>> typeSkills;

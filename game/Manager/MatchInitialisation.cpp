@@ -335,7 +335,7 @@ bool CManagerMatch::AddFreebooters(int32_t count, CDatabase* database, CMatchTea
     m_pCharacters->LoadPlayerTypeSkills(typeId, database, &typeSkills);
     const bool hasLoner = std::any_of(typeSkills.begin(), typeSkills.end(),
                                       [](const CDBRow& row) { return !row.empty() && row[0].GetInt32() == 44; });
-    CDBRow loner;
+    CDBRow loner(DBColumnCount_Skill_Listing);
     if (!hasLoner && !m_pCharacters->LoadSkillsMap(44, &loner)) return false;
     CMatchTeamSlot* slot = GetTeamSlot(team->m_eTeam);
     const size_t sizeMax = MatchTeamSizeMax();
@@ -399,7 +399,7 @@ bool CManagerMatch::AddPlayerToMatchTeam(int side, const CDBRow& row, int32_t ex
         return std::any_of(player.m_skills.begin(), player.m_skills.end(),
                            [skill](const CDBRow& r) { return !r.empty() && r[0].GetInt32() == skill; });
     };
-    CDBRow skill;
+    CDBRow skill(DBColumnCount_Skill_Listing);
     if (!has(44)) {
         if (!m_pCharacters->LoadSkillsMap(44, &skill)) return false;
         player.m_skills.push_back(skill);

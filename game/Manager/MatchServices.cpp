@@ -18,6 +18,7 @@
 #include "game/Manager/ManagerMatch.h"
 #include "game/Manager/ManagerRace.h"
 #include "game/Manager/ManagerTeam.h"
+#include "game/Manager/NameGenerator.h"
 
 namespace KR {
 
@@ -259,7 +260,7 @@ bool CManagerMatch::LoadTeamSkills(CDatabase* database, CMatchTeam& team, const 
                                    [playerId](const CMatchPlayer& p) { return p.GetId() == playerId; });
         if (player == team.m_vecPlayersInit.end()) continue;
         // Skills the table does not hold (outside 0 .. 86) are skipped.
-        CDBRow skill;
+        CDBRow skill(DBColumnCount_Skill_Listing);
         if (m_pCharacters == nullptr || !m_pCharacters->LoadSkillsMap(skillId, &skill)) continue;
         if (skill.size() > 4 && skill[4].GetInt32() == 5) player->m_bCategory5Skill = true;
         player->m_skills.push_back(skill);
@@ -284,7 +285,7 @@ bool CManagerMatch::LoadTeamCasualties(CDatabase* database, CMatchTeam& team, co
         int32_t typeId = 0;
         query.GetColumnInt(0, playerId);
         query.GetColumnInt(1, typeId);
-        CDBRow type;
+        CDBRow type(DBColumnCount_Player_Casualty_Types);
         if (m_pCharacters == nullptr || !m_pCharacters->LoadCasualtyTypeById(typeId, &type)) type = CDBRow(8);
         for (CMatchPlayer& player : team.m_vecPlayersInit)
             if (player.GetId() == playerId) player.m_casualties.push_back(type);
@@ -350,7 +351,7 @@ bool CManagerMatch::LoadRaceTypeSkills(const int32_t& raceId, CDatabase* databas
     }
     CDBRow row(4);
     while (query.FetchRow(&row)) {
-        CDBRow skill;
+        CDBRow skill(DBColumnCount_Skill_Listing);
         std::vector<CDBRow>& list = (*skills)[row[1].GetInt32()];
         if (m_pCharacters != nullptr && m_pCharacters->LoadSkillsMap(row[2].GetInt32(), &skill)) list.push_back(skill);
     }
@@ -664,6 +665,77 @@ bool CManagerMatch::GiveComputerPettyCash(CMatchTeam& team) {
     const CInducementsAISettings* settings = m_pInducementAISettings.get();
     if (settings != nullptr && cash >= settings->m_uiPettyCashAICashThreshold)
         SetPettyCash(team.m_eTeam, settings->m_uiPettyCashAICashToAdd);
+    return true;
+}
+
+} // namespace KR
+
+namespace KR {
+
+bool CManagerMatch::ListTrainingLoadTypes(std::vector<CDBRow>* list) const {
+    if (list == nullptr) {
+        SDK_WARNING("Trying to use a null pointer as output");
+        return false;
+    }
+    return AppendMatchRows(GetMainDatabase(),
+                           " SELECT  *  FROM  Training_Load_Types  ORDER  BY  Modifier_fProgressSpeed ",
+                           "Training_Load_Types", 4, *list);
+}
+
+bool CManagerMatch::ListTrainingIntensityTypes(std::vector<CDBRow>* list) const {
+    if (list == nullptr) {
+        SDK_WARNING("Trying to use a null pointer as output");
+        return false;
+    }
+    return AppendMatchRows(GetMainDatabase(),
+                           " SELECT  *  FROM  Training_Intensity_Types  ORDER  BY  Modifier_fProgressSpeed ",
+                           "Training_Intensity_Types", 4, *list);
+}
+
+bool CManagerMatch::SwitchInducementTurn() {
+    if (!m_pTeams || (*m_pTeams)[0].m_ePlayerType != 0 || (*m_pTeams)[1].m_ePlayerType != 0) return false;
+    const int mostValued = (*m_pTeams)[1].m_team[7].GetInt32() > (*m_pTeams)[0].m_team[7].GetInt32() ? 1 : 0;
+    if (m_iHigherValueTeam == mostValued) {
+        m_iHigherValueTeam = 1 - mostValued;
+        return true;
+    }
+    m_iHigherValueTeam = mostValued;
+    return false;
+}
+
+bool CManagerMatch::RenameJourneymen(int side) {
+    CMatchTeam* team = GetTeam(side);
+    if (!team || m_pRaces == nullptr || m_pNames == nullptr) return false;
+    CDBRow type(DBColumnCount_Player_Types);
+    if (!m_pRaces->LoadJourneymanType(team->m_team[2].GetInt32(), GetMainDatabase(), &type)) return false;
+    const int32_t nameType = type[4].GetInt32();
+    for (CMatchPlayer& player : team->m_vecPlayersInit) {
+        const CDBRow& row = player.m_player;
+        if (row[42].GetInt32() != 0 || row[39].GetInt32() == 0 || row[40].GetInt32() != 0) continue;
+        std::string name;
+        if (!m_pNames->GenerateName(nameType, &name)) continue;
+        SDK_LOG(GetServices().m_pLog).WriteLine("Rename journeymen :" + name);
+        player.m_player[2].SetString(name);
+    }
+    return true;
+}
+
+bool CManagerMatch::AddPlayerOfType(int side, int32_t typeId, bool star, int32_t extraSkill) {
+    if (!IsSide(side) || m_pCharacters == nullptr || m_pRaces == nullptr) return false;
+    CDatabase* database = GetTeamDatabase(side);
+    if (!star) {
+        CDBRow row(44);
+        if (m_pCharacters->GenerateRookiePlayer(typeId, database, &row)) AddPlayerToMatchTeam(side, row, extraSkill);
+        return true;
+    }
+    const CMatchTeam* team = GetTeam(side);
+    std::vector<CDBRow> stars;
+    if (!team || !m_pRaces->LoadStarPlayersOfRace(team->m_team[2].GetInt32(), database, &stars)) return false;
+    for (const CDBRow& row : stars)
+        if (row[3].GetInt32() == typeId) {
+            AddPlayerToMatchTeam(side, row, extraSkill);
+            break;
+        }
     return true;
 }
 

@@ -65,7 +65,11 @@ TEST_F(MatchSetupTest, ComputerAgainstComputer) {
         EXPECT_EQ(player.m_pTeam, &home);
         EXPECT_EQ((*player.m_pType)[0].GetInt32(), player.m_player[3].GetInt32());
         EXPECT_GE(player.m_iLevel, 1);
+        for (const CDBRow& skill : player.m_skills) EXPECT_EQ(skill.size(), static_cast<size_t>(DBColumnCount_Skill_Listing));
     }
+    const auto withSkills = std::count_if(home.m_vecPlayersInit.begin(), home.m_vecPlayersInit.end(),
+                                          [](const CMatchPlayer& p) { return !p.m_skills.empty(); });
+    EXPECT_GT(withSkills, 0) << "the types' starting skills";
     EXPECT_EQ(Match().GetTeamDatabase(1), Main());
 
     // The reset leaves the main database open.
@@ -402,6 +406,124 @@ TEST_F(MatchSetupTest, InducementResolution) {
             for (const KR::CMatchPlayer& player : team->m_vecPlayersInit)
                 for (float chance : player.m_afBuffCharacteristics) EXPECT_TRUE(chance == 0.0f || chance == 1.0f);
     }
+}
+
+} // namespace
+} // namespace Test
+
+namespace Test {
+namespace {
+
+TEST_F(MatchArchiveTest, SavedMatchMovesToOtherTeams) {
+    ASSERT_TRUE(Start()) << Dump();
+    KR::CDatabase* save = OpenSave();
+    ASSERT_NE(save, nullptr);
+    KR::CGameVariables variables;
+    KR::CDBRow calendar = Calendar(1, 2);
+    calendar.SetInt(KR::DBColumn_ID_0(), 5);
+    ASSERT_TRUE(Match().InitMatch(nullptr, 0, save, 1, save, calendar, KR::CDBRow(46), 2, true, true)) << Dump();
+    Sdk::CDataTree root("archive");
+    {
+        Sdk::CArchiveDatabase archive;
+        ASSERT_TRUE(archive.Open(&root, save, "SavedGameInfo", "Match_strSave"));
+        archive.SetStoring(true);
+        ASSERT_TRUE(Match().SerializeMatch(archive));
+        Sdk::CDataTree* home = root.FindChild("MatchState/TeamHome", 0);
+        if (home == nullptr) home = root.GetOrCreateChild("MatchState/TeamHome");
+        home->GetOrCreateChild("C00/eState")->SetValue(Sdk::CAny(int32_t{4}));
+        home->GetOrCreateChild("C00/bPlayedThisDrive")->SetValue(Sdk::CAny(int32_t{1}));
+        home->GetOrCreateChild("C01/eState")->SetValue(Sdk::CAny(int32_t{1}));
+        ASSERT_TRUE(archive.Commit());
+    }
+    Match().ResetTeams();
+
+    Match().SetSavedMatch(2, 1);
+    EXPECT_EQ(Count("Update failed"), 0) << Dump();
+    EXPECT_EQ(Scalar(*save, "SELECT idTeam_Listing_Home || ',' || idTeam_Listing_Away FROM Calendar WHERE ID = 5"), "2,1");
+    EXPECT_EQ(Scalar(*save, "SELECT Championship_idTeam_Listing FROM SavedGameInfo WHERE ID = 1"), "2");
+    auto tree = Sdk::ParseDataTreeText(Scalar(*save, "SELECT Match_strSave FROM SavedGameInfo WHERE ID = 1"));
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->FindChild("uiMatchId")->GetValue().GetInt32(), 5);
+    EXPECT_EQ(tree->FindChild("MatchState/TeamHome/C00/eState")->GetValue().GetInt32(), 0) << "back in play";
+    EXPECT_EQ(tree->FindChild("MatchState/TeamHome/C00/bPlayedThisDrive")->GetValue().GetInt32(), 0);
+    EXPECT_EQ(tree->FindChild("MatchState/TeamHome/C01/eState")->GetValue().GetInt32(), 1) << "knocked out stays";
+    ASSERT_NE(tree->FindChild("Home/vecPlayersInit/size"), nullptr);
+    EXPECT_EQ(Match().GetTeam(0), nullptr) << "the slots are freed";
+
+    // A team that cannot be set up changes nothing.
+    Match().SetSavedMatch(99, 1);
+    EXPECT_EQ(Count("Update failed"), 1) << Dump();
+    EXPECT_EQ(Scalar(*save, "SELECT idTeam_Listing_Home FROM Calendar WHERE ID = 5"), "2");
+}
+
+} // namespace
+} // namespace Test
+
+namespace Test {
+namespace {
+
+TEST_F(MatchSetupTest, ComputerPurchasesWithoutExtendedInducements) {
+    ASSERT_TRUE(Start()) << Dump();
+    ASSERT_TRUE(Init(1, 0)) << Dump();
+    KR::CMatchTeam& computer = *Match().GetTeam(0);
+    KR::CMatchTeam& human = *Match().GetTeam(1);
+    Sdk::CRandom random(new Sdk::CRandomGenerator(11), true);
+
+    // The stop threshold (20000) at or above the cash: nothing is bought.
+    computer.m_uiPettyCashTotal = 20000;
+    ASSERT_TRUE(Match().BuyComputerTeamInducements(Match().GetMatchRules(), &random, computer, human));
+    EXPECT_TRUE(Match().GetTeamInducements(0)->empty());
+    EXPECT_EQ(computer.m_uiPettyCashUsed, 0u);
+
+    computer.m_uiPettyCashTotal = 400000;
+    ASSERT_TRUE(Match().BuyComputerTeamInducements(Match().GetMatchRules(), &random, computer, human));
+    const std::vector<KR::CMatchTeamInducement>& bought = *Match().GetTeamInducements(0);
+    ASSERT_FALSE(bought.empty());
+    for (const KR::CMatchTeamInducement& entry : bought) {
+        const int k = entry.m_iInducementId;
+        EXPECT_TRUE(k == 1 || k == 4 || k == 10 || k == 17) << k;
+        EXPECT_FALSE(entry.m_player.IsSet());
+    }
+    EXPECT_GT(computer.m_uiPettyCashUsed, 0u);
+    EXPECT_LE(computer.m_uiPettyCashUsed, 400000u);
+    EXPECT_EQ(computer.m_vecPlayersInit.size(), 12u) << "twelve players: nobody hired";
+}
+
+} // namespace
+} // namespace Test
+
+namespace Test {
+namespace {
+
+TEST_F(MatchSetupTest, InducementTurnAndAddedPlayers) {
+    ASSERT_TRUE(Start()) << Dump();
+    Exec("UPDATE Team_Listing SET iValue = 1200 WHERE ID = 1");
+    Exec("UPDATE Team_Listing SET iValue = 1000 WHERE ID = 2");
+    ASSERT_TRUE(Init(0, 0)) << Dump();
+    EXPECT_EQ(Match().GetPreferredSide(), 0);
+    EXPECT_TRUE(Match().SwitchInducementTurn()) << "the less valued side buys next";
+    EXPECT_EQ(Match().GetPreferredSide(), 1);
+    EXPECT_FALSE(Match().SwitchInducementTurn()) << "both have bought";
+    EXPECT_EQ(Match().GetPreferredSide(), 0);
+
+    // A network side pays the hire price of the players added for it.
+    KR::CMatchTeam& away = *Match().GetTeam(1);
+    away.m_ePlayerType = 2;
+    EXPECT_FALSE(Match().SwitchInducementTurn());
+    const KR::CDBRow type = away.m_playerTypes[0];
+    ASSERT_TRUE(Match().AddPlayerOfType(1, type[0].GetInt32(), false, 0)) << Dump();
+    ASSERT_EQ(away.m_vecPlayersInit.size(), 13u) << Dump();
+    const KR::CMatchPlayer& hired = away.m_vecPlayersInit.back();
+    EXPECT_EQ(hired.m_player[12].GetInt32(), 13);
+    EXPECT_EQ(hired.m_player[39].GetInt32(), 1);
+    EXPECT_EQ(hired.m_player[4].GetInt32(), 2);
+    EXPECT_EQ(away.m_uiPettyCashUsed, static_cast<uint32_t>(type[11].GetInt32() + 30000));
+    const bool loner = std::any_of(hired.m_skills.begin(), hired.m_skills.end(),
+                                   [](const KR::CDBRow& skill) { return skill[0].GetInt32() == 44; });
+    EXPECT_TRUE(loner);
+    for (size_t i = 0; i + 1 < away.m_vecPlayersInit.size(); ++i)
+        EXPECT_NE(away.m_vecPlayersInit[i].GetId(), hired.GetId());
+    EXPECT_FALSE(Match().AddPlayerOfType(2, type[0].GetInt32(), false, 0));
 }
 
 } // namespace
