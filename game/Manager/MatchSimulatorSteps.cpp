@@ -202,6 +202,7 @@ bool CMatchSimulator::SimulateMatch(const CDBRow& match, const CDBRow& rules) {
     for (CMatchTeamResult* result : results)
         for (CMatchPlayerResult& player : result->m_players) player.m_bDead = player.m_player.GetBool(DBColumn_bDead_42());
 
+    if (!m_pManagerMatch->ComputeMatchStatistics(Random())) return false;
     if (!m_pManagerChampionship->ProcessEndOfMatch()) return false;
     DeleteSimulatedTeams();
     return true;
