@@ -228,6 +228,7 @@ public:
 
     // Drawing.
     void SetDrawingEnabled(bool on) { m_bDrawingEnabled = on; }
+    bool IsDrawingEnabled() const { return m_bDrawingEnabled; }
     void SetModelTransform(const PrTransform& transform, bool apply);
     // A transform as device rows (row vectors: rotation columns scaled, then
     // the translation with 1), and the 3x4 form shader constants take (rows
@@ -329,6 +330,19 @@ public:
     bool GetSoftwareVertexProcessing() const { return m_bSoftwareVP; }
     uint32_t GetPixelShaderVersion() const { return m_auiShaderVersions[2]; }
     uint32_t GetVertexShaderVersion() const { return m_auiShaderVersions[5]; }
+    // The highest versions the device runs, and the versions in use (the
+    // graphics layer lowers them to the shader model it chose).
+    uint32_t GetMaxPixelShaderVersion() const { return m_auiShaderVersions[0]; }
+    uint32_t GetMaxVertexShaderVersion() const { return m_auiShaderVersions[3]; }
+    void SetPixelShaderVersion(uint32_t version) { m_auiShaderVersions[2] = version; }
+    void SetVertexShaderVersion(uint32_t version) { m_auiShaderVersions[5] = version; }
+    // The public effect flag word (read by the material shaders, written by
+    // the render steps and the graphics layer) and the current render
+    // context id (0: none).
+    uint32_t GetPublicEffectFlags() const { return m_uiPublicEffectFlags; }
+    void SetPublicEffectFlags(uint32_t flags) { m_uiPublicEffectFlags = flags; }
+    uint32_t GetRenderContextId() const { return m_uiRenderContextId; }
+    void SetRenderContextId(uint32_t id) { m_uiRenderContextId = id; }
     const uint32_t* GetShaderVersionRecord() const { return m_auiShaderVersions; }
     uint32_t GetSimultaneousRenderTargets() const { return m_uiSimultaneousRTs; }
     bool GetMipmapCubeMaps() const { return m_bMipCubeMaps; }
@@ -400,6 +414,8 @@ private:
     uint32_t m_auiShaderVersions[10] = {};
     CreationArguments m_kArgs;
     bool m_bDrawingEnabled = true;
+    uint32_t m_uiPublicEffectFlags = 0;
+    uint32_t m_uiRenderContextId = 0;
 
     std::unique_ptr<PrDX9ImplicitRenderTarget> m_pkImplicitTarget;
     PrDX9RenderTarget* m_pkCurrentTarget = nullptr;
