@@ -69,6 +69,9 @@ bool PrDDSMipMapReader::ReadHeader(PrBinaryStream& stream, uint32_t& width, uint
 
 bool PrDDSMipMapReader::ParseHeader(PrBinaryStream& stream) {
     if (!PrDDSReader::ParseHeader(stream)) return false;
+    // Cube maps and volumes keep every level: their faces and slices each
+    // hold a chain of their own.
+    if (IsImageSet()) return true;
     uint32_t skipped = 0;
     const uint64_t bytes = SkippedBytes(m_uiWidth, m_uiHeight, m_uiLevels, GetFileFormat(), m_iSkipCount, &skipped);
     if (skipped == 0) return true;
