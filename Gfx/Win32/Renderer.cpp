@@ -9,6 +9,7 @@
 #include "Sdk/Common/Any.h"
 #include "Sdk/Common/MT/Mutex.h"
 #include "Sdk/Data/DataTree.h"
+#include "Sdk/Utility/String.h"
 #include "engine3d/dx9renderer/PrD3DShaderConstants.h"
 #include "engine3d/dx9renderer/PrDX9Renderer.h"
 #include "engine3d/main/PrDevImageConverter.h"
@@ -33,15 +34,6 @@ constexpr ShaderLevelVersions kShaderLevels[] = {
     {Dev::D3DVS_VERSION(2, 0), Dev::D3DPS_VERSION(2, 0)},
     {Dev::D3DVS_VERSION(3, 0), Dev::D3DPS_VERSION(3, 0)},
 };
-
-bool StartsWithNoCase(const std::string& text, const char* prefix) {
-    const size_t n = std::strlen(prefix);
-    if (text.size() < n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-            return false;
-    return true;
-}
 
 // "(a,b,c)" -> the floats; false for any other shape or a bad number.
 bool ParseFloatTuple(const std::string& text, std::vector<float>& out) {
@@ -219,7 +211,7 @@ void CRenderer::ApplyAnisotropy(SceneEntry* entry) {
 
 void CRenderer::SetShaderVariable(const std::string& name, const Sdk::CAny& value) {
     static constexpr const char* kPrefix = "SHADER_";
-    if (!StartsWithNoCase(name, kPrefix)) return;
+    if (!Sdk::StrStartsWithNoCase(name, kPrefix)) return;
     const std::string constant = name.substr(std::strlen(kPrefix));
     uint8_t bytes[16] = {};
     uint32_t size = 0;
