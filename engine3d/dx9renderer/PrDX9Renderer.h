@@ -185,6 +185,8 @@ public:
     }
     static uint32_t GetMipmapSkipLevel() { return ms_uiMipmapSkipLevel; }
     const PrDX9DeviceDesc* GetDeviceDesc() const { return m_pkDeviceDesc; }
+    uint32_t GetAdapter() const { return m_uiAdapter; }
+    uint32_t GetDeviceType() const { return m_uiDeviceType; }
     uint32_t GetDisplayFormat() const { return m_uiDisplayFormat; }
 
     // Render targets and read-back.

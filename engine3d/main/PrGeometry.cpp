@@ -482,8 +482,9 @@ void PrGeometry::ListDebugStrings(PrDebugStrings& strings) const {
 void PrGeometry::CopyMembers(PrGeometry* clone, PrCloneContext& context) {
     PrAVObject::CopyMembers(clone, context);
     clone->m_spModelData = m_spModelData;
-    clone->m_auiRendererWords[0] = m_auiRendererWords[0];
-    clone->m_auiRendererWords[1] = m_auiRendererWords[1];
+    clone->m_uiRenderMask = m_uiRenderMask;
+    clone->m_uiRenderMask2 = m_uiRenderMask2;
+    clone->m_ucShadowReceiver = m_ucShadowReceiver;
     clone->m_ucPriority = m_ucPriority;
     clone->m_ucNoSort = m_ucNoSort;
     clone->m_ucBuiltFromData = m_ucBuiltFromData;

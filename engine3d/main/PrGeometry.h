@@ -158,6 +158,15 @@ public:
     uint32_t GetActivePlaneMask() const { return m_uiPlaneMask; }
     void SetActivePlaneMask(uint32_t mask) { m_uiPlaneMask = mask; }
     bool GetNoSort() const { return m_ucNoSort != 0; }
+    // The render pipeline's step-mask words: a geometry is drawn by the steps
+    // whose bits either word carries (both 0: drawn by no step). The engine
+    // only stores and copies them.
+    uint32_t GetRenderMask() const { return m_uiRenderMask; }
+    void SetRenderMask(uint32_t mask) { m_uiRenderMask = mask; }
+    uint32_t GetRenderMask2() const { return m_uiRenderMask2; }
+    void SetRenderMask2(uint32_t mask) { m_uiRenderMask2 = mask; }
+    bool GetShadowReceiver() const { return m_ucShadowReceiver != 0; }
+    void SetShadowReceiver(bool on) { m_ucShadowReceiver = on ? 1 : 0; }
     void SetNoSort(bool on) { m_ucNoSort = on ? 1 : 0; }
 
     // Sets the data's update class from the controllers and skinning and
@@ -204,7 +213,9 @@ protected:
     PrPointer<PrSkinInstance> m_spSkinInstance;
     uint32_t m_uiPlaneMask = 63;
     PrPointer<PrShader> m_spShader;
-    uint32_t m_auiRendererWords[2] = {0, 0};
+    uint32_t m_uiRenderMask = 0;
+    uint32_t m_uiRenderMask2 = 0;
+    uint8_t m_ucShadowReceiver = 1;
     uint8_t m_ucPriority = 255;
     uint8_t m_ucNoSort = 0;
     uint8_t m_ucBuiltFromData = 1;

@@ -48,6 +48,7 @@ float PrPoint3::Unitize() {
         z *= inv;
     } else {
         x = y = z = 0.0f;
+        return 0.0f;
     }
     return len;
 }

@@ -30,7 +30,8 @@ struct PrPoint3 {
     PrPoint3 Cross(const PrPoint3& o) const { return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x}; }
     float SqrLength() const { return x * x + y * y + z * z; }
     float Length() const { return std::sqrt(SqrLength()); }
-    // Normalises in place; a vector shorter than 1e-6 becomes zero. Returns the length.
+    // Normalises in place and returns the length; a vector not longer than 1e-6
+    // becomes zero and 0 is returned.
     float Unitize();
 
     static const PrPoint3 ZERO;

@@ -164,6 +164,10 @@ public:
     // One flag per vertex: 1 joins the vertex to the next one.
     const std::vector<uint8_t>& GetFlags() const { return m_kFlags; }
     void SetFlags(std::vector<uint8_t> flags) { m_kFlags = std::move(flags); }
+    uint8_t* GetFlagArray() { return m_kFlags.data(); }
+    // Only the first active vertices are drawn (all of them until set).
+    void SetActiveVertexCount(uint16_t count) override { m_usActiveVertices = count; }
+    uint16_t GetActiveVertexCount() const override { return std::min(m_usActiveVertices, m_usVertices); }
 
     void LoadBinary(PrStream& stream) override;
     void StoreBinary(PrStream& stream) override;
@@ -173,6 +177,7 @@ public:
 
 private:
     std::vector<uint8_t> m_kFlags;
+    uint16_t m_usActiveVertices = 0xFFFF;
 };
 
 class PrTriBasedGeom : public PrGeometry {

@@ -190,6 +190,14 @@ public:
     virtual Result SetDepthStencilSurface(Surface* surface) = 0;
     virtual Result UpdateSurface(Surface* source, const Rect* sourceRect, Surface* target, int32_t x,
                                  int32_t y) = 0;
+    // Copies a rectangle of one surface onto a rectangle of another, scaled
+    // with the given texture filter (rectangles null: whole surfaces). A
+    // backend that cannot copy between surfaces refuses.
+    virtual Result StretchRect(Surface* source, const Rect* sourceRect, Surface* target, const Rect* targetRect,
+                               uint32_t filter) {
+        (void)source; (void)sourceRect; (void)target; (void)targetRect; (void)filter;
+        return D3DERR_INVALIDCALL;
+    }
 
     virtual Result CreateVertexShader(const std::string& source, Shader** shader) = 0;
     virtual Result CreatePixelShader(const std::string& source, Shader** shader) = 0;

@@ -719,6 +719,36 @@ Result NullDevice::UpdateSurface(Surface* source, const Rect* sourceRect, Surfac
     return D3D_OK;
 }
 
+Result NullDevice::StretchRect(Surface* source, const Rect* sourceRect, Surface* target, const Rect* targetRect,
+                               uint32_t filter) {
+    Log("StretchRect(%s, %s, %u)", Name(source).c_str(), Name(target).c_str(), filter);
+    auto* from = dynamic_cast<NullSurface*>(source);
+    auto* to = dynamic_cast<NullSurface*>(target);
+    if (!from || !to || from->Desc().Format != to->Desc().Format || IsCompressedFormat(to->Desc().Format))
+        return D3DERR_INVALIDCALL;
+    auto inside = [](const Rect& r, const SurfaceDesc& d) {
+        return r.x1 >= 0 && r.y1 >= 0 && r.x2 > r.x1 && r.y2 > r.y1 && r.x2 <= static_cast<int32_t>(d.Width) &&
+               r.y2 <= static_cast<int32_t>(d.Height);
+    };
+    Rect src{0, 0, static_cast<int32_t>(from->Desc().Width), static_cast<int32_t>(from->Desc().Height)};
+    Rect dst{0, 0, static_cast<int32_t>(to->Desc().Width), static_cast<int32_t>(to->Desc().Height)};
+    if (sourceRect) src = *sourceRect;
+    if (targetRect) dst = *targetRect;
+    if (!inside(src, from->Desc()) || !inside(dst, to->Desc())) return D3DERR_INVALIDCALL;
+    const uint32_t bpp = FormatBitsPerPixel(to->Desc().Format) / 8;
+    const int64_t sw = src.x2 - src.x1, sh = src.y2 - src.y1, dw = dst.x2 - dst.x1, dh = dst.y2 - dst.y1;
+    for (int64_t row = 0; row < dh; ++row) {
+        const int64_t sy = src.y1 + (row * sh) / dh;
+        uint8_t* out = to->Bytes() + static_cast<size_t>(dst.y1 + row) * to->Pitch();
+        const uint8_t* in = from->Bytes() + static_cast<size_t>(sy) * from->Pitch();
+        for (int64_t col = 0; col < dw; ++col) {
+            const int64_t sx = src.x1 + (col * sw) / dw;
+            std::memcpy(out + static_cast<size_t>(dst.x1 + col) * bpp, in + static_cast<size_t>(sx) * bpp, bpp);
+        }
+    }
+    return D3D_OK;
+}
+
 Result NullDevice::CreateVertexShader(const std::string& source, Shader** shader) {
     if (!shader) return D3DERR_INVALIDCALL;
     *shader = new NullShader(NextResourceId(), source, false);

@@ -133,6 +133,9 @@ public:
     Result GetDepthStencilSurface(Surface** surface) override;
     Result SetDepthStencilSurface(Surface* surface) override;
     Result UpdateSurface(Surface* source, const Rect* sourceRect, Surface* target, int32_t x, int32_t y) override;
+    // Same formats, not compressed; scaled by nearest texel whatever the filter.
+    Result StretchRect(Surface* source, const Rect* sourceRect, Surface* target, const Rect* targetRect,
+                       uint32_t filter) override;
     Result CreateVertexShader(const std::string& source, Shader** shader) override;
     Result CreatePixelShader(const std::string& source, Shader** shader) override;
     Result SetVertexShader(Shader* shader) override;
