@@ -48,6 +48,16 @@ void PrD3DStageFilterAndClamp(PrD3DTextureStage* stage, int32_t filterMode, int3
 }
 } // namespace
 
+void PrD3DMapSamplerValues(int32_t filterMode, int32_t clampMode, uint32_t out[5]) {
+    const uint32_t filter = filterMode >= 0 && filterMode < 6 ? static_cast<uint32_t>(filterMode) : 1;
+    const uint32_t clamp = clampMode >= 0 && clampMode < 4 ? static_cast<uint32_t>(clampMode) : 3;
+    out[0] = kPrDX9Filters[filter][0];
+    out[1] = kPrDX9Filters[filter][1];
+    out[2] = kPrDX9Filters[filter][2];
+    out[3] = kPrDX9Address[clamp][0];
+    out[4] = kPrDX9Address[clamp][1];
+}
+
 // ---------------------------------------------------------------------------
 // Multi-pass base
 

@@ -23,6 +23,11 @@ class PrGeometry;
 class PrGeometryData;
 class PrPropertyState;
 
+// The sampler values of a texturing map's filter and clamp modes: minify,
+// magnify and mip filters, then address U and V (unknown modes take bilinear
+// filtering and wrapping).
+void PrD3DMapSamplerValues(int32_t filterMode, int32_t clampMode, uint32_t out[5]);
+
 class PrD3DShader : public PrShader {
     PrDeclareRTTI(PrD3DShader)
 public:

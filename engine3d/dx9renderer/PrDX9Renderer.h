@@ -187,6 +187,15 @@ public:
     const PrDX9DeviceDesc* GetDeviceDesc() const { return m_pkDeviceDesc; }
     uint32_t GetAdapter() const { return m_uiAdapter; }
     uint32_t GetDeviceType() const { return m_uiDeviceType; }
+    // The public effect flag word read by every effect shader (written by the
+    // render steps and the graphics renderer) and the current render context
+    // id (0: none), whose context set-up the effect shaders apply.
+    uint32_t GetPublicEffectFlags() const { return m_uiPublicEffectFlags; }
+    void SetPublicEffectFlags(uint32_t flags) { m_uiPublicEffectFlags = flags; }
+    uint32_t GetRenderContext() const { return m_uiRenderContext; }
+    void SetRenderContext(uint32_t context) { m_uiRenderContext = context; }
+    uint32_t GetRenderContextId() const { return m_uiRenderContext; }
+    void SetRenderContextId(uint32_t id) { m_uiRenderContext = id; }
     uint32_t GetDisplayFormat() const { return m_uiDisplayFormat; }
 
     // Render targets and read-back.
@@ -338,13 +347,6 @@ public:
     uint32_t GetMaxVertexShaderVersion() const { return m_auiShaderVersions[3]; }
     void SetPixelShaderVersion(uint32_t version) { m_auiShaderVersions[2] = version; }
     void SetVertexShaderVersion(uint32_t version) { m_auiShaderVersions[5] = version; }
-    // The public effect flag word (read by the material shaders, written by
-    // the render steps and the graphics layer) and the current render
-    // context id (0: none).
-    uint32_t GetPublicEffectFlags() const { return m_uiPublicEffectFlags; }
-    void SetPublicEffectFlags(uint32_t flags) { m_uiPublicEffectFlags = flags; }
-    uint32_t GetRenderContextId() const { return m_uiRenderContextId; }
-    void SetRenderContextId(uint32_t id) { m_uiRenderContextId = id; }
     const uint32_t* GetShaderVersionRecord() const { return m_auiShaderVersions; }
     uint32_t GetSimultaneousRenderTargets() const { return m_uiSimultaneousRTs; }
     bool GetMipmapCubeMaps() const { return m_bMipCubeMaps; }
@@ -352,6 +354,25 @@ public:
     static uint32_t GetTextureBlendStages() { return ms_uiTextureBlendStages; }
     static uint32_t GetSimultaneousTextures() { return ms_uiSimultaneousTextures; }
     static uint32_t GetSamplerCount() { return ms_uiSamplers; }
+
+    // Effect shaders: the flags effects are compiled with, the two vertex-
+    // and pixel-shader version limits (the device's maximum and the version
+    // in use), and software vertex processing: whether the device can do it
+    // and whether the mode may be switched (mixed vertex processing).
+    uint32_t GetShaderCompileFlags() const { return m_uiShaderCompileFlags; }
+    void SetShaderCompileFlags(uint32_t flags) { m_uiShaderCompileFlags = flags; }
+    uint32_t GetVertexShaderVersionLimit() const {
+        return m_auiShaderVersions[3] < m_auiShaderVersions[5] ? m_auiShaderVersions[3] : m_auiShaderVersions[5];
+    }
+    uint32_t GetPixelShaderVersionLimit() const {
+        return m_auiShaderVersions[0] < m_auiShaderVersions[2] ? m_auiShaderVersions[0] : m_auiShaderVersions[2];
+    }
+    void SetShaderVersionInUse(uint32_t vertexVersion, uint32_t pixelVersion) {
+        m_auiShaderVersions[5] = vertexVersion;
+        m_auiShaderVersions[2] = pixelVersion;
+    }
+    bool CanDoSoftwareVertexProcessing() const { return m_bSoftwareVP || m_bMixedVP; }
+    bool CanSwitchVertexProcessing() const { return m_bMixedVP; }
 
     // Process-wide start-up and shut-down of the renderer library.
     static void LibraryStartUp();
@@ -391,6 +412,8 @@ private:
     std::string m_kDescription;
     uint32_t m_uiAdapter = 0;
     uint32_t m_uiDeviceType = Dev::D3DDEVTYPE_HAL;
+    uint32_t m_uiPublicEffectFlags = 0;
+    uint32_t m_uiRenderContext = 0;
     void* m_pvFocusWindow = nullptr;
     uint32_t m_uiBehaviorFlags = 0;
     uint32_t m_uiDisplayFormat = 0;
@@ -416,8 +439,7 @@ private:
     uint32_t m_auiShaderVersions[10] = {};
     CreationArguments m_kArgs;
     bool m_bDrawingEnabled = true;
-    uint32_t m_uiPublicEffectFlags = 0;
-    uint32_t m_uiRenderContextId = 0;
+    uint32_t m_uiShaderCompileFlags = 0;
 
     std::unique_ptr<PrDX9ImplicitRenderTarget> m_pkImplicitTarget;
     PrDX9RenderTarget* m_pkCurrentTarget = nullptr;

@@ -432,7 +432,15 @@ PrDX9Direct3DTextureData* PrDX9Direct3DTextureData::Create(PrTexture* texture, P
         described = static_cast<Texture*>(d3dTexture)->GetLevelDesc(0, &desc);
     else if (d3dTexture->GetType() == D3DRTYPE_CUBETEXTURE)
         described = static_cast<CubeTexture*>(d3dTexture)->GetLevelDesc(0, &desc);
-    else
+    else if (d3dTexture->GetType() == D3DRTYPE_VOLUMETEXTURE) {
+        // A volume texture (the effects' lookup volumes): its top level's
+        // width, height and format.
+        VolumeDesc volume;
+        described = static_cast<VolumeTexture*>(d3dTexture)->GetLevelDesc(0, &volume);
+        desc.Format = volume.Format;
+        desc.Width = volume.Width;
+        desc.Height = volume.Height;
+    } else
         return nullptr;
     if (Failed(described) || desc.Format == D3DFMT_P8 || desc.Format == D3DFMT_A8P8) return nullptr;
     data->m_uiWidth = desc.Width;

@@ -80,6 +80,9 @@ public:
 
     // Renderer data (owned by the data; released when it goes).
     PrRefObject* GetRendererData() const { return m_spRendererData; }
+    // The vertex declaration an effect shader made for this data (held).
+    PrShaderDeclaration* GetShaderDeclaration() const { return m_spShaderDeclaration; }
+    void SetShaderDeclaration(PrShaderDeclaration* declaration) { m_spShaderDeclaration = declaration; }
     void SetRendererData(PrRefObject* data) { m_spRendererData = data; }
 
     PrObject* CreateClone(PrCloneContext& context) override;
@@ -132,6 +135,7 @@ protected:
     uint8_t m_ucCompressFlags = 0;
     PrPointer<PrRefObject> m_spAdditionalData;
     PrPointer<PrRefObject> m_spRendererData;
+    PrPointer<PrShaderDeclaration> m_spShaderDeclaration;
 };
 
 class PrGeometry : public PrAVObject {

@@ -137,3 +137,13 @@ PrShaderLibrary* PrShaderFactory::GetNextLibrary() {
     }
     return m_kLibraryWalk[m_uiLibraryWalkPos++];
 }
+
+namespace {
+std::string& PrEngineShaderFolderText() {
+    static std::string folder;
+    return folder;
+}
+} // namespace
+
+const std::string& PrGetEngineShaderFolder() { return PrEngineShaderFolderText(); }
+void PrSetEngineShaderFolder(const std::string& folder) { PrEngineShaderFolderText() = folder; }

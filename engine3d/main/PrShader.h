@@ -16,6 +16,12 @@
 
 class PrGeometry;
 
+// The engine's shader folder: set by the effect library from its first
+// folder, read by the shader toolkits (their texture folders), cleared at
+// shutdown (empty: none).
+const std::string& PrGetEngineShaderFolder();
+void PrSetEngineShaderFolder(const std::string& folder);
+
 class PrShader : public PrRefObject {
     PrDeclareRootRTTI(PrShader)
 public:

@@ -125,6 +125,29 @@ public:
     virtual Result UnlockRect(uint32_t face, uint32_t level) = 0;
 };
 
+// A volume texture's level: its size and the bytes of the whole level (rows
+// of blocks for compressed formats, slice after slice).
+struct VolumeDesc {
+    uint32_t Format = D3DFMT_UNKNOWN;
+    uint32_t Type = D3DRTYPE_VOLUME;
+    uint32_t Usage = 0;
+    uint32_t Pool = D3DPOOL_DEFAULT;
+    uint32_t Width = 0, Height = 0, Depth = 0;
+};
+struct LockedBox {
+    int32_t RowPitch = 0;
+    int32_t SlicePitch = 0;
+    void* pBits = nullptr;
+};
+
+class VolumeTexture : public BaseTexture {
+public:
+    virtual Result GetLevelDesc(uint32_t level, VolumeDesc* desc) const = 0;
+    // Locks a whole level.
+    virtual Result LockBox(uint32_t level, LockedBox* locked, uint32_t flags) = 0;
+    virtual Result UnlockBox(uint32_t level) = 0;
+};
+
 class VertexDeclaration : public Unknown {
 public:
     virtual uint32_t GetElementCount() const = 0;
@@ -181,6 +204,14 @@ public:
                                  uint32_t pool, Texture** texture) = 0;
     virtual Result CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool,
                                      CubeTexture** texture) = 0;
+    // Volume textures (levels 0: a full chain). Backends without them answer
+    // D3DERR_NOTAVAILABLE.
+    virtual Result CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels,
+                                       uint32_t usage, uint32_t format, uint32_t pool, VolumeTexture** texture) {
+        (void)width, (void)height, (void)depth, (void)levels, (void)usage, (void)format, (void)pool;
+        if (texture) *texture = nullptr;
+        return D3DERR_NOTAVAILABLE;
+    }
     virtual Result CreateDepthStencilSurface(uint32_t width, uint32_t height, uint32_t format,
                                              uint32_t multiSample, uint32_t quality, bool discard,
                                              Surface** surface) = 0;

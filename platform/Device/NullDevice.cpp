@@ -196,6 +196,61 @@ private:
     std::vector<Ref<NullSurface>> m_kSurfaces;
 };
 
+class NullVolumeTexture final : public VolumeTexture, public NullTagged {
+public:
+    NullVolumeTexture(NullDevice* device, uint32_t id, uint32_t width, uint32_t height, uint32_t depth,
+                      uint32_t levels, const VolumeDesc& base)
+        : NullTagged(id), m_pkDevice(device) {
+        uint32_t full = 1;
+        for (uint32_t side = std::max({width, height, depth}); side > 1; side >>= 1) ++full;
+        levels = levels == 0 || levels > full ? full : levels;
+        for (uint32_t i = 0; i < levels; ++i) {
+            Level level;
+            level.Desc = base;
+            level.Desc.Width = std::max(1u, width >> i);
+            level.Desc.Height = std::max(1u, height >> i);
+            level.Desc.Depth = std::max(1u, depth >> i);
+            level.RowPitch = FormatRowBytes(base.Format, level.Desc.Width);
+            level.SlicePitch = level.RowPitch * FormatRows(base.Format, level.Desc.Height);
+            level.Bytes.assign(size_t{level.SlicePitch} * level.Desc.Depth, 0);
+            m_kLevels.push_back(std::move(level));
+        }
+    }
+    Device* GetDevice() const override { return m_pkDevice; }
+    uint32_t GetPool() const override { return m_kLevels.empty() ? 0 : m_kLevels[0].Desc.Pool; }
+    uint32_t GetLevelCount() const override { return static_cast<uint32_t>(m_kLevels.size()); }
+    ResourceType GetType() const override { return D3DRTYPE_VOLUMETEXTURE; }
+    Result GetLevelDesc(uint32_t level, VolumeDesc* desc) const override {
+        if (!desc || level >= m_kLevels.size()) return D3DERR_INVALIDCALL;
+        *desc = m_kLevels[level].Desc;
+        return D3D_OK;
+    }
+    Result LockBox(uint32_t level, LockedBox* locked, uint32_t) override {
+        if (!locked || level >= m_kLevels.size() || m_kLevels[level].Locked) return D3DERR_INVALIDCALL;
+        Level& l = m_kLevels[level];
+        l.Locked = true;
+        locked->RowPitch = static_cast<int32_t>(l.RowPitch);
+        locked->SlicePitch = static_cast<int32_t>(l.SlicePitch);
+        locked->pBits = l.Bytes.data();
+        return D3D_OK;
+    }
+    Result UnlockBox(uint32_t level) override {
+        if (level >= m_kLevels.size() || !m_kLevels[level].Locked) return D3DERR_INVALIDCALL;
+        m_kLevels[level].Locked = false;
+        return D3D_OK;
+    }
+
+private:
+    struct Level {
+        VolumeDesc Desc;
+        uint32_t RowPitch = 0, SlicePitch = 0;
+        std::vector<uint8_t> Bytes;
+        bool Locked = false;
+    };
+    NullDevice* m_pkDevice;
+    std::vector<Level> m_kLevels;
+};
+
 class NullDeclaration final : public VertexDeclaration, public NullTagged {
 public:
     NullDeclaration(uint32_t id, const VertexElement* elements, uint32_t count)
@@ -652,6 +707,20 @@ Result NullDevice::CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t us
     const uint32_t id = NextResourceId();
     *texture = new NullCubeTexture(this, id, edge, levels, desc);
     Log("CreateCubeTexture(%u, %u, 0x%X, %u, %u) = %s", edge, levels, usage, format, pool, Name(*texture).c_str());
+    return D3D_OK;
+}
+
+Result NullDevice::CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels,
+                                       uint32_t usage, uint32_t format, uint32_t pool, VolumeTexture** texture) {
+    if (!texture || width == 0 || height == 0 || depth == 0 || !FormatRowBytes(format, 1)) return D3DERR_INVALIDCALL;
+    VolumeDesc desc;
+    desc.Format = format;
+    desc.Usage = usage;
+    desc.Pool = pool;
+    const uint32_t id = NextResourceId();
+    *texture = new NullVolumeTexture(this, id, width, height, depth, levels, desc);
+    Log("CreateVolumeTexture(%u, %u, %u, %u, 0x%X, %u, %u) = %s", width, height, depth, levels, usage, format, pool,
+        Name(*texture).c_str());
     return D3D_OK;
 }
 

@@ -126,6 +126,8 @@ public:
                          uint32_t pool, Texture** texture) override;
     Result CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool,
                              CubeTexture** texture) override;
+    Result CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t usage,
+                               uint32_t format, uint32_t pool, VolumeTexture** texture) override;
     Result CreateDepthStencilSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t multiSample,
                                      uint32_t quality, bool discard, Surface** surface) override;
     Result GetRenderTarget(uint32_t index, Surface** surface) override;
