@@ -86,6 +86,14 @@ uint32_t CRenderer::AnisotropyLevel(uint32_t value) {
     return std::min(level, 3u);
 }
 
+std::string CRenderer::GetShaderFolder() const {
+    return m_kDataFolder.empty() ? std::string(kShaderFolder) : m_kDataFolder + "/3d/Shaders";
+}
+
+std::string CRenderer::GetShaderProgramFolder() const {
+    return m_kDataFolder.empty() ? std::string(kShaderProgramFolder) : m_kDataFolder + "/3d/Shaders/Data/DX9";
+}
+
 void CRenderer::SetAnisotropy(uint32_t value) { m_uiAnisotropyLevel = AnisotropyLevel(value); }
 
 bool CRenderer::InitOptions(const Sdk::CDataTree* node) {
@@ -129,16 +137,23 @@ bool CRenderer::InitShaderSystem(const Sdk::CDataTree* node, PrRenderer* rendere
 
 bool CRenderer::LoadShaderLibrary(PrDX9Renderer* renderer) {
     if (PrShaderFactory::GetInstance() == nullptr) return false;
-    PrShaderFactory::UnregisterAllLibraries();
+    DropShaderLibraries();
     if (!CreateEffectLibrary(renderer)) return false;
-    PrShaderFactory::AddProgramDirectory(kShaderProgramFolder);
+    PrShaderFactory::AddProgramDirectory(GetShaderProgramFolder());
     return true;
 }
 
-void CRenderer::ReleaseShaderSystem() {
-    PrShaderFactory::RemoveProgramDirectory(kShaderProgramFolder);
-    ForgetEffectLibrary();
+void CRenderer::DropShaderLibraries() {
+    // The shaders the factory keeps were made by those libraries and go with
+    // them: a later attach asks the new library.
     PrShaderFactory::UnregisterAllLibraries();
+    PrShaderFactory::ClearShaderCache();
+}
+
+void CRenderer::ReleaseShaderSystem() {
+    PrShaderFactory::RemoveProgramDirectory(GetShaderProgramFolder());
+    ForgetEffectLibrary();
+    DropShaderLibraries();
     PrShaderToolkit::Destroy();
 }
 
@@ -192,9 +207,9 @@ void CRenderer::RestoreDeviceObjects() {
 
 bool CRenderer::InvalidateDeviceObjects() {
     ToolkitReleaseShaders();
-    PrShaderFactory::RemoveProgramDirectory(kShaderProgramFolder);
+    PrShaderFactory::RemoveProgramDirectory(GetShaderProgramFolder());
     ForgetEffectLibrary();
-    PrShaderFactory::UnregisterAllLibraries();
+    DropShaderLibraries();
     if (m_pRenderer) m_pRenderer->PurgeAllTextureData();
     OnDeviceReset(true);
     return true;

@@ -119,6 +119,12 @@ public:
     virtual bool SelectShaderModel(const Sdk::CDataTree* node, PrDX9Renderer* renderer);
 
     bool LoadShaderLibrary(PrDX9Renderer* renderer);
+    // The folder the "Data/..." folders lie in (empty: "Data" below the
+    // working folder); the game gives its data file system's root.
+    void SetDataFolder(const std::string& folder) { m_kDataFolder = folder; }
+    // "Data/3d/Shaders" and "Data/3d/Shaders/Data/DX9" below the data folder.
+    std::string GetShaderFolder() const;
+    std::string GetShaderProgramFolder() const;
     void SetTextureSkipLevels(int32_t levels);
     int32_t GetTextureSkipLevels() const;
     void ShowHardwareCursor(bool show);
@@ -171,8 +177,11 @@ protected:
     PrDDSMipMapReader* m_pDDSReader = nullptr;  // kept by the image converter
     uint32_t m_uiAnisotropyLevel = 0;
     int32_t m_iShaderLevel = 0;
+    std::string m_kDataFolder;
 
 private:
+    // Every library and every shader they made leave the shader factory.
+    static void DropShaderLibraries();
     // The toolkit seam (RendererToolkit.cpp): creation with the options,
     // destruction, and the calls this layer makes on it.
     bool CreateToolkit();
