@@ -9,8 +9,10 @@
 namespace {
 
 std::map<std::string, PrPointer<PrD3DGlobalConstantEntry>>& PrD3DGlobalRegistry() {
-    static std::map<std::string, PrPointer<PrD3DGlobalConstantEntry>> registry;
-    return registry;
+    // Outlives static destruction: a shader factory still holding effect
+    // libraries at process exit releases their constants after it.
+    static auto* registry = new std::map<std::string, PrPointer<PrD3DGlobalConstantEntry>>;
+    return *registry;
 }
 
 struct PrD3DPredefinedName {

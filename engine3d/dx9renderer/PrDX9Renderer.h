@@ -187,6 +187,15 @@ public:
     const PrDX9DeviceDesc* GetDeviceDesc() const { return m_pkDeviceDesc; }
     uint32_t GetAdapter() const { return m_uiAdapter; }
     uint32_t GetDeviceType() const { return m_uiDeviceType; }
+    // The public effect flag word read by every effect shader (written by the
+    // render steps and the graphics renderer) and the current render context
+    // id (0: none), whose context set-up the effect shaders apply.
+    uint32_t GetPublicEffectFlags() const { return m_uiPublicEffectFlags; }
+    void SetPublicEffectFlags(uint32_t flags) { m_uiPublicEffectFlags = flags; }
+    uint32_t GetRenderContext() const { return m_uiRenderContext; }
+    void SetRenderContext(uint32_t context) { m_uiRenderContext = context; }
+    uint32_t GetRenderContextId() const { return m_uiRenderContext; }
+    void SetRenderContextId(uint32_t id) { m_uiRenderContext = id; }
     uint32_t GetDisplayFormat() const { return m_uiDisplayFormat; }
 
     // Render targets and read-back.
@@ -338,13 +347,6 @@ public:
     uint32_t GetMaxVertexShaderVersion() const { return m_auiShaderVersions[3]; }
     void SetPixelShaderVersion(uint32_t version) { m_auiShaderVersions[2] = version; }
     void SetVertexShaderVersion(uint32_t version) { m_auiShaderVersions[5] = version; }
-    // The public effect flag word (read by the material shaders, written by
-    // the render steps and the graphics layer) and the current render
-    // context id (0: none).
-    uint32_t GetPublicEffectFlags() const { return m_uiPublicEffectFlags; }
-    void SetPublicEffectFlags(uint32_t flags) { m_uiPublicEffectFlags = flags; }
-    uint32_t GetRenderContextId() const { return m_uiRenderContextId; }
-    void SetRenderContextId(uint32_t id) { m_uiRenderContextId = id; }
     const uint32_t* GetShaderVersionRecord() const { return m_auiShaderVersions; }
     uint32_t GetSimultaneousRenderTargets() const { return m_uiSimultaneousRTs; }
     bool GetMipmapCubeMaps() const { return m_bMipCubeMaps; }
@@ -433,7 +435,7 @@ private:
     CreationArguments m_kArgs;
     bool m_bDrawingEnabled = true;
     uint32_t m_uiPublicEffectFlags = 0;
-    uint32_t m_uiRenderContextId = 0;
+    uint32_t m_uiRenderContext = 0;
 
     std::unique_ptr<PrDX9ImplicitRenderTarget> m_pkImplicitTarget;
     PrDX9RenderTarget* m_pkCurrentTarget = nullptr;

@@ -506,9 +506,18 @@ bool PrDDSReader::ParseHeader(PrBinaryStream& stream) {
         Refuse("DDS", "truncated header");
         return false;
     }
+    m_bCube = false;
+    m_uiDepth = 1;
     if ((flags & 0x800000u) && depth) {
-        Refuse("DDS", "volume textures are not supported");
-        return false;
+        if (!m_bAcceptSets) {
+            Refuse("DDS", "volume textures are not supported");
+            return false;
+        }
+        if (depth > kMaxSide) {
+            Refuse("DDS", "bad volume depth");
+            return false;
+        }
+        m_uiDepth = depth;
     }
     m_uiBitCount = 0;
     if (pfFlags & 4) {
@@ -548,7 +557,23 @@ bool PrDDSReader::ParseHeader(PrBinaryStream& stream) {
         return false;
     }
     if (caps2 & (0x200u | 0x200000u)) {
-        Refuse("DDS", "cube maps and volume textures are not supported");
+        if (!m_bAcceptSets) {
+            Refuse("DDS", "cube maps and volume textures are not supported");
+            return false;
+        }
+        if (caps2 & 0x200u) {
+            // Only complete cube maps: all six faces present.
+            if ((caps2 & 0xFC00u) != 0xFC00u || m_uiDepth != 1) {
+                Refuse("DDS", "cube map without all six faces");
+                return false;
+            }
+            m_bCube = true;
+        } else if (m_uiDepth == 1 && !(flags & 0x800000u)) {
+            Refuse("DDS", "volume texture without a depth");
+            return false;
+        }
+    } else if (m_uiDepth != 1) {
+        Refuse("DDS", "volume depth without the volume caps");
         return false;
     }
     if (!m_uiWidth || !m_uiHeight || m_uiWidth > kMaxSide || m_uiHeight > kMaxSide) {
@@ -564,6 +589,52 @@ bool PrDDSReader::ParseHeader(PrBinaryStream& stream) {
             Refuse("DDS", "more mip levels than the image size allows");
             return false;
         }
+    }
+    return true;
+}
+
+bool PrDDSReader::ReadImageSet(PrBinaryStream& stream, PrDDSImageSet& out) {
+    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    out = PrDDSImageSet();
+    m_bAcceptSets = true;
+    const bool parsed = ParseHeader(stream);
+    m_bAcceptSets = false;
+    if (!parsed) return false;
+    out.m_uiWidth = m_uiWidth;
+    out.m_uiHeight = m_uiHeight;
+    out.m_uiDepth = m_uiDepth;
+    out.m_uiLevels = m_uiLevels;
+    if (m_uiDepth > 1) {
+        out.m_eKind = PrDDSImageSet::IMAGE_VOLUME;
+        const uint32_t width = m_uiWidth, height = m_uiHeight, levels = m_uiLevels;
+        bool ok = true;
+        m_uiLevels = 1;
+        for (uint32_t level = 0; level < levels && ok; ++level) {
+            m_uiWidth = std::max(1u, width >> level);
+            m_uiHeight = std::max(1u, height >> level);
+            const uint32_t slices = std::max(1u, m_uiDepth >> level);
+            out.m_kSlices.emplace_back();
+            for (uint32_t slice = 0; slice < slices && ok; ++slice) {
+                PrPointer<PrPixelData> image = ReadPixels(stream, nullptr);
+                ok = image != nullptr;
+                out.m_kSlices.back().push_back(image);
+            }
+        }
+        m_uiWidth = width;
+        m_uiHeight = height;
+        m_uiLevels = levels;
+        if (!ok) out.m_kSlices.clear();
+        return ok;
+    }
+    const uint32_t faces = m_bCube ? 6 : 1;
+    out.m_eKind = m_bCube ? PrDDSImageSet::IMAGE_CUBE : PrDDSImageSet::IMAGE_2D;
+    for (uint32_t face = 0; face < faces; ++face) {
+        PrPointer<PrPixelData> image = ReadPixels(stream, nullptr);
+        if (!image) {
+            out.m_kImages.clear();
+            return false;
+        }
+        out.m_kImages.push_back(image);
     }
     return true;
 }

@@ -91,22 +91,47 @@ private:
     uint32_t m_uiFilePixelBytes = 0;
 };
 
+// The images of a DDS file: one 2D image; the six faces of a cube map (in
+// the file's order +X, -X, +Y, -Y, +Z, -Z), each with every level; or the
+// slices of a volume texture, level by level (level i has max(1, depth >> i)
+// slices of that level's size, each a one-level image).
+struct PrDDSImageSet {
+    enum Kind { IMAGE_2D, IMAGE_CUBE, IMAGE_VOLUME };
+    Kind m_eKind = IMAGE_2D;
+    uint32_t m_uiWidth = 0, m_uiHeight = 0, m_uiDepth = 1, m_uiLevels = 1;
+    // 2D: one image; cube: six faces.
+    std::vector<PrPointer<PrPixelData>> m_kImages;
+    // Volume: [level][slice].
+    std::vector<std::vector<PrPointer<PrPixelData>>> m_kSlices;
+};
+
 // DirectDraw surfaces: DXT1/3/5 and 16-, 24- and 32-bit RGB(A), with mip
 // maps. The header answers the file's own format (for instance 5-6-5); the
-// image read is DXT, PD_RGB24 or PD_RGBA32.
+// image read is DXT, PD_RGB24 or PD_RGBA32. ReadFile reads 2D images only;
+// ReadImageSet also reads cube maps (all six faces) and volume textures.
 class PrDDSReader : public PrFileImageReader {
 public:
     PrDDSReader() : PrFileImageReader({".dds"}) { m_kFormat = PrImageFormat::PD_DXT1; }
+
+    // Any DDS image the reader knows (stream at the start of the file);
+    // false, with a warning, for a damaged or truncated file.
+    bool ReadImageSet(PrBinaryStream& stream, PrDDSImageSet& out);
 
 protected:
     bool ParseHeader(PrBinaryStream& stream) override;
     PrPointer<PrPixelData> ReadPixels(PrBinaryStream& stream, PrPixelData* reuse) override;
     const PrImageFormat& GetFileFormat() const override { return m_kFileFormat; }
+    // The header read last was a cube map or a volume texture.
+    bool IsImageSet() const { return m_bCube || m_uiDepth > 1; }
 
 private:
     uint32_t m_uiBitCount = 0;
     uint32_t m_auiMask[4] = {0, 0, 0, 0};
     PrImageFormat m_kFileFormat{PrImageFormat::PIXFMT_DXT1, 0};
+    // Cube maps and volumes pass the header only while a set is read.
+    bool m_bAcceptSets = false;
+    bool m_bCube = false;
+    uint32_t m_uiDepth = 1;
 };
 
 // Silicon Graphics images: 1 to 4 channels of 1 or 2 bytes, plain or

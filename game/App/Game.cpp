@@ -37,6 +37,8 @@
 #include "platform/InstanceLock.h"
 #include "game/App/Splash.h"
 #include "engine3d/animation/PrAnimationLibrary.h"
+#include "engine3d/main/PrDevImageConverter.h"
+#include "engine3d/main/PrKitFiles.h"
 #include "engine3d/main/PrMainLibrary.h"
 
 namespace KR {
@@ -243,6 +245,11 @@ bool CGame::Init() {
     PrAnimationLibraryRegister();
     PrLibrariesStartUp();
     m_bEngineStarted = true;
+    // The engine reads its files through the data file system (archives
+    // included) and its images through the full converter, in front of
+    // which the renderer puts its mip-level skipping DDS reader.
+    PrUseKitFileSystem(GetFileSystem());
+    PrImageConverter::SetCurrent(new PrDevImageConverter);
 
     if (!RegisterAndInitSystems()) {
         if (!m_bQuietEnd) m_iExitCode = kExitFailure;
@@ -261,6 +268,7 @@ bool CGame::Update() {
 void CGame::Release() {
     ReleaseSystems();
     if (m_bEngineStarted) {
+        PrUseKitFileSystem(nullptr);
         PrLibrariesShutDown();
         m_bEngineStarted = false;
     }

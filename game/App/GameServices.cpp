@@ -4,6 +4,8 @@
 // events to those services.
 #include <algorithm>
 
+#include <SDL.h>
+
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/Output.h"
 #include "Sdk/Common/WindowHandleHolder.h"
@@ -13,6 +15,8 @@
 #include "Sdk/Net/NetManager.h"
 #include "game/App/CmdLine.h"
 #include "game/App/Game.h"
+
+#include <SDL.h>
 #include "game/App/GameManagerLink.h"
 #include "game/App/GameRulesHost.h"
 #include "game/App/GameVariables.h"
@@ -266,13 +270,14 @@ bool CGame::InitRenderer(Sdk::CDataTree* node) {
     m_pRenderer = std::make_unique<CRenderer>();
     if (IsDebug()) CRenderer::SetNvPerfHud(m_pCmdLine && m_pCmdLine->IsNvPerf());
 
-    // The user's video mode (none yet: the renderer takes its own size, and
-    // neither the full-screen splash wait nor the logo size applies).
+    // The user's video mode; without one the renderer takes the window's size.
     const COptions* options = m_pUserData ? m_pUserData->GetOptions() : nullptr;
     C3DVideoMode* videoMode = options != nullptr ? options->GetCurrentVideoMode() : nullptr;
+    int windowWidth = 0, windowHeight = 0;
+    if (auto* window = static_cast<SDL_Window*>(GetWindowHandle())) SDL_GetWindowSize(window, &windowWidth, &windowHeight);
 
     if (!m_pRenderer->Init(node, GetFileSystem(), m_pUserFileSystem.get(), videoMode, GetWindowHandle(), GetLog(),
-                           nullptr)) {
+                           nullptr, windowWidth, windowHeight)) {
         Sdk::Report(__FILE__, __LINE__, Sdk::OUTPUT_ERROR, "Could not initialize rendering system !");
         return false;
     }

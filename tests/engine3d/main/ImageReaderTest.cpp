@@ -515,3 +515,66 @@ TEST(ImageReaders, TextureRecordsReadTheirFilesThroughTheConverter) {
 }
 
 } // namespace
+
+// --- DDS cube maps and volume textures ---------------------------------------
+
+TEST(ImageReaders, DdsCubeMapsAndVolumes) {
+    PrDDSReader reader;
+    auto read = [&](const Bytes& b, PrDDSImageSet& set) {
+        const std::string file = Str(b);
+        PrMemStream stream(file.data(), static_cast<uint32_t>(file.size()));
+        return reader.ReadImageSet(stream, set);
+    };
+    PrDDSImageSet set;
+
+    // A 4 x 4 DXT1 cube map with 3 levels: six faces, each 8 + 8 + 8 bytes,
+    // face after face.
+    Bytes cube = Dds(4, 4, 3, 4, 0x31545844, 0, 0, 0, 0, 0, 0x401008, 0xFE00);
+    for (int face = 0; face < 6; ++face)
+        for (int i = 0; i < 24; ++i) cube.U8(static_cast<uint8_t>(face * 24 + i));
+    ASSERT_TRUE(read(cube, set));
+    EXPECT_EQ(set.m_eKind, PrDDSImageSet::IMAGE_CUBE);
+    ASSERT_EQ(set.m_kImages.size(), 6u);
+    for (uint32_t face = 0; face < 6; ++face) {
+        EXPECT_EQ(set.m_kImages[face]->GetNumMipmapLevels(), 3u);
+        EXPECT_EQ(set.m_kImages[face]->GetPixels(0)[0], face * 24);
+        EXPECT_EQ(set.m_kImages[face]->GetPixels(2)[0], face * 24 + 16);
+    }
+    // ReadFile still takes 2D images only.
+    EXPECT_FALSE(ReadWith(reader, Str(cube)));
+
+    // A 2 x 2 x 4 RGBA volume with 2 levels: 4 slices of 2 x 2, then 2 of 1 x 1.
+    Bytes volume;
+    volume.U32(0x20534444).U32(124).U32(0x801007).U32(2).U32(2).U32(0).U32(4).U32(2);
+    for (int i = 0; i < 11; ++i) volume.U32(0);
+    volume.U32(32).U32(0x41).U32(0).U32(32).U32(0xFF).U32(0xFF00).U32(0xFF0000).U32(0xFF000000u);
+    volume.U32(0x401008).U32(0x200000).U32(0).U32(0).U32(0);
+    for (int slice = 0; slice < 4; ++slice)
+        for (int i = 0; i < 16; ++i) volume.U8(static_cast<uint8_t>(slice * 16 + i));
+    for (int slice = 0; slice < 2; ++slice)
+        for (int i = 0; i < 4; ++i) volume.U8(static_cast<uint8_t>(200 + slice * 4 + i));
+    ASSERT_TRUE(read(volume, set));
+    EXPECT_EQ(set.m_eKind, PrDDSImageSet::IMAGE_VOLUME);
+    EXPECT_EQ(set.m_uiDepth, 4u);
+    ASSERT_EQ(set.m_kSlices.size(), 2u);
+    ASSERT_EQ(set.m_kSlices[0].size(), 4u);
+    ASSERT_EQ(set.m_kSlices[1].size(), 2u);
+    EXPECT_EQ(set.m_kSlices[0][3]->GetPixels(0)[0], 48);
+    EXPECT_EQ(set.m_kSlices[1][1]->GetWidth(0), 1u);
+    EXPECT_EQ(set.m_kSlices[1][1]->GetPixels(0)[0], 204);
+
+    // A plain 2D file comes back as one image.
+    Bytes flat = Dds(4, 4, 0, 4, 0x31545844, 0, 0, 0, 0, 0);
+    for (int i = 0; i < 8; ++i) flat.U8(static_cast<uint8_t>(i));
+    ASSERT_TRUE(read(flat, set));
+    EXPECT_EQ(set.m_eKind, PrDDSImageSet::IMAGE_2D);
+    EXPECT_EQ(set.m_kImages.size(), 1u);
+
+    // Refused: a cube map missing a face, a truncated volume.
+    EXPECT_FALSE(read(Dds(4, 4, 0, 4, 0x31545844, 0, 0, 0, 0, 0, 0x1008, 0x7E00), set));
+    const std::string whole = Str(volume);
+    const std::string cut = whole.substr(0, whole.size() - 3);
+    PrMemStream shortVolume(cut.data(), static_cast<uint32_t>(cut.size()));
+    EXPECT_FALSE(reader.ReadImageSet(shortVolume, set));
+    EXPECT_TRUE(set.m_kSlices.empty());
+}

@@ -1,0 +1,200 @@
+// The game renderer starts headless from the content: the shipped "Renderer"
+// node, the shipped effects, the null device; it draws the main scene
+// through the render steps the options give, keeps its render targets
+// through a shader reload and a device loss, and answers the developer
+// toggles.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "Gfx/AppToolkit.h"
+#include "Gfx/FrameRenderer.h"
+#include "Gfx/Win32/DX9RenderTargetMgr.h"
+#include "Sdk/Common/Any.h"
+#include "Sdk/Data/DataParser.h"
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/File/FileSystem.h"
+#include "engine3d/dx9renderer/PrDX9Renderer.h"
+#include "engine3d/main/PrDevImageConverter.h"
+#include "engine3d/main/PrPixelData.h"
+#include "engine3d/main/PrTexture.h"
+#include "game/Gfx/3DRenderer.h"
+#include "game/Gfx/Renderer.h"
+#include "platform/Device/NullDevice.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/NullEngine.h"
+
+namespace {
+
+// The shipped "Renderer" node.
+std::unique_ptr<Sdk::CDataTree> ShippedRendererNode() {
+    Sdk::CFileSystem files;
+    files.SetBasePath(KRUNBALL_DATA_DIR);
+    files.SetSubFolder("");
+    std::unique_ptr<Sdk::CDataTree> root = Sdk::CDataParser::Load(&files, "KrunballEvergild.xml");
+    if (!root) return nullptr;
+    const Sdk::CDataTree* renderer = root->FindChild("Renderer");
+    return renderer ? std::make_unique<Sdk::CDataTree>(*renderer) : nullptr;
+}
+
+void SetChild(Sdk::CDataTree& node, const char* name, bool value) {
+    node.GetOrCreateChild(name)->SetValue(Sdk::CAny(value));
+}
+
+std::vector<uint32_t> StepBits(KR::CRenderer& renderer) {
+    std::vector<uint32_t> bits;
+    KRAppToolkit* toolkit = renderer.GetToolkit();
+    if (toolkit && toolkit->GetFrameRenderer())
+        for (IRenderStep* step : toolkit->GetFrameRenderer()->GetSteps()) bits.push_back(step->GetStepBit());
+    return bits;
+}
+
+class GameRendererStart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::Test::StartNullEngine();
+        // The game installs the full image converter at start-up.
+        if (!dynamic_cast<PrDevImageConverter*>(PrImageConverter::GetCurrent()))
+            PrImageConverter::SetCurrent(new PrDevImageConverter);
+        m_kData.SetBasePath(KRUNBALL_DATA_DIR);
+        m_kData.SetSubFolder("");
+        m_spNode = ShippedRendererNode();
+        ASSERT_TRUE(m_spNode);
+    }
+    void TearDown() override {
+        if (m_spRenderer) m_spRenderer->Release();
+        m_spRenderer.reset();
+    }
+    bool Start() {
+        m_spRenderer = std::make_unique<KR::CRenderer>();
+        return m_spRenderer->Init(m_spNode.get(), &m_kData, nullptr, nullptr, nullptr, m_kLog.Log(), nullptr, 320, 240);
+    }
+
+    ::Test::CLogCapture m_kLog;
+    Sdk::CFileSystem m_kData;
+    std::unique_ptr<Sdk::CDataTree> m_spNode;
+    std::unique_ptr<KR::CRenderer> m_spRenderer;
+};
+
+} // namespace
+
+TEST_F(GameRendererStart, TheMinimalConfigurationDrawsTheMinimalStepList) {
+    // The shipped node keeps shadows and grass off for now.
+    EXPECT_FALSE(m_spNode->GetChildBool("Shadows", true));
+    EXPECT_FALSE(m_spNode->GetChildBool("Grass", true));
+    EXPECT_FALSE(m_spNode->GetChildBool("LightIndexing", true));
+    SetChild(*m_spNode, "Glow", false);
+
+    ASSERT_TRUE(Start()) << m_kLog.All();
+    EXPECT_TRUE(m_kLog.Has("Found .FX File")) << m_kLog.All();
+    EXPECT_TRUE(m_kLog.Has("Loaded ")) << m_kLog.All();
+    PrDX9Renderer* engine = m_spRenderer->GetEngineRenderer();
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(engine->GetTargetWidth(), 320u);
+    EXPECT_EQ(m_spRenderer->GetShaderLevel(), 1);  // "Shaders" 1 on a 3.0 device
+
+    // Opaque, no-sorter, alpha, main and outline, with the mask of the minimal settings.
+    EXPECT_EQ(StepBits(*m_spRenderer), (std::vector<uint32_t>{0x4, 0x8, 0x10, 0x100, 0x1000}));
+    EXPECT_EQ(m_spRenderer->GetActiveSteps(), 0xFFFFF580u);
+
+    // A frame is drawn and presented on the null device.
+    auto* device = dynamic_cast<Dev::NullDevice*>(engine->GetD3DDevice());
+    ASSERT_NE(device, nullptr);
+    device->ClearCallLog();
+    device->EnableCallLog(true);
+    EXPECT_TRUE(m_spRenderer->Update(16.0f));
+    device->EnableCallLog(false);
+    const auto& calls = device->GetCallLog();
+    auto has = [&](const char* prefix) {
+        return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_TRUE(has("BeginScene"));
+    EXPECT_TRUE(has("Present"));
+    // The anisotropy level of "Anisotropy" 2 and the flag bit above it.
+    EXPECT_EQ(engine->GetPublicEffectFlags() & 0x1Cu, 0x14u);
+    // The mip-level reader takes the "MipMap" count.
+    EXPECT_EQ(m_spRenderer->GetTextureSkipLevels(), 1);
+
+    // A shader reload keeps the step list and draws on.
+    m_spRenderer->ReloadShaders();
+    EXPECT_EQ(m_spRenderer->GetActiveSteps(), 0xFFFFF580u);
+    EXPECT_EQ(StepBits(*m_spRenderer).size(), 5u);
+    EXPECT_TRUE(m_spRenderer->Update(16.0f));
+}
+
+TEST_F(GameRendererStart, TheShippedNodeAddsTheGlowStep) {
+    ASSERT_TRUE(Start()) << m_kLog.All();
+    EXPECT_EQ(StepBits(*m_spRenderer), (std::vector<uint32_t>{0x4, 0x8, 0x10, 0x100, 0x800, 0x1000}));
+    EXPECT_TRUE(m_spRenderer->IsGlowEnabled());
+    EXPECT_TRUE(m_spRenderer->Update(16.0f));
+    // The glow parameters reach the glow step and come back.
+    const float threshold[4] = {0.5f, 0.5f, 0.5f, 0.0f};
+    ASSERT_TRUE(m_spRenderer->SetGlowParameters(threshold, 1.0f, 2.0f));
+    float width = 0.0f, strength = 0.0f, back[4] = {};
+    ASSERT_TRUE(m_spRenderer->GetPostGlowParameters(back, &width, &strength));
+    EXPECT_EQ(back[0], 0.5f);
+    EXPECT_EQ(strength, 2.0f);
+}
+
+TEST_F(GameRendererStart, RenderTargetsKeepTheirTexturesThroughReloadAndLoss) {
+    ASSERT_TRUE(Start()) << m_kLog.All();
+    Gfx::Win32::CDX9RenderTargetMgr* targets = m_spRenderer->GetRenderTargetManager();
+    ASSERT_NE(targets, nullptr);
+    Gfx::Win32::CDX9RenderTarget* target =
+        targets->CreateTarget(64, 64, Dev::D3DFMT_A8R8G8B8, Dev::D3DFMT_UNKNOWN, true, false, false, 1);
+    ASSERT_NE(target, nullptr);
+    PrTexture* texture = target->GetColorTexture();
+    ASSERT_NE(texture, nullptr);
+
+    m_spRenderer->ReloadShaders();
+    EXPECT_EQ(target->GetColorTexture(), texture);
+    EXPECT_TRUE(m_spRenderer->Update(16.0f));
+
+    // A scripted loss: the device is reset, the engine texture stays and
+    // points at a new device texture; the frame goes on.
+    PrDX9Renderer* engine = m_spRenderer->GetEngineRenderer();
+    auto* device = dynamic_cast<Dev::NullDevice*>(engine->GetD3DDevice());
+    ASSERT_NE(device, nullptr);
+    device->ScriptCooperativeLevel({Dev::D3DERR_DEVICELOST, Dev::D3DERR_DEVICENOTRESET});
+    const uint32_t resets = engine->GetResetCounter();
+    for (int i = 0; i < 4; ++i) m_spRenderer->Update(16.0f);
+    EXPECT_GT(engine->GetResetCounter(), resets);
+    EXPECT_EQ(target->GetColorTexture(), texture);
+    EXPECT_TRUE(target->m_spD3DColor);
+    EXPECT_TRUE(m_spRenderer->Update(16.0f));
+}
+
+TEST_F(GameRendererStart, NoEffectFilesMakeInitFail) {
+    Sdk::CFileSystem empty;
+    empty.SetBasePath("/nonexistent-krunball-data");
+    empty.SetSubFolder("");
+    m_spRenderer = std::make_unique<KR::CRenderer>();
+    EXPECT_FALSE(m_spRenderer->Init(m_spNode.get(), &empty, nullptr, nullptr, nullptr, m_kLog.Log(), nullptr));
+    EXPECT_TRUE(m_kLog.Has("Renderer : could not initialize the graphics renderer")) << m_kLog.All();
+    EXPECT_FALSE(m_spRenderer->Init(nullptr, &m_kData, nullptr, nullptr, nullptr, m_kLog.Log(), nullptr));
+}
+
+TEST(GameRendererHooks, TextureFailuresAndDrawLines) {
+    ::Test::CLogCapture log;
+    PrPointer<PrSourceTexture> named = new PrSourceTexture;
+    named->SetFileName("Textures/Missing.dds");
+    PrPointer<PrPixelData> image = KR::CRenderer::OnTextureLoadFailure(named, 0x80000005u);
+    EXPECT_TRUE(image);
+    EXPECT_TRUE(log.Has("Texture loading failure : Textures/Missing.dds")) << log.All();
+    KR::CRenderer::OnTextureLoadFailure(nullptr, 0x80000005u);
+    EXPECT_TRUE(log.Has("Texture loading failure !")) << log.All();
+}
+
+TEST(GameRendererHooks, CursorFilesLeaveOutAnimationFrames) {
+    const std::string folder = ::testing::TempDir() + "/krunball-cursors";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder + "/sub");
+    for (const char* name : {"Normal.tga", "Normal_0000.tga", "Normal_0100.tga", "_abcd.tga"})
+        std::ofstream(folder + "/" + name) << "x";
+    EXPECT_EQ(KR::CRenderer::ListCursorFiles(folder), (std::vector<std::string>{"Normal.tga", "_abcd.tga"}));
+    std::filesystem::remove_all(folder);
+}
