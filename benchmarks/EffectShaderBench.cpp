@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchmarks/NullBenchRenderer.h"
+
 #include <unistd.h>
 
 #include <chrono>
@@ -45,16 +47,6 @@ technique Bench < string shadername = "BenchMaterial"; string classname = "KRMat
 }
 )FX";
 
-PrDX9Renderer* EffectBenchRenderer() {
-    static PrPointer<PrDX9Renderer> renderer = [] {
-        if (auto* existing = PrObject::CastTo<PrDX9Renderer>(PrRenderer::GetRenderer()))
-            return PrPointer<PrDX9Renderer>(existing);
-        PrDX9SetDeviceBackend("null");
-        return PrPointer<PrDX9Renderer>(PrDX9Renderer::Create(1024, 768, 0, nullptr, nullptr));
-    }();
-    return renderer;
-}
-
 std::vector<PrPointer<PrTriShape>> MakeEffectBenchQuads(int count) {
     std::vector<PrPointer<PrTriShape>> quads;
     for (int i = 0; i < count; ++i) {
@@ -70,7 +62,7 @@ std::vector<PrPointer<PrTriShape>> MakeEffectBenchQuads(int count) {
 }
 
 void BM_EffectFrameAgainstDefaultShader(benchmark::State& state) {
-    PrDX9Renderer* renderer = EffectBenchRenderer();
+    PrDX9Renderer* renderer = NullBenchRenderer();
     if (!renderer) return state.SkipWithError("no renderer");
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("krunball-effect-bench-" + std::to_string(getpid()));

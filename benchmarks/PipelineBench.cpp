@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchmarks/NullBenchRenderer.h"
+
 #include <chrono>
 
 #include "Gfx/AppToolkit.h"
@@ -16,17 +18,8 @@
 
 namespace {
 
-PrDX9Renderer* PipelineBenchRenderer() {
-    static PrPointer<PrDX9Renderer> renderer = [] {
-        PrDX9SetDeviceBackend("null");
-        PrLibrariesStartUp();
-        return PrPointer<PrDX9Renderer>(PrDX9Renderer::Create(1024, 768, 0, nullptr, nullptr));
-    }();
-    return renderer;
-}
-
 void BM_PipelineFrameAgainstClick(benchmark::State& state) {
-    PrDX9Renderer* renderer = PipelineBenchRenderer();
+    PrDX9Renderer* renderer = NullBenchRenderer();
     if (!renderer) return state.SkipWithError("no renderer");
     auto* positions = new PrPoint3[3]{PrPoint3(-0.1f, -0.1f, 0), PrPoint3(0.1f, -0.1f, 0), PrPoint3(0, 0.1f, 0)};
     PrPointer<PrTriShapeData> data =

@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchmarks/NullBenchRenderer.h"
+
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -18,15 +20,6 @@
 namespace {
 
 using BenchClock = std::chrono::steady_clock;
-
-PrDX9Renderer* BenchRenderer() {
-    static PrPointer<PrDX9Renderer> renderer = [] {
-        PrDX9SetDeviceBackend("null");
-        PrLibrariesStartUp();
-        return PrPointer<PrDX9Renderer>(PrDX9Renderer::Create(1024, 768, 0, nullptr, nullptr));
-    }();
-    return renderer;
-}
 
 PrTriShapeData* MakeBenchData(uint16_t vertices) {
     auto* positions = new PrPoint3[vertices];
@@ -48,7 +41,7 @@ PrTriShapeData* MakeBenchData(uint16_t vertices) {
 }
 
 void BM_PackVerticesAgainstMemcpy(benchmark::State& state) {
-    PrDX9Renderer* renderer = BenchRenderer();
+    PrDX9Renderer* renderer = NullBenchRenderer();
     if (!renderer) return state.SkipWithError("no renderer");
     PrPointer<PrTriShapeData> a = MakeBenchData(50000), b = MakeBenchData(50000);
     std::vector<uint8_t> source(100000 * 32, 1), target(source.size());
@@ -71,7 +64,7 @@ void BM_PackVerticesAgainstMemcpy(benchmark::State& state) {
 BENCHMARK(BM_PackVerticesAgainstMemcpy)->Unit(benchmark::kMillisecond);
 
 void BM_ClickAgainstFlatCull(benchmark::State& state) {
-    PrDX9Renderer* renderer = BenchRenderer();
+    PrDX9Renderer* renderer = NullBenchRenderer();
     if (!renderer) return state.SkipWithError("no renderer");
     PrPointer<PrTriShapeData> quad = MakeBenchData(4);
     PrPointer<PrNode> root = new PrNode;
