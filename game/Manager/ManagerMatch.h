@@ -159,8 +159,9 @@ struct CInducementResult {
 
 // The computer's inducement purchase settings, read from the "Match" node's
 // "Inducements/AI" (keys relative to it); every field an unsigned 32-bit
-// value, 0 when its key is absent. The two petty-cash values are
-// "Inducements/PettyCash/AI/CashThreshold" and ".../CashToAdd" of the node.
+// value, 0 when its key is absent. The computer's petty cash
+// ("Inducements/PettyCash/AI/...") is read once, with the tuning, into
+// CInducementsTuning.
 struct CInducementsAISettings {
     uint32_t m_uiStopWhenCashLessThan = 0;        // "StopWhenCashLessThan"
     uint32_t m_uiWizardWeight = 0;                // "Wizard/Weight"
@@ -169,8 +170,6 @@ struct CInducementsAISettings {
     uint32_t m_uiBriberyOfPlayerWeight = 0;       // "BriberyOfPlayer/Weight"
     uint32_t m_uiBodyguardWeight = 0;             // "Bodyguard/Weight"
     uint32_t m_uiDopeTestWeight = 0;              // "DopeTest/Weight"
-    uint32_t m_uiPettyCashAICashThreshold = 0;    // "Inducements/PettyCash/AI/CashThreshold"
-    uint32_t m_uiPettyCashAICashToAdd = 0;        // "Inducements/PettyCash/AI/CashToAdd"
     uint32_t m_uiHooliganOpponentCashThreshold = 0;  // "Hooligan/NbOpponentCashThreshold"
     uint32_t m_uiHooliganWeightIfLess = 0;
     uint32_t m_uiHooliganWeightIfMore = 0;
