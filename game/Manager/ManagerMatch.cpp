@@ -405,6 +405,8 @@ void CManagerMatch::ResetTeams() {
     m_matchEvents.clear();
     m_apMVP[0] = nullptr;
     m_apMVP[1] = nullptr;
+    // The points of a win are the debriefing settings' as they stand at the reset.
+    if (m_pDebriefingSettings) m_uiPointsForWin = m_pDebriefingSettings->m_uPointsWin;
     m_setMatchPlayerIds.clear();
     m_iNextPlayerId = 1;
     ResetTraining();

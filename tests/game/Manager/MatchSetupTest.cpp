@@ -72,9 +72,12 @@ TEST_F(MatchSetupTest, ComputerAgainstComputer) {
     EXPECT_GT(withSkills, 0) << "the types' starting skills";
     EXPECT_EQ(Match().GetTeamDatabase(1), Main());
 
-    // The reset leaves the main database open.
+    // The reset leaves the main database open and takes the points of a win
+    // ("MatchDebriefing/Points/Win") from the debriefing settings.
+    EXPECT_EQ(Match().GetPointsForWin(), 3);
     Match().ResetTeams();
     EXPECT_EQ(Match().GetTeam(0), nullptr);
+    EXPECT_EQ(Match().GetPointsForWin(), 3);
     EXPECT_TRUE(Main()->IsLoaded());
 }
 
