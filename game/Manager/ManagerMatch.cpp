@@ -41,6 +41,8 @@ bool CManagerMatch::Init(const Sdk::CDataTree* node) {
     if (!InitTuning(node)) return false;
     RegisterManagerScriptFunction("MgrMatchSetSavedMatch",
                                   ManagerScriptCall<CManagerMatch, &CManagerMatch::OnScriptSetSavedMatch>);
+    RegisterManagerScriptFunction("MgrPreMatchSetMoney",
+                                  ManagerScriptCallInt<CManagerMatch, &CManagerMatch::OnScriptSetPreMatchMoney>);
     // The debug commands exist in debug mode only.
     if (const CManagerGameLink* game = GetServices().m_pGame; game && game->IsDebug()) {
         RegisterManagerScriptFunction("win", ManagerScriptCall<CManagerMatch, &CManagerMatch::OnDebugWin>);

@@ -6,8 +6,8 @@
 // answers a side outside 0 .. 1 as it answers a missing entry.
 //
 // Console commands: "win", "loose" and "score", in debug mode only
-// (registered by Init). "MgrPreMatchSetMoney" and "MgrMatchSetSavedMatch" come with the
-// pre-match screens.
+// (registered by Init). "MgrPreMatchSetMoney" and "MgrMatchSetSavedMatch" are
+// registered by Init in every mode.
 
 #include <array>
 #include <cstdint>
@@ -500,6 +500,12 @@ public:
     // transaction; console "Update <file>" or the warning "Update failed".
     void SetSavedMatch(int32_t home, int32_t away);
     int OnScriptSetSavedMatch();
+    // "MgrPreMatchSetMoney" (amount): the open pre-match inducements panel's
+    // expended total moves by the difference to the amount set before, the
+    // amount becomes the panel's, and the panel refreshes; outside that
+    // screen nothing happens.
+    void SetPreMatchMoney(int32_t amount);
+    int OnScriptSetPreMatchMoney(int32_t amount);
 
     // ---- set-up archive (MatchArchive.cpp)
     // Writes the current match into the archive (and the archive's

@@ -189,6 +189,40 @@ TEST_F(MatchSetupTest, DebugCommandsExistInDebugModeOnly) {
     }
 }
 
+class CPreMatchLink : public CManagerGameLink {
+public:
+    class CPanel : public CPreMatchInducementPanel {
+    public:
+        void Refresh() override { ++m_iRefreshes; }
+        int m_iRefreshes = 0;
+    };
+    CPreMatchInducementPanel* GetPreMatchInducementPanel() override { return m_bOnScreen ? &m_panel : nullptr; }
+    CPanel m_panel;
+    bool m_bOnScreen = false;
+};
+
+TEST_F(MatchSetupTest, PreMatchMoneyMovesTheExpendedTotalByTheDifference) {
+    Sdk::CScriptLua script;
+    CPreMatchLink link;
+    m_services.m_pGame = &link;
+    ASSERT_TRUE(Start()) << Dump();
+    // Outside its screen the command does nothing.
+    EXPECT_TRUE(script.DoString("MgrPreMatchSetMoney(1000)", true, false));
+    EXPECT_EQ(link.m_panel.m_iExpended, 0);
+    EXPECT_EQ(link.m_panel.m_iRefreshes, 0);
+
+    link.m_bOnScreen = true;
+    link.m_panel.m_iExpended = 500;
+    ASSERT_TRUE(script.DoString("MgrPreMatchSetMoney(3000.9)", true, false));
+    EXPECT_EQ(link.m_panel.m_iExpended, 3500) << "truncated, moved by 3000";
+    ASSERT_TRUE(script.DoString("MgrPreMatchSetMoney(5000)", true, false));
+    EXPECT_EQ(link.m_panel.m_iExpended, 5500) << "moved by 2000";
+    EXPECT_EQ(link.m_panel.m_iSetAmount, 5000);
+    EXPECT_EQ(link.m_panel.m_iRefreshes, 2);
+    m_manager.reset();
+    m_services.m_pGame = nullptr;
+}
+
 } // namespace
 } // namespace Test
 
