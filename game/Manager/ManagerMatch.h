@@ -662,7 +662,7 @@ private:
     std::unique_ptr<CInducementsTuning> m_pInducementSettings;
     CDatabase* GetMainDatabase() const;
     bool SetupMatchSide(int side, CRandomMersenneTwister* random, int32_t playerType, CDatabase* database,
-                        bool equipment, bool attachMain);
+                        bool equipment, bool training, bool attachMain);
     static bool LinkTeamPlayers(CMatchTeam& team);
     uint8_t CountTeamPlayers(int side, bool regularOnly, const int32_t* typeId) const;
     bool InitTeamsFromDatabase(const Sdk::CArchive& archive);

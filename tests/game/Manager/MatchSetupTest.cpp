@@ -81,6 +81,29 @@ TEST_F(MatchSetupTest, ComputerAgainstComputer) {
     EXPECT_TRUE(Main()->IsLoaded());
 }
 
+TEST_F(MatchSetupTest, TheComputerSideTrainsOnItsMatchRecordWhenTheRulesSaySo) {
+    ASSERT_TRUE(Start()) << Dump();
+    for (const bool training : {false, true}) {
+        CDBRow rules(46);
+        rules.SetBool(DBColumn_bTraining_44(), training);
+        ASSERT_TRUE(Match().InitMatch(nullptr, 0, Main(), 1, Main(), Calendar(1, 2), rules, 2, true, true)) << Dump();
+        const CMatchTeam& human = *Match().GetTeam(0);
+        const CMatchTeam& computer = *Match().GetTeam(1);
+        EXPECT_FALSE(human.m_bTrained) << "a side at this machine never trains here";
+        EXPECT_EQ(computer.m_bTrained, training);
+        if (!training) {
+            EXPECT_EQ(computer.m_iTrainedPlayer, -1);
+            continue;
+        }
+        ASSERT_GE(computer.m_iTrainedPlayer, 0);
+        ASSERT_LT(static_cast<size_t>(computer.m_iTrainedPlayer), computer.m_vecPlayersInit.size());
+        EXPECT_GT(computer.m_fTrainingBonus, 0.0f);
+        const CMatchPlayer& trained = computer.m_vecPlayersInit[static_cast<size_t>(computer.m_iTrainedPlayer)];
+        ASSERT_EQ(trained.m_trainingProgress.count(computer.m_iTrainingBonusId), 1u);
+        EXPECT_FLOAT_EQ(trained.m_trainingProgress.at(computer.m_iTrainingBonusId), computer.m_fTrainingBonus);
+    }
+}
+
 TEST_F(MatchSetupTest, PettyCashOfTheSidesAndOfTheComputer) {
     ASSERT_TRUE(Start()) << Dump();
     Exec("UPDATE Team_Listing SET iValue = 1000, iCash = 49999 WHERE ID = 1");
