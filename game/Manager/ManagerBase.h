@@ -51,6 +51,18 @@ struct CMatchTeamActorFigures {
     int32_t m_iOccupationTheir = 0;
 };
 
+// The inducement panel of the desktop pre-match inducements screen: the money
+// expended on the panel and the amount last set by a script.
+class CPreMatchInducementPanel {
+public:
+    virtual ~CPreMatchInducementPanel() = default;
+    // Shows the panel's texts again (money expended, treasury, petty cash left).
+    virtual void Refresh() {}
+
+    int32_t m_iExpended = 0;
+    int32_t m_iSetAmount = 0;
+};
+
 // The game object as the managers see it.
 class CManagerGameLink {
 public:
@@ -66,6 +78,10 @@ public:
     virtual void SetConcedingSide(int /*side*/) {}
     // Tells the GUI actor that the match is being left.
     virtual void SetLeavingMatch() {}
+    // The inducement panel of the GUI's current state when that state is the
+    // pre-match inducements screen ("CStateGuiMenuPreMatchViciousMoves" or a
+    // screen derived from it); null otherwise or when the screen has no panel.
+    virtual CPreMatchInducementPanel* GetPreMatchInducementPanel() { return nullptr; }
     // Writes a line to the console.
     virtual void WriteConsole(const std::string& /*text*/) {}
     // Shows a text in an OK message box.

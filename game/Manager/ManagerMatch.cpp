@@ -41,6 +41,8 @@ bool CManagerMatch::Init(const Sdk::CDataTree* node) {
     if (!InitTuning(node)) return false;
     RegisterManagerScriptFunction("MgrMatchSetSavedMatch",
                                   ManagerScriptCall<CManagerMatch, &CManagerMatch::OnScriptSetSavedMatch>);
+    RegisterManagerScriptFunction("MgrPreMatchSetMoney",
+                                  ManagerScriptCallInt<CManagerMatch, &CManagerMatch::OnScriptSetPreMatchMoney>);
     // The debug commands exist in debug mode only.
     if (const CManagerGameLink* game = GetServices().m_pGame; game && game->IsDebug()) {
         RegisterManagerScriptFunction("win", ManagerScriptCall<CManagerMatch, &CManagerMatch::OnDebugWin>);
@@ -405,6 +407,8 @@ void CManagerMatch::ResetTeams() {
     m_matchEvents.clear();
     m_apMVP[0] = nullptr;
     m_apMVP[1] = nullptr;
+    // The points of a win are the debriefing settings' as they stand at the reset.
+    if (m_pDebriefingSettings) m_uiPointsForWin = m_pDebriefingSettings->m_uPointsWin;
     m_setMatchPlayerIds.clear();
     m_iNextPlayerId = 1;
     ResetTraining();

@@ -6,8 +6,8 @@
 // answers a side outside 0 .. 1 as it answers a missing entry.
 //
 // Console commands: "win", "loose" and "score", in debug mode only
-// (registered by Init). "MgrPreMatchSetMoney" and "MgrMatchSetSavedMatch" come with the
-// pre-match screens.
+// (registered by Init). "MgrPreMatchSetMoney" and "MgrMatchSetSavedMatch" are
+// registered by Init in every mode.
 
 #include <array>
 #include <cstdint>
@@ -159,8 +159,9 @@ struct CInducementResult {
 
 // The computer's inducement purchase settings, read from the "Match" node's
 // "Inducements/AI" (keys relative to it); every field an unsigned 32-bit
-// value, 0 when its key is absent. The two petty-cash values are
-// "Inducements/PettyCash/AI/CashThreshold" and ".../CashToAdd" of the node.
+// value, 0 when its key is absent. The computer's petty cash
+// ("Inducements/PettyCash/AI/...") is read once, with the tuning, into
+// CInducementsTuning.
 struct CInducementsAISettings {
     uint32_t m_uiStopWhenCashLessThan = 0;        // "StopWhenCashLessThan"
     uint32_t m_uiWizardWeight = 0;                // "Wizard/Weight"
@@ -169,8 +170,6 @@ struct CInducementsAISettings {
     uint32_t m_uiBriberyOfPlayerWeight = 0;       // "BriberyOfPlayer/Weight"
     uint32_t m_uiBodyguardWeight = 0;             // "Bodyguard/Weight"
     uint32_t m_uiDopeTestWeight = 0;              // "DopeTest/Weight"
-    uint32_t m_uiPettyCashAICashThreshold = 0;    // "Inducements/PettyCash/AI/CashThreshold"
-    uint32_t m_uiPettyCashAICashToAdd = 0;        // "Inducements/PettyCash/AI/CashToAdd"
     uint32_t m_uiHooliganOpponentCashThreshold = 0;  // "Hooligan/NbOpponentCashThreshold"
     uint32_t m_uiHooliganWeightIfLess = 0;
     uint32_t m_uiHooliganWeightIfMore = 0;
@@ -501,6 +500,12 @@ public:
     // transaction; console "Update <file>" or the warning "Update failed".
     void SetSavedMatch(int32_t home, int32_t away);
     int OnScriptSetSavedMatch();
+    // "MgrPreMatchSetMoney" (amount): the open pre-match inducements panel's
+    // expended total moves by the difference to the amount set before, the
+    // amount becomes the panel's, and the panel refreshes; outside that
+    // screen nothing happens.
+    void SetPreMatchMoney(int32_t amount);
+    int OnScriptSetPreMatchMoney(int32_t amount);
 
     // ---- set-up archive (MatchArchive.cpp)
     // Writes the current match into the archive (and the archive's
@@ -657,7 +662,7 @@ private:
     std::unique_ptr<CInducementsTuning> m_pInducementSettings;
     CDatabase* GetMainDatabase() const;
     bool SetupMatchSide(int side, CRandomMersenneTwister* random, int32_t playerType, CDatabase* database,
-                        bool equipment, bool attachMain);
+                        bool equipment, bool training, bool attachMain);
     static bool LinkTeamPlayers(CMatchTeam& team);
     uint8_t CountTeamPlayers(int side, bool regularOnly, const int32_t* typeId) const;
     bool InitTeamsFromDatabase(const Sdk::CArchive& archive);

@@ -19,6 +19,7 @@
 #include "game/DB/Schema.h"
 #include "game/Game/Match/CharacteristicScales.h"
 #include "game/Game/Match/RaceModels.h"
+#include "game/Manager/ManagerMatch.h"
 #include "game/Manager/ManagerRace.h"
 #include "game/Manager/ManagerRows.h"
 
@@ -379,44 +380,81 @@ bool CManagerTeam::LoadAITrainingCharacteristic(const int& playerTypeId, CDataba
     return false;
 }
 
-bool CManagerTeam::ProcessAITraining(Sdk::CRandomGenerator* random, CDatabase* database, CTrainingTeam* team) const {
-    if (!team) return false;
+bool CManagerTeam::TrainOneComputerPlayer(Sdk::CRandomGenerator* random, CDatabase* database, const CDBRow& team,
+                                          const std::vector<TTrainingEntry>& players, int32_t* chosen,
+                                          int32_t* characteristicId, float* gain) const {
+    *chosen = -1;
     Sdk::CLog* log = GetServices().m_pLog;
     if (log) Sdk::CLog::SetCurrent(log);
-    Sdk::CLogBlock block(log, "Process AI training of team " + team->m_team.GetValueAsString(1));
+    Sdk::CLogBlock block(log, "Process AI training of team " + team.GetValueAsString(1));
     if (!KR_CHECK_LOADED(database)) return false;
 
-    std::vector<CTrainingPlayer*> candidates;
-    for (CTrainingPlayer& player : team->m_players)
-        if (player.m_row.GetInt(DBColumn_iMatchSuspended_34()) == 0 && player.m_row.GetInt(DBColumn_bDead_42()) == 0)
-            candidates.push_back(&player);
+    std::vector<size_t> candidates;
+    for (size_t i = 0; i < players.size(); ++i) {
+        const CDBRow& row = *players[i].first;
+        if (row.GetInt(DBColumn_iMatchSuspended_34()) == 0 && row.GetInt(DBColumn_bDead_42()) == 0)
+            candidates.push_back(i);
+    }
     if (candidates.empty()) return true;
     // A stable sort, so that a fixed seed always trains the same player.
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const CTrainingPlayer* a, const CTrainingPlayer* b) { return IsMoreValuable(&a->m_row, &b->m_row); });
+    std::stable_sort(candidates.begin(), candidates.end(), [&players](size_t a, size_t b) {
+        return IsMoreValuable(players[a].first, players[b].first);
+    });
     const uint8_t count = static_cast<uint8_t>(std::min<size_t>(candidates.size(), 4));
     const uint8_t drawn = random ? random->GetRangeU8(0, static_cast<uint8_t>(count - 1)) : 0;
-    CTrainingPlayer* chosen = candidates[drawn];
+    const size_t index = candidates[drawn];
+    const CDBRow& player = *players[index].first;
 
     CDBRow characteristic(DBColumnCount_Characteristics);
-    if (!LoadAITrainingCharacteristic(chosen->m_row.GetInt(DBColumn_idPlayer_Types_3()), database, &characteristic))
+    if (!LoadAITrainingCharacteristic(player.GetInt(DBColumn_idPlayer_Types_3()), database, &characteristic))
         return false;
-    const int32_t characteristicId = characteristic.GetInt(DBColumn_ID_0());
+    const int32_t trained = characteristic.GetInt(DBColumn_ID_0());
     const int modifier = static_cast<int>(characteristic[7].GetFloat());
     if (modifier < 0 || modifier >= ARMOUR_TABLE_SIZE) {
         SDK_WARNING("Training_iAIModifier out of range: " + std::to_string(modifier));
         return false;
     }
-    SDK_LOG(log).WriteLine("Training player " + chosen->m_row.GetValueAsString(2) +
-                           " (ID: " + std::to_string(chosen->m_row.GetInt(DBColumn_ID_0())) + ")");
-    const float gain = GetArmourTable()[modifier];
-    float& progress = chosen->m_progress[characteristicId];
-    progress += gain;
+    SDK_LOG(log).WriteLine("Training player " + player.GetValueAsString(2) +
+                           " (ID: " + std::to_string(player.GetInt(DBColumn_ID_0())) + ")");
+    const float step = GetArmourTable()[modifier];
+    float& progress = (*players[index].second)[trained];
+    progress += step;
     if (progress >= 100.0f) progress = 100.0f;
-    team->m_pTrainedPlayer = chosen;
+    *chosen = static_cast<int32_t>(index);
+    *characteristicId = trained;
+    *gain = step;
+    return true;
+}
+
+bool CManagerTeam::ProcessAITraining(Sdk::CRandomGenerator* random, CDatabase* database, CTrainingTeam* team) const {
+    if (!team) return false;
+    std::vector<TTrainingEntry> players;
+    for (CTrainingPlayer& player : team->m_players) players.emplace_back(&player.m_row, &player.m_progress);
+    int32_t chosen = -1;
+    int32_t characteristic = 0;
+    float gain = 0.0f;
+    if (!TrainOneComputerPlayer(random, database, team->m_team, players, &chosen, &characteristic, &gain)) return false;
+    if (chosen < 0) return true;
+    team->m_pTrainedPlayer = &team->m_players[static_cast<size_t>(chosen)];
     team->m_bTrained = true;
-    team->m_iTrainedCharacteristic = characteristicId;
+    team->m_iTrainedCharacteristic = characteristic;
     team->m_fTrainingGain = gain;
+    return true;
+}
+
+bool CManagerTeam::ProcessAITraining(Sdk::CRandomGenerator* random, CDatabase* database, CMatchTeam* team) const {
+    if (!team) return false;
+    std::vector<TTrainingEntry> players;
+    for (CMatchPlayer& player : team->m_vecPlayersInit) players.emplace_back(&player.m_player, &player.m_trainingProgress);
+    int32_t chosen = -1;
+    int32_t characteristic = 0;
+    float gain = 0.0f;
+    if (!TrainOneComputerPlayer(random, database, team->m_team, players, &chosen, &characteristic, &gain)) return false;
+    if (chosen < 0) return true;
+    team->m_iTrainedPlayer = chosen;
+    team->m_bTrained = true;
+    team->m_iTrainingBonusId = characteristic;
+    team->m_fTrainingBonus = gain;
     return true;
 }
 

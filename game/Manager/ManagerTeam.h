@@ -71,6 +71,8 @@ struct CTrainingTeam {
     float m_fTrainingGain = 0.0f;
 };
 
+struct CMatchTeam;
+
 class CManagerTeam : public CManagerBase {
     SDK_DECLARE_ROOT_CLASS(CManagerTeam)
 public:
@@ -186,6 +188,9 @@ public:
     // characteristic's "Training_iAIModifier" (capped at 100). A modifier
     // outside the 13-entry table fails (warning, nothing changed).
     bool ProcessAITraining(Sdk::CRandomGenerator* random, CDatabase* database, CTrainingTeam* team) const;
+    // The same step on a side of the match being set up: the progress lives in
+    // each match player, the outputs in the match team record.
+    bool ProcessAITraining(Sdk::CRandomGenerator* random, CDatabase* database, CMatchTeam* team) const;
     // The "Characteristics" row that computer training raises for the type.
     bool LoadAITrainingCharacteristic(const int& playerTypeId, CDatabase* database, CDBRow* row) const;
 
@@ -226,6 +231,13 @@ public:
     static const std::vector<std::string>& GetColorRaceKeys();
 
 private:
+    // The training step on a roster given as (player row, progress) entries;
+    // *chosen is the trained entry's index (-1: no fit player).
+    using TTrainingEntry = std::pair<const CDBRow*, std::map<int32_t, float>*>;
+    bool TrainOneComputerPlayer(Sdk::CRandomGenerator* random, CDatabase* database, const CDBRow& team,
+                                const std::vector<TTrainingEntry>& players, int32_t* chosen,
+                                int32_t* characteristicId, float* gain) const;
+
     std::map<std::string, TRaceEntryList> m_mapPalettes;
     std::map<std::string, int> m_mapDefaultColorIndex;
     std::map<int32_t, int32_t> m_mapItemPrices;

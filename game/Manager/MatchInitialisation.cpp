@@ -8,6 +8,7 @@
 #include "Sdk/Common/Output.h"
 #include "Sdk/Data/DatabaseQuery.h"
 #include "game/App/GameVariables.h"
+#include "game/Game/Match/RandomMersenneTwister.h"
 #include "game/DB/DatabaseSet.h"
 #include "game/DB/Schema.h"
 #include "game/Localize/Localize.h"
@@ -98,8 +99,8 @@ std::string CManagerMatch::GetPlayerTypeName(const CDBRow& type) const {
     return name;
 }
 
-bool CManagerMatch::SetupMatchSide(int side, CRandomMersenneTwister* /*random*/, int32_t playerType,
-                                   CDatabase* database, bool equipment, bool attachMain) {
+bool CManagerMatch::SetupMatchSide(int side, CRandomMersenneTwister* random, int32_t playerType,
+                                   CDatabase* database, bool equipment, bool training, bool attachMain) {
     const size_t index = static_cast<size_t>(side);
     CMatchTeam& team = (*m_pTeams)[index];
     CMatchTeamSlot& slot = (*m_pTeamDatabases)[index];
@@ -179,6 +180,12 @@ bool CManagerMatch::SetupMatchSide(int side, CRandomMersenneTwister* /*random*/,
     for (std::vector<CMatchPlayer>* roster : {&team.m_vecPlayersInit, &team.m_vecExtraPlayersInit})
         for (CMatchPlayer& player : *roster) RegisterMatchPlayer(slot.m_playerTypeSkills, &player);
     LinkTeamPlayers(team);
+    // The computer side trains before the match, on the match team record.
+    if (playerType == 1 && training) {
+        if (m_pTeamManager == nullptr) return false;
+        if (!m_pTeamManager->ProcessAITraining(random ? random->GetGenerator() : nullptr, database, &team))
+            return false;
+    }
     return true;
 }
 
@@ -210,6 +217,7 @@ bool CManagerMatch::InitMatch(CRandomMersenneTwister* random, int32_t homeType, 
     m_calendar.CopyFirstValues(calendar, 75);
     if (m_calendar[0].GetInt32() == 0) m_calendar[0].SetInt32(1);
     const bool equipment = m_rules[34].GetInt32() != 0;
+    const bool training = m_rules.GetInt(DBColumn_bTraining_44()) != 0;
 
     CreateTeams();
     CreateTeamDatabases();
@@ -219,7 +227,7 @@ bool CManagerMatch::InitMatch(CRandomMersenneTwister* random, int32_t homeType, 
     const int32_t types[2] = {homeType, awayType};
     CDatabase* databases[2] = {homeDatabase, awayDatabase};
     for (int side = 0; side < 2; ++side)
-        if (!SetupMatchSide(side, random, types[side], databases[side], equipment, attachMain)) {
+        if (!SetupMatchSide(side, random, types[side], databases[side], equipment, training, attachMain)) {
             ResetTeams();
             return false;
         }

@@ -8,6 +8,7 @@
 // and touches no database.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ struct CMatchPlayer : CMatchCharacterInfo {
     int32_t m_iExtraSkill = 0;               // "Skill_Listing" ID given when he was added (0: none)
     std::vector<CDBRow> m_skills;            // his skill rows
     std::vector<CDBRow> m_casualties;        // casualty-type rows of his casualties
+    // Training progress per "Characteristics" ID (the computer's pre-match training).
+    std::map<int32_t, float> m_trainingProgress;
     // His type's row in the team's player-type list, and his team (not owned).
     const CDBRow* m_pType = nullptr;
     CMatchTeam* m_pTeam = nullptr;

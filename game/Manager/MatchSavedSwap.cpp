@@ -1,7 +1,10 @@
 // The saved-match team swap ("MgrMatchSetSavedMatch"): the match kept in the
-// championship save moves to two other teams.
+// championship save moves to two other teams. And "MgrPreMatchSetMoney".
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -128,6 +131,23 @@ int CManagerMatch::OnScriptSetSavedMatch() {
     const int32_t home = ManagerScriptIntArg();
     const int32_t away = ManagerScriptIntArg();
     SetSavedMatch(home, away);
+    return 1;
+}
+
+void CManagerMatch::SetPreMatchMoney(int32_t amount) {
+    CManagerGameLink* game = GetServices().m_pGame;
+    CPreMatchInducementPanel* panel = game ? game->GetPreMatchInducementPanel() : nullptr;
+    if (panel == nullptr) return;
+    // Kept within 32 bits whatever a script passes.
+    const int64_t expended = int64_t(panel->m_iExpended) + amount - panel->m_iSetAmount;
+    panel->m_iExpended = static_cast<int32_t>(std::clamp<int64_t>(
+        expended, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    panel->m_iSetAmount = amount;
+    panel->Refresh();
+}
+
+int CManagerMatch::OnScriptSetPreMatchMoney(int32_t amount) {
+    SetPreMatchMoney(amount);
     return 1;
 }
 

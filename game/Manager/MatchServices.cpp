@@ -93,8 +93,6 @@ bool CManagerMatch::ReadAIInducementSettings(const Sdk::CDataTree* node) {
 bool CManagerMatch::InitMatchDefaults(const Sdk::CDataTree* node) {
     if (node == nullptr) return false;
     if (!ReadAIInducementSettings(node->FindChild("Inducements/AI"))) return false;
-    m_pInducementAISettings->m_uiPettyCashAICashThreshold = MatchSettingU32(*node, "Inducements/PettyCash/AI/CashThreshold");
-    m_pInducementAISettings->m_uiPettyCashAICashToAdd = MatchSettingU32(*node, "Inducements/PettyCash/AI/CashToAdd");
 
     Sdk::CLog* log = GetServices().m_pLog;
     SDK_LOG(log).WriteLine("Begin Defaults DB data");
@@ -662,9 +660,9 @@ void CManagerMatch::SetPettyCash(int side, uint32_t amount) {
 
 bool CManagerMatch::GiveComputerPettyCash(CMatchTeam& team) {
     const uint32_t cash = static_cast<uint32_t>(team.m_team[9].GetInt32());
-    const CInducementsAISettings* settings = m_pInducementAISettings.get();
-    if (settings != nullptr && cash >= settings->m_uiPettyCashAICashThreshold)
-        SetPettyCash(team.m_eTeam, settings->m_uiPettyCashAICashToAdd);
+    const CInducementsTuning* settings = m_pInducementSettings.get();
+    if (settings != nullptr && cash >= settings->m_uAIPettyCashThreshold)
+        SetPettyCash(team.m_eTeam, settings->m_uAIPettyCashToAdd);
     return true;
 }
 

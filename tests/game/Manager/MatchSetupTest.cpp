@@ -72,10 +72,36 @@ TEST_F(MatchSetupTest, ComputerAgainstComputer) {
     EXPECT_GT(withSkills, 0) << "the types' starting skills";
     EXPECT_EQ(Match().GetTeamDatabase(1), Main());
 
-    // The reset leaves the main database open.
+    // The reset leaves the main database open and takes the points of a win
+    // ("MatchDebriefing/Points/Win") from the debriefing settings.
+    EXPECT_EQ(Match().GetPointsForWin(), 3);
     Match().ResetTeams();
     EXPECT_EQ(Match().GetTeam(0), nullptr);
+    EXPECT_EQ(Match().GetPointsForWin(), 3);
     EXPECT_TRUE(Main()->IsLoaded());
+}
+
+TEST_F(MatchSetupTest, TheComputerSideTrainsOnItsMatchRecordWhenTheRulesSaySo) {
+    ASSERT_TRUE(Start()) << Dump();
+    for (const bool training : {false, true}) {
+        CDBRow rules(46);
+        rules.SetBool(DBColumn_bTraining_44(), training);
+        ASSERT_TRUE(Match().InitMatch(nullptr, 0, Main(), 1, Main(), Calendar(1, 2), rules, 2, true, true)) << Dump();
+        const CMatchTeam& human = *Match().GetTeam(0);
+        const CMatchTeam& computer = *Match().GetTeam(1);
+        EXPECT_FALSE(human.m_bTrained) << "a side at this machine never trains here";
+        EXPECT_EQ(computer.m_bTrained, training);
+        if (!training) {
+            EXPECT_EQ(computer.m_iTrainedPlayer, -1);
+            continue;
+        }
+        ASSERT_GE(computer.m_iTrainedPlayer, 0);
+        ASSERT_LT(static_cast<size_t>(computer.m_iTrainedPlayer), computer.m_vecPlayersInit.size());
+        EXPECT_GT(computer.m_fTrainingBonus, 0.0f);
+        const CMatchPlayer& trained = computer.m_vecPlayersInit[static_cast<size_t>(computer.m_iTrainedPlayer)];
+        ASSERT_EQ(trained.m_trainingProgress.count(computer.m_iTrainingBonusId), 1u);
+        EXPECT_FLOAT_EQ(trained.m_trainingProgress.at(computer.m_iTrainingBonusId), computer.m_fTrainingBonus);
+    }
 }
 
 TEST_F(MatchSetupTest, PettyCashOfTheSidesAndOfTheComputer) {
@@ -184,6 +210,40 @@ TEST_F(MatchSetupTest, DebugCommandsExistInDebugModeOnly) {
         m_manager.reset();
         m_services.m_pGame = nullptr;
     }
+}
+
+class CPreMatchLink : public CManagerGameLink {
+public:
+    class CPanel : public CPreMatchInducementPanel {
+    public:
+        void Refresh() override { ++m_iRefreshes; }
+        int m_iRefreshes = 0;
+    };
+    CPreMatchInducementPanel* GetPreMatchInducementPanel() override { return m_bOnScreen ? &m_panel : nullptr; }
+    CPanel m_panel;
+    bool m_bOnScreen = false;
+};
+
+TEST_F(MatchSetupTest, PreMatchMoneyMovesTheExpendedTotalByTheDifference) {
+    Sdk::CScriptLua script;
+    CPreMatchLink link;
+    m_services.m_pGame = &link;
+    ASSERT_TRUE(Start()) << Dump();
+    // Outside its screen the command does nothing.
+    EXPECT_TRUE(script.DoString("MgrPreMatchSetMoney(1000)", true, false));
+    EXPECT_EQ(link.m_panel.m_iExpended, 0);
+    EXPECT_EQ(link.m_panel.m_iRefreshes, 0);
+
+    link.m_bOnScreen = true;
+    link.m_panel.m_iExpended = 500;
+    ASSERT_TRUE(script.DoString("MgrPreMatchSetMoney(3000.9)", true, false));
+    EXPECT_EQ(link.m_panel.m_iExpended, 3500) << "truncated, moved by 3000";
+    ASSERT_TRUE(script.DoString("MgrPreMatchSetMoney(5000)", true, false));
+    EXPECT_EQ(link.m_panel.m_iExpended, 5500) << "moved by 2000";
+    EXPECT_EQ(link.m_panel.m_iSetAmount, 5000);
+    EXPECT_EQ(link.m_panel.m_iRefreshes, 2);
+    m_manager.reset();
+    m_services.m_pGame = nullptr;
 }
 
 } // namespace
