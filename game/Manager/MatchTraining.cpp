@@ -9,6 +9,7 @@
 #include "Sdk/Common/Output.h"
 #include "game/DB/DatabaseSet.h"
 #include "game/DB/Schema.h"
+#include "game/Manager/ManagerCharacter.h"
 #include "game/Manager/ManagerMatch.h"
 #include "game/Manager/ManagerRows.h"
 
@@ -169,12 +170,7 @@ void CManagerMatch::SetPlayerTraining(int side, int8_t playerIndex, int8_t chara
     if (static_cast<size_t>(playerIndex) >= team->m_vecPlayersInit.size()) return;
 
     std::vector<CDBRow> characteristics;
-    const CDatabaseSet* set = GetServices().m_pDatabaseSet;
-    CDatabase* main = set ? set->GetMain() : nullptr;
-    if (!IsManagerDatabaseLoaded(main) ||
-        !KR_QUERY_ALL_ROWS(main, " SELECT  *  FROM  Characteristics   ORDER  BY  ID  ASC ", DBTable_Characteristics(),
-                           &characteristics, DBColumnCount_Characteristics))
-        return;
+    if (!m_pCharacters || !m_pCharacters->GetCharacteristics(&characteristics, true)) return;
     if (static_cast<size_t>(characteristicIndex) >= characteristics.size()) return;
 
     CMatchPlayer& player = team->m_vecPlayersInit[static_cast<size_t>(playerIndex)];

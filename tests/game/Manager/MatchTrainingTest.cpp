@@ -9,6 +9,7 @@
 
 #include "game/DB/DBRow.h"
 #include "game/DB/Schema.h"
+#include "game/Manager/ManagerCharacter.h"
 #include "game/Manager/ManagerMatch.h"
 #include "tests/game/Manager/ManagerTestSupport.h"
 
@@ -136,8 +137,11 @@ protected:
 
 TEST_F(PlayerTrainingTest, ResultsReachOnlyTheOtherSide) {
     ASSERT_TRUE(m_set.Init(m_environment)) << Dump();
+    CManagerCharacter characters;
+    characters.SetServices(&m_services);
     CManagerMatch match;
     match.SetServices(&m_services);
+    match.SetManagers(nullptr, nullptr, &characters);
     match.CreateTeams();
     for (int side = 0; side < 2; ++side) match.GetTeam(side)->m_vecPlayersInit.resize(2);
     match.GetTeam(0)->m_ePlayerType = 0;
