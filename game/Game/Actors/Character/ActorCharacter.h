@@ -22,10 +22,6 @@
 #include "game/Game/Match/MatchCharacter.h"
 #include "game/Net/NetCommand.h"
 
-namespace Gfx {
-class CObject;
-}
-
 namespace KR {
 
 class CActorTeam;
@@ -62,9 +58,6 @@ public:
     void SetSkills(CSkillsManager* skills) { m_pSkills = skills; }
 
     // ---- place and looks
-    // The character's 3D model object (null without a model; not owned).
-    Gfx::CObject* Get3DObject() const { return m_p3DObject; }
-    void Set3DObject(Gfx::CObject* object) { m_p3DObject = object; }
     void SetCell(CCell* cell) { m_pCell = cell; }
     // 0 on the pitch; other zones are the dugout's.
     int32_t GetZone() const { return m_iZone; }
@@ -171,7 +164,6 @@ private:
     int32_t m_iLastOrderType = -1;
     CCell* m_pLastOrderCell = nullptr;
     CActorCharacter* m_pLastOrderTarget = nullptr;
-    Gfx::CObject* m_p3DObject = nullptr;
     uint8_t m_auLastOrderValues[2] = {0, 0};
     int m_iOrderCount = 0;
     std::deque<CNetCommand> m_deferred;
