@@ -4,13 +4,20 @@
 // system calls when an animation event happens, and the listener told while
 // the start-up actors are created.
 
+#include "engine3d/main/PrMath.h"
+
 namespace Anim {
 
 // Reports a position in scene units (the ball's target, a receiver's hands).
+// Header-only, so that the graphics library's target adapter can derive
+// from it without linking the animation system.
 class ITargetInterface {
 public:
     virtual ~ITargetInterface() = default;
-    virtual void GetPosition(float& x, float& y, float& z) = 0;
+    // The target's world position (valid until the next call).
+    virtual const PrPoint3* GetPosition() = 0;
+    // The target's velocity, written into out and returned.
+    virtual PrPoint3* GetVelocity(PrPoint3* out) = 0;
 };
 
 // One animation event of the game (end of a sequence, a catch, a throw).

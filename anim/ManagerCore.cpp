@@ -129,6 +129,11 @@ CSnapshot* CManagerCore::TakeSnapshot() const {
 
 void CManagerCore::ReleaseSnapshot(CSnapshot* snapshot) const { delete snapshot; }
 
-void CManagerCore::InterpolateSnapshots(const CSnapshot*, const CSnapshot*, float) {}
+void CManagerCore::InterpolateSnapshots(const CSnapshot* a, const CSnapshot* b, float t) {
+    m_pLastBlendA = a;
+    m_pLastBlendB = b;
+    m_fLastBlendFactor = t;
+    ++m_uBlendCount;
+}
 
 } // namespace Anim

@@ -70,6 +70,13 @@ public:
     void ReleaseSnapshot(CSnapshot* snapshot) const;
     void InterpolateSnapshots(const CSnapshot* a, const CSnapshot* b, float t);
 
+    // The last blend applied: its two snapshots and factor (what the replay
+    // asked; the snapshots hold no state yet).
+    const CSnapshot* GetLastBlendA() const { return m_pLastBlendA; }
+    const CSnapshot* GetLastBlendB() const { return m_pLastBlendB; }
+    float GetLastBlendFactor() const { return m_fLastBlendFactor; }
+    uint32_t GetBlendCount() const { return m_uBlendCount; }
+
     void SetPaused(bool paused) { m_bPaused = paused; }
     bool IsPaused() const { return m_bPaused; }
     float GetTotalTime() const { return m_fTotalTime; }
@@ -80,6 +87,10 @@ private:
     CManagerParams m_kParams;
     std::vector<std::unique_ptr<CActor>> m_kActors;
     bool m_bPaused = false;
+    const CSnapshot* m_pLastBlendA = nullptr;
+    const CSnapshot* m_pLastBlendB = nullptr;
+    float m_fLastBlendFactor = 0.0f;
+    uint32_t m_uBlendCount = 0;
 };
 
 } // namespace Anim
