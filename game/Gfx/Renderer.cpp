@@ -18,6 +18,7 @@
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Match/StateMsgMatch.h"
 #include "game/Gfx/3DRenderer.h"
+#include "game/Gfx/AnimManager.h"
 #include "game/UserData/VideoMode.h"
 #include "platform/Device/DevTypes.h"
 
@@ -128,6 +129,12 @@ bool CRenderer::Init(const Sdk::CDataTree* node, Sdk::CFileSystem* dataFileSyste
     m_kMainEntry.m_pRenderer = m_p3DRenderer->GetRenderer();
     m_kMainEntry.m_bPresent = true;
 
+    // The animation manager: a failed start-up is logged, the renderer goes on.
+    m_pAnimManager = std::make_unique<CAnimManager>();
+    if (!m_pAnimManager->InitFromFiles(dataFileSystem)) {
+        SDK_LOG(m_pLog).WriteLine("Renderer : could not initialize the animation manager");
+    }
+
     PrTexture::SetErrorImageHook(&CRenderer::OnTextureLoadFailure);
     m_bInitialized = true;
     SDK_LOG(m_pLog).WriteLine("Renderer : " + m_p3DRenderer->GetRenderer()->GetDescription());
@@ -135,6 +142,10 @@ bool CRenderer::Init(const Sdk::CDataTree* node, Sdk::CFileSystem* dataFileSyste
 }
 
 void CRenderer::Release() {
+    if (m_pAnimManager) {
+        m_pAnimManager->Release();
+        m_pAnimManager.reset();
+    }
     if (m_spSceneRoot) DetachScene(m_spSceneRoot);
     m_kMainEntry = Gfx::Win32::SceneEntry();
     m_spSceneRoot = nullptr;
@@ -161,6 +172,7 @@ bool CRenderer::Update(float frameTime) {
     m_bInUpdate = true;
     ++m_uFrameCount;
     UpdateFog(static_cast<int32_t>(frameTime));
+    if (m_pAnimManager && m_bAnimUpdate) m_pAnimManager->Update(static_cast<uint32_t>(std::max(frameTime, 0.0f)));
     m_kMainEntry.m_pRenderer = GetEngineRenderer();
     if (m_kMainEntry.m_pRenderer) RenderViews(&m_kMainEntry);
     m_bInUpdate = false;

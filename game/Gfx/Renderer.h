@@ -44,6 +44,7 @@ class C3DRenderer;
 namespace KR {
 
 class C3DRenderer;
+class CAnimManager;
 // The display mode the renderer starts in (the user options' own record).
 class C3DVideoMode;
 
@@ -135,6 +136,9 @@ public:
     void SetGuiSystem(Sdk::CGuiSystem* guiSystem) { m_pGuiSystem = guiSystem; }
     Sdk::CGuiSystem* GetGuiSystem() const { return m_pGuiSystem; }
 
+    // The animation manager (made and started by Init; null before).
+    CAnimManager* GetAnimManager() const { return m_pAnimManager.get(); }
+
     bool IsInitialized() const { return m_bInitialized; }
     bool IsNullDevice() const;
     uint64_t GetFrameCount() const { return m_uFrameCount; }
@@ -157,6 +161,7 @@ private:
     // The mode the 3-D device runs in (the kit keeps a pointer to it).
     Sdk::C3DVideoMode m_kVideoMode;
     std::unique_ptr<C3DRenderer> m_p3DRenderer;
+    std::unique_ptr<CAnimManager> m_pAnimManager;
     PrPointer<PrNode> m_spSceneRoot;
     PrPointer<PrCamera> m_spCamera;
     Gfx::Win32::SceneEntry m_kMainEntry;

@@ -23,6 +23,7 @@
 #include "engine3d/main/PrPixelData.h"
 #include "engine3d/main/PrTexture.h"
 #include "game/Gfx/3DRenderer.h"
+#include "game/Gfx/AnimManager.h"
 #include "game/Gfx/Renderer.h"
 #include "platform/Device/NullDevice.h"
 #include "tests/support/LogCapture.h"
@@ -96,6 +97,9 @@ TEST_F(GameRendererStart, TheMinimalConfigurationDrawsTheMinimalStepList) {
     ASSERT_NE(engine, nullptr);
     EXPECT_EQ(engine->GetTargetWidth(), 320u);
     EXPECT_EQ(m_spRenderer->GetShaderLevel(), 1);  // "Shaders" 1 on a 3.0 device
+    // The animation manager is made and started with the renderer.
+    ASSERT_NE(m_spRenderer->GetAnimManager(), nullptr);
+    EXPECT_TRUE(m_spRenderer->GetAnimManager()->IsReady());
 
     // Opaque, no-sorter, alpha, main and outline, with the mask of the minimal settings.
     EXPECT_EQ(StepBits(*m_spRenderer), (std::vector<uint32_t>{0x4, 0x8, 0x10, 0x100, 0x1000}));

@@ -10,7 +10,7 @@
 
 namespace KR {
 
-SDK_IMPLEMENT_CLASS(KR::CStateGame, "CStateGame", &Sdk::CState::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateGame, "CStateGame", &KR::CState::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateGameInit, "CStateGameInit", &KR::CStateGame::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateGameMenus, "CStateGameMenus", &KR::CStateGame::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateGameQuit, "CStateGameQuit", &KR::CStateGame::GetClassDesc())

@@ -22,10 +22,11 @@
 #include <cstdint>
 
 #include "Sdk/App/StateMachine/State.h"
+#include "game/Game/Actors/Game/State.h"
 
 namespace KR {
 
-class CStateGame : public Sdk::CState {
+class CStateGame : public CState {
     SDK_DECLARE_CLASS(CStateGame)
 public:
     CStateGame();

@@ -2,17 +2,28 @@
 
 #include <cstdio>
 
+#include "Sdk/App/StateMachine/StateMachine.h"
 #include "Sdk/Common/Log.h"
 #include "game/App/Game.h"
 
 namespace KR {
 
 SDK_IMPLEMENT_CLASS(KR::CActorGui, "CActorGui", &KR::CActor::GetClassDesc())
-SDK_IMPLEMENT_CLASS(KR::CStateGui, "CStateGui", &Sdk::CState::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateGui, "CStateGui", &KR::CState::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateGuiMenus, "CStateGuiMenus", &KR::CStateGui::GetClassDesc())
-SDK_IMPLEMENT_CLASS(KR::CStateGuiMatchPlayBase, "CStateGuiMatchPlayBase", &KR::CStateGui::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateGuiMatchPlayBase, "CStateGuiMatchPlayBase", &KR::CStateGuiMenus::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::Win32::CStateGuiMatchPlay, "CStateGuiMatchPlay", &KR::CStateGuiMatchPlayBase::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CGuiNavigationMsg, "CGuiNavigationMsg", &Sdk::CStateMsg::GetClassDesc())
+
+const Sdk::CClassDesc& KR::Win32::CStateGuiMenuEditorCreateAPlayer::GetClassDesc() {
+    static const Sdk::CClassDesc& s_desc = []() -> const Sdk::CClassDesc& {
+        static Sdk::CClassDesc desc("CStateGuiMenuEditorCreateAPlayer");
+        desc.InitMenuMachineDesc("CStateGuiMenuEditorCreateAPlayer", &KR::CStateGuiMenus::GetClassDesc(),
+                                 &Sdk::CStateMachine::GetClassDesc());
+        return desc;
+    }();
+    return s_desc;
+}
 
 CActorGui::CActorGui() = default;
 CActorGui::~CActorGui() = default;

@@ -25,6 +25,7 @@
 
 #include "Sdk/App/StateMachine/State.h"
 #include "Sdk/App/StateMachine/StateMsg.h"
+#include "game/Game/Actors/Game/State.h"
 #include "game/Game/Actors/Game/Actor.h"
 
 namespace KR {
@@ -50,7 +51,7 @@ private:
     std::deque<std::string> m_kGameLogLines;
 };
 
-class CStateGui : public Sdk::CState {
+class CStateGui : public CState {
     SDK_DECLARE_CLASS(CStateGui)
 public:
     CStateGui();
@@ -61,7 +62,7 @@ class CStateGuiMenus : public CStateGui {
     SDK_DECLARE_CLASS(CStateGuiMenus)
 };
 
-class CStateGuiMatchPlayBase : public CStateGui {
+class CStateGuiMatchPlayBase : public CStateGuiMenus {
     SDK_DECLARE_CLASS(CStateGuiMatchPlayBase)
 public:
     // While true the tutorial tasks leave the pad focus where it is.
@@ -70,6 +71,12 @@ public:
 };
 
 namespace Win32 {
+
+// The player-creation page of the team editor: a menu state that is also a
+// state machine (its descriptor's bases are the menu state and the machine).
+class CStateGuiMenuEditorCreateAPlayer : public CStateGuiMenus {
+    SDK_DECLARE_CLASS(CStateGuiMenuEditorCreateAPlayer)
+};
 
 class CStateGuiMatchPlay : public CStateGuiMatchPlayBase {
     SDK_DECLARE_CLASS(CStateGuiMatchPlay)
