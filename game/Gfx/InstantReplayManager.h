@@ -78,3 +78,22 @@ private:
 };
 
 } // namespace KR
+
+namespace KR {
+
+// A participant over any recorder-owning object with the four operations.
+template <class T>
+class TReplayParticipant : public IReplayParticipant {
+public:
+    explicit TReplayParticipant(T* object) : m_pObject(object) {}
+    void BeginReplay(float time) override { m_pObject->BeginReplay(time); }
+    void Record(float time, bool recording) override { m_pObject->Record(time, recording); }
+    void EndReplay() override { m_pObject->EndReplay(); }
+    void ClearRecordings(Sdk::CLog* log) override { m_pObject->ClearRecordings(log); }
+    T* GetObject() const { return m_pObject; }
+
+private:
+    T* m_pObject;
+};
+
+} // namespace KR

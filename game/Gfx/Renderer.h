@@ -227,6 +227,7 @@ public:
     Sdk::CGuiSystem* GetGuiSystem() const { return m_pGuiSystem; }
 
     bool IsInitialized() const { return m_bInitialized; }
+    Sdk::CFileSystem* GetDataFileSystem() const { return m_pDataFileSystem; }
     bool IsNullDevice() const;
     uint64_t GetFrameCount() const { return m_uFrameCount; }
 
@@ -270,6 +271,8 @@ private:
     std::unique_ptr<CFXManager> m_pFXManager;
     std::unique_ptr<CGlowManager> m_pGlowManager;
     std::unique_ptr<CInstantReplayManager> m_pInstantReplay;
+    // The replay participants of the effect spawners.
+    std::vector<std::unique_ptr<IReplayParticipant>> m_kFXReplayParticipants;
     const Sdk::CDataTree* m_pConfig = nullptr;
     float m_fClock = 0.0f;
     float m_fRealClock = 0.0f;
