@@ -23,6 +23,8 @@
 // commands that drive them do nothing.
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -165,17 +167,33 @@ public:
     static uint32_t ScaleFrameTime(float frameTimeMs);
 
     // ---- picking
+    // The scene side of an actor: its model's root node (the ball's: its
+    // thrown object's node), for the ball whether its flight has landed, and
+    // its cell marker (a node whose integer extra data holds the cell the
+    // model stands in; null: none). Scene objects register it when their
+    // model is loaded and remove it before unloading.
+    struct ActorScene {
+        PrNode* m_pNode = nullptr;
+        std::function<bool()> m_fnIsLanded;
+        PrNode* m_pCellMarker = nullptr;
+    };
+    void SetActorScene(const CActor* actor, const ActorScene& scene);
+    void RemoveActorScene(const CActor* actor);
+    const ActorScene* GetActorScene(const CActor* actor) const;
     // The ray through a window point (truncated to whole pixels) of the
     // current camera, in scene centimetres; false without a camera.
     bool ScreenPointToRay(const float point[2], PrPoint3& origin, PrPoint3& direction);
-    // The character or ball under the ray (nearest to the line, in front of
-    // the camera); tuning may be null (the engine bounds are used).
+    // The character or ball under the ray (centre nearest to the line, in
+    // front of the camera); tuning may be null (the engine bounds are used).
     CActor* PickActor(const PickTuning* tuning, const PrPoint3& origin, const PrPoint3& direction);
     static const PickTuning* GetDefaultPickTuning();
     static float GetPickRadius(const PickTuning& tuning, const CActorCharacter& character);
-    static float GetBallPickRadius(const PickTuning& tuning, const CActorBall& ball);
-    static bool IsCharacterInPlace(const CActorCharacter* character);
-    static bool IsBallInPlace(const CActorBall* ball);
+    float GetBallPickRadius(const PickTuning& tuning, const CActorBall& ball) const;
+    bool IsCharacterInPlace(const CActorCharacter* character) const;
+    bool IsBallInPlace(const CActorBall* ball) const;
+    // Values 0, 1 and 2 of a node's integer extra data (0 beyond its size or
+    // without one).
+    static void GetObjectCellCoords(const PrNode* node, int32_t coords[3]);
     // The camera the main scene shows (the view's camera).
     void SetCamera(PrCamera* camera);
 
@@ -274,6 +292,7 @@ private:
     // The replay participants of the effect spawners.
     std::vector<std::unique_ptr<IReplayParticipant>> m_kFXReplayParticipants;
     const Sdk::CDataTree* m_pConfig = nullptr;
+    std::map<const CActor*, ActorScene> m_kActorScenes;
     float m_fClock = 0.0f;
     float m_fRealClock = 0.0f;
     float m_fReplayReturnTime = kNoReplayPending;
