@@ -277,6 +277,31 @@ void CTrailController::Update(float time) {
     m_fLastTime = time;
 }
 
+namespace {
+
+void TrailCollectShapes(PrAVObject* object, std::vector<PrTriShape*>& out) {
+    if (!object) return;
+    if (auto* shape = PrObject::CastTo<PrTriShape>(object)) out.push_back(shape);
+    if (auto* node = PrObject::CastTo<PrNode>(object))
+        for (uint32_t i = 0; i < node->GetArrayCount(); ++i) TrailCollectShapes(node->GetAt(i), out);
+}
+
+} // namespace
+
+void CreateTrails(PrAVObject* node, CRenderer* renderer, std::vector<PrTimeController*>* list) {
+    if (!node) return;
+    auto* text = PrObject::CastTo<PrStringExtraData>(node->GetExtraData("UserPropBuffer"));
+    if (!text || text->GetValue().find("Trail") == std::string::npos) return;
+    std::vector<PrTriShape*> shapes;
+    TrailCollectShapes(node, shapes);
+    for (PrTriShape* shape : shapes) {
+        CTrailParams params;
+        ReadTrailParameters(params, text);
+        CTrailController* controller = CreateTrailController(shape, params, renderer);
+        if (controller && list) list->push_back(controller);
+    }
+}
+
 CTrailController* CreateTrailController(PrTriShape* shape, const CTrailParams& params, CRenderer* renderer) {
     if (!shape || !renderer) return nullptr;
     if (shape->FindControllerOfRtti(&CTrailController::ms_RTTI)) return nullptr;

@@ -8,8 +8,9 @@
 
 #include <cstdint>
 #include <deque>
-#include <list>
+#include <vector>
 
+#include "Gfx/UserProperties.h"
 #include "engine3d/main/PrMath.h"
 #include "engine3d/main/PrRefObject.h"
 #include "engine3d/main/PrTimeController.h"
@@ -22,15 +23,6 @@ class PrTriShapeDynamicData;
 namespace Gfx {
 
 class CRenderer;
-
-// The trail parameters of a model node's user properties ("Life", "Active",
-// "NbQuads", "NoRotation"); the user-property reader fills it.
-struct CTrailParams {
-    float m_fLife = 1.5f;
-    bool m_bActive = false;
-    uint16_t m_usNbQuads = 100;
-    bool m_bNoRotation = false;
-};
 
 class CTrailController : public PrTimeController {
     PrDeclareRTTI(CTrailController)
@@ -93,7 +85,7 @@ private:
 // A trail controller for every triangle shape below the node (the node
 // included) when its user properties hold "Trail"; each is appended to the
 // list when one is given.
-void CreateTrails(PrAVObject* node, CRenderer* renderer, std::list<PrPointer<CTrailController>>* list);
+void CreateTrails(PrAVObject* node, CRenderer* renderer, std::vector<PrTimeController*>* list);
 // Null when the shape or renderer is null or the shape already has a trail.
 CTrailController* CreateTrailController(PrTriShape* shape, const CTrailParams& params, CRenderer* renderer);
 
