@@ -9,6 +9,8 @@
 
 #include "Gfx/Object.h"
 #include "Gfx/ObjectLoader.h"
+#include "Gfx/PlaceControllers.h"
+#include "Gfx/PrRecorder.h"
 #include "Gfx/Renderer.h"
 #include "Sdk/Common/Output.h"
 #include "engine3d/animation/PrActorManager.h"
@@ -58,6 +60,15 @@ TEST_F(GfxObject, AnimatedModelsLoadAsClonesOfOneCachedActor) {
     EXPECT_EQ(a.GetRoot()->GetTranslate(), PrPoint3(100.0f, 200.0f, 0.0f));
     EXPECT_EQ(a.GetRenderer(), &m_kRenderer);
     EXPECT_EQ(a.GetSlot(), -1);
+    // Every load records its root for replays and has a target adapter.
+    ASSERT_TRUE(a.GetRecorder());
+    EXPECT_EQ(a.GetRecorder()->GetObject(), a.GetRoot());
+    EXPECT_EQ(a.GetRecorder()->GetActorManager(), a.GetActorManager());
+    a.UpdateRecorder(0.0f, 1);
+    a.UpdateRecorder(0.1f, 1);
+    EXPECT_EQ(a.GetRecorder()->GetSampleCount(), 2u);
+    a.ClearRecordings();
+    EXPECT_EQ(a.GetRecorder()->GetSampleCount(), 0u);
     // The KFM's default transitions: 0.25 s, the second a cross-fade.
     PrKFMTool* tool = a.GetActorManager()->GetKFMTool();
     ASSERT_TRUE(tool);
