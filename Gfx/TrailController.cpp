@@ -4,6 +4,7 @@
 #include <cfloat>
 
 #include "Gfx/Renderer.h"
+#include "Gfx/UserProperties.h"
 #include "engine3d/main/PrExtraData.h"
 #include "engine3d/main/PrNode.h"
 #include "engine3d/main/PrProperty.h"

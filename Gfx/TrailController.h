@@ -10,7 +10,6 @@
 #include <deque>
 #include <vector>
 
-#include "Gfx/UserProperties.h"
 #include "engine3d/main/PrMath.h"
 #include "engine3d/main/PrRefObject.h"
 #include "engine3d/main/PrTimeController.h"
@@ -23,6 +22,15 @@ class PrTriShapeDynamicData;
 namespace Gfx {
 
 class CRenderer;
+
+// The trail parameters of a model node's user properties ("Life", "Active",
+// "NbQuads", "NoRotation"); the user-property reader fills it.
+struct CTrailParams {
+    float m_fLife = 1.5f;
+    bool m_bActive = false;
+    uint16_t m_usNbQuads = 100;
+    bool m_bNoRotation = false;
+};
 
 class CTrailController : public PrTimeController {
     PrDeclareRTTI(CTrailController)
