@@ -279,3 +279,26 @@ TEST_F(LoadedSpawnerFixture, MissingModelsAndEmptyStart) {
     EXPECT_TRUE(log.Lines().empty());
     spawner.Release(handle);
 }
+
+TEST_F(LoadedSpawnerFixture, StillAndLoopingUnitsEndOnRequest) {
+    Gfx::CFXDesc still;
+    still.m_strLifeModel = FxData("3d/Fx/Marker/Marker.pmf");
+    still.m_iKind = 7;
+    Gfx::CFXDesc aura;
+    aura.m_strLifeModel = FxData("3d/Fx/Aura/Aura.pmf");
+    aura.m_iKind = 8;
+    spawner.SpawnDetached(&still, {0, 0, 0}, 0.0f, nullptr);
+    spawner.SpawnDetached(&aura, {0, 0, 0}, 0.0f, nullptr);
+    const int32_t frame = 100;
+    float time = 0.0f;
+    for (int i = 0; i < 100; ++i, time += 0.1f) spawner.Update(&frame, time);
+    // A still model and a looping one play on without a request.
+    EXPECT_EQ(spawner.GetActiveList().size(), 2u);
+    const float clock = spawner.GetClock();
+    spawner.EndAll();
+    EXPECT_TRUE(spawner.GetActiveList().empty());
+    EXPECT_TRUE(spawner.GetEndingList().empty());
+    EXPECT_GE(spawner.GetClock(), clock + 86400.0f);
+    EXPECT_TRUE(spawner.GetPools()[7]->GetUnit(0)->GetRoot()->GetAppCulled());
+    EXPECT_EQ(spawner.GetPools()[8]->GetFreeCount(), 1u);
+}
