@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine3d/main/PrMath.h"
 #include "game/Gfx/Object.h"
@@ -30,6 +31,8 @@ class CDataTree;
 }
 
 namespace KR {
+
+class CDBRow;
 
 class CCharacter3D : public CObject {
     SDK_DECLARE_CLASS(CCharacter3D)
@@ -100,6 +103,14 @@ private:
     float m_fScaleRate = 0.1f;
     std::string m_strFileName;
 };
+
+// The player's appearance seed: 0 for no row, else the sum of the
+// "Player_Listing" row's values "ID" (0), "idPlayer_Types" (3), "idRaces" (6)
+// and "bStar" (40); missing values count 0.
+int32_t GetPlayerAppearanceSeed(const CDBRow* row);
+// Sets the cycle type (0 loop, 2 clamp; other values change nothing) of each
+// listed sequence the object's actor manager knows.
+void SetSequenceCycle(Gfx::CObject* object, const std::vector<uint32_t>& sequences, uint32_t cycleType);
 
 // The squared distances of the level-of-detail switches, in cm^2, from a
 // distance in metres.

@@ -118,8 +118,6 @@ public:
     // The generator the rotations draw from: the game's general generator,
     // or a process-wide one when no game runs.
     static Sdk::CRandomGenerator* GetGeneralRandom();
-    // The scene root of the current match (null without a match).
-    static PrNode* GetMatchSceneRoot();
 
 private:
     void StepFlight(uint32_t dtMs);
