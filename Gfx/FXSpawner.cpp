@@ -183,12 +183,6 @@ void CFXPhase::Stop() {
     m_fElapsed = -1.0f;
 }
 
-void CFXPhase::ForceEnd() {
-    if (m_spModelRoot) FxHide(m_spModelRoot);
-    for (const auto& controller : m_kControllers) controller->Stop();
-    m_fElapsed = -1.0f;
-}
-
 bool CFXPhase::Update(const int32_t* frameTime) {
     m_fElapsed += static_cast<float>(frameTime ? *frameTime : 0) * 0.001f;
     if (m_bStopRequested && m_fElapsed < m_fEndTime) {
@@ -279,7 +273,8 @@ bool CFXUnit::Update(const int32_t* frameTime, float time) {
         CFXPhase& phase = *m_apPhases[i];
         if (!phase.Update(frameTime) && i == m_iCurrentPhase) SwitchPhase(m_iCurrentPhase + 1, time);
         if (time < 0.0f) {
-            phase.ForceEnd();
+            // A forced end: hidden and stopped whatever the timers say.
+            phase.Stop();
         } else if (phase.GetEndTime() + phase.GetParticleLife() <= phase.GetElapsed() || phase.GetElapsed() < 0.0f) {
             phase.Stop();
         } else {

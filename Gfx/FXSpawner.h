@@ -82,9 +82,6 @@ public:
     bool Update(const int32_t* frameTime);
     void ClearRecordings(Sdk::CLog* log);
 
-    // Hides the model root and stops the controllers (elapsed -1): a forced end.
-    void ForceEnd();
-
     float GetElapsed() const { return m_fElapsed; }
     void SetElapsed(float elapsed) { m_fElapsed = elapsed; }
     bool IsStopRequested() const { return m_bStopRequested; }

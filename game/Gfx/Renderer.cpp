@@ -19,6 +19,9 @@
 #include "game/Game/Actors/Match/StateMsgMatch.h"
 #include "game/Gfx/3DRenderer.h"
 #include "game/Gfx/AnimManager.h"
+#include "game/Gfx/FXManager.h"
+#include "game/Gfx/GlowManager.h"
+#include "game/Gfx/InstantReplayManager.h"
 #include "game/UserData/VideoMode.h"
 #include "platform/Device/DevTypes.h"
 
@@ -123,17 +126,19 @@ bool CRenderer::Init(const Sdk::CDataTree* node, Sdk::CFileSystem* dataFileSyste
     m_spCamera->SetViewFrustum(frustum);
     m_spCamera->Update(0.0f);
     AttachScene(m_spSceneRoot);
-    m_kMainEntry = Gfx::Win32::SceneEntry();
-    m_kMainEntry.m_pRoot = m_spSceneRoot;
-    m_kMainEntry.m_pCamera = m_spCamera;
-    m_kMainEntry.m_pRenderer = m_p3DRenderer->GetRenderer();
-    m_kMainEntry.m_bPresent = true;
-
+    AddScene(m_spSceneRoot, m_spCamera, nullptr, 0, false);
+    m_pConfig = node;
+    m_fClock = 0.0f;
+    m_fRealClock = 0.0f;
+    m_fReplayReturnTime = kNoReplayPending;
+    m_bReplayPlaying = false;
     // The animation manager: a failed start-up is logged, the renderer goes on.
     m_pAnimManager = std::make_unique<CAnimManager>();
     if (!m_pAnimManager->InitFromFiles(dataFileSystem)) {
         SDK_LOG(m_pLog).WriteLine("Renderer : could not initialize the animation manager");
     }
+
+    if (!InitSceneManagers(node)) return false;
 
     PrTexture::SetErrorImageHook(&CRenderer::OnTextureLoadFailure);
     m_bInitialized = true;
@@ -146,8 +151,10 @@ void CRenderer::Release() {
         m_pAnimManager->Release();
         m_pAnimManager.reset();
     }
+    ReleaseSceneManagers();
+    while (m_pSceneHead) RemoveScene(m_pSceneHead);
+    m_kUpdateRoots.clear();
     if (m_spSceneRoot) DetachScene(m_spSceneRoot);
-    m_kMainEntry = Gfx::Win32::SceneEntry();
     m_spSceneRoot = nullptr;
     m_spCamera = nullptr;
     RemoveGrass();
@@ -172,9 +179,12 @@ bool CRenderer::Update(float frameTime) {
     m_bInUpdate = true;
     ++m_uFrameCount;
     UpdateFog(static_cast<int32_t>(frameTime));
-    if (m_pAnimManager && m_bAnimUpdate) m_pAnimManager->Update(static_cast<uint32_t>(std::max(frameTime, 0.0f)));
-    m_kMainEntry.m_pRenderer = GetEngineRenderer();
-    if (m_kMainEntry.m_pRenderer) RenderViews(&m_kMainEntry);
+    if (m_pMainScene) {
+        m_pMainScene->m_pCamera = m_spCamera;
+        m_pMainScene->m_pRenderer = GetEngineRenderer();
+    }
+    UpdateSceneManagers(frameTime);
+    if (m_pSceneHead && m_pSceneHead->m_pRenderer) RenderViews(m_pSceneHead);
     m_bInUpdate = false;
     return true;
 }
