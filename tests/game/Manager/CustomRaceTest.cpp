@@ -336,6 +336,12 @@ TEST_F(CustomRaceTest, InsertCustomRaceRenumbersEveryRowAndRepointsTheTeam) {
                                       " AND idSkill_Listing = 8"),
               1);
 
+    // The race manager finds the new race in the championship.
+    std::vector<CDBRow> types;
+    ASSERT_TRUE(Races().LoadPlayerTypesOfRace(newRace, &championship, &types, true));
+    EXPECT_EQ(types.size(), 2u);
+    EXPECT_EQ(Races().GetRerollPrice(newRace, &championship), 70000);
+
     // Again, with no team row: a second, independent copy.
     ASSERT_TRUE(Races().InsertCustomRace(&championship, &file, nullptr));
     EXPECT_EQ(Rows(championship, "Races"), racesBefore + 2);
