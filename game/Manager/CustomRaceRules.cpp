@@ -19,7 +19,7 @@ using TShownCharacteristics = std::array<int, 4>;
 constexpr TShownCharacteristics kEditorLowest = {2, 1, 1, 5};
 constexpr TShownCharacteristics kEditorHighest = {9, 5, 4, 10};
 
-CDBColumn CharacteristicColumn(size_t index) {
+CDBColumn EditorCharacteristicColumn(size_t index) {
     switch (index) {
     case 0: return DBColumn_Characteristics_fMovementAllowance_7();
     case 1: return DBColumn_Characteristics_fStrength_8();
@@ -28,13 +28,13 @@ CDBColumn CharacteristicColumn(size_t index) {
     }
 }
 
-TShownCharacteristics ReadShownCharacteristics(const CDBRow& type) {
-    return {RatingToStars(type.GetFloat(CharacteristicColumn(0))), ValueToTenScale(type.GetFloat(CharacteristicColumn(1))),
-            ConvertValueRulesVersion(type.GetFloat(CharacteristicColumn(2))),
-            GetThresholdStep(type.GetFloat(CharacteristicColumn(3)))};
+TShownCharacteristics ReadEditorShownValues(const CDBRow& type) {
+    return {RatingToStars(type.GetFloat(EditorCharacteristicColumn(0))), ValueToTenScale(type.GetFloat(EditorCharacteristicColumn(1))),
+            ConvertValueRulesVersion(type.GetFloat(EditorCharacteristicColumn(2))),
+            GetThresholdStep(type.GetFloat(EditorCharacteristicColumn(3)))};
 }
 
-float ShownToStored(size_t index, int shown) {
+float EditorShownToStored(size_t index, int shown) {
     switch (index) {
     case 0: return StarsToRating(shown);
     case 1: return TenScaleToValue(shown);
@@ -43,7 +43,7 @@ float ShownToStored(size_t index, int shown) {
     }
 }
 
-bool IsCharacteristicKind(int kind) { return kind >= 1 && kind <= 4; }
+bool IsEditorCharacteristicKind(int kind) { return kind >= 1 && kind <= 4; }
 
 int32_t EditorPrice(const TShownCharacteristics& shown, const std::vector<int32_t>& skills) {
     return CManagerRace::ComputePlayerPrice(shown[0], shown[1], shown[2], shown[3], skills);
@@ -52,7 +52,7 @@ int32_t EditorPrice(const TShownCharacteristics& shown, const std::vector<int32_
 // The shown values after moving one characteristic by delta, and whether the
 // limits hold for that characteristic and every later one.
 bool MoveWithinEditorLimits(int kind, int delta, TShownCharacteristics& shown) {
-    if (!IsCharacteristicKind(kind)) return true;
+    if (!IsEditorCharacteristicKind(kind)) return true;
     const size_t first = static_cast<size_t>(kind - 1);
     shown[first] += delta;
     for (size_t i = first; i < shown.size(); ++i) {
@@ -70,11 +70,11 @@ bool ApplyEditorChange(int kind, int delta, CDBRow* type, const std::vector<int3
     const bool allowed = delta > 0 ? CManagerRace::CanRaiseCharacteristic(kind, *type, skills)
                                    : CManagerRace::CanLowerCharacteristic(kind, *type, skills);
     if (!allowed) return false;
-    TShownCharacteristics shown = ReadShownCharacteristics(*type);
-    if (IsCharacteristicKind(kind)) {
+    TShownCharacteristics shown = ReadEditorShownValues(*type);
+    if (IsEditorCharacteristicKind(kind)) {
         const size_t index = static_cast<size_t>(kind - 1);
         shown[index] += delta;
-        type->SetFloat(CharacteristicColumn(index), ShownToStored(index, shown[index]));
+        type->SetFloat(EditorCharacteristicColumn(index), EditorShownToStored(index, shown[index]));
     }
     type->SetInt(DBColumn_iPrice_11(), EditorPrice(shown, skills));
     return true;
@@ -89,7 +89,7 @@ bool CManagerRace::IsPlayerTypePriceInRange(int32_t price) {
 int32_t CManagerRace::PriceToSteps(int32_t price) { return price >= 105000 ? (price - 50000) / 5000 : price / 10000; }
 
 bool CManagerRace::CanRaiseCharacteristic(int kind, const CDBRow& typeRow, const std::vector<int32_t>& skills) {
-    TShownCharacteristics shown = ReadShownCharacteristics(typeRow);
+    TShownCharacteristics shown = ReadEditorShownValues(typeRow);
     if (!MoveWithinEditorLimits(kind, 1, shown)) return false;
     const int ma = shown[0], st = shown[1], ag = shown[2], av = shown[3];
     if ((kind == CHARACTERISTIC_STRENGTH || kind == CHARACTERISTIC_AGILITY) && st + ag > 7) return false;
@@ -100,7 +100,7 @@ bool CManagerRace::CanRaiseCharacteristic(int kind, const CDBRow& typeRow, const
 }
 
 bool CManagerRace::CanLowerCharacteristic(int kind, const CDBRow& typeRow, const std::vector<int32_t>& skills) {
-    TShownCharacteristics shown = ReadShownCharacteristics(typeRow);
+    TShownCharacteristics shown = ReadEditorShownValues(typeRow);
     if (!MoveWithinEditorLimits(kind, -1, shown)) return false;
     return IsPlayerTypePriceInRange(EditorPrice(shown, skills));
 }
@@ -118,17 +118,17 @@ bool CManagerRace::UpdatePlayerTypePrice(CDBRow* typeRow, const std::vector<int3
         SDK_WARNING("Null row pointer");
         return false;
     }
-    typeRow->SetInt(DBColumn_iPrice_11(), EditorPrice(ReadShownCharacteristics(*typeRow), skills));
+    typeRow->SetInt(DBColumn_iPrice_11(), EditorPrice(ReadEditorShownValues(*typeRow), skills));
     return true;
 }
 
 bool CManagerRace::CanAddSkill(const CDBRow& typeRow, const int& skillId) {
-    const TShownCharacteristics shown = ReadShownCharacteristics(typeRow);
+    const TShownCharacteristics shown = ReadEditorShownValues(typeRow);
     return CanAddSkill(shown[0], shown[1], shown[2], shown[3], typeRow.GetInt(DBColumn_iPrice_11()), skillId);
 }
 
 bool CManagerRace::CanRemoveSkill(const CDBRow& typeRow, const int& skillId) {
-    const TShownCharacteristics shown = ReadShownCharacteristics(typeRow);
+    const TShownCharacteristics shown = ReadEditorShownValues(typeRow);
     const int32_t steps = PriceToSteps(typeRow.GetInt(DBColumn_iPrice_11())) -
                           GetSkillPriceSteps(shown[0], shown[1], shown[2], shown[3], skillId);
     return IsPlayerTypePriceInRange(StepsToPrice(steps));
