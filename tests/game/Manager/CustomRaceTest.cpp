@@ -98,6 +98,17 @@ TEST_F(CustomRaceTest, PopulateFromRaceCopiesTheMainRaceWithItsIds) {
     }
 }
 
+TEST_F(CustomRaceTest, PopulateFromARaceWithoutTypesCopiesTheRaceRow) {
+    ASSERT_TRUE(Start()) << Dump();
+    NewRaceFile();
+    const int dwarf = 2;
+    ASSERT_TRUE(Races().PopulateFromRace(dwarf, "Stonebeards")) << Dump();
+    CDatabase& file = *RaceFile();
+    EXPECT_EQ(Scalar(file, "SELECT ID || strName FROM Races"), "2Stonebeards");
+    EXPECT_EQ(Rows(file, "Player_Types"), 0);
+    EXPECT_EQ(Rows(file, "Equipment_Listing"), 0);
+}
+
 TEST_F(CustomRaceTest, AFailedPopulationLeavesTheRaceFileAsItWas) {
     ASSERT_TRUE(Start()) << Dump();
     NewRaceFile();
