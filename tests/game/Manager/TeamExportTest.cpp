@@ -177,6 +177,16 @@ TEST_F(TeamExportTest, TeamsWithoutPlayersOrStarsAndStarsAlreadyThere) {
     ASSERT_TRUE(Teams().ExportTeam(Team(2), m_source, &other)) << Dump();
     EXPECT_EQ(Scalar(other, "SELECT DATA_CONSTANT FROM Player_Types WHERE ID = 43"), "Kept");
     EXPECT_EQ(Scalar(other, "SELECT count(*) FROM Player_Types WHERE ID = 53"), "1");
+
+    // A star of another race that the dwarves may hire comes with its skills.
+    ASSERT_TRUE(RunScript(*m_source, "INSERT INTO Races_StarPlayers (ID, idRaces, idPlayer_Types) VALUES (90, 2, 37);"));
+    CDatabaseUser shared;
+    ASSERT_TRUE(shared.InitRebuild(Main(), m_dir.File("Shared.db"), &filter, &m_log));
+    ASSERT_TRUE(Teams().ExportTeam(Team(9), m_source, &shared)) << Dump();
+    EXPECT_EQ(Scalar(shared, "SELECT group_concat(ID) FROM Player_Types WHERE idRaces <> 2"), "37");
+    EXPECT_EQ(Scalar(shared, "SELECT count(*) FROM Player_Type_Skills WHERE idPlayer_Types = 37"),
+              Scalar(*m_source, "SELECT count(*) FROM Player_Type_Skills WHERE idPlayer_Types = 37"));
+    EXPECT_EQ(Rows(shared, "Equipment_Listing"), Rows(*m_target, "Equipment_Listing"));  // the race's only
 }
 
 TEST_F(TeamExportTest, AFailureLeavesEveryDatabaseAsItWas) {
