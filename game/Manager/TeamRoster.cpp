@@ -2,7 +2,8 @@
 // the race name, the treasury, hiring and firing, the team value (stored and
 // computed in one statement) and the buyable items.
 
-#include <set>
+#include <utility>
+#include <vector>
 
 #include "Sdk/Common/Output.h"
 #include "Sdk/Data/DatabaseQuery.h"
@@ -17,6 +18,7 @@
 #include "game/Manager/ManagerRace.h"
 #include "game/Manager/ManagerRanking.h"
 #include "game/Manager/ManagerRows.h"
+#include "game/Manager/ManagerShared.h"
 #include "game/Manager/ManagerTeam.h"
 
 namespace KR {
@@ -69,19 +71,19 @@ bool CManagerTeam::GetFreePlayerNumber(const int& teamId, CDatabase* database, u
         return false;
     }
     // Numbers as shirts show them (low 8 bits); a repeated or stored 0 takes nothing.
-    std::set<int> worn;
+    std::vector<uint8_t> worn;
     while (query.Step()) {
         int32_t value = 0;
         query.GetColumnInt(0, value);
-        worn.insert(static_cast<uint8_t>(value));
+        worn.push_back(static_cast<uint8_t>(value));
     }
-    for (int candidate = 1; candidate <= 255; ++candidate) {
-        if (worn.count(candidate)) continue;
-        *number = static_cast<unsigned char>(candidate);
-        return true;
+    const uint8_t free = GetLowestFreeNumber(std::move(worn));
+    if (free == 0) {
+        SDK_WARNING("No free shirt number in team " + ToText(int32_t(teamId)));
+        return false;
     }
-    SDK_WARNING("No free shirt number in team " + ToText(int32_t(teamId)));
-    return false;
+    *number = free;
+    return true;
 }
 
 bool CManagerTeam::GetTeamRaceName(const int& teamId, CDatabase* database, std::string* name) const {
