@@ -6,6 +6,7 @@
 #include "game/DB/DatabaseUser.h"
 #include "game/DB/Schema.h"
 #include "game/Manager/ManagerRows.h"
+#include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
 
 namespace KR {
@@ -72,6 +73,11 @@ void CManagerChampionship::Release() {
 bool CManagerChampionship::Step(float /*frameTime*/) { return true; }
 
 bool CManagerChampionship::ProcessEndOfMatch() { return true; }
+
+bool CManagerChampionship::InitEndOfCup() {
+    Sdk::CLogBlock block(GetServices().m_pLog, "Init end of cup");
+    return true;
+}
 
 bool CManagerChampionship::IsLoaded() const { return m_pDatabase && m_pDatabase->GetHandle() != nullptr; }
 

@@ -73,6 +73,11 @@ public:
     // (least form: nothing is booked yet; true).
     virtual bool ProcessEndOfMatch();
 
+    // ---- end of phase
+    // The end-of-phase initialisation of a cup (log block "Init end of cup").
+    // Least form: nothing is processed yet; true.
+    virtual bool InitEndOfCup();
+
     // The championship database is open.
     bool IsLoaded() const;
     CDatabase* GetDatabase() const { return m_pDatabase; }

@@ -185,6 +185,26 @@ public:
     // The race manager whose race list the team lists follow (set by KR::CManager).
     void SetManagerRace(CManagerRace* races) { m_pRaces = races; }
 
+    // ------------------------------------------------------------- export (TeamExport.cpp)
+    // The alias under which the export attaches its source to the target.
+    static constexpr const char* kExportSourceAlias = "SourceDB";
+    // Copies the team (its "Team_Listing" row as read from the source) with
+    // everything that belongs to it into the target, every row keeping its
+    // ID: the team row (with "idTeam_Listing_Filters" 2), its race, a new
+    // "SavedGameInfo" row describing the export (team name twice, the data
+    // version, cash, value, popularity), then with the source attached as
+    // "SourceDB" the race's star-player types the target lacks and the copy
+    // table (players, types, skills, categories, casualties, equipment,
+    // statistics, rankings, AI tactics and positions), each one statement.
+    // All in one transaction: on any failure (warning, false) the target is
+    // left as it was.
+    bool ExportTeam(const CDBRow& teamRow, CDatabase* sourceDb, CDatabase* targetDb) const;
+    // The export's statements on the target: the star players of the race,
+    // then one per copy-table entry in order.
+    static std::vector<std::string> BuildExportCopyStatements(int32_t raceId);
+    // The "SavedGameInfo" row (30 values, no ID) the export writes for a team row.
+    static CDBRow BuildExportInfoRow(const CDBRow& teamRow);
+
     // ------------------------------------------------------------- training
     // One computer training step: one of the (at most 4) most valuable fit
     // players, drawn with the generator, gains the table entry of its
