@@ -274,8 +274,8 @@ public:
     }
     // Recomputes and stores the team's "iValue" and, while a championship is
     // loaded, the "iTeamValue" of its ranking row for the current rule type
-    // and season. False, with the stored value kept, when the value cannot be
-    // computed.
+    // and season, both in one transaction. False, with the stored value and
+    // the rankings kept, when the value cannot be computed or a step fails.
     bool UpdateTeamValue(const int& teamId, CDatabase* database);
 
     // The team's value in one statement: its fit players' "iValue" (not

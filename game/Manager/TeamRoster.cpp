@@ -162,22 +162,24 @@ bool CManagerTeam::UpdateTeamValue(const int& teamId, CDatabase* database) {
     // A value that cannot be computed leaves the stored one alone.
     int32_t value = 0;
     if (!ComputeTeamValue(team, database, &value)) return false;
-    if (!CQuery::Update(DBTable_Team_Listing(), database, DBColumn_iValue_7(), teamId, value)) {
-        KR_WARN_QUERY_FAILED(DBTable_Team_Listing(), teamId);
-        return false;
-    }
-    // The standing of the running championship shows the same value.
-    if (!m_pChampionship || !m_pChampionship->IsLoaded()) return true;
-    if (!m_pRankings) {
-        SDK_WARNING("No ranking manager");
-        return false;
-    }
-    CDBRow ranking(DBColumnCount_Team_Rankings);
-    if (!m_pRankings->GetTeamRanking(teamId, database, m_pChampionship->GetCurrentRuleType(),
-                                     static_cast<int32_t>(m_pChampionship->GetCurrentSeason()), &ranking))
-        return false;
-    ranking.GetValue(DBColumn_iTeamValue_10()).SetUInt32(static_cast<uint32_t>(value));
-    return m_pRankings->SaveTeamRanking(ranking, database);
+    // The value and the running championship's standing change together or not at all.
+    return RunManagerTransaction(database, [&]() -> bool {
+        if (!CQuery::Update(DBTable_Team_Listing(), database, DBColumn_iValue_7(), teamId, value)) {
+            KR_WARN_QUERY_FAILED(DBTable_Team_Listing(), teamId);
+            return false;
+        }
+        if (!m_pChampionship || !m_pChampionship->IsLoaded()) return true;
+        if (!m_pRankings) {
+            SDK_WARNING("No ranking manager");
+            return false;
+        }
+        CDBRow ranking(DBColumnCount_Team_Rankings);
+        if (!m_pRankings->GetTeamRanking(teamId, database, m_pChampionship->GetCurrentRuleType(),
+                                         static_cast<int32_t>(m_pChampionship->GetCurrentSeason()), &ranking))
+            return false;
+        ranking.GetValue(DBColumn_iTeamValue_10()).SetUInt32(static_cast<uint32_t>(value));
+        return m_pRankings->SaveTeamRanking(ranking, database);
+    });
 }
 
 // ------------------------------------------------------------------ value and items

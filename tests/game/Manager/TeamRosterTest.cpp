@@ -270,10 +270,15 @@ TEST_F(TeamRosterTest, RankingRowsFollowTheTeamValue) {
     EXPECT_FALSE(rankings.GetTeamRanking(2, Main(), 1, 3, nullptr));
     EXPECT_FALSE(rankings.SaveTeamRanking(latest, nullptr));
 
-    // A ranking row that cannot be written fails the update; the team value stays stored.
-    ASSERT_TRUE(RunScript(*championship, "DROP TABLE Team_Rankings; UPDATE Team_Listing SET iValue = 3 WHERE ID = 1;"));
+    // A ranking row that cannot be written fails the update, and the team
+    // keeps its stored value: both change together or not at all.
+    ASSERT_TRUE(RunScript(*championship, "UPDATE Team_Listing SET iValue = 3 WHERE ID = 1; CREATE TRIGGER NoUpdate "
+                                         "BEFORE UPDATE ON Team_Rankings BEGIN SELECT RAISE(ABORT, 'no'); END;"));
+    EXPECT_FALSE(Teams().UpdateTeamValue(2, championship));  // a row inserted, then not written
+    EXPECT_EQ(Int(*championship, "SELECT count(*) FROM Team_Rankings WHERE idTeam_Listing = 2"), "0");
     EXPECT_FALSE(Teams().UpdateTeamValue(1, championship));
-    EXPECT_EQ(Int(*championship, "SELECT iValue FROM Team_Listing WHERE ID = 1"), value);
+    EXPECT_EQ(Int(*championship, "SELECT iValue FROM Team_Listing WHERE ID = 1"), "3");
+    EXPECT_FALSE(championship->IsInTransaction());
 }
 
 // ------------------------------------------------------------------ tactics
