@@ -59,20 +59,16 @@ bool RenumberNewRaceTypes(CDatabase* database) {
             return false;
         }
     }
-    const std::string equipmentType = types.empty() ? std::string("1") : " CASE idPlayer_Types " + mapping +
-                                                                               " ELSE 1 END ";
-    if (!ExecuteCustomRaceStatement(database,
-                                    " UPDATE  Equipment_Listing  SET  idStrings_Localized  =  0 ,  idPlayer_Types  =  " +
-                                        equipmentType,
-                                    DBTable_Equipment_Listing()))
-        return false;
+    const std::string equipmentType =
+        types.empty() ? std::string("1") : " CASE idPlayer_Types " + mapping + " ELSE 1 END ";
+    const std::string equipment =
+        " UPDATE  Equipment_Listing  SET  idStrings_Localized  =  0 ,  idPlayer_Types  =  " + equipmentType;
+    if (!ExecuteCustomRaceStatement(database, equipment, DBTable_Equipment_Listing())) return false;
     if (types.empty()) return true;
     for (const char* table : kCustomRaceTypeTables) {
-        if (!ExecuteCustomRaceStatement(database,
-                                        " UPDATE  " + std::string(table) + "  SET  idPlayer_Types  =  CASE idPlayer_Types " +
-                                            mapping + " ELSE idPlayer_Types END ",
-                                        table))
-            return false;
+        const std::string follow = " UPDATE  " + std::string(table) + "  SET  idPlayer_Types  =  CASE idPlayer_Types " +
+                                   mapping + " ELSE idPlayer_Types END ";
+        if (!ExecuteCustomRaceStatement(database, follow, table)) return false;
     }
     return true;
 }
@@ -203,8 +199,8 @@ bool CManagerRace::CopyCustomRaceTypes(CDatabase* destination, CDatabase* source
             return false;
         }
         for (const char* table : kCustomRaceTypeTables) {
-            Sdk::CDatabaseQuery rows(source, " SELECT  *  FROM  " + std::string(table) + "  WHERE  idPlayer_Types  =  " +
-                                                 ToText(oldType));
+            Sdk::CDatabaseQuery rows(
+                source, " SELECT  *  FROM  " + std::string(table) + "  WHERE  idPlayer_Types  =  " + ToText(oldType));
             if (!rows.IsOpen()) {
                 KR_WARN_QUERY_FAILED(table);
                 return false;
@@ -262,11 +258,10 @@ bool CManagerRace::CopyPlayerTypeFromMain(const int& typeId, CDatabase* mainData
     CDatabaseAttachment attachment(destination, mainDatabase, "MainDB");
     const std::string type = ToText(static_cast<int32_t>(typeId));
     return RunManagerTransaction(destination, [&] {
-        return destination->ExecuteDML("INSERT INTO main.Player_Types SELECT * FROM MainDB.Player_Types WHERE ID = " +
-                                       type) &&
-               destination->ExecuteDML("INSERT INTO main.Player_Type_Skills SELECT * FROM MainDB.Player_Type_Skills WHERE "
-                                       "idPlayer_Types = " +
-                                       type);
+        const std::string types = "INSERT INTO main.Player_Types SELECT * FROM MainDB.Player_Types WHERE ID = ";
+        const std::string skills =
+            "INSERT INTO main.Player_Type_Skills SELECT * FROM MainDB.Player_Type_Skills WHERE idPlayer_Types = ";
+        return destination->ExecuteDML(types + type) && destination->ExecuteDML(skills + type);
     });
 }
 

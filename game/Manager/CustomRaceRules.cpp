@@ -29,7 +29,8 @@ CDBColumn EditorCharacteristicColumn(size_t index) {
 }
 
 TShownCharacteristics ReadEditorShownValues(const CDBRow& type) {
-    return {RatingToStars(type.GetFloat(EditorCharacteristicColumn(0))), ValueToTenScale(type.GetFloat(EditorCharacteristicColumn(1))),
+    return {RatingToStars(type.GetFloat(EditorCharacteristicColumn(0))),
+            ValueToTenScale(type.GetFloat(EditorCharacteristicColumn(1))),
             ConvertValueRulesVersion(type.GetFloat(EditorCharacteristicColumn(2))),
             GetThresholdStep(type.GetFloat(EditorCharacteristicColumn(3)))};
 }

@@ -1,5 +1,7 @@
 #include "game/Manager/GroupDrawPots.h"
 
+#include <utility>
+
 #include "game/Manager/ManagerChampionship.h"
 
 namespace KR {

@@ -1,6 +1,7 @@
 // The team export: one team with everything that belongs to it copied from
 // the database it lives in into another one (a team save).
 
+#include <string>
 #include <vector>
 
 #include "Sdk/Common/Log.h"

@@ -98,6 +98,17 @@ TEST_F(CustomRaceTest, PopulateFromRaceCopiesTheMainRaceWithItsIds) {
     }
 }
 
+TEST_F(CustomRaceTest, PopulateFromARaceWithoutTypesCopiesTheRaceRow) {
+    ASSERT_TRUE(Start()) << Dump();
+    NewRaceFile();
+    const int dwarf = 2;
+    ASSERT_TRUE(Races().PopulateFromRace(dwarf, "Stonebeards")) << Dump();
+    CDatabase& file = *RaceFile();
+    EXPECT_EQ(Scalar(file, "SELECT ID || strName FROM Races"), "2Stonebeards");
+    EXPECT_EQ(Rows(file, "Player_Types"), 0);
+    EXPECT_EQ(Rows(file, "Equipment_Listing"), 0);
+}
+
 TEST_F(CustomRaceTest, AFailedPopulationLeavesTheRaceFileAsItWas) {
     ASSERT_TRUE(Start()) << Dump();
     NewRaceFile();
@@ -192,7 +203,8 @@ TEST_F(CustomRaceTest, PlayerTypesAreInsertedRewrittenAndDeleted) {
     EXPECT_EQ(Scalar(file, "SELECT group_concat(idSkill_Listing) FROM (SELECT * FROM Player_Type_Skills WHERE "
                            "idPlayer_Types = " + id + " ORDER BY ID)"),
               "30,7");
-    EXPECT_EQ(CountOf(file, "SELECT count(*) FROM Player_Type_Skill_Categories_Double WHERE idPlayer_Types = " + id), 2);
+    EXPECT_EQ(CountOf(file, "SELECT count(*) FROM Player_Type_Skill_Categories_Double WHERE idPlayer_Types = " + id),
+              2);
     CDBRow bare(DBColumnCount_Player_Types);
     ASSERT_TRUE(Races().InsertPlayerType(raceRow, bare, {}, {}, {}));
     EXPECT_GT(bare.GetIntAt(0), newType);
@@ -320,14 +332,11 @@ TEST_F(CustomRaceTest, InsertCustomRaceRenumbersEveryRowAndRepointsTheTeam) {
     EXPECT_EQ(Scalar(championship, "SELECT group_concat(iPrice) FROM (SELECT * FROM Player_Types WHERE idRaces = " +
                                        raceId + " ORDER BY ID)"),
               "60000,60001");
-    EXPECT_EQ(CountOf(championship, "SELECT count(*) FROM Player_Type_Skills WHERE idPlayer_Types IN " + newTypes), 4);
-    EXPECT_EQ(CountOf(championship, "SELECT count(*) FROM Player_Type_Skill_Categories_Normal WHERE idPlayer_Types IN " +
-                                      newTypes),
-              2);
-    EXPECT_EQ(CountOf(championship, "SELECT count(*) FROM Player_Type_Skill_Categories_Double WHERE idPlayer_Types IN " +
-                                      newTypes),
-              2);
-    // Each item follows its own type: prices 10x to the first type, 20x to the second.
+    const std::string ofNewTypes = " WHERE idPlayer_Types IN " + newTypes;
+    EXPECT_EQ(CountOf(championship, "SELECT count(*) FROM Player_Type_Skills" + ofNewTypes), 4);
+    EXPECT_EQ(CountOf(championship, "SELECT count(*) FROM Player_Type_Skill_Categories_Normal" + ofNewTypes), 2);
+    EXPECT_EQ(CountOf(championship, "SELECT count(*) FROM Player_Type_Skill_Categories_Double" + ofNewTypes), 2);
+    // Each item follows its own type: prices 1xx to the first type, 2xx to the second.
     EXPECT_EQ(Scalar(championship, "SELECT group_concat(x) FROM (SELECT p.iPrice || ':' || (e.iPrice / 100) AS x FROM "
                                    "Equipment_Listing e JOIN Player_Types p ON p.ID = e.idPlayer_Types WHERE "
                                    "e.idRaces = " + raceId + " ORDER BY e.ID)"),
