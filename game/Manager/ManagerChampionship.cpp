@@ -91,6 +91,30 @@ bool CManagerChampionship::LoadCurrentRules(CDBRow* row) const {
     return true;
 }
 
+namespace {
+
+// One integer of the championship's "SavedGameInfo" row 1.
+bool SelectSavedGameInfoInt(CDatabase* database, const CDBColumn& column, int32_t* value) {
+    if (!KR_CHECK_LOADED_WITH(database, "No championship loaded")) return false;
+    if (CQuery::SelectIntById(DBTable_SavedGameInfo(), database, column, 1, value)) return true;
+    KR_WARN_QUERY_FAILED(DBTable_SavedGameInfo());
+    return false;
+}
+
+} // namespace
+
+int32_t CManagerChampionship::GetCurrentRuleType() const {
+    int32_t value = -1;
+    return SelectSavedGameInfoInt(m_pDatabase, DBColumn_Championship_idRule_Types_Current_7(), &value) ? value : -1;
+}
+
+uint32_t CManagerChampionship::GetCurrentSeason() const {
+    int32_t value = 0;
+    return SelectSavedGameInfoInt(m_pDatabase, DBColumn_Championship_iCurrentSeason_9(), &value)
+               ? static_cast<uint32_t>(value)
+               : 0;
+}
+
 void AddToPlayerStatistic(CDBRow& record, const CDBColumn& column, int32_t amount) {
     if (record.HasPosition(column.GetIndex())) record.SetInt(column, record.GetInt(column) + amount);
     const CDBColumn played = DBColumn_iMatchPlayed_2();

@@ -89,6 +89,13 @@ public:
     // championship or when the row cannot be read.
     bool LoadCurrentRules(CDBRow* row) const;
 
+    // The current rule type (-1 on failure) and season (0 on failure) of the
+    // loaded championship: "Championship_idRule_Types_Current" and
+    // "Championship_iCurrentSeason" of its "SavedGameInfo" row 1 ("No
+    // championship loaded" / "Query FAILED on TABLE SavedGameInfo").
+    int32_t GetCurrentRuleType() const;
+    uint32_t GetCurrentSeason() const;
+
     const CRecruitmentSettings* GetRecruitmentSettings() const { return m_pRecruitment.get(); }
     const CTeamStaffTable* GetTeamStaffTable() const { return m_pTeamStaff.get(); }
     uint32_t GetUserTeamStartingCash() const { return m_uiUserTeamStartingCash; }
