@@ -238,6 +238,14 @@ void CMatchCellGrid::WorldToCell(float px, float py, uint8_t& x, uint8_t& y) {
     y = static_cast<uint8_t>(PositionToIndex(py, kPitchLength, GetFieldCellCountY()));
 }
 
+bool CMatchCellGrid::IsInsidePitch(float x, float y) {
+    const float w = 2.0f * static_cast<float>(GetFieldCellCountX());
+    const float h = 2.0f * static_cast<float>(GetFieldCellCountY());
+    const float u = w != 0.0f ? (x + w / 2.0f) / w : 0.0f;
+    const float v = h != 0.0f ? (y + h / 2.0f) / h : 0.0f;
+    return u >= 0.0f && u <= 1.0f && v >= 0.0f && v <= 1.0f;
+}
+
 // ---------------------------------------------------------------- positions
 
 void GetCellCentre(int columns, int rows, int cx, int cy, float width, float length, float& x, float& y) {

@@ -144,6 +144,9 @@ public:
     CCell* GetCellAtPosition(const float pos[2]) const;
     // The cell coordinates under a pitch position.
     static void WorldToCell(float px, float py, uint8_t& x, uint8_t& y);
+    // The point (game units) lies on the pitch rectangle centred on the origin,
+    // 2 x countX wide and 2 x countY long, edges included.
+    static bool IsInsidePitch(float x, float y);
 
 private:
     std::vector<std::vector<CCell*>> m_columns;

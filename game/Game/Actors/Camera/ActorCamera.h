@@ -15,6 +15,8 @@
 #include "Sdk/App/StateMachine/StateMsg.h"
 #include "game/Game/Actors/Game/Actor.h"
 
+class PrCamera;
+
 namespace KR {
 
 struct CCameraView;
@@ -60,11 +62,17 @@ public:
         m_afTarget[2] = z;
     }
 
+    // The match camera: the first camera node below the camera actor's scene
+    // node (not owned; null when there is none).
+    PrCamera* GetCameraNode() const { return m_pCameraNode; }
+    void SetCameraNode(PrCamera* camera) { m_pCameraNode = camera; }
+
 private:
     bool m_abSkipRequests[2] = {false, false};
     bool m_bHasObject = false;
     float m_afPosition[3] = {0.0f, 0.0f, 0.0f};
     float m_afTarget[3] = {0.0f, 0.0f, 0.0f};
+    PrCamera* m_pCameraNode = nullptr;
 };
 
 } // namespace KR

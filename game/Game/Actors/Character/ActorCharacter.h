@@ -22,10 +22,13 @@
 #include "game/Game/Match/MatchCharacter.h"
 #include "game/Net/NetCommand.h"
 
+class PrNode;
+
 namespace KR {
 
 class CActorTeam;
 class CCell;
+class CCharacter3D;
 class CSkillsManager;
 
 class CActorCharacter : public CActor, public IMatchCharacter {
@@ -127,6 +130,14 @@ public:
     uint8_t GetLastOrderValue(size_t index) const { return index < 2 ? m_auLastOrderValues[index] : 0; }
     int GetOrderCount() const { return m_iOrderCount; }
 
+    // ---- 3D model (the match scene's side)
+    // The character's model (not owned; null without one) and the carry node
+    // in its hand (null when the model has none).
+    CCharacter3D* Get3DObject() const { return m_p3DObject; }
+    void Set3DObject(CCharacter3D* object) { m_p3DObject = object; }
+    PrNode* GetCarryNode() const { return m_pCarryNode; }
+    void SetCarryNode(PrNode* node) { m_pCarryNode = node; }
+
     // ---- deferred orders
     // Queues a record (emptying the queue first unless `behind`).
     void QueueDeferred(const CNetCommand& command, bool behind);
@@ -167,6 +178,8 @@ private:
     uint8_t m_auLastOrderValues[2] = {0, 0};
     int m_iOrderCount = 0;
     std::deque<CNetCommand> m_deferred;
+    CCharacter3D* m_p3DObject = nullptr;
+    PrNode* m_pCarryNode = nullptr;
 };
 
 } // namespace KR

@@ -16,6 +16,8 @@
 #include "game/Game/Match/Cell.h"
 #include "game/Gfx/PitchGrid.h"
 
+class PrNode;
+
 namespace KR {
 
 class CActorBall;
@@ -72,6 +74,11 @@ public:
     // Hides the pitch grid on KR::CStateMsgGuiHideGrid; never handles a message.
     bool OnPreMessage(const Sdk::CStateMsg& msg) override;
 
+    // The match's scene root, under which free objects hang (not owned: the
+    // match loading holds it; null before).
+    PrNode* GetSceneRoot() const { return m_pSceneRoot; }
+    void SetSceneRoot(PrNode* root) { m_pSceneRoot = root; }
+
     void QueueReseed(const SMatchReseed& reseed);
     // The oldest queued reseed; false when none is queued.
     bool TakeReseed(SMatchReseed& reseed);
@@ -86,6 +93,7 @@ private:
     uint8_t m_uTurnEndCode = 0;
     CActorBall* m_pBomb = nullptr;
     std::deque<SMatchReseed> m_reseeds;
+    PrNode* m_pSceneRoot = nullptr;
 };
 
 class CActorMatchRT : public CActorMatch {
