@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Gfx/Object.h"
+#include "Gfx/ObjectLoader.h"
 #include "Sdk/Data/DataTree.h"
 #include "engine3d/dx9renderer/PrD3DShaderConstants.h"
 #include "engine3d/dx9renderer/PrDX9Renderer.h"
@@ -41,6 +43,7 @@ CRenderer::CRenderer() = default;
 CRenderer::~CRenderer() {
     if (m_pFog) m_pFog->DecRefCount();
     delete m_pExtension;
+    ReleaseObjectLoader();
 }
 
 bool CRenderer::InitOptions(const Sdk::CDataTree* node) {
@@ -234,13 +237,40 @@ bool CRenderer::RenderEmptyFrame(Win32::SceneEntry* entry) {
 bool CRenderer::RenderOverlays(Win32::SceneEntry* /*entry*/) { return true; }
 
 void CRenderer::RestoreDeviceObjects() {
-    // The object loader's shaders come back here once the loader exists.
     Win32::CRenderer::RestoreDeviceObjects();
+    if (m_pObjectLoader) m_pObjectLoader->ReattachShaders(m_pRenderer);
 }
 
 bool CRenderer::InvalidateDeviceObjects() {
-    // The object loader's shaders are detached here once the loader exists.
+    if (m_pObjectLoader) m_pObjectLoader->DetachShaders(m_pRenderer);
     return Win32::CRenderer::InvalidateDeviceObjects();
+}
+
+void CRenderer::AttachObject(CObject* object) {
+    if (object) AttachScene(object->GetRoot());
+}
+
+void CRenderer::DetachObject(CObject* object) {
+    if (object) DetachScene(object->GetRoot());
+}
+
+bool CRenderer::CreateObjectLoader(const Sdk::CFileSystem* fileSystem) {
+    ReleaseObjectLoader();
+    m_pObjectLoader = new CObjectLoader(fileSystem, this);
+    return m_pObjectLoader->Init(1);
+}
+
+void CRenderer::ReleaseObjectLoader() {
+    if (m_pObjectLoader == nullptr) return;
+    m_pObjectLoader->Release();
+    delete m_pObjectLoader;
+    m_pObjectLoader = nullptr;
+}
+
+void CRenderer::ResetObjectLoader() {
+    if (m_pObjectLoader == nullptr) return;
+    m_pObjectLoader->Release();
+    m_pObjectLoader->Init(1);
 }
 
 bool CRenderer::RenderViews(Win32::SceneEntry* entry) {

@@ -6,9 +6,8 @@
 // camera's far plane while a frame is drawn), the glow parameters of the
 // frame renderer's glow step and the hooks that draw overlays after the
 // scene. The game's KR::CRenderer derives from it.
-//
-// Not here yet: the graphics library's objects and their loader (the shader
-// reload works without one).
+// It also owns the graphics library's object loader (Gfx/ObjectLoader.h),
+// which graphics objects load through, and registers loaded objects.
 
 #include <cstdint>
 
@@ -18,7 +17,14 @@
 class PrFogProperty;
 class PrNode;
 
+namespace Sdk {
+class CFileSystem;
+}
+
 namespace Gfx {
+
+class CObject;
+class CObjectLoader;
 
 // One fog as the frame layer applies it.
 struct FogSettings {
@@ -97,6 +103,17 @@ public:
     bool GetGlowParameters(float* threshold, float* width, float* strength) const;
     Win32::CDX9RenderTargetMgr* GetRenderTargetManager() const { return GetToolkitTargets(); }
 
+    // Graphics objects: AttachScene / DetachScene with the object's root
+    // (nothing for null).
+    virtual void AttachObject(CObject* object);
+    virtual void DetachObject(CObject* object);
+    // Replaces the object loader by a new one (copy mode 1); its Init's result.
+    bool CreateObjectLoader(const Sdk::CFileSystem* fileSystem);
+    void ReleaseObjectLoader();
+    // Release, then Init with copy mode 1.
+    void ResetObjectLoader();
+    CObjectLoader* GetObjectLoader() const { return m_pObjectLoader; }
+
     void SetExtension(IRendererExtension* extension);
     // With a held node: DetachScene, drop the reference, null the pointer.
     void DetachAndRelease(PrNode*& node);
@@ -131,6 +148,7 @@ protected:
     bool m_bGuiEnabled = false;
     bool m_bEmptyFrame = false;
     IRendererExtension* m_pExtension = nullptr;  // owned
+    CObjectLoader* m_pObjectLoader = nullptr;    // owned
     float m_fFogFarScale = 1.0f;
     bool m_bFogAffectsBackground = true;
     float m_fFogElapsed = 0.0f;

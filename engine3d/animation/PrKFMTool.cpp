@@ -159,6 +159,13 @@ uint32_t PrKFMTool::AddSequence(uint32_t code, const std::string& name, const st
     return KFM_OK;
 }
 
+bool PrKFMTool::SetSequenceFilename(uint32_t code, const std::string& filename) {
+    auto it = m_kSequences.find(code);
+    if (it == m_kSequences.end()) return false;
+    it->second.m_kFilename = filename;
+    return true;
+}
+
 uint32_t PrKFMTool::SetTransition(uint32_t source, uint32_t destination, uint32_t type, float duration) {
     auto it = m_kSequences.find(source);
     if (it == m_kSequences.end()) return KFM_ERR_SEQUENCE_ID;

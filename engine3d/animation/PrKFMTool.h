@@ -98,6 +98,8 @@ public:
     // 2 for an unknown source, else 0 with `exists` telling whether a transition is defined.
     uint32_t HasTransition(uint32_t source, uint32_t destination, bool& exists) const;
     const Sequence* GetSequence(uint32_t code) const;
+    // Replaces a sequence's KF file name (transitions kept); false for an unknown code.
+    bool SetSequenceFilename(uint32_t code, const std::string& filename);
     std::vector<uint32_t> GetSequenceCodes() const;
     const Group* GetGroup(uint32_t id) const;
     Transition* GetDefaultSyncTransition() const { return m_spDefaultSync.get(); }
