@@ -69,6 +69,7 @@ public:
     float GetEndKeyTime() const { return m_fHiKeyTime; }
     void SetBeginKeyTime(float t) { m_fLoKeyTime = t; }
     void SetEndKeyTime(float t) { m_fHiKeyTime = t; }
+    float GetStartTime() const { return m_fStartTime; }
     float GetLastTime() const { return m_fLastTime; }
     float GetScaledTime() const { return m_fScaledTime; }
     void SetComputeScaledTime(bool on) { m_bComputeScaledTime = on; }
