@@ -24,7 +24,6 @@
 // releasing puts it back under the scene root, flying from the hand.
 
 #include <cstdint>
-#include <memory>
 
 #include "Sdk/Common/ClassDesc.h"
 #include "Sdk/Common/NonCopyable.h"
@@ -32,9 +31,6 @@
 
 class PrNode;
 
-namespace Anim {
-class ICallbackInterface;
-}
 namespace Gfx {
 class CObject;
 }
@@ -45,7 +41,6 @@ class CRandomGenerator;
 namespace KR {
 
 class CActorCharacter;
-class CAnimManager;
 class CInterpolatedObject;
 
 class CThrowableObject : public Sdk::CNonCopyable {
@@ -56,7 +51,7 @@ public:
     static constexpr uint32_t kHeldDelay = 9999999u;
     static constexpr int32_t kIdleMark = -1;
 
-    // Values cleared, continue-to-ground set, rotation style -1, callbacks made.
+    // Values cleared, continue-to-ground set, rotation style -1.
     CThrowableObject();
     virtual ~CThrowableObject();
 
@@ -109,9 +104,6 @@ public:
     float GetGroundHeight() const { return m_fGroundHeight; }
     Gfx::CObject* GetObject() const { return m_pObject; }
     CInterpolatedObject* GetInterpolated() const { return m_pInterpolated; }
-    Anim::ICallbackInterface* GetCatchCallback() const { return m_pCatchCallback.get(); }
-    Anim::ICallbackInterface* GetReleaseCallback() const { return m_pReleaseCallback.get(); }
-    Anim::ICallbackInterface* GetEventCallback() const { return m_pEventCallback.get(); }
 
     // The logic step of the running game in ms (50 without one).
     static uint32_t GetLogicStepMs();
@@ -126,13 +118,9 @@ private:
     void DoHandover();
     void InitRotation();
     void UpdateRotation(uint32_t dtMs);
-    CAnimManager* GetAnimManager() const;
 
     Gfx::CObject* m_pObject = nullptr;
     CInterpolatedObject* m_pInterpolated = nullptr;
-    std::unique_ptr<Anim::ICallbackInterface> m_pCatchCallback;
-    std::unique_ptr<Anim::ICallbackInterface> m_pReleaseCallback;
-    std::unique_ptr<Anim::ICallbackInterface> m_pEventCallback;
     // prepared launch
     int32_t m_iPreparedStyle = 0;
     CActorCharacter* m_pPreparedThrower = nullptr;
