@@ -2,7 +2,10 @@
 
 #include <strings.h>
 
+#include <list>
+
 #include "Gfx/D3DXEffectShader.h"
+#include "Gfx/TrailController.h"
 #include "engine3d/animation/PrFurSpringController.h"
 #include "engine3d/dx9renderer/PrDX9Renderer.h"
 #include "engine3d/main/PrNode.h"
@@ -124,8 +127,9 @@ bool CMaterialCollectVisitor::Visit(PrAVObject* object) {
     return true;
 }
 
-bool CTrailVisitor::Visit(PrAVObject* /*object*/) {
-    // Trail controllers are created here once the trail controller exists.
+bool CTrailVisitor::Visit(PrAVObject* object) {
+    // Trails are created here once Gfx::CreateTrails is there.
+    (void)object;
     (void)m_pkRenderer;
     (void)m_kOut;
     return true;

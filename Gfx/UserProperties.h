@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Gfx/TrailController.h"
 #include "Sdk/Data/DataHandler.h"
 
 class PrAVObject;
@@ -63,14 +64,6 @@ struct GrassParams {
     float m_fHeight = -1.0f;
     float m_fTileFactor = -1.0f;
     PrTexture* m_pkTexture = nullptr;
-};
-
-// Trail of a marked shape.
-struct CTrailParams {
-    float m_fLife = 1.5f;
-    bool m_bActive = false;
-    uint16_t m_usNbQuads = 100;
-    bool m_bNoRotation = false;
 };
 
 // The "UserPropBuffer" text of the object, else of its parent; null for none.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine3d/animation/PrAnimationLibrary.h"
 #include "engine3d/dx9renderer/PrDX9Descriptions.h"
 #include "engine3d/main/PrMainLibrary.h"
 #include "platform/Device/NullDevice.h"
@@ -13,6 +14,8 @@ void StartNullEngine() {
     if (started) return;
     started = true;
     PrDX9SetDeviceBackend("null");
+    // Animated models need the animation library's classes.
+    PrAnimationLibraryRegister();
     PrLibrariesStartUp();
 }
 

@@ -9,7 +9,7 @@
 
 namespace Test {
 
-// Starts the engine libraries on the null device (once).
+// Starts the engine libraries (core and animation) on the null device (once).
 void StartNullEngine();
 // A windowed renderer on the null device, with the given highest shader
 // versions (0: the null device's own, 3.0); null on failure (a test failure).
