@@ -7,6 +7,7 @@
 // scene; this form only records what is asked, so the match and the
 // scenarios can be tested headless.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,5 +1,10 @@
 #include "game/Game/Actors/Gui/ActorGui.h"
 
+#include <cstdio>
+
+#include "Sdk/Common/Log.h"
+#include "game/App/Game.h"
+
 namespace KR {
 
 SDK_IMPLEMENT_CLASS(KR::CActorGui, "CActorGui", &KR::CActor::GetClassDesc())
@@ -14,5 +19,15 @@ CActorGui::~CActorGui() = default;
 CStateGui::CStateGui() = default;
 CStateGui::~CStateGui() = default;
 CGuiNavigationMsg::~CGuiNavigationMsg() = default;
+
+void CActorGui::GameLog(int32_t channel, const std::string& text, int32_t) {
+    if (channel != 15) {
+        char prefix[32];
+        std::snprintf(prefix, sizeof(prefix), "GameLog(%02d): ", channel);
+        SDK_LOG(CGame::GetGlobalLog()).WriteLine(prefix + text);
+    }
+    m_kGameLogLines.push_back(text);
+    while (m_kGameLogLines.size() > kInGameLogLines) m_kGameLogLines.pop_front();
+}
 
 } // namespace KR

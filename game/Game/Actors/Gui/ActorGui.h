@@ -20,6 +20,8 @@
 // actor.
 
 #include <cstdint>
+#include <deque>
+#include <string>
 
 #include "Sdk/App/StateMachine/State.h"
 #include "Sdk/App/StateMachine/StateMsg.h"
@@ -36,8 +38,16 @@ public:
     bool IsScenarioMatch() const { return m_bScenarioMatch; }
     void SetScenarioMatch(bool scenarioMatch) { m_bScenarioMatch = scenarioMatch; }
 
+    // A line of the in-game log: "GameLog(%02d): <text>" goes to the program
+    // log unless the channel is 15, and the text joins the in-game log's
+    // lines (the newest kInGameLogLines are kept).
+    void GameLog(int32_t channel, const std::string& text, int32_t flag);
+    static constexpr size_t kInGameLogLines = 64;
+    const std::deque<std::string>& GetGameLogLines() const { return m_kGameLogLines; }
+
 private:
     bool m_bScenarioMatch = false;
+    std::deque<std::string> m_kGameLogLines;
 };
 
 class CStateGui : public Sdk::CState {

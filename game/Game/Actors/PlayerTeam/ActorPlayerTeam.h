@@ -56,6 +56,10 @@ public:
     // Empties the selection; refused while "DisableManualSelection" is on.
     bool ClearSelection();
 
+    // The animation trace watches only teams whose trace gate is 0.
+    int32_t GetTraceGate() const { return m_iTraceGate; }
+    void SetTraceGate(int32_t gate) { m_iTraceGate = gate; }
+
 protected:
     // The scenario hook "DisableManualSelection" is on.
     static bool IsManualSelectionDisabled();
@@ -63,6 +67,7 @@ protected:
 private:
     CActorAITeam* m_pAITeam = nullptr;
     CActorCharacterSelection m_selection;
+    int32_t m_iTraceGate = 0;
 };
 
 class CActorPlayerTeamHuman : public CActorPlayerTeam {
