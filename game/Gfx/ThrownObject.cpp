@@ -40,7 +40,12 @@ Gfx::CObject* ThrownModel(const CActorCharacter* character) {
 }
 } // namespace
 
-CThrowableObject::CThrowableObject() = default;
+CThrowableObject::CThrowableObject()
+    : m_pCatchCallback(std::make_unique<Anim::CCallbackHelper<CThrowableObject, &CThrowableObject::OnCatch>>(this)),
+      m_pReleaseCallback(
+          std::make_unique<Anim::CCallbackHelper<CThrowableObject, &CThrowableObject::OnRelease>>(this)),
+      m_pEventCallback(
+          std::make_unique<Anim::CCallbackHelper<CThrowableObject, &CThrowableObject::OnAnimEvent>>(this)) {}
 
 CThrowableObject::~CThrowableObject() = default;
 

@@ -25,8 +25,11 @@
 
 #include <cstdint>
 
+#include <memory>
+
 #include "Sdk/Common/ClassDesc.h"
 #include "Sdk/Common/NonCopyable.h"
+#include "anim/Interfaces.h"
 #include "engine3d/main/PrMath.h"
 
 class PrNode;
@@ -51,7 +54,8 @@ public:
     static constexpr uint32_t kHeldDelay = 9999999u;
     static constexpr int32_t kIdleMark = -1;
 
-    // Values cleared, continue-to-ground set, rotation style -1.
+    // Values cleared, continue-to-ground set, rotation style -1, the three
+    // animation callbacks made (catch, release, event).
     CThrowableObject();
     virtual ~CThrowableObject();
 
@@ -103,6 +107,10 @@ public:
     uint32_t GetWaitedTime() const { return m_uWaited; }
     float GetGroundHeight() const { return m_fGroundHeight; }
     Gfx::CObject* GetObject() const { return m_pObject; }
+    // The callbacks handed to the animation system.
+    Anim::ICallbackInterface* GetCatchCallback() const { return m_pCatchCallback.get(); }
+    Anim::ICallbackInterface* GetReleaseCallback() const { return m_pReleaseCallback.get(); }
+    Anim::ICallbackInterface* GetEventCallback() const { return m_pEventCallback.get(); }
     CInterpolatedObject* GetInterpolated() const { return m_pInterpolated; }
 
     // The logic step of the running game in ms (50 without one).
@@ -121,6 +129,9 @@ private:
 
     Gfx::CObject* m_pObject = nullptr;
     CInterpolatedObject* m_pInterpolated = nullptr;
+    std::unique_ptr<Anim::ICallbackInterface> m_pCatchCallback;
+    std::unique_ptr<Anim::ICallbackInterface> m_pReleaseCallback;
+    std::unique_ptr<Anim::ICallbackInterface> m_pEventCallback;
     // prepared launch
     int32_t m_iPreparedStyle = 0;
     CActorCharacter* m_pPreparedThrower = nullptr;

@@ -7,6 +7,7 @@
 
 #include "Sdk/Main/Game.h"
 #include "engine3d/main/PrNode.h"
+#include "game/Game/Actors/Character/ActorCharacter.h"
 #include "game/Gfx/InterpolatedObject.h"
 #include "game/Gfx/ThrownObject.h"
 
@@ -148,4 +149,19 @@ TEST(ThrownObject, LaunchDelayedHoldsTheFlightUntilTheObjectWouldBeTwoUnitsAway)
     f.Step();
     f.Step();
     EXPECT_GT(f.thrown.GetElapsedTime(), 0.0f);
+}
+
+TEST(ThrownObject, TheEventCallbackMakesTheHandOverDueAndCharactersWithoutModelWait) {
+    Flight f;
+    KR::CActorCharacter modelless;
+    // A character without a 3D model schedules nothing.
+    f.thrown.SetTargetCharacter(200, &modelless);
+    EXPECT_EQ(f.thrown.GetPendingTarget(), &modelless);
+    EXPECT_EQ(f.thrown.GetHandoverMark(), KR::CThrowableObject::kIdleMark);
+    ASSERT_NE(f.thrown.GetEventCallback(), nullptr);
+    f.thrown.GetEventCallback()->Call();
+    EXPECT_EQ(f.thrown.GetHandoverMark(), 0);
+    // Catching needs the object's root and the match scene: nothing happens.
+    f.thrown.GetCatchCallback()->Call();
+    EXPECT_EQ(f.thrown.GetHolder(), nullptr);
 }
