@@ -22,7 +22,7 @@ void CObject::DeleteRecorder() {
 }
 
 void CObject::DeleteTargetInterface() {
-    delete m_pkTargetInterface;
+    // None is made yet (see CreateRecorderAndTarget).
     m_pkTargetInterface = nullptr;
 }
 
