@@ -1,23 +1,20 @@
 #include "Gfx/FXPhaseLoad.h"
 
+#include "Gfx/ObjectLoader.h"
+#include "Gfx/Renderer.h"
 #include "Sdk/File/PathName.h"
 
 namespace Gfx {
 
 PrPointer<PrNode> FxLoadPhaseModel(CObjectLoader* loader, const std::string& path) {
-    (void)loader;
-    (void)path;
-    return nullptr;
+    if (!loader) return nullptr;
+    return loader->LoadPMF(path, true, true);
 }
 
-CObjectLoader* FxRendererLoader(CRenderer* renderer) {
-    (void)renderer;
-    return nullptr;
-}
+CObjectLoader* FxRendererLoader(CRenderer* renderer) { return renderer ? renderer->GetObjectLoader() : nullptr; }
 
 void FxAddTextureFolder(CObjectLoader* loader, const std::string& folder) {
-    (void)loader;
-    (void)folder;
+    if (loader) loader->AddTextureFolder(folder);
 }
 
 std::string FxNormalisePath(const std::string& path) { return Sdk::CPathName::Normalize(path); }

@@ -4,6 +4,7 @@
 #include <cfloat>
 
 #include "Gfx/Renderer.h"
+#include "Gfx/UserProperties.h"
 #include "engine3d/main/PrExtraData.h"
 #include "engine3d/main/PrNode.h"
 #include "engine3d/main/PrProperty.h"
@@ -275,6 +276,31 @@ void CTrailController::Update(float time) {
     UpdateHead(world);
     if (m_spRibbon) m_spRibbon->Update(time, true);
     m_fLastTime = time;
+}
+
+namespace {
+
+void TrailCollectShapes(PrAVObject* object, std::vector<PrTriShape*>& out) {
+    if (!object) return;
+    if (auto* shape = PrObject::CastTo<PrTriShape>(object)) out.push_back(shape);
+    if (auto* node = PrObject::CastTo<PrNode>(object))
+        for (uint32_t i = 0; i < node->GetArrayCount(); ++i) TrailCollectShapes(node->GetAt(i), out);
+}
+
+} // namespace
+
+void CreateTrails(PrAVObject* node, CRenderer* renderer, std::vector<PrTimeController*>* list) {
+    if (!node) return;
+    auto* text = PrObject::CastTo<PrStringExtraData>(node->GetExtraData("UserPropBuffer"));
+    if (!text || text->GetValue().find("Trail") == std::string::npos) return;
+    std::vector<PrTriShape*> shapes;
+    TrailCollectShapes(node, shapes);
+    for (PrTriShape* shape : shapes) {
+        CTrailParams params;
+        ReadTrailParameters(params, text);
+        CTrailController* controller = CreateTrailController(shape, params, renderer);
+        if (controller && list) list->push_back(controller);
+    }
 }
 
 CTrailController* CreateTrailController(PrTriShape* shape, const CTrailParams& params, CRenderer* renderer) {

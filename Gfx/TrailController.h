@@ -8,7 +8,7 @@
 
 #include <cstdint>
 #include <deque>
-#include <list>
+#include <vector>
 
 #include "engine3d/main/PrMath.h"
 #include "engine3d/main/PrRefObject.h"
@@ -93,7 +93,7 @@ private:
 // A trail controller for every triangle shape below the node (the node
 // included) when its user properties hold "Trail"; each is appended to the
 // list when one is given.
-void CreateTrails(PrAVObject* node, CRenderer* renderer, std::list<PrPointer<CTrailController>>* list);
+void CreateTrails(PrAVObject* node, CRenderer* renderer, std::vector<PrTimeController*>* list);
 // Null when the shape or renderer is null or the shape already has a trail.
 CTrailController* CreateTrailController(PrTriShape* shape, const CTrailParams& params, CRenderer* renderer);
 

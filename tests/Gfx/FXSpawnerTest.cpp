@@ -6,9 +6,11 @@
 #include <memory>
 
 #include "Gfx/FXSpawner.h"
+#include "Gfx/ObjectLoader.h"
 #include "Gfx/PrRecorder.h"
 #include "Gfx/Renderer.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/NullEngine.h"
 
 namespace {
 
@@ -188,4 +190,92 @@ TEST(FXPhase, StopRequestFinishesTheCurrentPlay) {
     still.Start(0.0f);
     still.SetStopRequested(true);
     EXPECT_FALSE(still.Update(&step));
+}
+
+namespace {
+
+std::string FxData(const char* path) { return std::string(KRUNBALL_DATA_DIR) + "/" + path; }
+
+struct LoadedSpawnerFixture : ::testing::Test {
+    void SetUp() override {
+        ::Test::StartNullEngine();
+        ASSERT_TRUE(renderer.CreateObjectLoader(nullptr));
+        Gfx::CFXSpawnerInit init;
+        init.m_pRenderer = &renderer;
+        init.m_iMaxUnits = 576;
+        init.AddTextureFolder("3d/Fx/Textures");
+        ASSERT_TRUE(spawner.Init(init));
+    }
+    void TearDown() override { spawner.ResetAll(); }
+    Gfx::CFXDesc Burst(float lifeTime) const {
+        Gfx::CFXDesc d;
+        d.m_strStartModel = FxData("3d/Fx/Burst/Burst_Start.pmf");
+        d.m_strLifeModel = FxData("3d/Fx/Burst/Burst_Life.pmf");
+        d.m_strFinishModel = FxData("3d/Fx/Burst/Burst_End.pmf");
+        d.m_fLifeTime = lifeTime;
+        d.m_iKind = 3;
+        d.m_bInstantReplay = true;
+        return d;
+    }
+    Gfx::CRenderer renderer;
+    Gfx::CFXSpawner spawner;
+};
+
+} // namespace
+
+TEST_F(LoadedSpawnerFixture, PhasesLoadTheirModelsAndLog) {
+    EXPECT_EQ(renderer.GetObjectLoader()->GetModelFolders().back(), "3d/Fx/Textures");
+    ::Test::CLogCapture log(::Test::CLogCapture::kNotCurrent);
+    const Gfx::CFXDesc d = Burst(5.0f);
+    Gfx::CFXHandle* handle = spawner.Spawn(&d, {0, 0, 0}, 0.0f, log.Log());
+    ASSERT_NE(handle->m_pUnit, nullptr);
+    EXPECT_TRUE(log.Has("FX Loading: Loop:0, Duration:000250ms, ParticlesMaxLife:000000ms, DurationRequest:-01000ms"));
+    EXPECT_TRUE(log.Has("FX Loading: Loop:1, Duration:002000ms, ParticlesMaxLife:000000ms, DurationRequest:005000ms"));
+    const Gfx::CFXPhase* life = handle->m_pUnit->GetPhase(1);
+    EXPECT_TRUE(life->IsLooping());
+    EXPECT_FLOAT_EQ(life->GetEndTime(), 6.0f);
+    EXPECT_EQ(life->GetControllers().size(), 1u);
+    EXPECT_EQ(life->GetGeometry().size(), 1u);
+    // Model root, one geometry, one controller.
+    EXPECT_EQ(life->GetRecorders().size(), 3u);
+    EXPECT_EQ(handle->m_pRoot->GetChildCount(), 3u);
+
+    // Start 0.25 s, life 6 s, finish 0.5 s.
+    const int32_t frame = 50;
+    float time = 0.0f;
+    int frames = 0;
+    Gfx::CFXUnit* unit = handle->m_pUnit;
+    std::vector<int32_t> phases;
+    while (spawner.GetActiveList().size() == 1 && frames < 1000) {
+        spawner.Update(&frame, time);
+        time += 0.05f;
+        ++frames;
+        if (phases.empty() || phases.back() != unit->GetCurrentPhase()) phases.push_back(unit->GetCurrentPhase());
+    }
+    // Then back in the pool (no phase).
+    EXPECT_EQ(phases, (std::vector<int32_t>{0, 1, 2, 3, -1}));
+    EXPECT_NEAR(frames * 0.05f, 6.75f, 0.11f);
+    spawner.Release(handle);
+}
+
+TEST_F(LoadedSpawnerFixture, MissingModelsAndEmptyStart) {
+    ::Test::CLogCapture log(::Test::CLogCapture::kNotCurrent);
+    Gfx::CFXDesc d = Burst(-1.0f);
+    d.m_strStartModel.clear();
+    d.m_strFinishModel = FxData("3d/Fx/Burst/Nothing.pmf");
+    d.m_iKind = 4;
+    Gfx::CFXHandle* handle = spawner.Spawn(&d, {0, 0, 0}, 0.0f, log.Log());
+    ASSERT_NE(handle->m_pUnit, nullptr);
+    EXPECT_TRUE(log.Has("FX Loading: FAILED " + FxData("3d/Fx/Burst/Nothing.pmf")));
+    const int32_t frame = 16;
+    spawner.Update(&frame, 0.0f);
+    // No start model: the life phase plays first.
+    EXPECT_EQ(handle->m_pUnit->GetCurrentPhase(), 1);
+    EXPECT_FALSE(handle->m_pUnit->GetPhase(1)->GetModelRoot()->GetAppCulled());
+    // A folder is no model, and no log line.
+    log.Clear();
+    Gfx::CFXPhase phase(renderer.GetObjectLoader());
+    EXPECT_FALSE(phase.Load(&renderer, FxData("3d/Fx/Burst"), -1.0f, log.Log()));
+    EXPECT_TRUE(log.Lines().empty());
+    spawner.Release(handle);
 }

@@ -5,6 +5,7 @@
 
 #include "Gfx/Renderer.h"
 #include "Gfx/TrailController.h"
+#include "engine3d/main/PrExtraData.h"
 #include "engine3d/main/PrNode.h"
 #include "engine3d/main/PrTriShape.h"
 
@@ -122,4 +123,33 @@ TEST_F(TrailFixture, NoRotationFollowsTheCentre) {
     const uint16_t head = controller->GetSegmentCount();
     EXPECT_EQ(data->GetVertices()[2 * head], (PrPoint3{51.0f, 0.0f, 0.0f}));
     EXPECT_EQ(data->GetVertices()[2 * head + 1], (PrPoint3{50.0f, 0.0f, 10.0f}));
+}
+
+TEST(Trails, MarkedNodesGetOneTrailPerShape) {
+    Gfx::CRenderer renderer;
+    PrPointer<PrNode> marked(new PrNode);
+    marked->AddExtraData("UserPropBuffer", new PrStringExtraData("Trail 1\nNbQuads 20\nLife 0.5\n"));
+    PrPointer<PrNode> inner(new PrNode);
+    marked->AttachChild(inner);
+    PrPointer<PrTriShape> first = TrailSource();
+    PrPointer<PrTriShape> second = TrailSource();
+    marked->AttachChild(first);
+    inner->AttachChild(second);
+    std::vector<PrTimeController*> list;
+    Gfx::CreateTrails(marked, &renderer, &list);
+    ASSERT_EQ(list.size(), 2u);
+    auto* trail = static_cast<Gfx::CTrailController*>(list[0]);
+    EXPECT_EQ(trail->GetParams().m_usNbQuads, 20);
+    EXPECT_FLOAT_EQ(trail->GetParams().m_fLife, 0.5f);
+    EXPECT_FLOAT_EQ(trail->GetSegmentInterval(), 0.025f);
+
+    // "Life" without "Trail": nothing.
+    PrPointer<PrNode> plain(new PrNode);
+    plain->AddExtraData("UserPropBuffer", new PrStringExtraData("Life 3\n"));
+    PrPointer<PrTriShape> third = TrailSource();
+    plain->AttachChild(third);
+    list.clear();
+    Gfx::CreateTrails(plain, &renderer, &list);
+    EXPECT_TRUE(list.empty());
+    EXPECT_FALSE(third->GetAppCulled());
 }

@@ -9,6 +9,7 @@
 #include "engine3d/main/PrDynamicEffect.h"
 #include "engine3d/main/PrStream.h"
 #include "engine3d/main/PrTexturingProperty.h"
+#include "tools/modelgen/FxModels.h"
 #include "tools/modelgen/Lineman.h"
 
 namespace ModelGen {
@@ -250,6 +251,7 @@ bool GenerateContent(const std::string& dataDir) {
         PrPointer<PrNode> root = item.build();
         if (!SaveModel(root, PrJoinPath(dataDir, item.path))) return false;
     }
+    if (!GenerateFxModels(dataDir)) return false;
     return GenerateLineman(dataDir);
 }
 
