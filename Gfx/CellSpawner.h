@@ -59,7 +59,7 @@ public:
     uint16_t GetTemplateVertexCount() const { return m_usVertices; }
     uint32_t GetIndexCount() const { return m_uiIndexCount; }
     // -1 when the slot is inactive.
-    int16_t GetSlotStart(uint32_t slot) const { return slot < m_kSlotStart.size() ? m_kSlotStart[slot] : int16_t(-1); }
+    int32_t GetSlotStart(uint32_t slot) const { return slot < m_kSlotStart.size() ? m_kSlotStart[slot] : -1; }
     int32_t GetCentreRow() const { return m_iCentreRow; }
     int32_t GetCentreColumn() const { return m_iCentreColumn; }
     const float* GetCell(uint32_t row, uint32_t column) const;
@@ -84,8 +84,9 @@ private:
     std::unique_ptr<CObjectLoader> m_pLoader;
     std::vector<uint16_t> m_kIndices;  // the template's index list
     uint32_t m_uiIndexCount = 0;       // K
-    std::vector<int16_t> m_kSlotStart;
-    std::vector<int16_t> m_kBlockOwner;
+    // Index starts reach 3 x 65535 and slots 65535: both kept in 32 bits.
+    std::vector<int32_t> m_kSlotStart;
+    std::vector<int32_t> m_kBlockOwner;
     float m_fTileSize = 0.0f;
     int32_t m_iCentreRow = 0;
     int32_t m_iCentreColumn = 0;
