@@ -50,9 +50,29 @@ private:
 
 CObjectKFMTool::~CObjectKFMTool() = default;
 
+namespace {
+
+// The KFM text read through the engine's file hooks (so that it may come
+// from the game's data file system, like the model and its KF files).
+bool ReadKFMBytes(const std::string& file, std::vector<char>& bytes) {
+    constexpr size_t kMaxKFMBytes = 16u << 20;
+    std::unique_ptr<PrBinaryStream> in = PrCreateFile(file.c_str(), PrFile::READ_ONLY, PrStream::FILE_BUFFER_SIZE);
+    if (!in || !in->IsReady()) return false;
+    char chunk[8192];
+    for (uint32_t got; (got = in->Read(chunk, sizeof chunk)) > 0;) {
+        bytes.insert(bytes.end(), chunk, chunk + got);
+        if (bytes.size() > kMaxKFMBytes) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 CObjectKFMTool* CreateKFMTool(const std::string& kfmFile, const std::string& modelFile) {
+    std::vector<char> bytes;
     auto* tool = new CObjectKFMTool;
-    if (tool->ReadFile(kfmFile.c_str()) != PrKFMTool::KFM_OK) {
+    if (!ReadKFMBytes(kfmFile, bytes) ||
+        tool->ReadBuffer(bytes.data(), bytes.size(), kfmFile.c_str()) != PrKFMTool::KFM_OK) {
         delete tool;
         return nullptr;
     }

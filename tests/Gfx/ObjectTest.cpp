@@ -11,6 +11,9 @@
 #include "Gfx/ObjectLoader.h"
 #include "Gfx/PlaceControllers.h"
 #include "Gfx/PrRecorder.h"
+#include "Gfx/TrailController.h"
+#include "engine3d/animation/PrFurSpringController.h"
+#include "engine3d/main/PrExtraData.h"
 #include "Gfx/Renderer.h"
 #include "Sdk/Common/Output.h"
 #include "engine3d/animation/PrActorManager.h"
@@ -61,7 +64,8 @@ TEST_F(GfxObject, AnimatedModelsLoadAsClonesOfOneCachedActor) {
     EXPECT_EQ(a.GetRenderer(), &m_kRenderer);
     EXPECT_EQ(a.GetSlot(), -1);
     // Every load records its root for replays and has a target adapter.
-    ASSERT_TRUE(a.GetRecorder());
+    ASSERT_TRUE(a.GetRecorder() && a.GetTargetInterface());
+    EXPECT_EQ(a.GetTargetInterface()->GetObject(), a.GetRoot());
     EXPECT_EQ(a.GetRecorder()->GetObject(), a.GetRoot());
     EXPECT_EQ(a.GetRecorder()->GetActorManager(), a.GetActorManager());
     a.UpdateRecorder(0.0f, 1);
@@ -178,6 +182,38 @@ TEST_F(GfxObject, SavedMaterialsCopyTheValuesAndSwitchBlendingOn) {
     EXPECT_TRUE(loadedAlpha->GetAlphaBlending());
     object.ClearSavedMaterials();
     EXPECT_EQ(object.GetSavedMaterials(), nullptr);
+}
+
+TEST_F(GfxObject, FurIsKeptOrStrippedAndMarkedShapesGetTrails) {
+    PrPointer<PrNode> root = new PrNode;
+    root->SetName("Root");
+    auto* spring = new PrFurSpringController;
+    spring->SetTarget(root);
+    auto* sword = new PrNode;
+    sword->SetName("Sword");
+    sword->AddExtraData("UserPropBuffer", new PrStringExtraData("Trail\r\nLife 2\r\n"));
+    sword->AttachChild(new PrTriShape(3, new PrPoint3[3]{{0, 0, 0}, {0, 0, 100}, {10, 0, 0}}, nullptr, nullptr,
+                                      nullptr, 0, 0, 1, new uint16_t[3]{0, 1, 2}));
+    root->AttachChild(sword);
+    const std::string file = m_kDir.File("sword.pmf");
+    {
+        PrStream stream;
+        stream.AddTopObject(root);
+        ASSERT_TRUE(stream.SaveFile(file.c_str()));
+    }
+    for (int32_t furMode : {0, 1}) {
+        CTestObject object;
+        Gfx::CObjectInit init(file.c_str(), PrPoint3(), &m_kRenderer, furMode, false, false, false, false);
+        ASSERT_TRUE(object.Load(init)) << m_kLog.All();
+        const auto& controllers = object.GetControllers();
+        ASSERT_EQ(controllers.size(), furMode == 1 ? 1u : 2u) << "fur mode " << furMode;
+        auto* trail = PrObject::CastTo<Gfx::CTrailController>(controllers.back());
+        ASSERT_TRUE(trail);
+        EXPECT_FLOAT_EQ(trail->GetParams().m_fLife, 2.0f);
+        EXPECT_EQ(object.GetRoot()->GetControllers() != nullptr, furMode != 1);
+        object.SetTrailsEmitting(false);
+        EXPECT_FALSE(trail->IsEmitting());
+    }
 }
 
 TEST_F(GfxObject, LoadParametersKeepTheirConstructorOrder) {
