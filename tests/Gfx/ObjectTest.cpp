@@ -90,6 +90,24 @@ TEST_F(GfxObject, AnimatedModelsLoadAsClonesOfOneCachedActor) {
     EXPECT_TRUE(m_kLog.Lines().empty()) << m_kLog.All();
 }
 
+TEST_F(GfxObject, AnimatedModelsWithTheirOwnModelFileAnimateThatModel) {
+    const std::string model = std::string(KRUNBALL_DATA_DIR) + "/3d/Skin/Team/Orc/Lineman/Lineman.pmf";
+    CTestObject a, b;
+    for (CTestObject* object : {&a, &b}) {
+        Gfx::CObjectInit init = Init(kObjLinemanKfm);
+        init.m_strModelFile = model;
+        ASSERT_TRUE(object->Load(init)) << m_kLog.All();
+    }
+    ASSERT_TRUE(a.GetActorManager() && b.GetActorManager());
+    EXPECT_NE(a.GetRoot(), b.GetRoot());
+    EXPECT_EQ(b.GetActorManager()->GetModelRoot(), b.GetRoot());
+    EXPECT_TRUE(b.GetActorManager()->SetTargetSequence(6));
+    const Gfx::CObjectLoader* loader = m_kRenderer.GetObjectLoader();
+    EXPECT_EQ(loader->GetModelCache().size(), 1u);
+    ASSERT_EQ(loader->GetActorCache().size(), 1u);
+    EXPECT_EQ(loader->GetActorCache().begin()->first, kObjLinemanKfm);
+}
+
 TEST_F(GfxObject, FailedLoadsWarnOnceForEveryFailedStep) {
     CTestObject object;
     const std::string bad = m_kDir.Write("Bad.kfm", "not a KFM file\n");
