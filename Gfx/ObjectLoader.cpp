@@ -257,7 +257,9 @@ void CObjectLoader::PostProcess(PrAVObject* root, bool optimizeSkinning) {
     if (root == nullptr) return;
     if (optimizeSkinning) {
         CObjectPostLoadingOptimizeSkinning skinning(4, true, false);
+        // The graphics renderer's engine renderer, else the engine's own.
         PrDX9Renderer* renderer = GetRenderer() ? GetRenderer()->GetRenderer() : nullptr;
+        if (renderer == nullptr) renderer = PrObject::CastTo<PrDX9Renderer>(PrRenderer::GetRenderer());
         skinning.SetVertexShaderVersion(renderer ? renderer->GetVertexShaderVersion() : 0, renderer != nullptr);
         Walk(root, skinning, -1);
     }
