@@ -66,13 +66,16 @@ bool ReadKFMBytes(const std::string& file, std::vector<char>& bytes) {
     return true;
 }
 
+bool ReadKFMFile(PrKFMTool& tool, const std::string& file) {
+    std::vector<char> bytes;
+    return ReadKFMBytes(file, bytes) && tool.ReadBuffer(bytes.data(), bytes.size(), file.c_str()) == PrKFMTool::KFM_OK;
+}
+
 } // namespace
 
 CObjectKFMTool* CreateKFMTool(const std::string& kfmFile, const std::string& modelFile) {
-    std::vector<char> bytes;
     auto* tool = new CObjectKFMTool;
-    if (!ReadKFMBytes(kfmFile, bytes) ||
-        tool->ReadBuffer(bytes.data(), bytes.size(), kfmFile.c_str()) != PrKFMTool::KFM_OK) {
+    if (!ReadKFMFile(*tool, kfmFile)) {
         delete tool;
         return nullptr;
     }
@@ -254,7 +257,9 @@ void CObjectLoader::PostProcess(PrAVObject* root, bool optimizeSkinning) {
     if (root == nullptr) return;
     if (optimizeSkinning) {
         CObjectPostLoadingOptimizeSkinning skinning(4, true, false);
+        // The graphics renderer's engine renderer, else the engine's own.
         PrDX9Renderer* renderer = GetRenderer() ? GetRenderer()->GetRenderer() : nullptr;
+        if (renderer == nullptr) renderer = PrObject::CastTo<PrDX9Renderer>(PrRenderer::GetRenderer());
         skinning.SetVertexShaderVersion(renderer ? renderer->GetVertexShaderVersion() : 0, renderer != nullptr);
         Walk(root, skinning, -1);
     }
@@ -324,7 +329,7 @@ PrPointer<PrNode> CObjectLoader::LoadPMF(const std::string& file, bool optimizeS
         if (source) {
             PrPointer<PrNode> node = PrObject::CastTo<PrNode>(CloneObject(static_cast<PrObject*>(source)));
             if (!node) return nullptr;
-            if (cloneShared && entry.m_bPrivateMaster) entry.m_bPrivateMaster = false;
+            if (cloneShared) entry.m_bPrivateMaster = false;
             entry.m_kInstances.insert(PrPointer<PrRefObject>(node.Get()));
             return node;
         }
@@ -360,29 +365,36 @@ PrPointer<PrActorManager> CObjectLoader::CreateActor(const std::string& kfmFile,
     return PrActorManager::CreateForModel(tool, kfmFile.c_str(), root, flagA, true);
 }
 
+PrPointer<PrActorManager> CObjectLoader::CloneCachedActor(const std::string& key, PrAVObject* model,
+                                                          bool cloneShared, bool& cached) {
+    cached = false;
+    auto it = m_kActorCache.find(key);
+    if (it == m_kActorCache.end()) return nullptr;
+    CCacheEntry& entry = it->second;
+    PrRefObject* source = CloneSource(entry);
+    if (source == nullptr) return nullptr;
+    cached = true;
+    PrPointer<PrActorManager> clone = CloneActor(static_cast<PrActorManager*>(source), model);
+    if (!clone) return nullptr;
+    if (cloneShared) entry.m_bPrivateMaster = false;
+    entry.m_kInstances.insert(PrPointer<PrRefObject>(clone.Get()));
+    return clone;
+}
+
 PrPointer<PrActorManager> CObjectLoader::LoadActor(const std::string& kfmFile, CObjectKFMTool* tool, bool flagA,
                                                    bool flagB, bool optimizeSkinning, bool cloneShared,
                                                    const std::string& variant) {
     if (kfmFile.empty()) return nullptr;
     const std::string key = ActorKey(kfmFile, variant);
-    auto it = m_kActorCache.find(key);
-    if (it != m_kActorCache.end()) {
-        CCacheEntry& entry = it->second;
-        PrRefObject* source = CloneSource(entry);
-        if (source) {
-            PrPointer<PrActorManager> clone = CloneActor(static_cast<PrActorManager*>(source), nullptr);
-            if (!clone) return nullptr;
-            if (cloneShared && entry.m_bPrivateMaster) entry.m_bPrivateMaster = false;
-            entry.m_kInstances.insert(PrPointer<PrRefObject>(clone.Get()));
-            return clone;
-        }
-    }
+    bool cached = false;
+    PrPointer<PrActorManager> clone = CloneCachedActor(key, nullptr, cloneShared, cached);
+    if (cached) return clone;
 
     PrPointer<PrKFMTool> ownTool;
     PrKFMTool* useTool = tool;
     if (useTool == nullptr) {
         ownTool = new PrKFMTool;
-        if (ownTool->ReadFile(kfmFile.c_str()) != PrKFMTool::KFM_OK) return nullptr;
+        if (!ReadKFMFile(*ownTool, kfmFile)) return nullptr;
         useTool = ownTool;
     }
     PrPointer<PrActorManager> actor = CreateActor(kfmFile, useTool, nullptr, flagA, flagB);
@@ -402,18 +414,9 @@ PrPointer<PrActorManager> CObjectLoader::LoadActorWithModel(const std::string& k
     if (!model) return nullptr;
     // Keyed by the KFM text itself (apart from the variant keys of LoadActor).
     const std::string& key = kfmFile;
-    auto it = m_kActorCache.find(key);
-    if (it != m_kActorCache.end()) {
-        CCacheEntry& entry = it->second;
-        PrRefObject* source = CloneSource(entry);
-        if (source) {
-            PrPointer<PrActorManager> clone = CloneActor(static_cast<PrActorManager*>(source), model);
-            if (!clone) return nullptr;
-            if (cloneShared && entry.m_bPrivateMaster) entry.m_bPrivateMaster = false;
-            entry.m_kInstances.insert(PrPointer<PrRefObject>(clone.Get()));
-            return clone;
-        }
-    }
+    bool cached = false;
+    PrPointer<PrActorManager> clone = CloneCachedActor(key, model, cloneShared, cached);
+    if (cached) return clone;
     PrPointer<PrActorManager> actor;
     {
         CSearchPathGuard guard(m_pkStream.get(), MakeSearchPath(kfmFile));

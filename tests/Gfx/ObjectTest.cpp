@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Gfx/Object.h"
 #include "Gfx/ObjectLoader.h"
@@ -88,6 +90,24 @@ TEST_F(GfxObject, AnimatedModelsLoadAsClonesOfOneCachedActor) {
     // An unloaded object loads again.
     EXPECT_TRUE(a.Load(Init(kObjLinemanKfm)));
     EXPECT_TRUE(m_kLog.Lines().empty()) << m_kLog.All();
+}
+
+TEST_F(GfxObject, AnimatedModelsWithTheirOwnModelFileAnimateThatModel) {
+    const std::string model = std::string(KRUNBALL_DATA_DIR) + "/3d/Skin/Team/Orc/Lineman/Lineman.pmf";
+    CTestObject a, b;
+    for (CTestObject* object : {&a, &b}) {
+        Gfx::CObjectInit init = Init(kObjLinemanKfm);
+        init.m_strModelFile = model;
+        ASSERT_TRUE(object->Load(init)) << m_kLog.All();
+    }
+    ASSERT_TRUE(a.GetActorManager() && b.GetActorManager());
+    EXPECT_NE(a.GetRoot(), b.GetRoot());
+    EXPECT_EQ(b.GetActorManager()->GetModelRoot(), b.GetRoot());
+    EXPECT_TRUE(b.GetActorManager()->SetTargetSequence(6));
+    const Gfx::CObjectLoader* loader = m_kRenderer.GetObjectLoader();
+    EXPECT_EQ(loader->GetModelCache().size(), 1u);
+    ASSERT_EQ(loader->GetActorCache().size(), 1u);
+    EXPECT_EQ(loader->GetActorCache().begin()->first, kObjLinemanKfm);
 }
 
 TEST_F(GfxObject, FailedLoadsWarnOnceForEveryFailedStep) {
@@ -214,6 +234,25 @@ TEST_F(GfxObject, FurIsKeptOrStrippedAndMarkedShapesGetTrails) {
         object.SetTrailsEmitting(false);
         EXPECT_FALSE(trail->IsEmitting());
     }
+}
+
+TEST_F(GfxObject, EveryGeneratedModelLoadsWithoutAWarning) {
+    std::vector<std::string> files;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(std::string(KRUNBALL_DATA_DIR) + "/3d")) {
+        const std::string ext = item.path().extension().string();
+        // (3d/Textures/CubeMap/Product.pmf is the product description, not a model.)
+        if (item.path().parent_path().filename() == "CubeMap") continue;
+        if (ext == ".pmf" || ext == ".kfm") files.push_back(item.path().string());
+    }
+    ASSERT_GE(files.size(), 5u);
+    for (const std::string& file : files) {
+        CTestObject object;
+        Gfx::CObjectInit init = Init(file);
+        init.m_bOptimizeSkinning = true;
+        EXPECT_TRUE(object.Load(init)) << file;
+        EXPECT_TRUE(object.GetRoot()) << file;
+    }
+    EXPECT_TRUE(m_kLog.Lines().empty()) << m_kLog.All();
 }
 
 TEST_F(GfxObject, LoadParametersKeepTheirConstructorOrder) {
