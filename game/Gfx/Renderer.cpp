@@ -126,6 +126,11 @@ bool CRenderer::Init(const Sdk::CDataTree* node, Sdk::CFileSystem* dataFileSyste
     m_spCamera->Update(0.0f);
     AttachScene(m_spSceneRoot);
     AddScene(m_spSceneRoot, m_spCamera, nullptr, 0, false);
+    // Models (effect phases, scene objects) load through the frame layer's loader.
+    if (!CreateObjectLoader(dataFileSystem)) {
+        SDK_LOG(m_pLog).WriteLine("Renderer : could not create the object loader");
+        return false;
+    }
     m_pConfig = node;
     m_fClock = 0.0f;
     m_fRealClock = 0.0f;
@@ -141,6 +146,7 @@ bool CRenderer::Init(const Sdk::CDataTree* node, Sdk::CFileSystem* dataFileSyste
 
 void CRenderer::Release() {
     ReleaseSceneManagers();
+    ReleaseObjectLoader();
     while (m_pSceneHead) RemoveScene(m_pSceneHead);
     m_kUpdateRoots.clear();
     if (m_spSceneRoot) DetachScene(m_spSceneRoot);

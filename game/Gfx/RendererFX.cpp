@@ -13,7 +13,7 @@ namespace KR {
 
 namespace {
 
-bool IsChildOf(PrNode* parent, PrNode* child) {
+bool FxRootIsChildOf(PrNode* parent, PrNode* child) {
     return parent && child && child->GetParent() == parent;
 }
 
@@ -60,7 +60,7 @@ void CRenderer::ResetFXManager(int32_t argument) {
 
     PrNode* roots[2] = {m_pFXManager->GetFirstRoot(), m_pFXManager->GetSecondRoot()};
     bool wasUpdateRoot[2] = {RemoveUpdateRoot(roots[0]), RemoveUpdateRoot(roots[1])};
-    bool wasChild[2] = {IsChildOf(m_spSceneRoot, roots[0]), IsChildOf(m_spSceneRoot, roots[1])};
+    bool wasChild[2] = {FxRootIsChildOf(m_spSceneRoot, roots[0]), FxRootIsChildOf(m_spSceneRoot, roots[1])};
     for (int i = 0; i < 2; ++i)
         if (wasChild[i]) m_spSceneRoot->DetachChild(roots[i]);
     if (wasChild[0] || wasChild[1]) m_spSceneRoot->Update(0.0f);

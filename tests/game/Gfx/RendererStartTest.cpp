@@ -170,6 +170,8 @@ TEST_F(GameRendererStart, TheSceneManagersComeFromTheShippedNode) {
     // reset keeps the roots' places.
     KR::CFXHandle hit = fx->SpawnEffect2D("Hit", 1.0f, 1.0f, 0.0f);
     EXPECT_TRUE(hit.HasInstance());
+    for (int index : {0, 5, 9, 28, 31, 36, 42, 44}) fx->SpawnDetached(index, PrPoint3(0, 0, 0), 0.0f, 0.0f);
+    EXPECT_FALSE(m_kLog.Has("FX Loading: FAILED")) << m_kLog.All();
     EXPECT_TRUE(m_spRenderer->Update(16.0f));
     fx->StopEffect(hit);
     m_spRenderer->ResetFXManager(0);
