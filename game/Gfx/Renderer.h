@@ -55,6 +55,7 @@ class C3DRenderer;
 class CActor;
 class CActorBall;
 class CActorCharacter;
+class CAnimManager;
 class CFXManager;
 class CGlowManager;
 class CInstantReplayManager;
@@ -143,6 +144,7 @@ public:
 
     // ---- effects, glow, instant replays
     CFXManager* GetFXManager() const { return m_pFXManager.get(); }
+    CAnimManager* GetAnimManager() const { return m_pAnimManager.get(); }
     CGlowManager* GetGlowManager() const { return m_pGlowManager.get(); }
     CInstantReplayManager* GetInstantReplayManager() const { return m_pInstantReplay.get(); }
     // Re-creates the effects manager from "Renderer/FX", keeping its roots'
@@ -286,6 +288,8 @@ private:
     Gfx::Win32::SceneEntry* m_pSceneHead = nullptr;
     Gfx::Win32::SceneEntry* m_pMainScene = nullptr;
     std::vector<UpdateRoot> m_kUpdateRoots;
+    std::unique_ptr<CAnimManager> m_pAnimManager;
+    std::unique_ptr<IReplayParticipant> m_pAnimReplayParticipant;
     std::unique_ptr<CFXManager> m_pFXManager;
     std::unique_ptr<CGlowManager> m_pGlowManager;
     std::unique_ptr<CInstantReplayManager> m_pInstantReplay;

@@ -5,6 +5,8 @@
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
 #include "engine3d/main/PrNode.h"
+#include "game/Gfx/AnimManager.h"
+#include "game/Gfx/AnimManagerRecorder.h"
 #include "game/Gfx/FXManager.h"
 #include "game/Gfx/InstantReplayManager.h"
 #include "game/Gfx/Renderer.h"
@@ -91,9 +93,15 @@ void CRenderer::CollectReplayParticipants(int group, std::vector<IReplayParticip
         for (const std::unique_ptr<IReplayParticipant>& participant : m_kFXReplayParticipants)
             out.push_back(participant.get());
         break;
+    case CInstantReplayManager::GROUP_ANIM:
+        if (Gfx::CPrRecorder* recorder = m_pAnimManager ? m_pAnimManager->GetRecorder() : nullptr) {
+            m_pAnimReplayParticipant = std::make_unique<CRecorderReplayParticipant>(recorder);
+            out.push_back(m_pAnimReplayParticipant.get());
+        }
+        break;
     default:
-        // The characters', ball's and referee's graphics objects and the
-        // animation recorder join once the actors hold their scene objects.
+        // The characters', ball's and referee's graphics objects join once
+        // the actors hold their scene objects.
         break;
     }
 }

@@ -181,6 +181,20 @@ TEST_F(GameRendererStart, TheSceneManagersComeFromTheShippedNode) {
     const std::vector<std::pair<PrNode*, int32_t>> after = {{fx->GetFirstRoot(), 0}, {fx->GetSecondRoot(), 2}};
     EXPECT_EQ(modes(), after);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(m_spRenderer->Update(16.0f));
+
+    // Recording, a short replay through the spawners and the animation
+    // recorder, and the way back to the live clock.
+    ASSERT_NE(m_spRenderer->GetAnimManager(), nullptr);
+    m_spRenderer->EnableInstantReplayRecording(true);
+    fx->SpawnDetached(35, PrPoint3(0, 0, 0), 0.0f, 0.0f);
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(m_spRenderer->Update(100.0f));
+    const float now = m_spRenderer->GetClock();
+    m_spRenderer->StartInstantReplay(0.5f);
+    EXPECT_TRUE(m_spRenderer->IsReplayPlaying());
+    for (int i = 0; i < 8 && m_spRenderer->IsReplayPlaying(); ++i) EXPECT_TRUE(m_spRenderer->Update(100.0f));
+    EXPECT_FALSE(m_spRenderer->IsReplayPlaying()) << "the clock passed the return time";
+    EXPECT_GE(m_spRenderer->GetClock(), now);
+    m_spRenderer->ClearInstantReplay();
 }
 
 TEST_F(GameRendererStart, RenderTargetsKeepTheirTexturesThroughReloadAndLoss) {
