@@ -249,6 +249,15 @@ void CAny::GetIntegral(T& out, int32_t tag, bool wide) const {
     else out = static_cast<T>(ParseInt32(p));
 }
 
+void CAny::GetUInt64(uint64_t& out) const {
+    // An unsigned 32-bit value keeps its number (its text form is the signed
+    // one, which would sign-extend 4294967295 to 2^64 - 1), and a text above
+    // the signed 64-bit range reads in full.
+    if (m_iTag == TAG_UINT32) { out = m_value.u32; return; }
+    if (m_iTag == TAG_STRING) { out = ParseUInt64(m_value.m_text.pText ? m_value.m_text.pText : ""); return; }
+    GetIntegral(out, TAG_UINT64, true);
+}
+
 void CAny::GetInt8(int8_t& out) const { GetIntegral(out, TAG_INT8, false); }
 void CAny::GetInt16(int16_t& out) const { GetIntegral(out, TAG_INT16, false); }
 void CAny::GetInt32(int32_t& out) const { GetIntegral(out, TAG_INT32, false); }
@@ -256,7 +265,6 @@ void CAny::GetInt64(int64_t& out) const { GetIntegral(out, TAG_INT64, true); }
 void CAny::GetUInt8(uint8_t& out) const { GetIntegral(out, TAG_UINT8, false); }
 void CAny::GetUInt16(uint16_t& out) const { GetIntegral(out, TAG_UINT16, false); }
 void CAny::GetUInt32(uint32_t& out) const { GetIntegral(out, TAG_UINT32, false); }
-void CAny::GetUInt64(uint64_t& out) const { GetIntegral(out, TAG_UINT64, true); }
 
 void CAny::GetFloat(float& out) const {
     if (m_iTag == TAG_FLOAT) { out = m_value.f; return; }

@@ -18,6 +18,9 @@
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Match/StateMsgMatch.h"
 #include "game/Gfx/3DRenderer.h"
+#include "game/Gfx/FXManager.h"
+#include "game/Gfx/GlowManager.h"
+#include "game/Gfx/InstantReplayManager.h"
 #include "game/UserData/VideoMode.h"
 #include "platform/Device/DevTypes.h"
 
@@ -122,11 +125,18 @@ bool CRenderer::Init(const Sdk::CDataTree* node, Sdk::CFileSystem* dataFileSyste
     m_spCamera->SetViewFrustum(frustum);
     m_spCamera->Update(0.0f);
     AttachScene(m_spSceneRoot);
-    m_kMainEntry = Gfx::Win32::SceneEntry();
-    m_kMainEntry.m_pRoot = m_spSceneRoot;
-    m_kMainEntry.m_pCamera = m_spCamera;
-    m_kMainEntry.m_pRenderer = m_p3DRenderer->GetRenderer();
-    m_kMainEntry.m_bPresent = true;
+    AddScene(m_spSceneRoot, m_spCamera, nullptr, 0, false);
+    // Models (effect phases, scene objects) load through the frame layer's loader.
+    if (!CreateObjectLoader(dataFileSystem)) {
+        SDK_LOG(m_pLog).WriteLine("Renderer : could not create the object loader");
+        return false;
+    }
+    m_pConfig = node;
+    m_fClock = 0.0f;
+    m_fRealClock = 0.0f;
+    m_fReplayReturnTime = kNoReplayPending;
+    m_bReplayPlaying = false;
+    if (!InitSceneManagers(node)) return false;
 
     PrTexture::SetErrorImageHook(&CRenderer::OnTextureLoadFailure);
     m_bInitialized = true;
@@ -135,8 +145,11 @@ bool CRenderer::Init(const Sdk::CDataTree* node, Sdk::CFileSystem* dataFileSyste
 }
 
 void CRenderer::Release() {
+    ReleaseSceneManagers();
+    ReleaseObjectLoader();
+    while (m_pSceneHead) RemoveScene(m_pSceneHead);
+    m_kUpdateRoots.clear();
     if (m_spSceneRoot) DetachScene(m_spSceneRoot);
-    m_kMainEntry = Gfx::Win32::SceneEntry();
     m_spSceneRoot = nullptr;
     m_spCamera = nullptr;
     RemoveGrass();
@@ -161,8 +174,12 @@ bool CRenderer::Update(float frameTime) {
     m_bInUpdate = true;
     ++m_uFrameCount;
     UpdateFog(static_cast<int32_t>(frameTime));
-    m_kMainEntry.m_pRenderer = GetEngineRenderer();
-    if (m_kMainEntry.m_pRenderer) RenderViews(&m_kMainEntry);
+    if (m_pMainScene) {
+        m_pMainScene->m_pCamera = m_spCamera;
+        m_pMainScene->m_pRenderer = GetEngineRenderer();
+    }
+    UpdateSceneManagers(frameTime);
+    if (m_pSceneHead && m_pSceneHead->m_pRenderer) RenderViews(m_pSceneHead);
     m_bInUpdate = false;
     return true;
 }

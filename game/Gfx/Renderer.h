@@ -10,13 +10,21 @@
 // every frame and releases it at shutdown. The GUI system is handed over by
 // the "Gui" game system so that the renderer draws it.
 //
-// Not here yet (the game renderer's managers): the scene list beyond the
-// main scene and its update roots, the effects, glow, weather, animation,
-// compositing and instant-replay managers, the GUI 3-D scenes, the arrow,
-// the hardware cursor and screenshots. The script functions and commands
-// that drive them do nothing.
+// Scenes: a list of scene entries drawn from the head every frame; the main
+// entry ("RendererScene") is the one added while the list was empty. Update
+// roots: scene nodes updated before drawing, each on its clock (0: the
+// renderer clock, 1: selectively when g_bUpdateSelected, 2: real time).
+// Instant replays rewind the renderer clock (m_fClock) and drive the
+// instant-replay manager; the effects and glow managers pause while a
+// replay plays.
+//
+// Not here yet: the weather, compositing and GUI 3-D scene managers, the
+// arrow, the hardware cursor and screenshots. The script functions and
+// commands that drive them do nothing.
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +52,14 @@ class C3DRenderer;
 namespace KR {
 
 class C3DRenderer;
+class CActor;
+class CActorBall;
+class CActorCharacter;
+class CAnimManager;
+class CFXManager;
+class CGlowManager;
+class CInstantReplayManager;
+class IReplayParticipant;
 // The display mode the renderer starts in (the user options' own record).
 class C3DVideoMode;
 
@@ -51,6 +67,21 @@ class C3DVideoMode;
 extern bool g_bLODEnabled;
 // Update roots of mode 1 are updated selectively.
 extern bool g_bUpdateSelected;
+
+// A scene node updated before every frame, with its clock (see above).
+struct UpdateRoot {
+    PrPointer<PrNode> m_spNode;
+    int32_t m_iMode = 0;
+};
+
+// Picking radii in metres: a character at speed 0 and at speed 5, the ball
+// landed (A) and in flight (B).
+struct PickTuning {
+    float m_fCharacterRadiusSlow = 1.5f;
+    float m_fCharacterRadiusFast = 3.0f;
+    float m_fBallRadiusA = 1.5f;
+    float m_fBallRadiusB = 3.0f;
+};
 
 class CRenderer : public Gfx::CRenderer {
     SDK_DECLARE_CLASS(CRenderer)
@@ -88,6 +119,86 @@ public:
     bool OnSceneNodeHook(PrAVObject* node, uint32_t a, uint32_t b) override;
     bool OnPostScene() override { return true; }
 
+    // ---- scene list
+    // A new entry (present, with the graphics renderer's engine renderer):
+    // the head when atFront, else after the last; the first entry of an
+    // empty list is also the main entry. glow: six values or null (none).
+    Gfx::Win32::SceneEntry* AddScene(PrNode* root, PrCamera* camera, PrDX9RenderTarget* target,
+                                     uint32_t disabledSteps, bool atFront, const float background[3] = nullptr,
+                                     bool ownBackground = false, const float glow[6] = nullptr);
+    // Unlinks and frees the entry (the head and main entry move to the next
+    // and the head respectively).
+    void RemoveScene(Gfx::Win32::SceneEntry* entry);
+    Gfx::Win32::SceneEntry* GetSceneHead() const { return m_pSceneHead; }
+    size_t GetSceneCount() const;
+
+    // ---- update roots
+    // Null: true, nothing registered.
+    bool AddUpdateRoot(PrNode* node, int32_t mode);
+    // False when the node is listed already (its mode stays).
+    bool InsertUpdateRoot(PrNode* node, int32_t mode);
+    bool RemoveUpdateRoot(PrNode* node);
+    const std::vector<UpdateRoot>& GetUpdateRoots() const { return m_kUpdateRoots; }
+    // Updates every root on its clock.
+    void UpdateRoots();
+
+    // ---- effects, glow, instant replays
+    CFXManager* GetFXManager() const { return m_pFXManager.get(); }
+    CAnimManager* GetAnimManager() const { return m_pAnimManager.get(); }
+    CGlowManager* GetGlowManager() const { return m_pGlowManager.get(); }
+    CInstantReplayManager* GetInstantReplayManager() const { return m_pInstantReplay.get(); }
+    // Re-creates the effects manager from "Renderer/FX", keeping its roots'
+    // places in the scene and in the update roots.
+    void ResetFXManager(int32_t argument);
+    // Creates the replay manager (Init does when instant replays are
+    // allowed); true when one exists afterwards.
+    bool CreateInstantReplayManager();
+    void StartInstantReplay(float seconds);
+    void StopInstantReplay();
+    // The previous recording flag; false without a replay manager.
+    bool EnableInstantReplayRecording(bool on);
+    bool SetInstantReplayRecording(bool on) { return EnableInstantReplayRecording(on); }
+    bool IsReplayPlaying() const;
+    // Drops every participant's recording.
+    void ClearInstantReplay();
+    float GetClock() const { return m_fClock; }
+    void SetClock(float clock) { m_fClock = clock; }
+    float GetRealTimeClock() const { return m_fRealClock; }
+    float GetReplayReturnTime() const { return m_fReplayReturnTime; }
+    // The frame time scaled by the game's five time factors, in whole ms.
+    static uint32_t ScaleFrameTime(float frameTimeMs);
+
+    // ---- picking
+    // The scene side of an actor: its model's root node (the ball's: its
+    // thrown object's node), for the ball whether its flight has landed, and
+    // its cell marker (a node whose integer extra data holds the cell the
+    // model stands in; null: none). Scene objects register it when their
+    // model is loaded and remove it before unloading.
+    struct ActorScene {
+        PrNode* m_pNode = nullptr;
+        std::function<bool()> m_fnIsLanded;
+        PrNode* m_pCellMarker = nullptr;
+    };
+    void SetActorScene(const CActor* actor, const ActorScene& scene);
+    void RemoveActorScene(const CActor* actor);
+    const ActorScene* GetActorScene(const CActor* actor) const;
+    // The ray through a window point (truncated to whole pixels) of the
+    // current camera, in scene centimetres; false without a camera.
+    bool ScreenPointToRay(const float point[2], PrPoint3& origin, PrPoint3& direction);
+    // The character or ball under the ray (centre nearest to the line, in
+    // front of the camera); tuning may be null (the engine bounds are used).
+    CActor* PickActor(const PickTuning* tuning, const PrPoint3& origin, const PrPoint3& direction);
+    static const PickTuning* GetDefaultPickTuning();
+    static float GetPickRadius(const PickTuning& tuning, const CActorCharacter& character);
+    float GetBallPickRadius(const PickTuning& tuning, const CActorBall& ball) const;
+    bool IsCharacterInPlace(const CActorCharacter* character) const;
+    bool IsBallInPlace(const CActorBall* ball) const;
+    // Values 0, 1 and 2 of a node's integer extra data (0 beyond its size or
+    // without one).
+    static void GetObjectCellCoords(const PrNode* node, int32_t coords[3]);
+    // The camera the main scene shows (the view's camera).
+    void SetCamera(PrCamera* camera);
+
     // Developer commands (connected by Init when the game has an input
     // manager; always true).
     bool RegisterDebugCommands();
@@ -112,7 +223,7 @@ public:
     bool IsGlowStepOn() const { return m_bGlowStep; }
     bool IsUpdateOn() const { return m_bUpdate; }
     bool IsAnimUpdateOn() const { return m_bAnimUpdate; }
-    Gfx::Win32::SceneEntry* GetMainScene() { return m_bInitialized ? &m_kMainEntry : nullptr; }
+    Gfx::Win32::SceneEntry* GetMainScene() { return m_pMainScene; }
 
     // Cursors: the names in the "Cursors" folder that are cursors (not
     // animation frames "<name>_dddd"), each with ".tga".
@@ -136,13 +247,28 @@ public:
     Sdk::CGuiSystem* GetGuiSystem() const { return m_pGuiSystem; }
 
     bool IsInitialized() const { return m_bInitialized; }
+    Sdk::CFileSystem* GetDataFileSystem() const { return m_pDataFileSystem; }
     bool IsNullDevice() const;
     uint64_t GetFrameCount() const { return m_uFrameCount; }
 
     // The renderer the script functions act on (the last one made).
     static CRenderer* GetCurrent();
 
+    // "No replay pending" of the return time.
+    static constexpr float kNoReplayPending = 3.4028235e38f;
+
 private:
+    // The effects, glow and instant-replay managers of Init; false when a
+    // required one cannot be made.
+    bool InitSceneManagers(const Sdk::CDataTree* node);
+    void ReleaseSceneManagers();
+    // The frame's managers, replay clock and update roots.
+    void UpdateSceneManagers(float frameTime);
+    bool InitFXManager(const Sdk::CDataTree* node);
+    void ReleaseFXManager();
+    void UpdateFXManager(uint32_t dtMs);
+    // The replay participants of one group (see CInstantReplayManager).
+    void CollectReplayParticipants(int group, std::vector<IReplayParticipant*>& out);
     void RegisterScriptFunctions();
     // Command handlers.
     void OnToggleShadowComputation(const Sdk::InputCommandEvent&);
@@ -159,7 +285,22 @@ private:
     std::unique_ptr<C3DRenderer> m_p3DRenderer;
     PrPointer<PrNode> m_spSceneRoot;
     PrPointer<PrCamera> m_spCamera;
-    Gfx::Win32::SceneEntry m_kMainEntry;
+    Gfx::Win32::SceneEntry* m_pSceneHead = nullptr;
+    Gfx::Win32::SceneEntry* m_pMainScene = nullptr;
+    std::vector<UpdateRoot> m_kUpdateRoots;
+    std::unique_ptr<CAnimManager> m_pAnimManager;
+    std::unique_ptr<IReplayParticipant> m_pAnimReplayParticipant;
+    std::unique_ptr<CFXManager> m_pFXManager;
+    std::unique_ptr<CGlowManager> m_pGlowManager;
+    std::unique_ptr<CInstantReplayManager> m_pInstantReplay;
+    // The replay participants of the effect spawners.
+    std::vector<std::unique_ptr<IReplayParticipant>> m_kFXReplayParticipants;
+    const Sdk::CDataTree* m_pConfig = nullptr;
+    std::map<const CActor*, ActorScene> m_kActorScenes;
+    float m_fClock = 0.0f;
+    float m_fRealClock = 0.0f;
+    float m_fReplayReturnTime = kNoReplayPending;
+    bool m_bReplayPlaying = false;
     PrNode* m_pGrass = nullptr;  // one reference held
     Sdk::CGuiSystem* m_pGuiSystem = nullptr;
     Sdk::CFileSystem* m_pDataFileSystem = nullptr;

@@ -176,3 +176,26 @@ TEST(Any, Lists) {
     CAny("(1,2,3)").GetIntList(ints);
     EXPECT_EQ(ints, (std::vector<int32_t>{1, 2, 3}));
 }
+
+TEST(Any, UnsignedSixtyFourBitReads) {
+    struct SCase {
+        const char* name;
+        CAny value;
+        uint64_t expected;
+    };
+    const SCase cases[] = {
+        {"uint32 max keeps its number", Make([](CAny& v) { v.SetUInt32(4294967295u); }), 4294967295ull},
+        {"uint32 2^31", Make([](CAny& v) { v.SetUInt32(2147483648u); }), 2147483648ull},
+        {"uint64 max copied", Make([](CAny& v) { v.SetUInt64(UINT64_MAX); }), UINT64_MAX},
+        {"text above int64", Make([](CAny& v) { v.SetText("18446744073709551615"); }), UINT64_MAX},
+        {"text -1 wraps", Make([](CAny& v) { v.SetText("-1"); }), UINT64_MAX},
+        {"int32 -1 through text", Make([](CAny& v) { v.SetInt32(-1); }), UINT64_MAX},
+        {"double", Make([](CAny& v) { v.SetDouble(12.9); }), 12ull},
+        {"no number", Make([](CAny& v) { v.SetText("abc"); }), 0ull},
+    };
+    for (const SCase& c : cases) {
+        uint64_t out = 7;
+        c.value.GetUInt64(out);
+        EXPECT_EQ(out, c.expected) << c.name;
+    }
+}

@@ -23,6 +23,9 @@
 #include "engine3d/main/PrPixelData.h"
 #include "engine3d/main/PrTexture.h"
 #include "game/Gfx/3DRenderer.h"
+#include "game/Gfx/FXManager.h"
+#include "game/Gfx/GlowManager.h"
+#include "game/Gfx/InstantReplayManager.h"
 #include "game/Gfx/Renderer.h"
 #include "platform/Device/NullDevice.h"
 #include "tests/support/LogCapture.h"
@@ -138,6 +141,60 @@ TEST_F(GameRendererStart, TheShippedNodeAddsTheGlowStep) {
     ASSERT_TRUE(m_spRenderer->GetPostGlowParameters(back, &width, &strength));
     EXPECT_EQ(back[0], 0.5f);
     EXPECT_EQ(strength, 2.0f);
+}
+
+TEST_F(GameRendererStart, TheSceneManagersComeFromTheShippedNode) {
+    ASSERT_TRUE(Start()) << m_kLog.All();
+    KR::CFXManager* fx = m_spRenderer->GetFXManager();
+    ASSERT_NE(fx, nullptr);
+    ASSERT_NE(m_spRenderer->GetGlowManager(), nullptr);
+    ASSERT_NE(m_spRenderer->GetInstantReplayManager(), nullptr) << "AllowInstantReplay";
+    EXPECT_TRUE(m_kLog.Has("Loading FXs"));
+    // The shipped effects of the match: every one has a variant.
+    for (int index : {0, 5, 9, 28, 31, 35, 36, 42, 44})
+        EXPECT_FALSE(fx->GetEffect(index)->m_kVariants.empty()) << KR::CFXManager::kEffectNames[index];
+    EXPECT_EQ(fx->GetEffect(35)->m_kVariants.size(), 2u);
+
+    // The spawners' roots hang below the scene root and update on their clocks.
+    PrNode* scene = m_spRenderer->GetSceneRoot();
+    auto modes = [&]() {
+        std::vector<std::pair<PrNode*, int32_t>> out;
+        for (const KR::UpdateRoot& root : m_spRenderer->GetUpdateRoots()) out.emplace_back(root.m_spNode, root.m_iMode);
+        return out;
+    };
+    const std::vector<std::pair<PrNode*, int32_t>> expected = {{fx->GetFirstRoot(), 0}, {fx->GetSecondRoot(), 2}};
+    EXPECT_EQ(modes(), expected);
+    EXPECT_EQ(fx->GetFirstRoot()->GetParent(), scene);
+
+    // An effect plays through frames, a replay pauses the effects, and a
+    // reset keeps the roots' places.
+    KR::CFXHandle hit = fx->SpawnEffect2D("Hit", 1.0f, 1.0f, 0.0f);
+    EXPECT_TRUE(hit.HasInstance());
+    for (int index : {0, 5, 9, 28, 31, 36, 42, 44}) fx->SpawnDetached(index, PrPoint3(0, 0, 0), 0.0f, 0.0f);
+    EXPECT_FALSE(m_kLog.Has("FX Loading: FAILED")) << m_kLog.All();
+    EXPECT_TRUE(m_spRenderer->Update(16.0f));
+    fx->StopEffect(hit);
+    m_spRenderer->ResetFXManager(0);
+    fx = m_spRenderer->GetFXManager();
+    EXPECT_TRUE(m_kLog.Has("Reset FX Manager"));
+    EXPECT_EQ(fx->GetFirstRoot()->GetParent(), scene);
+    const std::vector<std::pair<PrNode*, int32_t>> after = {{fx->GetFirstRoot(), 0}, {fx->GetSecondRoot(), 2}};
+    EXPECT_EQ(modes(), after);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(m_spRenderer->Update(16.0f));
+
+    // Recording, a short replay through the spawners and the animation
+    // recorder, and the way back to the live clock.
+    ASSERT_NE(m_spRenderer->GetAnimManager(), nullptr);
+    m_spRenderer->EnableInstantReplayRecording(true);
+    fx->SpawnDetached(35, PrPoint3(0, 0, 0), 0.0f, 0.0f);
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(m_spRenderer->Update(100.0f));
+    const float now = m_spRenderer->GetClock();
+    m_spRenderer->StartInstantReplay(0.5f);
+    EXPECT_TRUE(m_spRenderer->IsReplayPlaying());
+    for (int i = 0; i < 8 && m_spRenderer->IsReplayPlaying(); ++i) EXPECT_TRUE(m_spRenderer->Update(100.0f));
+    EXPECT_FALSE(m_spRenderer->IsReplayPlaying()) << "the clock passed the return time";
+    EXPECT_GE(m_spRenderer->GetClock(), now);
+    m_spRenderer->ClearInstantReplay();
 }
 
 TEST_F(GameRendererStart, RenderTargetsKeepTheirTexturesThroughReloadAndLoss) {

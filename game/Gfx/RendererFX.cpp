@@ -1,0 +1,109 @@
+// KR::CRenderer: the effects manager (created from "FX", its two roots below
+// the scene root and in the update roots) and the replay participants.
+
+#include "Gfx/FXSpawner.h"
+#include "Sdk/Common/Log.h"
+#include "Sdk/Data/DataTree.h"
+#include "engine3d/main/PrNode.h"
+#include "game/Gfx/AnimManager.h"
+#include "game/Gfx/AnimManagerRecorder.h"
+#include "game/Gfx/FXManager.h"
+#include "game/Gfx/InstantReplayManager.h"
+#include "game/Gfx/Renderer.h"
+
+namespace KR {
+
+namespace {
+
+bool FxRootIsChildOf(PrNode* parent, PrNode* child) {
+    return parent && child && child->GetParent() == parent;
+}
+
+} // namespace
+
+bool CRenderer::InitFXManager(const Sdk::CDataTree* node) {
+    m_pFXManager = std::make_unique<CFXManager>();
+    if (!m_pFXManager->Init(this, node ? node->FindChild("FX") : nullptr, 0)) {
+        SDK_LOG(m_pLog).WriteLine("Renderer : could not create the effects manager");
+        m_pFXManager.reset();
+        return false;
+    }
+    for (PrNode* root : {m_pFXManager->GetFirstRoot(), m_pFXManager->GetSecondRoot()})
+        if (root && m_spSceneRoot) m_spSceneRoot->AttachChild(root);
+    AddUpdateRoot(m_pFXManager->GetFirstRoot(), 0);
+    AddUpdateRoot(m_pFXManager->GetSecondRoot(), 2);
+    m_kFXReplayParticipants.clear();
+    for (int32_t i = 0; i < 2; ++i)
+        m_kFXReplayParticipants.push_back(
+            std::make_unique<TReplayParticipant<Gfx::CFXSpawner>>(m_pFXManager->GetSpawner(i)));
+    return true;
+}
+
+void CRenderer::ReleaseFXManager() {
+    m_kFXReplayParticipants.clear();
+    if (!m_pFXManager) return;
+    for (PrNode* root : {m_pFXManager->GetFirstRoot(), m_pFXManager->GetSecondRoot()}) {
+        RemoveUpdateRoot(root);
+        if (PrNode* parent = root ? root->GetParent() : nullptr) parent->DetachChild(root);
+    }
+    m_pFXManager->Release();
+    m_pFXManager.reset();
+}
+
+void CRenderer::UpdateFXManager(uint32_t dtMs) {
+    if (m_pFXManager) m_pFXManager->Update(dtMs);
+}
+
+void CRenderer::ResetFXManager(int32_t argument) {
+    if (!m_pFXManager) return;
+    const Sdk::CDataTree* fx = m_pConfig ? m_pConfig->FindChild("FX") : nullptr;
+    if (fx == nullptr) return;
+    SDK_LOG(m_pLog).WriteLine("Reset FX Manager");
+
+    PrNode* roots[2] = {m_pFXManager->GetFirstRoot(), m_pFXManager->GetSecondRoot()};
+    bool wasUpdateRoot[2] = {RemoveUpdateRoot(roots[0]), RemoveUpdateRoot(roots[1])};
+    bool wasChild[2] = {FxRootIsChildOf(m_spSceneRoot, roots[0]), FxRootIsChildOf(m_spSceneRoot, roots[1])};
+    for (int i = 0; i < 2; ++i)
+        if (wasChild[i]) m_spSceneRoot->DetachChild(roots[i]);
+    if (wasChild[0] || wasChild[1]) m_spSceneRoot->Update(0.0f);
+
+    m_kFXReplayParticipants.clear();
+    m_pFXManager->Release();
+    m_pFXManager->Init(this, fx, argument);
+
+    roots[0] = m_pFXManager->GetFirstRoot();
+    roots[1] = m_pFXManager->GetSecondRoot();
+    for (int i = 0; i < 2; ++i)
+        if (wasChild[i] && roots[i]) m_spSceneRoot->AttachChild(roots[i]);
+    if (wasChild[0] || wasChild[1]) {
+        m_spSceneRoot->Update(0.0f);
+        m_spSceneRoot->UpdatePropertiesDownward();
+        m_spSceneRoot->UpdateEffects();
+    }
+    if (wasUpdateRoot[0]) AddUpdateRoot(roots[0], 0);
+    if (wasUpdateRoot[1]) AddUpdateRoot(roots[1], 2);
+    for (int32_t i = 0; i < 2; ++i)
+        if (Gfx::CFXSpawner* spawner = m_pFXManager->GetSpawner(i))
+            m_kFXReplayParticipants.push_back(std::make_unique<TReplayParticipant<Gfx::CFXSpawner>>(spawner));
+}
+
+void CRenderer::CollectReplayParticipants(int group, std::vector<IReplayParticipant*>& out) {
+    switch (group) {
+    case CInstantReplayManager::GROUP_FX:
+        for (const std::unique_ptr<IReplayParticipant>& participant : m_kFXReplayParticipants)
+            out.push_back(participant.get());
+        break;
+    case CInstantReplayManager::GROUP_ANIM:
+        if (Gfx::CPrRecorder* recorder = m_pAnimManager ? m_pAnimManager->GetRecorder() : nullptr) {
+            m_pAnimReplayParticipant = std::make_unique<CRecorderReplayParticipant>(recorder);
+            out.push_back(m_pAnimReplayParticipant.get());
+        }
+        break;
+    default:
+        // The characters', ball's and referee's graphics objects join once
+        // the actors hold their scene objects.
+        break;
+    }
+}
+
+} // namespace KR
