@@ -50,9 +50,32 @@ private:
 
 CObjectKFMTool::~CObjectKFMTool() = default;
 
+namespace {
+
+// The KFM text read through the engine's file hooks (so that it may come
+// from the game's data file system, like the model and its KF files).
+bool ReadKFMBytes(const std::string& file, std::vector<char>& bytes) {
+    constexpr size_t kMaxKFMBytes = 16u << 20;
+    std::unique_ptr<PrBinaryStream> in = PrCreateFile(file.c_str(), PrFile::READ_ONLY, PrStream::FILE_BUFFER_SIZE);
+    if (!in || !in->IsReady()) return false;
+    char chunk[8192];
+    for (uint32_t got; (got = in->Read(chunk, sizeof chunk)) > 0;) {
+        bytes.insert(bytes.end(), chunk, chunk + got);
+        if (bytes.size() > kMaxKFMBytes) return false;
+    }
+    return true;
+}
+
+bool ReadKFMFile(PrKFMTool& tool, const std::string& file) {
+    std::vector<char> bytes;
+    return ReadKFMBytes(file, bytes) && tool.ReadBuffer(bytes.data(), bytes.size(), file.c_str()) == PrKFMTool::KFM_OK;
+}
+
+} // namespace
+
 CObjectKFMTool* CreateKFMTool(const std::string& kfmFile, const std::string& modelFile) {
     auto* tool = new CObjectKFMTool;
-    if (tool->ReadFile(kfmFile.c_str()) != PrKFMTool::KFM_OK) {
+    if (!ReadKFMFile(*tool, kfmFile)) {
         delete tool;
         return nullptr;
     }
@@ -234,7 +257,9 @@ void CObjectLoader::PostProcess(PrAVObject* root, bool optimizeSkinning) {
     if (root == nullptr) return;
     if (optimizeSkinning) {
         CObjectPostLoadingOptimizeSkinning skinning(4, true, false);
+        // The graphics renderer's engine renderer, else the engine's own.
         PrDX9Renderer* renderer = GetRenderer() ? GetRenderer()->GetRenderer() : nullptr;
+        if (renderer == nullptr) renderer = PrObject::CastTo<PrDX9Renderer>(PrRenderer::GetRenderer());
         skinning.SetVertexShaderVersion(renderer ? renderer->GetVertexShaderVersion() : 0, renderer != nullptr);
         Walk(root, skinning, -1);
     }
@@ -304,7 +329,7 @@ PrPointer<PrNode> CObjectLoader::LoadPMF(const std::string& file, bool optimizeS
         if (source) {
             PrPointer<PrNode> node = PrObject::CastTo<PrNode>(CloneObject(static_cast<PrObject*>(source)));
             if (!node) return nullptr;
-            if (cloneShared && entry.m_bPrivateMaster) entry.m_bPrivateMaster = false;
+            if (cloneShared) entry.m_bPrivateMaster = false;
             entry.m_kInstances.insert(PrPointer<PrRefObject>(node.Get()));
             return node;
         }
@@ -340,29 +365,36 @@ PrPointer<PrActorManager> CObjectLoader::CreateActor(const std::string& kfmFile,
     return PrActorManager::CreateForModel(tool, kfmFile.c_str(), root, flagA, true);
 }
 
+PrPointer<PrActorManager> CObjectLoader::CloneCachedActor(const std::string& key, PrAVObject* model,
+                                                          bool cloneShared, bool& cached) {
+    cached = false;
+    auto it = m_kActorCache.find(key);
+    if (it == m_kActorCache.end()) return nullptr;
+    CCacheEntry& entry = it->second;
+    PrRefObject* source = CloneSource(entry);
+    if (source == nullptr) return nullptr;
+    cached = true;
+    PrPointer<PrActorManager> clone = CloneActor(static_cast<PrActorManager*>(source), model);
+    if (!clone) return nullptr;
+    if (cloneShared) entry.m_bPrivateMaster = false;
+    entry.m_kInstances.insert(PrPointer<PrRefObject>(clone.Get()));
+    return clone;
+}
+
 PrPointer<PrActorManager> CObjectLoader::LoadActor(const std::string& kfmFile, CObjectKFMTool* tool, bool flagA,
                                                    bool flagB, bool optimizeSkinning, bool cloneShared,
                                                    const std::string& variant) {
     if (kfmFile.empty()) return nullptr;
     const std::string key = ActorKey(kfmFile, variant);
-    auto it = m_kActorCache.find(key);
-    if (it != m_kActorCache.end()) {
-        CCacheEntry& entry = it->second;
-        PrRefObject* source = CloneSource(entry);
-        if (source) {
-            PrPointer<PrActorManager> clone = CloneActor(static_cast<PrActorManager*>(source), nullptr);
-            if (!clone) return nullptr;
-            if (cloneShared && entry.m_bPrivateMaster) entry.m_bPrivateMaster = false;
-            entry.m_kInstances.insert(PrPointer<PrRefObject>(clone.Get()));
-            return clone;
-        }
-    }
+    bool cached = false;
+    PrPointer<PrActorManager> clone = CloneCachedActor(key, nullptr, cloneShared, cached);
+    if (cached) return clone;
 
     PrPointer<PrKFMTool> ownTool;
     PrKFMTool* useTool = tool;
     if (useTool == nullptr) {
         ownTool = new PrKFMTool;
-        if (ownTool->ReadFile(kfmFile.c_str()) != PrKFMTool::KFM_OK) return nullptr;
+        if (!ReadKFMFile(*ownTool, kfmFile)) return nullptr;
         useTool = ownTool;
     }
     PrPointer<PrActorManager> actor = CreateActor(kfmFile, useTool, nullptr, flagA, flagB);
@@ -382,18 +414,9 @@ PrPointer<PrActorManager> CObjectLoader::LoadActorWithModel(const std::string& k
     if (!model) return nullptr;
     // Keyed by the KFM text itself (apart from the variant keys of LoadActor).
     const std::string& key = kfmFile;
-    auto it = m_kActorCache.find(key);
-    if (it != m_kActorCache.end()) {
-        CCacheEntry& entry = it->second;
-        PrRefObject* source = CloneSource(entry);
-        if (source) {
-            PrPointer<PrActorManager> clone = CloneActor(static_cast<PrActorManager*>(source), model);
-            if (!clone) return nullptr;
-            if (cloneShared && entry.m_bPrivateMaster) entry.m_bPrivateMaster = false;
-            entry.m_kInstances.insert(PrPointer<PrRefObject>(clone.Get()));
-            return clone;
-        }
-    }
+    bool cached = false;
+    PrPointer<PrActorManager> clone = CloneCachedActor(key, model, cloneShared, cached);
+    if (cached) return clone;
     PrPointer<PrActorManager> actor;
     {
         CSearchPathGuard guard(m_pkStream.get(), MakeSearchPath(kfmFile));

@@ -203,6 +203,10 @@ private:
     // A clone reset to no sequence; onto root when given (else the actor's
     // own model root is copied).
     PrPointer<PrActorManager> CloneActor(PrActorManager* actor, PrAVObject* root);
+    // A clone of the actor cached under the key (onto model when given);
+    // cached tells whether the cache had one to clone.
+    PrPointer<PrActorManager> CloneCachedActor(const std::string& key, PrAVObject* model, bool cloneShared,
+                                               bool& cached);
     // The engine's actor creation over an already read model, or over the
     // KFM's model read through the loader's stream.
     PrPointer<PrActorManager> CreateActor(const std::string& kfmFile, PrKFMTool* tool, PrAVObject* model, bool flagA,

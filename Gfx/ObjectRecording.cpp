@@ -12,8 +12,8 @@ namespace Gfx {
 void CObject::CreateRecorderAndTarget() {
     DeleteRecorder();
     m_pkRecorder = new CPrAVObjectRecorder(m_spRoot, m_spActorManager);
-    // The target adapter is made here once its body is there.
     DeleteTargetInterface();
+    m_pkTargetInterface = new PrTargetInterface(m_spRoot);
 }
 
 void CObject::DeleteRecorder() {

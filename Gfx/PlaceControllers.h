@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "anim/Interfaces.h"
 #include "engine3d/main/PrMath.h"
 #include "engine3d/main/PrRefObject.h"
 #include "engine3d/main/PrTimeController.h"
@@ -97,14 +98,13 @@ private:
 };
 
 // Lets the animation system aim at any scene object.
-class PrTargetInterface {
+class PrTargetInterface : public Anim::ITargetInterface {
 public:
     explicit PrTargetInterface(PrAVObject* object) : m_pkObject(object) {}
-    virtual ~PrTargetInterface() = default;
     // The object's world translation.
-    virtual const PrPoint3* GetPosition();
+    const PrPoint3* GetPosition() override;
     // Always (0, 0, 0).
-    virtual PrPoint3* GetVelocity(PrPoint3* out);
+    PrPoint3* GetVelocity(PrPoint3* out) override;
 
     PrAVObject* GetObject() const { return m_pkObject; }
 

@@ -2,8 +2,6 @@
 
 #include <strings.h>
 
-#include <list>
-
 #include "Gfx/D3DXEffectShader.h"
 #include "Gfx/TrailController.h"
 #include "engine3d/animation/PrFurSpringController.h"
@@ -128,10 +126,7 @@ bool CMaterialCollectVisitor::Visit(PrAVObject* object) {
 }
 
 bool CTrailVisitor::Visit(PrAVObject* object) {
-    // Trails are created here once Gfx::CreateTrails is there.
-    (void)object;
-    (void)m_pkRenderer;
-    (void)m_kOut;
+    CreateTrails(object, m_pkRenderer, &m_kOut);
     return true;
 }
 

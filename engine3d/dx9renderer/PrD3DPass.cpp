@@ -121,6 +121,9 @@ void PrD3DStageStateSet::Clear() {
 // Pools
 
 PrD3DObjectPool<PrD3DPass>& PrD3DPassPools::Passes() {
+    // Passes hold texture stages: the stage pool is made first so that it is
+    // destroyed last, after the passes have handed their stages back.
+    Stages();
     static PrD3DObjectPool<PrD3DPass> pool(8);
     return pool;
 }

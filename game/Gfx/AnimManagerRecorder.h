@@ -8,7 +8,6 @@
 
 #include "Gfx/PrRecorder.h"
 #include "Sdk/Memory/Pool.h"
-#include "game/Gfx/InstantReplayManager.h"
 
 namespace Anim {
 class CSnapshot;
@@ -18,8 +17,7 @@ namespace KR {
 
 class CAnimManager;
 
-// It takes part in instant replays as the replay manager's animation group.
-class CAnimManagerRecorder : public Gfx::CPrRecorder, public IReplayParticipant {
+class CAnimManagerRecorder : public Gfx::CPrRecorder {
 public:
     struct SAnimSample : SSample {
         Anim::CSnapshot* pSnapshot = nullptr;
@@ -41,12 +39,6 @@ public:
     void Apply(const SSample* a, const SSample* b, float time) override;
     // The snapshot back to the system, the block back to the pool.
     void FreeSample(SSample*& sample) override;
-
-    // The replay manager's participant operations.
-    void BeginReplay(float time) override { BeginPlayback(time); }
-    void Record(float time, bool recording) override { Update(time, recording); }
-    void EndReplay() override { EndPlayback(); }
-    void ClearRecordings(Sdk::CLog*) override { Clear(); }
 
     CAnimManager* GetManager() const { return m_pManager; }
     const Sdk::Pool::CPool& GetPool() const { return m_kSamplePool; }

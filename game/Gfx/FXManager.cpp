@@ -52,9 +52,9 @@ const char* const CFXManager::kEffectNames[kEffectCount] = {
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kFxDegreesToRadians = 0.017453292f;
 
-bool FXNameEqualsNoCase(const std::string& a, const char* b) {
+bool FxEqualsNoCase(const std::string& a, const char* b) {
     size_t i = 0;
     for (; i < a.size() && b[i]; ++i)
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
@@ -90,7 +90,7 @@ CFXManager::~CFXManager() { Release(); }
 
 int32_t CFXManager::GetEffectIndex(const std::string& name) {
     for (int32_t i = 0; i < kEffectCount; ++i)
-        if (FXNameEqualsNoCase(name, kEffectNames[i])) return i;
+        if (FxEqualsNoCase(name, kEffectNames[i])) return i;
     return -1;
 }
 
@@ -141,7 +141,7 @@ void CFXManager::LoadEffect(int32_t index, const Sdk::CDataTree& fx, bool preloa
     for (int n = 0;; ++n) {
         const Sdk::CDataTree* node = FindVariantNode(fx, name, n);
         if (node == nullptr) break;
-        effect.m_fAngleOffset = node->GetChildFloat("Angle", 0.0f) * kDegreesToRadians;
+        effect.m_fAngleOffset = node->GetChildFloat("Angle", 0.0f) * kFxDegreesToRadians;
         effect.m_fHeightOffset = node->GetChildFloat("Offset", 0.0f);
         effect.m_strBone = node->GetChildString("Bone", std::string());
         effect.m_iMaxInstances = node->GetChildInt("MaxInstances", 1);
@@ -266,62 +266,57 @@ CFXHandle CFXManager::MakeHandle(int32_t index, const PrPoint3& point, float ang
     return handle;
 }
 
+namespace {
+
+// The plane position of a ball or character at height 0; false without one.
+template <class TActor>
+bool ActorPlacePoint(const TActor* actor, PrPoint3& point) {
+    if (actor == nullptr) return false;
+    float x = 0.0f, y = 0.0f;
+    actor->GetPosition2D(x, y);
+    point = PrPoint3(x, y, 0.0f);
+    return true;
+}
+
+} // namespace
+
 CFXHandle CFXManager::DescribeEffectOnBall(int32_t index, const CActorBall* ball, float angle) {
-    if (ball == nullptr) return CFXHandle();
-    float x = 0, y = 0;
-    ball->GetPosition2D(x, y);
-    return MakeHandle(index, PrPoint3(x, y, 0.0f), angle, false);
+    PrPoint3 point;
+    return ActorPlacePoint(ball, point) ? MakeHandle(index, point, angle, false) : CFXHandle();
 }
-
 CFXHandle CFXManager::DescribeEffectOnCharacter(int32_t index, const CActorCharacter* character, float angle) {
-    if (character == nullptr) return CFXHandle();
-    float x = 0, y = 0;
-    character->GetPosition2D(x, y);
-    return MakeHandle(index, PrPoint3(x, y, 0.0f), angle, false);
+    PrPoint3 point;
+    return ActorPlacePoint(character, point) ? MakeHandle(index, point, angle, false) : CFXHandle();
 }
-
 CFXHandle CFXManager::DescribeEffect(int32_t index, const PrPoint3& point, float angle) {
     return MakeHandle(index, point, angle, false);
 }
-
 CFXHandle CFXManager::DescribeEffect(const std::string& name, const PrPoint3& point, float angle) {
     return MakeHandle(GetEffectIndex(name), point, angle, false);
 }
-
 CFXHandle CFXManager::DescribeEffect2D(int32_t index, float x, float y, float angle) {
     return MakeHandle(index, PrPoint3(x, y, 0.0f), angle, false);
 }
-
 CFXHandle CFXManager::DescribeEffect2D(const std::string& name, float x, float y, float angle) {
     return MakeHandle(GetEffectIndex(name), PrPoint3(x, y, 0.0f), angle, false);
 }
-
 CFXHandle CFXManager::SpawnEffectOnBall(int32_t index, const CActorBall* ball, float angle) {
-    if (ball == nullptr) return CFXHandle();
-    float x = 0, y = 0;
-    ball->GetPosition2D(x, y);
-    return MakeHandle(index, PrPoint3(x, y, 0.0f), angle, true);
+    PrPoint3 point;
+    return ActorPlacePoint(ball, point) ? MakeHandle(index, point, angle, true) : CFXHandle();
 }
-
 CFXHandle CFXManager::SpawnEffectOnCharacter(int32_t index, const CActorCharacter* character, float angle) {
-    if (character == nullptr) return CFXHandle();
-    float x = 0, y = 0;
-    character->GetPosition2D(x, y);
-    return MakeHandle(index, PrPoint3(x, y, 0.0f), angle, true);
+    PrPoint3 point;
+    return ActorPlacePoint(character, point) ? MakeHandle(index, point, angle, true) : CFXHandle();
 }
-
 CFXHandle CFXManager::SpawnEffect(int32_t index, const PrPoint3& point, float angle) {
     return MakeHandle(index, point, angle, true);
 }
-
 CFXHandle CFXManager::SpawnEffect(const std::string& name, const PrPoint3& point, float angle) {
     return MakeHandle(GetEffectIndex(name), point, angle, true);
 }
-
 CFXHandle CFXManager::SpawnEffect2D(int32_t index, float x, float y, float angle) {
     return MakeHandle(index, PrPoint3(x, y, 0.0f), angle, true);
 }
-
 CFXHandle CFXManager::SpawnEffect2D(const std::string& name, float x, float y, float angle) {
     return MakeHandle(GetEffectIndex(name), PrPoint3(x, y, 0.0f), angle, true);
 }

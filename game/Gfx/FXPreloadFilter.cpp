@@ -11,20 +11,20 @@ namespace KR {
 
 namespace {
 
-struct SNamedId {
+struct SFxNamedId {
     const char* pName;
     int32_t iId;
 };
 
 // In the order in which they are tried.
-constexpr SNamedId kEffectRaces[] = {
+constexpr SFxNamedId kEffectRaces[] = {
     {"Amazon", 13}, {"Chaos", 8},     {"ChaosDwarf", 21}, {"DarkElf", 9},      {"Dwarf", 2},      {"Elf", 14},
     {"Goblin", 6},  {"Halfling", 11}, {"HighElf", 15},    {"Human", 1},        {"Tombara", 16},   {"Gorvath", 23},
     {"Lizardman", 5}, {"Necromantic", 17}, {"Norse", 12}, {"Morbrax", 18},     {"Ogre", 19},      {"Orc", 4},
     {"Verminar", 3}, {"Undead", 10},  {"Underworld", 22}, {"Vampire", 20},     {"WoodElf", 7},
 };
 
-constexpr SNamedId kEffectSkills[] = {
+constexpr SFxNamedId kEffectSkills[] = {
     {"Accurate", 21},        {"AlwaysHungry", 18},   {"Animosity", 86},      {"BallChain", 76},
     {"BigHand", 74},         {"Block", 30},          {"RezavLust", 84},      {"Bombardier", 80},
     {"BoneHead", 31},        {"BreakTackle", 22},    {"Catch", 6},           {"Chainsaw", 25},
@@ -50,21 +50,21 @@ constexpr SNamedId kEffectSkills[] = {
 // Skills whose players can raise the dead.
 constexpr int32_t kRaiseTheDeadSkills[] = {19, 59};
 
-bool StartsWith(const std::string& text, const char* prefix) {
+bool FxNameStartsWith(const std::string& text, const char* prefix) {
     return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
-bool EndsWith(const std::string& text, const char* suffix) {
+bool FxNameEndsWith(const std::string& text, const char* suffix) {
     const size_t n = std::strlen(suffix);
     return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
 }
 
-bool TeamHasRace(const CMatchTeam* team, int32_t race) { return team->m_iRaceId == race; }
+bool FxTeamHasRace(const CMatchTeam* team, int32_t race) { return team->m_iRaceId == race; }
 
 // Whether a player of either team (home first, roster order) has a skill row
 // whose "ID" is one of the skills.
 template <size_t N>
-bool AnyPlayerHasSkill(const CMatchTeam* home, const CMatchTeam* away, const int32_t (&skills)[N]) {
+bool FxAnyPlayerHasSkill(const CMatchTeam* home, const CMatchTeam* away, const int32_t (&skills)[N]) {
     for (const CMatchTeam* team : {home, away}) {
         for (const CMatchPlayer& player : team->m_vecPlayersInit) {
             for (const CDBRow& row : player.m_skills) {
@@ -81,9 +81,9 @@ bool AnyPlayerHasSkill(const CMatchTeam* home, const CMatchTeam* away, const int
 } // namespace
 
 int32_t GetWizardEffectRace(const std::string& effectName) {
-    const SNamedId* best = nullptr;
+    const SFxNamedId* best = nullptr;
     size_t bestLength = 0;
-    for (const SNamedId& race : kEffectRaces) {
+    for (const SFxNamedId& race : kEffectRaces) {
         const size_t length = std::strlen(race.pName);
         if (length > bestLength && effectName.find(race.pName) != std::string::npos) {
             best = &race;
@@ -94,25 +94,25 @@ int32_t GetWizardEffectRace(const std::string& effectName) {
 }
 
 int32_t GetSkillEffectSkill(const std::string& effectName) {
-    for (const SNamedId& skill : kEffectSkills)
-        if (EndsWith(effectName, skill.pName)) return skill.iId;
+    for (const SFxNamedId& skill : kEffectSkills)
+        if (FxNameEndsWith(effectName, skill.pName)) return skill.iId;
     return 0;
 }
 
 bool IsEffectNeededForTeams(const std::string& effectName, const CMatchTeam* home, const CMatchTeam* away) {
     if (home == nullptr || away == nullptr) return true;
-    if (StartsWith(effectName, "Wizard")) {
+    if (FxNameStartsWith(effectName, "Wizard")) {
         const int32_t race = GetWizardEffectRace(effectName);
-        if (race != 0 && !TeamHasRace(home, race) && !TeamHasRace(away, race)) return false;
+        if (race != 0 && !FxTeamHasRace(home, race) && !FxTeamHasRace(away, race)) return false;
     }
-    if (StartsWith(effectName, "Skill")) {
+    if (FxNameStartsWith(effectName, "Skill")) {
         const int32_t skill = GetSkillEffectSkill(effectName);
         if (skill != 0) {
             const int32_t skills[] = {skill};
-            if (!AnyPlayerHasSkill(home, away, skills)) return false;
+            if (!FxAnyPlayerHasSkill(home, away, skills)) return false;
         }
     }
-    if (effectName == "RaiseTheDead") return AnyPlayerHasSkill(home, away, kRaiseTheDeadSkills);
+    if (effectName == "RaiseTheDead") return FxAnyPlayerHasSkill(home, away, kRaiseTheDeadSkills);
     return true;
 }
 

@@ -12,7 +12,7 @@ namespace {
 // Identifiers of the pulses, process-wide.
 int32_t s_iNextGlowId = 0;
 
-float ClampUnit(float w) { return std::clamp(w, 0.0f, 1.0f); }
+float GlowClampUnit(float w) { return std::clamp(w, 0.0f, 1.0f); }
 } // namespace
 
 bool SGlowSet::operator==(const SGlowSet& other) const {
@@ -78,12 +78,12 @@ bool CGlowManager::UpdateGlows(uint32_t dtMs) {
             continue;
         }
         if (glow.m_fAge >= hold) {
-            const float w = ClampUnit(fadeOut == 0.0f ? 1.0f : 1.0f - (glow.m_fAge - hold) / fadeOut);
+            const float w = GlowClampUnit(fadeOut == 0.0f ? 1.0f : 1.0f - (glow.m_fAge - hold) / fadeOut);
             glow.m_kCurrent = SGlowSet::Lerp(m_kCurrent, glow.m_kCurrent, w);
         } else {
             float w = 1.0f;
             if (glow.m_fAge < glow.m_fFadeIn) w = glow.m_fFadeIn == 0.0f ? 0.0f : glow.m_fAge / glow.m_fFadeIn;
-            glow.m_kCurrent = SGlowSet::Lerp(glow.m_kCurrent, glow.m_kSet, ClampUnit(w));
+            glow.m_kCurrent = SGlowSet::Lerp(glow.m_kCurrent, glow.m_kSet, GlowClampUnit(w));
         }
         ++it;
     }

@@ -1,5 +1,6 @@
 #include "game/Gfx/InstantReplayManager.h"
 
+#include "Gfx/PrRecorder.h"
 #include "Sdk/Common/Log.h"
 #include "game/App/Game.h"
 #include "game/Game/Actors/Game/ActorGame.h"
@@ -73,6 +74,22 @@ void CInstantReplayManager::Clear() {
         for (IReplayParticipant* participant : participants)
             if (participant) participant->ClearRecordings(participantLog);
     }
+}
+
+void CRecorderReplayParticipant::BeginReplay(float time) {
+    if (m_pRecorder) m_pRecorder->BeginPlayback(time);
+}
+
+void CRecorderReplayParticipant::Record(float time, bool recording) {
+    if (m_pRecorder) m_pRecorder->Update(time, recording);
+}
+
+void CRecorderReplayParticipant::EndReplay() {
+    if (m_pRecorder) m_pRecorder->EndPlayback();
+}
+
+void CRecorderReplayParticipant::ClearRecordings(Sdk::CLog* /*log*/) {
+    if (m_pRecorder) m_pRecorder->Clear();
 }
 
 } // namespace KR

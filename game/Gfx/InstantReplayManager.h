@@ -97,3 +97,25 @@ private:
 };
 
 } // namespace KR
+
+namespace Gfx {
+class CPrRecorder;
+}
+
+namespace KR {
+
+// A participant over a replay recorder (playback begins and ends, a frame
+// records or plays, clearing drops the samples).
+class CRecorderReplayParticipant : public IReplayParticipant {
+public:
+    explicit CRecorderReplayParticipant(Gfx::CPrRecorder* recorder) : m_pRecorder(recorder) {}
+    void BeginReplay(float time) override;
+    void Record(float time, bool recording) override;
+    void EndReplay() override;
+    void ClearRecordings(Sdk::CLog* log) override;
+
+private:
+    Gfx::CPrRecorder* m_pRecorder;
+};
+
+} // namespace KR

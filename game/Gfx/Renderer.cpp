@@ -18,7 +18,6 @@
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Match/StateMsgMatch.h"
 #include "game/Gfx/3DRenderer.h"
-#include "game/Gfx/AnimManager.h"
 #include "game/Gfx/FXManager.h"
 #include "game/Gfx/GlowManager.h"
 #include "game/Gfx/InstantReplayManager.h"
@@ -127,17 +126,16 @@ bool CRenderer::Init(const Sdk::CDataTree* node, Sdk::CFileSystem* dataFileSyste
     m_spCamera->Update(0.0f);
     AttachScene(m_spSceneRoot);
     AddScene(m_spSceneRoot, m_spCamera, nullptr, 0, false);
+    // Models (effect phases, scene objects) load through the frame layer's loader.
+    if (!CreateObjectLoader(dataFileSystem)) {
+        SDK_LOG(m_pLog).WriteLine("Renderer : could not create the object loader");
+        return false;
+    }
     m_pConfig = node;
     m_fClock = 0.0f;
     m_fRealClock = 0.0f;
     m_fReplayReturnTime = kNoReplayPending;
     m_bReplayPlaying = false;
-    // The animation manager: a failed start-up is logged, the renderer goes on.
-    m_pAnimManager = std::make_unique<CAnimManager>();
-    if (!m_pAnimManager->InitFromFiles(dataFileSystem)) {
-        SDK_LOG(m_pLog).WriteLine("Renderer : could not initialize the animation manager");
-    }
-
     if (!InitSceneManagers(node)) return false;
 
     PrTexture::SetErrorImageHook(&CRenderer::OnTextureLoadFailure);
@@ -147,11 +145,8 @@ bool CRenderer::Init(const Sdk::CDataTree* node, Sdk::CFileSystem* dataFileSyste
 }
 
 void CRenderer::Release() {
-    if (m_pAnimManager) {
-        m_pAnimManager->Release();
-        m_pAnimManager.reset();
-    }
     ReleaseSceneManagers();
+    ReleaseObjectLoader();
     while (m_pSceneHead) RemoveScene(m_pSceneHead);
     m_kUpdateRoots.clear();
     if (m_spSceneRoot) DetachScene(m_spSceneRoot);

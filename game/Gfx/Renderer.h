@@ -144,6 +144,7 @@ public:
 
     // ---- effects, glow, instant replays
     CFXManager* GetFXManager() const { return m_pFXManager.get(); }
+    CAnimManager* GetAnimManager() const { return m_pAnimManager.get(); }
     CGlowManager* GetGlowManager() const { return m_pGlowManager.get(); }
     CInstantReplayManager* GetInstantReplayManager() const { return m_pInstantReplay.get(); }
     // Re-creates the effects manager from "Renderer/FX", keeping its roots'
@@ -245,9 +246,6 @@ public:
     void SetGuiSystem(Sdk::CGuiSystem* guiSystem) { m_pGuiSystem = guiSystem; }
     Sdk::CGuiSystem* GetGuiSystem() const { return m_pGuiSystem; }
 
-    // The animation manager (made and started by Init; null before).
-    CAnimManager* GetAnimManager() const { return m_pAnimManager.get(); }
-
     bool IsInitialized() const { return m_bInitialized; }
     Sdk::CFileSystem* GetDataFileSystem() const { return m_pDataFileSystem; }
     bool IsNullDevice() const;
@@ -285,12 +283,13 @@ private:
     // The mode the 3-D device runs in (the kit keeps a pointer to it).
     Sdk::C3DVideoMode m_kVideoMode;
     std::unique_ptr<C3DRenderer> m_p3DRenderer;
-    std::unique_ptr<CAnimManager> m_pAnimManager;
     PrPointer<PrNode> m_spSceneRoot;
     PrPointer<PrCamera> m_spCamera;
     Gfx::Win32::SceneEntry* m_pSceneHead = nullptr;
     Gfx::Win32::SceneEntry* m_pMainScene = nullptr;
     std::vector<UpdateRoot> m_kUpdateRoots;
+    std::unique_ptr<CAnimManager> m_pAnimManager;
+    std::unique_ptr<IReplayParticipant> m_pAnimReplayParticipant;
     std::unique_ptr<CFXManager> m_pFXManager;
     std::unique_ptr<CGlowManager> m_pGlowManager;
     std::unique_ptr<CInstantReplayManager> m_pInstantReplay;

@@ -15,7 +15,7 @@ namespace KR {
 
 namespace {
 
-bool IsChildOf(PrNode* parent, PrNode* child) {
+bool FxRootIsChildOf(PrNode* parent, PrNode* child) {
     return parent && child && child->GetParent() == parent;
 }
 
@@ -62,7 +62,7 @@ void CRenderer::ResetFXManager(int32_t argument) {
 
     PrNode* roots[2] = {m_pFXManager->GetFirstRoot(), m_pFXManager->GetSecondRoot()};
     bool wasUpdateRoot[2] = {RemoveUpdateRoot(roots[0]), RemoveUpdateRoot(roots[1])};
-    bool wasChild[2] = {IsChildOf(m_spSceneRoot, roots[0]), IsChildOf(m_spSceneRoot, roots[1])};
+    bool wasChild[2] = {FxRootIsChildOf(m_spSceneRoot, roots[0]), FxRootIsChildOf(m_spSceneRoot, roots[1])};
     for (int i = 0; i < 2; ++i)
         if (wasChild[i]) m_spSceneRoot->DetachChild(roots[i]);
     if (wasChild[0] || wasChild[1]) m_spSceneRoot->Update(0.0f);
@@ -94,7 +94,10 @@ void CRenderer::CollectReplayParticipants(int group, std::vector<IReplayParticip
             out.push_back(participant.get());
         break;
     case CInstantReplayManager::GROUP_ANIM:
-        if (m_pAnimManager && m_pAnimManager->GetRecorder()) out.push_back(m_pAnimManager->GetRecorder());
+        if (Gfx::CPrRecorder* recorder = m_pAnimManager ? m_pAnimManager->GetRecorder() : nullptr) {
+            m_pAnimReplayParticipant = std::make_unique<CRecorderReplayParticipant>(recorder);
+            out.push_back(m_pAnimReplayParticipant.get());
+        }
         break;
     default:
         // The characters', ball's and referee's graphics objects join once

@@ -11,6 +11,8 @@
 #include "engine3d/main/PrNode.h"
 #include "game/App/Game.h"
 #include "game/Gfx/3DRenderer.h"
+#include "game/Gfx/AnimManager.h"
+#include "game/Gfx/AnimManagerRecorder.h"
 #include "game/Gfx/GlowManager.h"
 #include "game/Gfx/InstantReplayManager.h"
 #include "game/Gfx/Renderer.h"
@@ -132,6 +134,10 @@ bool CRenderer::InitSceneManagers(const Sdk::CDataTree* node) {
         SDK_LOG(m_pLog).WriteLine("Renderer : could not create the glow manager");
         return false;
     }
+    // Animation: a failed start is logged; characters then stand still.
+    m_pAnimManager = std::make_unique<CAnimManager>();
+    if (!m_pAnimManager->InitFromFiles(m_pDataFileSystem))
+        SDK_LOG(m_pLog).WriteLine("Renderer : could not start the animation manager");
     if (!InitFXManager(node)) return false;
     const Sdk::CDataTree* replay = node->FindChild("InstantReplay");
     if (replay && replay->GetChildBool("AllowInstantReplay", false)) CreateInstantReplayManager();
@@ -144,6 +150,11 @@ void CRenderer::ReleaseSceneManagers() {
         m_pInstantReplay.reset();
     }
     ReleaseFXManager();
+    m_pAnimReplayParticipant.reset();
+    if (m_pAnimManager) {
+        m_pAnimManager->Release();
+        m_pAnimManager.reset();
+    }
     if (m_pGlowManager) {
         m_pGlowManager->Release();
         m_pGlowManager.reset();

@@ -24,17 +24,16 @@
 // releasing puts it back under the scene root, flying from the hand.
 
 #include <cstdint>
+
 #include <memory>
 
 #include "Sdk/Common/ClassDesc.h"
 #include "Sdk/Common/NonCopyable.h"
+#include "anim/Interfaces.h"
 #include "engine3d/main/PrMath.h"
 
 class PrNode;
 
-namespace Anim {
-class ICallbackInterface;
-}
 namespace Gfx {
 class CObject;
 }
@@ -45,7 +44,6 @@ class CRandomGenerator;
 namespace KR {
 
 class CActorCharacter;
-class CAnimManager;
 class CInterpolatedObject;
 
 class CThrowableObject : public Sdk::CNonCopyable {
@@ -56,7 +54,8 @@ public:
     static constexpr uint32_t kHeldDelay = 9999999u;
     static constexpr int32_t kIdleMark = -1;
 
-    // Values cleared, continue-to-ground set, rotation style -1, callbacks made.
+    // Values cleared, continue-to-ground set, rotation style -1, the three
+    // animation callbacks made (catch, release, event).
     CThrowableObject();
     virtual ~CThrowableObject();
 
@@ -108,10 +107,11 @@ public:
     uint32_t GetWaitedTime() const { return m_uWaited; }
     float GetGroundHeight() const { return m_fGroundHeight; }
     Gfx::CObject* GetObject() const { return m_pObject; }
-    CInterpolatedObject* GetInterpolated() const { return m_pInterpolated; }
+    // The callbacks handed to the animation system.
     Anim::ICallbackInterface* GetCatchCallback() const { return m_pCatchCallback.get(); }
     Anim::ICallbackInterface* GetReleaseCallback() const { return m_pReleaseCallback.get(); }
     Anim::ICallbackInterface* GetEventCallback() const { return m_pEventCallback.get(); }
+    CInterpolatedObject* GetInterpolated() const { return m_pInterpolated; }
 
     // The logic step of the running game in ms (50 without one).
     static uint32_t GetLogicStepMs();
@@ -126,7 +126,6 @@ private:
     void DoHandover();
     void InitRotation();
     void UpdateRotation(uint32_t dtMs);
-    CAnimManager* GetAnimManager() const;
 
     Gfx::CObject* m_pObject = nullptr;
     CInterpolatedObject* m_pInterpolated = nullptr;

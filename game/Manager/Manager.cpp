@@ -155,6 +155,16 @@ bool CManager::Init(const Sdk::CDataTree* node) {
         // Generated players take their types and names from these two.
         if (kind == MANAGER_NAME_GENERATOR && GetManagerCharacter())
             GetManagerCharacter()->SetGenerationManagers(GetManagerRace(), GetNameGenerator());
+        // Hiring goes through the character manager's player rows; a team
+        // value refreshes the running championship's ranking row.
+        if (kind == MANAGER_TEAM) {
+            GetManagerTeam()->SetManagerCharacter(GetManagerCharacter());
+            GetManagerTeam()->SetManagerChampionship(GetManagerChampionship());
+        }
+        if (kind == MANAGER_RANKING) {
+            GetManagerRanking()->SetManagerChampionship(GetManagerChampionship());
+            if (GetManagerTeam()) GetManagerTeam()->SetManagerRanking(GetManagerRanking());
+        }
         // Sponsor objectives read team rows and the championship's rules.
         if (kind == MANAGER_SPONSOR)
             GetManagerSponsor()->SetManagers(GetManagerTeam(), GetManagerChampionship());

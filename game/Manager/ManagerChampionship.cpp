@@ -6,6 +6,7 @@
 #include "game/DB/DatabaseUser.h"
 #include "game/DB/Schema.h"
 #include "game/Manager/ManagerRows.h"
+#include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
 
 namespace KR {
@@ -73,6 +74,11 @@ bool CManagerChampionship::Step(float /*frameTime*/) { return true; }
 
 bool CManagerChampionship::ProcessEndOfMatch() { return true; }
 
+bool CManagerChampionship::InitEndOfCup() {
+    Sdk::CLogBlock block(GetServices().m_pLog, "Init end of cup");
+    return true;
+}
+
 bool CManagerChampionship::IsLoaded() const { return m_pDatabase && m_pDatabase->GetHandle() != nullptr; }
 
 bool CManagerChampionship::LoadCurrentRules(CDBRow* row) const {
@@ -83,6 +89,30 @@ bool CManagerChampionship::LoadCurrentRules(CDBRow* row) const {
         return false;
     }
     return true;
+}
+
+namespace {
+
+// One integer of the championship's "SavedGameInfo" row 1.
+bool SelectSavedGameInfoInt(CDatabase* database, const CDBColumn& column, int32_t* value) {
+    if (!KR_CHECK_LOADED_WITH(database, "No championship loaded")) return false;
+    if (CQuery::SelectIntById(DBTable_SavedGameInfo(), database, column, 1, value)) return true;
+    KR_WARN_QUERY_FAILED(DBTable_SavedGameInfo());
+    return false;
+}
+
+} // namespace
+
+int32_t CManagerChampionship::GetCurrentRuleType() const {
+    int32_t value = -1;
+    return SelectSavedGameInfoInt(m_pDatabase, DBColumn_Championship_idRule_Types_Current_7(), &value) ? value : -1;
+}
+
+uint32_t CManagerChampionship::GetCurrentSeason() const {
+    int32_t value = 0;
+    return SelectSavedGameInfoInt(m_pDatabase, DBColumn_Championship_iCurrentSeason_9(), &value)
+               ? static_cast<uint32_t>(value)
+               : 0;
 }
 
 void AddToPlayerStatistic(CDBRow& record, const CDBColumn& column, int32_t amount) {

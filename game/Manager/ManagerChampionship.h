@@ -73,6 +73,11 @@ public:
     // (least form: nothing is booked yet; true).
     virtual bool ProcessEndOfMatch();
 
+    // ---- end of phase
+    // The end-of-phase initialisation of a cup (log block "Init end of cup").
+    // Least form: nothing is processed yet; true.
+    virtual bool InitEndOfCup();
+
     // The championship database is open.
     bool IsLoaded() const;
     CDatabase* GetDatabase() const { return m_pDatabase; }
@@ -83,6 +88,13 @@ public:
     // database, 46 values) into *row. False, with a warning, without a loaded
     // championship or when the row cannot be read.
     bool LoadCurrentRules(CDBRow* row) const;
+
+    // The current rule type (-1 on failure) and season (0 on failure) of the
+    // loaded championship: "Championship_idRule_Types_Current" and
+    // "Championship_iCurrentSeason" of its "SavedGameInfo" row 1 ("No
+    // championship loaded" / "Query FAILED on TABLE SavedGameInfo").
+    int32_t GetCurrentRuleType() const;
+    uint32_t GetCurrentSeason() const;
 
     const CRecruitmentSettings* GetRecruitmentSettings() const { return m_pRecruitment.get(); }
     const CTeamStaffTable* GetTeamStaffTable() const { return m_pTeamStaff.get(); }

@@ -83,10 +83,8 @@ int32_t CManagerRace::ComputePlayerPrice(int ma, int st, int ag, int av, const s
 
 bool CManagerRace::CanAddSkill(int ma, int st, int ag, int av, int32_t typePrice, int skillId) {
     if (!IsSkillAllowed(ma, st, ag, av, skillId)) return false;
-    int32_t steps = typePrice >= 105000 ? (typePrice - 50000) / 5000 : typePrice / 10000;
-    steps += GetSkillPriceSteps(ma, st, ag, av, skillId);
-    const int32_t price = StepsToPrice(steps);
-    return price >= 30000 && price <= 130000;
+    const int32_t steps = PriceToSteps(typePrice) + GetSkillPriceSteps(ma, st, ag, av, skillId);
+    return IsPlayerTypePriceInRange(StepsToPrice(steps));
 }
 
 // ------------------------------------------------------------------ manager

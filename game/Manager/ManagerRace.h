@@ -131,7 +131,91 @@ public:
     // Price steps to price: s x 10000 up to 10 steps, (s + 10) x 5000 above.
     static int32_t StepsToPrice(int32_t steps);
 
+    // ============================================================= custom races
+    // (CustomRace.cpp, CustomRaceTypes.cpp, CustomRaceRules.cpp; docs/custom-races.md)
+    //
+    // A custom race lives in a race file of its own: user database 3 of the
+    // game's database set (the race editor's open race). Every operation that
+    // writes more than one statement runs in one transaction of its database
+    // and leaves it as it was when a step fails.
+
+    // ---- race file: creation and population
+    // (Re)builds the race file at the path from the main database through the
+    // race table filter and opens it as the custom-race database, with an
+    // information row of ID 1 (the name and the latest version) when the
+    // filter brought none. All or nothing: a failure leaves an old file as it was.
+    bool CreateCustomRaceDatabase(const std::string& path, const std::string& name);
+    // Fills the new race file with a race started from scratch: the race row
+    // gets a new ID and no localised name, the file's template types get
+    // distinct IDs (their skills, categories and equipment follow them) and
+    // the information row 1 takes the race's name and the latest version.
+    bool PopulateNewRace(CDBRow& raceRow);
+    // Fills the new race file with a race of the main database (attached as
+    // "MainDB"): the race row, its types (without star players' skills and
+    // categories) with their skills and categories, and its equipment, with
+    // their IDs; a new information row, and the race named `raceName`.
+    bool PopulateFromRace(const int& raceId, const std::string& raceName);
+
+    // ---- player types of the race file
+    // Inserts a new type of the race (its new ID written into the row) with
+    // its skills and normal and double categories.
+    bool InsertPlayerType(const CDBRow& raceRow, CDBRow& typeRow, const std::vector<int32_t>& skills,
+                          const std::vector<int32_t>& normalCategories, const std::vector<int32_t>& doubleCategories);
+    // Rewrites a type by its ID and replaces its skills and categories.
+    bool SetPlayerType(const CDBRow& typeRow, CDatabase* database, const std::vector<int32_t>& skills,
+                       const std::vector<int32_t>& normalCategories, const std::vector<int32_t>& doubleCategories);
+    // One row per value, in list order, in the custom-race database.
+    bool InsertPlayerTypeSkills(const int& typeId, const std::vector<int32_t>& skills);
+    bool InsertPlayerTypeNormalCategories(const int& typeId, const std::vector<int32_t>& categories);
+    bool InsertPlayerTypeDoubleCategories(const int& typeId, const std::vector<int32_t>& categories);
+    // Deletes a type with its skills, categories and equipment.
+    bool DeletePlayerType(const int& typeId, CDatabase* database);
+    // Inserts an item of the type (the item takes the type's race and no
+    // localised name; its "idPlayer_Types" is the caller's).
+    bool InsertPlayerTypeEquipment(const CDBRow& typeRow, CDBRow& equipmentRow, CDatabase* database);
+    bool UpdatePlayerTypeEquipment(const CDBRow& equipmentRow, CDatabase* database);
+
+    // ---- copies into a competition database
+    // Copies the race of a race file into the destination under new IDs (race,
+    // types, their skill, category and equipment rows re-linked); on success
+    // the team row (may be null) points at the new race.
+    bool InsertCustomRace(CDatabase* destination, CDatabase* source, CDBRow* teamRow);
+    // Copies one type with its skills from the main database, keeping its IDs.
+    bool CopyPlayerTypeFromMain(const int& typeId, CDatabase* mainDatabase, CDatabase* destination);
+
+    // ---- editor rules (shown characteristics; no database)
+    enum ECharacteristicKind {
+        CHARACTERISTIC_MOVEMENT = 1,
+        CHARACTERISTIC_STRENGTH = 2,
+        CHARACTERISTIC_AGILITY = 3,
+        CHARACTERISTIC_ARMOUR = 4,
+    };
+    static constexpr int32_t kPlayerTypeMinPrice = 30000;
+    static constexpr int32_t kPlayerTypeMaxPrice = 130000;
+    static bool IsPlayerTypePriceInRange(int32_t price);
+    // Price to price steps: (p - 50000) / 5000 from 105000 on, else p / 10000.
+    static int32_t PriceToSteps(int32_t price);
+    // A raise keeps every characteristic within its limits, strength plus
+    // agility at most 7 (raising either), every chosen skill allowed and the
+    // price in range.
+    static bool CanRaiseCharacteristic(int kind, const CDBRow& typeRow, const std::vector<int32_t>& skills);
+    static bool CanLowerCharacteristic(int kind, const CDBRow& typeRow, const std::vector<int32_t>& skills);
+    // Applies an allowed change and writes the new price.
+    static bool RaiseCharacteristic(int kind, CDBRow* typeRow, const std::vector<int32_t>& skills);
+    static bool LowerCharacteristic(int kind, CDBRow* typeRow, const std::vector<int32_t>& skills);
+    static bool UpdatePlayerTypePrice(CDBRow* typeRow, const std::vector<int32_t>& skills);
+    // Whether the skill may be added to (removed from) the type at its stored price.
+    static bool CanAddSkill(const CDBRow& typeRow, const int& skillId);
+    static bool CanRemoveSkill(const CDBRow& typeRow, const int& skillId);
+    static bool IsPriceInRange(const CDBRow& typeRow);
+    // ============================================================= end of custom races
+
 private:
+    CDatabase* GetCustomRaceDatabase() const;
+    bool InsertPlayerTypeValues(CDatabase* database, const std::string& table, const std::string& valueColumn,
+                                const int& typeId, const std::vector<int32_t>& values) const;
+    bool CopyCustomRaceTypes(CDatabase* destination, CDatabase* source, int32_t raceId) const;
+
     CDatabase* GetMainDatabase() const;
 
     std::unique_ptr<TRowList> m_pRaceCache;

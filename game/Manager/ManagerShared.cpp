@@ -1,5 +1,7 @@
 #include "game/Manager/ManagerShared.h"
 
+#include <algorithm>
+
 #include "Sdk/Utility/Random.h"
 #include "game/DB/DBRow.h"
 #include "game/DB/Schema.h"
@@ -10,6 +12,15 @@ namespace KR {
 int32_t InterpolateStep(int32_t from, int32_t to, int32_t step, int32_t steps) {
     const float t = steps == 1 ? 0.0f : static_cast<float>(step - 1) / static_cast<float>(steps - 1);
     return static_cast<int32_t>((1.0f - t) * static_cast<float>(from) + t * static_cast<float>(to));
+}
+
+uint8_t GetLowestFreeNumber(std::vector<uint8_t> numbers) {
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    numbers.erase(std::remove(numbers.begin(), numbers.end(), uint8_t{0}), numbers.end());
+    for (size_t i = 0; i < numbers.size(); ++i)
+        if (numbers[i] != i + 1) return static_cast<uint8_t>(i + 1);
+    return static_cast<uint8_t>(numbers.size() + 1);  // 256 (all worn) reads 0
 }
 
 std::string AppendSuffix01(const std::string& text) { return text + "_01"; }

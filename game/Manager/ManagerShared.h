@@ -19,6 +19,10 @@ class CDBRow;
 // toward zero (single steps give from).
 int32_t InterpolateStep(int32_t from, int32_t to, int32_t step, int32_t steps);
 
+// The lowest shirt number from 1 that is not in the list (numbers worn twice
+// and 0 take nothing); 0 when 1 .. 255 are all worn.
+uint8_t GetLowestFreeNumber(std::vector<uint8_t> numbers);
+
 // The text followed by "_01" (a race's default logo, a model's first variant).
 std::string AppendSuffix01(const std::string& text);
 

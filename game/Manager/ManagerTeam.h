@@ -30,7 +30,10 @@ class CRandomGenerator;
 namespace KR {
 
 class CDatabase;
+class CManagerCharacter;
+class CManagerChampionship;
 class CManagerRace;
+class CManagerRanking;
 
 // One team colour: red, green, blue, each 0 .. 1.
 struct CTeamColor {
@@ -182,6 +185,26 @@ public:
     // The race manager whose race list the team lists follow (set by KR::CManager).
     void SetManagerRace(CManagerRace* races) { m_pRaces = races; }
 
+    // ------------------------------------------------------------- export (TeamExport.cpp)
+    // The alias under which the export attaches its source to the target.
+    static constexpr const char* kExportSourceAlias = "SourceDB";
+    // Copies the team (its "Team_Listing" row as read from the source) with
+    // everything that belongs to it into the target, every row keeping its
+    // ID: the team row (with "idTeam_Listing_Filters" 2), its race, a new
+    // "SavedGameInfo" row describing the export (team name twice, the data
+    // version, cash, value, popularity), then with the source attached as
+    // "SourceDB" the race's star-player types the target lacks and the copy
+    // table (players, types, skills, categories, casualties, equipment,
+    // statistics, rankings, AI tactics and positions), each one statement.
+    // All in one transaction: on any failure (warning, false) the target is
+    // left as it was.
+    bool ExportTeam(const CDBRow& teamRow, CDatabase* sourceDb, CDatabase* targetDb) const;
+    // The export's statements on the target: the star players of the race,
+    // then one per copy-table entry in order.
+    static std::vector<std::string> BuildExportCopyStatements(int32_t raceId);
+    // The "SavedGameInfo" row (30 values, no ID) the export writes for a team row.
+    static CDBRow BuildExportInfoRow(const CDBRow& teamRow);
+
     // ------------------------------------------------------------- training
     // One computer training step: one of the (at most 4) most valuable fit
     // players, drawn with the generator, gains the table entry of its
@@ -220,6 +243,69 @@ public:
     // is empty, "0" or "NULL".
     static std::string& GetLogoName(std::string& logo, const CDBRow& team);
 
+    // ------------------------------------------------------------- roster and money
+    // (TeamRoster.cpp)
+    // The number of player rows of the team (of one player type); 0 on
+    // failure ("Database not loaded" / "No championship loaded", "Query
+    // FAILED on TABLE Player_Listing"). Counts are not cut to 8 bits.
+    uint32_t CountTeamPlayers(const int& teamId, CDatabase* database) const;
+    uint32_t CountTeamPlayersOfType(const int& teamId, CDatabase* database, const int& playerTypeId) const;
+    // The lowest shirt number from 1 up that no player of the team wears
+    // (numbers compared by their low 8 bits; repeats and 0 ignored). False,
+    // *number unchanged, when the query fails or 1 .. 255 are all worn.
+    bool GetFreePlayerNumber(const int& teamId, CDatabase* database, unsigned char* number) const;
+    bool GetFreeShirtNumber(const int& teamId, CDatabase* database, unsigned char* number) const {
+        return GetFreePlayerNumber(teamId, database, number);
+    }
+    // The localised name of the team's race (the database need not be
+    // flagged loaded, only present).
+    bool GetTeamRaceName(const int& teamId, CDatabase* database, std::string* name) const;
+
+    // Stores the team's treasury. In the first temporary team database the
+    // stored amount is kept whatever is given (true).
+    bool SetTeamCash(const int& teamId, CDatabase* database, int cash);
+    // The player joins the team with the shirt number (not 0): previous team
+    // 0, not generated, the seasons remaining of a fresh contract.
+    bool AddPlayerToTeam(const int& teamId, CDatabase* database, unsigned char number, const int& playerId);
+    // The player leaves: team 0, previous team the team given.
+    bool RemovePlayerFromTeam(const int& teamId, CDatabase* database, const int& playerId);
+    bool FirePlayer(const int& teamId, CDatabase* database, const int& playerId) {
+        return RemovePlayerFromTeam(teamId, database, playerId);
+    }
+    // Recomputes and stores the team's "iValue" and, while a championship is
+    // loaded, the "iTeamValue" of its ranking row for the current rule type
+    // and season, both in one transaction. False, with the stored value and
+    // the rankings kept, when the value cannot be computed or a step fails.
+    bool UpdateTeamValue(const int& teamId, CDatabase* database);
+
+    // The team's value in one statement: its fit players' "iValue" (not
+    // suspended, not dead) plus (apothecary x price 11 + popularity x price 2
+    // + cheerleaders x price 3 + assistant coaches x price 13 + re-rolls x the
+    // race's re-roll price) / "TeamValueDividor", truncated. 0 on failure
+    // (the team not in the database included).
+    int32_t ComputeTeamValue(const CDBRow& team, CDatabase* database) const;
+    // The same, telling a failure from a value of 0.
+    bool ComputeTeamValue(const CDBRow& team, CDatabase* database, int32_t* value) const;
+    // Writes the count of a buyable item (1 balms, 2 popularity, 3
+    // cheerleaders, 11 apothecary, 12 re-rolls) into its team column; any
+    // other item (assistant coaches included) is refused without a message.
+    bool SetTeamItemCount(const int& teamId, CDatabase* database, int32_t itemId, int32_t count);
+    // Every "Team_BuyableItems" row of the main database (6 values), appended.
+    bool LoadBuyableItems(TRowList* list) const;
+
+    // Replaces the named tactics ("strName" not empty) of the database, with
+    // their positions, by the named tactics of the match team, under fresh
+    // IDs, in one transaction (rolled back, database unchanged, on any
+    // failure). On success the match team's position rows carry the new
+    // tactic IDs. (TeamTactics.cpp)
+    bool SaveTeamTactics(CMatchTeam& team, CDatabase* database);
+    bool StoreAITactics(CMatchTeam& team, CDatabase* database) { return SaveTeamTactics(team, database); }
+
+    // The managers the roster and value operations work through (set by KR::CManager).
+    void SetManagerCharacter(const CManagerCharacter* characters) { m_pCharacters = characters; }
+    void SetManagerChampionship(const CManagerChampionship* championship) { m_pChampionship = championship; }
+    void SetManagerRanking(const CManagerRanking* rankings) { m_pRankings = rankings; }
+
     // ------------------------------------------------------------- settings
     const std::pair<int32_t, int32_t>& GetRangeNbPlayers() const { return m_RangeNbPlayers; }
     const std::pair<int32_t, int32_t>& GetRangePopularity() const { return m_RangePopularity; }
@@ -247,6 +333,9 @@ private:
     uint32_t m_uiTeamValueDividor = 0;
     uint32_t m_uiNbRookiesByTypeToBuy = 0;
     CManagerRace* m_pRaces = nullptr;
+    const CManagerCharacter* m_pCharacters = nullptr;
+    const CManagerChampionship* m_pChampionship = nullptr;
+    const CManagerRanking* m_pRankings = nullptr;
 };
 
 } // namespace KR

@@ -17,6 +17,7 @@
 #include "game/Manager/ManagerCharacter.h"
 #include "game/Manager/ManagerMatch.h"
 #include "game/Manager/ManagerRace.h"
+#include "game/Manager/ManagerShared.h"
 #include "game/Manager/ManagerTeam.h"
 #include "game/Manager/NameGenerator.h"
 
@@ -373,12 +374,7 @@ uint8_t CManagerMatch::GetFirstFreeNumber(const std::vector<CDBRow>& rows) {
     // Numbers worn twice count once, so a number in use is never answered.
     std::vector<uint8_t> numbers;
     for (const CDBRow& row : rows) numbers.push_back(static_cast<uint8_t>(row.size() > 12 ? row[12].GetInt32() : 0));
-    std::sort(numbers.begin(), numbers.end());
-    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-    numbers.erase(std::remove(numbers.begin(), numbers.end(), uint8_t{0}), numbers.end());
-    for (size_t i = 0; i < numbers.size(); ++i)
-        if (numbers[i] != i + 1) return static_cast<uint8_t>(i + 1);
-    return static_cast<uint8_t>(numbers.size() + 1);
+    return GetLowestFreeNumber(std::move(numbers));
 }
 
 uint8_t CManagerMatch::GetFreeShirtNumber(const CMatchTeam& team) {

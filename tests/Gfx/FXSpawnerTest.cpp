@@ -302,3 +302,28 @@ TEST_F(LoadedSpawnerFixture, StillAndLoopingUnitsEndOnRequest) {
     EXPECT_TRUE(spawner.GetPools()[7]->GetUnit(0)->GetRoot()->GetAppCulled());
     EXPECT_EQ(spawner.GetPools()[8]->GetFreeCount(), 1u);
 }
+
+TEST_F(LoadedSpawnerFixture, UnitsReplayTheirRecordings) {
+    const Gfx::CFXDesc d = Burst(-1.0f);
+    const int32_t frame = 50;
+    float time = 0.0f;
+    // Recorded before the effect exists, then while it plays.
+    Gfx::CFXHandle* handle = spawner.Spawn(&d, {100.0f, 0.0f, 0.0f}, 0.0f, nullptr);
+    PrNode* root = handle->m_pRoot;
+    for (int i = 0; i < 40; ++i, time += 0.05f) {
+        spawner.Update(&frame, time);
+        spawner.Record(time, true);
+    }
+    root->SetTranslate({300.0f, 0.0f, 0.0f});
+    spawner.BeginReplay(time);
+    // Before the first sample the unit did not exist.
+    handle->m_pUnit->Record(-1.0f, false);
+    EXPECT_TRUE(root->GetAppCulled());
+    handle->m_pUnit->Record(1.0f, false);
+    EXPECT_FLOAT_EQ(root->GetTranslate().x, 100.0f);
+    EXPECT_FALSE(root->GetAppCulled());
+    spawner.EndReplay();
+    EXPECT_FLOAT_EQ(root->GetTranslate().x, 300.0f);
+    EXPECT_FALSE(root->GetAppCulled());
+    spawner.Release(handle);
+}

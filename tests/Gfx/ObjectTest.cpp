@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Gfx/Object.h"
 #include "Gfx/ObjectLoader.h"
 #include "Gfx/PlaceControllers.h"
 #include "Gfx/PrRecorder.h"
+#include "Gfx/TrailController.h"
+#include "engine3d/animation/PrFurSpringController.h"
+#include "engine3d/main/PrExtraData.h"
 #include "Gfx/Renderer.h"
 #include "Sdk/Common/Output.h"
 #include "engine3d/animation/PrActorManager.h"
@@ -61,7 +66,8 @@ TEST_F(GfxObject, AnimatedModelsLoadAsClonesOfOneCachedActor) {
     EXPECT_EQ(a.GetRenderer(), &m_kRenderer);
     EXPECT_EQ(a.GetSlot(), -1);
     // Every load records its root for replays and has a target adapter.
-    ASSERT_TRUE(a.GetRecorder());
+    ASSERT_TRUE(a.GetRecorder() && a.GetTargetInterface());
+    EXPECT_EQ(a.GetTargetInterface()->GetObject(), a.GetRoot());
     EXPECT_EQ(a.GetRecorder()->GetObject(), a.GetRoot());
     EXPECT_EQ(a.GetRecorder()->GetActorManager(), a.GetActorManager());
     a.UpdateRecorder(0.0f, 1);
@@ -84,6 +90,24 @@ TEST_F(GfxObject, AnimatedModelsLoadAsClonesOfOneCachedActor) {
     // An unloaded object loads again.
     EXPECT_TRUE(a.Load(Init(kObjLinemanKfm)));
     EXPECT_TRUE(m_kLog.Lines().empty()) << m_kLog.All();
+}
+
+TEST_F(GfxObject, AnimatedModelsWithTheirOwnModelFileAnimateThatModel) {
+    const std::string model = std::string(KRUNBALL_DATA_DIR) + "/3d/Skin/Team/Orc/Lineman/Lineman.pmf";
+    CTestObject a, b;
+    for (CTestObject* object : {&a, &b}) {
+        Gfx::CObjectInit init = Init(kObjLinemanKfm);
+        init.m_strModelFile = model;
+        ASSERT_TRUE(object->Load(init)) << m_kLog.All();
+    }
+    ASSERT_TRUE(a.GetActorManager() && b.GetActorManager());
+    EXPECT_NE(a.GetRoot(), b.GetRoot());
+    EXPECT_EQ(b.GetActorManager()->GetModelRoot(), b.GetRoot());
+    EXPECT_TRUE(b.GetActorManager()->SetTargetSequence(6));
+    const Gfx::CObjectLoader* loader = m_kRenderer.GetObjectLoader();
+    EXPECT_EQ(loader->GetModelCache().size(), 1u);
+    ASSERT_EQ(loader->GetActorCache().size(), 1u);
+    EXPECT_EQ(loader->GetActorCache().begin()->first, kObjLinemanKfm);
 }
 
 TEST_F(GfxObject, FailedLoadsWarnOnceForEveryFailedStep) {
@@ -178,6 +202,57 @@ TEST_F(GfxObject, SavedMaterialsCopyTheValuesAndSwitchBlendingOn) {
     EXPECT_TRUE(loadedAlpha->GetAlphaBlending());
     object.ClearSavedMaterials();
     EXPECT_EQ(object.GetSavedMaterials(), nullptr);
+}
+
+TEST_F(GfxObject, FurIsKeptOrStrippedAndMarkedShapesGetTrails) {
+    PrPointer<PrNode> root = new PrNode;
+    root->SetName("Root");
+    auto* spring = new PrFurSpringController;
+    spring->SetTarget(root);
+    auto* sword = new PrNode;
+    sword->SetName("Sword");
+    sword->AddExtraData("UserPropBuffer", new PrStringExtraData("Trail\r\nLife 2\r\n"));
+    sword->AttachChild(new PrTriShape(3, new PrPoint3[3]{{0, 0, 0}, {0, 0, 100}, {10, 0, 0}}, nullptr, nullptr,
+                                      nullptr, 0, 0, 1, new uint16_t[3]{0, 1, 2}));
+    root->AttachChild(sword);
+    const std::string file = m_kDir.File("sword.pmf");
+    {
+        PrStream stream;
+        stream.AddTopObject(root);
+        ASSERT_TRUE(stream.SaveFile(file.c_str()));
+    }
+    for (int32_t furMode : {0, 1}) {
+        CTestObject object;
+        Gfx::CObjectInit init(file.c_str(), PrPoint3(), &m_kRenderer, furMode, false, false, false, false);
+        ASSERT_TRUE(object.Load(init)) << m_kLog.All();
+        const auto& controllers = object.GetControllers();
+        ASSERT_EQ(controllers.size(), furMode == 1 ? 1u : 2u) << "fur mode " << furMode;
+        auto* trail = PrObject::CastTo<Gfx::CTrailController>(controllers.back());
+        ASSERT_TRUE(trail);
+        EXPECT_FLOAT_EQ(trail->GetParams().m_fLife, 2.0f);
+        EXPECT_EQ(object.GetRoot()->GetControllers() != nullptr, furMode != 1);
+        object.SetTrailsEmitting(false);
+        EXPECT_FALSE(trail->IsEmitting());
+    }
+}
+
+TEST_F(GfxObject, EveryGeneratedModelLoadsWithoutAWarning) {
+    std::vector<std::string> files;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(std::string(KRUNBALL_DATA_DIR) + "/3d")) {
+        const std::string ext = item.path().extension().string();
+        // (3d/Textures/CubeMap/Product.pmf is the product description, not a model.)
+        if (item.path().parent_path().filename() == "CubeMap") continue;
+        if (ext == ".pmf" || ext == ".kfm") files.push_back(item.path().string());
+    }
+    ASSERT_GE(files.size(), 5u);
+    for (const std::string& file : files) {
+        CTestObject object;
+        Gfx::CObjectInit init = Init(file);
+        init.m_bOptimizeSkinning = true;
+        EXPECT_TRUE(object.Load(init)) << file;
+        EXPECT_TRUE(object.GetRoot()) << file;
+    }
+    EXPECT_TRUE(m_kLog.Lines().empty()) << m_kLog.All();
 }
 
 TEST_F(GfxObject, LoadParametersKeepTheirConstructorOrder) {

@@ -7,10 +7,14 @@
 
 #include "Gfx/SceneVisitors.h"
 #include "Gfx/UserProperties.h"
+#include "engine3d/animation/PrFurSpringController.h"
 #include "engine3d/main/PrExtraData.h"
 #include "engine3d/main/PrNode.h"
 #include "engine3d/main/PrProperty.h"
+#include "engine3d/main/PrSkin.h"
+#include "engine3d/main/PrStream.h"
 #include "engine3d/main/PrTriShape.h"
+#include "tests/support/NullEngine.h"
 
 namespace {
 
@@ -161,6 +165,79 @@ TEST(GfxUserProperties, TrailParametersOverTheCallersDefaults) {
     EXPECT_TRUE(params.m_bActive);
     EXPECT_EQ(params.m_usNbQuads, 4464);
     EXPECT_FALSE(params.m_bNoRotation);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GfxSceneVisitors, FurControllersAreCollectedInOrderOrStripped) {
+    PrPointer<PrNode> root = VisitorNode("Root");
+    PrTriShape* shape = VisitorShape("Fur");
+    root->AttachChild(shape);
+    auto* spring = new PrFurSpringController;
+    spring->SetTarget(root);
+    auto* gravity = new PrFurGravityController;
+    gravity->SetTarget(shape);
+    ASSERT_EQ(shape->GetControllers(), gravity);
+
+    std::vector<PrTimeController*> found;
+    Gfx::CFurCollectVisitor collect(found);
+    Gfx::Walk(root, collect, -1);
+    EXPECT_EQ(found, (std::vector<PrTimeController*>{spring, gravity}));
+
+    Gfx::CFurStripVisitor strip;
+    Gfx::Walk(root, strip, -1);
+    EXPECT_EQ(root->GetControllers(), nullptr);
+    EXPECT_EQ(shape->GetControllers(), nullptr);
+}
+
+TEST(GfxSceneVisitors, SkinsWithoutPartitionsAreCutForTheVertexShaderVersion) {
+    ::Test::StartNullEngine();
+    PrStream stream;
+    const std::string model = std::string(KRUNBALL_DATA_DIR) + "/3d/Skin/Team/Orc/Lineman/Lineman.pmf";
+    ASSERT_TRUE(stream.LoadFile(model.c_str()));
+    PrPointer<PrNode> root = PrObject::CastTo<PrNode>(stream.GetTopObjectAt(0));
+    ASSERT_TRUE(root);
+    // Every skinned shape of the model.
+    class CSkins : public Gfx::CSceneVisitor {
+    public:
+        bool Visit(PrAVObject* object) override {
+            auto* geometry = PrObject::CastTo<PrTriBasedGeom>(object);
+            if (geometry && geometry->GetSkinInstance()) m_kSkins.push_back(geometry->GetSkinInstance());
+            return true;
+        }
+        std::vector<PrSkinInstance*> m_kSkins;
+    } skins;
+    Gfx::Walk(root, skins, -1);
+    ASSERT_FALSE(skins.m_kSkins.empty());
+    PrSkinInstance* skin = skins.m_kSkins.front();
+    PrPointer<PrSkinPartition> built = skin->GetSkinPartition();
+    ASSERT_TRUE(built);
+
+    // A built partition is kept.
+    Gfx::CObjectPostLoadingOptimizeSkinning visitor(4, false, false);
+    visitor.SetVertexShaderVersion(0xFFFE0200u, true);
+    Gfx::Walk(root, visitor, -1);
+    EXPECT_EQ(skin->GetSkinPartition(), built.Get());
+
+    struct Case {
+        uint32_t version;
+        uint32_t bones;
+    };
+    for (const Case& c : {Case{0xFFFE0100u, 4}, Case{0xFFFE0101u, 20}, Case{0xFFFE0200u, 60}}) {
+        skin->SetSkinPartition(nullptr);
+        visitor.SetVertexShaderVersion(c.version, true);
+        Gfx::Walk(root, visitor, -1);
+        PrSkinPartition* made = skin->GetSkinPartition();
+        ASSERT_TRUE(made) << std::hex << c.version;
+        for (const auto& partition : made->GetPartitions()) {
+            EXPECT_LE(partition.m_usBones, c.bones);
+            EXPECT_LE(partition.m_usBonesPerVertex, 4);
+        }
+        if (c.bones >= 20) EXPECT_EQ(made->GetPartitionCount(), 1u);  // the 15 bones fit one partition
+        else EXPECT_GT(made->GetPartitionCount(), 1u);
+    }
 }
 
 } // namespace

@@ -205,15 +205,4 @@ TEST_F(AnimManagerFixture, RecorderBlendsSnapshotsAndPausesDuringPlayback) {
     recorder->Clear();
     EXPECT_EQ(recorder->GetSampleCount(), 0u);
     EXPECT_EQ(recorder->GetPool().GetTotalCount(), 0u);
-
-    // As the replay manager's participant.
-    KR::IReplayParticipant* participant = recorder;
-    participant->Record(20.0f, true);
-    EXPECT_EQ(recorder->GetSampleCount(), 1u);
-    participant->BeginReplay(20.5f);
-    EXPECT_TRUE(m_kManager.IsPaused());
-    participant->EndReplay();
-    EXPECT_FALSE(m_kManager.IsPaused());
-    participant->ClearRecordings(nullptr);
-    EXPECT_EQ(recorder->GetSampleCount(), 0u);
 }

@@ -23,7 +23,6 @@
 #include "engine3d/main/PrPixelData.h"
 #include "engine3d/main/PrTexture.h"
 #include "game/Gfx/3DRenderer.h"
-#include "game/Gfx/AnimManager.h"
 #include "game/Gfx/FXManager.h"
 #include "game/Gfx/GlowManager.h"
 #include "game/Gfx/InstantReplayManager.h"
@@ -100,9 +99,6 @@ TEST_F(GameRendererStart, TheMinimalConfigurationDrawsTheMinimalStepList) {
     ASSERT_NE(engine, nullptr);
     EXPECT_EQ(engine->GetTargetWidth(), 320u);
     EXPECT_EQ(m_spRenderer->GetShaderLevel(), 1);  // "Shaders" 1 on a 3.0 device
-    // The animation manager is made and started with the renderer.
-    ASSERT_NE(m_spRenderer->GetAnimManager(), nullptr);
-    EXPECT_TRUE(m_spRenderer->GetAnimManager()->IsReady());
 
     // Opaque, no-sorter, alpha, main and outline, with the mask of the minimal settings.
     EXPECT_EQ(StepBits(*m_spRenderer), (std::vector<uint32_t>{0x4, 0x8, 0x10, 0x100, 0x1000}));
@@ -174,6 +170,8 @@ TEST_F(GameRendererStart, TheSceneManagersComeFromTheShippedNode) {
     // reset keeps the roots' places.
     KR::CFXHandle hit = fx->SpawnEffect2D("Hit", 1.0f, 1.0f, 0.0f);
     EXPECT_TRUE(hit.HasInstance());
+    for (int index : {0, 5, 9, 28, 31, 36, 42, 44}) fx->SpawnDetached(index, PrPoint3(0, 0, 0), 0.0f, 0.0f);
+    EXPECT_FALSE(m_kLog.Has("FX Loading: FAILED")) << m_kLog.All();
     EXPECT_TRUE(m_spRenderer->Update(16.0f));
     fx->StopEffect(hit);
     m_spRenderer->ResetFXManager(0);
@@ -183,6 +181,20 @@ TEST_F(GameRendererStart, TheSceneManagersComeFromTheShippedNode) {
     const std::vector<std::pair<PrNode*, int32_t>> after = {{fx->GetFirstRoot(), 0}, {fx->GetSecondRoot(), 2}};
     EXPECT_EQ(modes(), after);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(m_spRenderer->Update(16.0f));
+
+    // Recording, a short replay through the spawners and the animation
+    // recorder, and the way back to the live clock.
+    ASSERT_NE(m_spRenderer->GetAnimManager(), nullptr);
+    m_spRenderer->EnableInstantReplayRecording(true);
+    fx->SpawnDetached(35, PrPoint3(0, 0, 0), 0.0f, 0.0f);
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(m_spRenderer->Update(100.0f));
+    const float now = m_spRenderer->GetClock();
+    m_spRenderer->StartInstantReplay(0.5f);
+    EXPECT_TRUE(m_spRenderer->IsReplayPlaying());
+    for (int i = 0; i < 8 && m_spRenderer->IsReplayPlaying(); ++i) EXPECT_TRUE(m_spRenderer->Update(100.0f));
+    EXPECT_FALSE(m_spRenderer->IsReplayPlaying()) << "the clock passed the return time";
+    EXPECT_GE(m_spRenderer->GetClock(), now);
+    m_spRenderer->ClearInstantReplay();
 }
 
 TEST_F(GameRendererStart, RenderTargetsKeepTheirTexturesThroughReloadAndLoss) {

@@ -539,6 +539,8 @@ protected:
 
 TEST_F(CoachSavesTest, CoachesAreCreatedListedLoadedAndDeleted) {
     ASSERT_TRUE(StartWithSaves()) << Dump();
+    ASSERT_TRUE(Run("MgrCoachShowList()"));
+    EXPECT_TRUE(m_link.m_console.empty());  // an empty slot writes nothing
     CManagerCoach& coaches = *m_manager->GetManagerCoach();
     ASSERT_TRUE(Run("MgrCoachCreate('Mira Holt')"));
     ASSERT_EQ(m_link.m_messages, std::vector<std::string>{"OK"}) << Dump();
