@@ -23,19 +23,47 @@ namespace KR {
 CCharacter3D::CCharacter3D() = default;
 
 CCharacter3D::~CCharacter3D() {
+    UnregisterSceneActor();
     ReleaseBoundsMarker();
 }
 
 bool CCharacter3D::Load(const Gfx::CObjectInit& init) {
     if (!CObject::Load(init)) return false;
     m_strFileName = init.m_strFile;
+    RegisterSceneActor();
     return true;
 }
 
 void CCharacter3D::Unload() {
+    UnregisterSceneActor();
     ClearSavedMaterials();
     ReleaseBoundsMarker();
     CObject::Unload();
+}
+
+// The current game renderer (the one picking asks), not the one the model
+// was loaded with: that one may be gone by the time the model unloads.
+void CCharacter3D::SetSceneActor(const CActor* actor) {
+    if (actor == m_pSceneActor) return;
+    UnregisterSceneActor();
+    m_pSceneActor = actor;
+    RegisterSceneActor();
+}
+
+void CCharacter3D::RegisterSceneActor() {
+    CRenderer* renderer = CRenderer::GetCurrent();
+    if (renderer == nullptr || m_pSceneActor == nullptr || GetRoot() == nullptr) return;
+    CRenderer::ActorScene scene;
+    scene.m_pNode = GetRoot();
+    renderer->SetActorScene(m_pSceneActor, scene);
+}
+
+void CCharacter3D::UnregisterSceneActor() {
+    CRenderer* renderer = CRenderer::GetCurrent();
+    if (renderer == nullptr || m_pSceneActor == nullptr) return;
+    const CRenderer::ActorScene* scene = renderer->GetActorScene(m_pSceneActor);
+    // Only this model's record: another model may show the actor now.
+    if (scene != nullptr && scene->m_pNode == GetRoot()) renderer->RemoveActorScene(m_pSceneActor);
 }
 
 void CCharacter3D::ReadLodDistances(const Sdk::CDataTree* config, float& nearDistSq, float& farDistSq) {

@@ -32,6 +32,7 @@ class CDataTree;
 
 namespace KR {
 
+class CActor;
 class CDBRow;
 
 class CCharacter3D : public CObject {
@@ -87,6 +88,13 @@ public:
     const std::string& GetFileName() const { return m_strFileName; }
     void SetFileName(const std::string& file) { m_strFileName = file; }
 
+    // ---- picking: the actor this model shows (null: none). While the model
+    // is loaded and has an actor, the current game renderer knows its root
+    // as that actor's scene (CRenderer::SetActorScene); Unload, a new actor
+    // and destruction withdraw it.
+    void SetSceneActor(const CActor* actor);
+    const CActor* GetSceneActor() const { return m_pSceneActor; }
+
 private:
     float m_fLodNearDistSq = 250000.0f;
     float m_fLodFarDistSq = 1000000.0f;
@@ -102,6 +110,10 @@ private:
     float m_fTargetScale = -1.0f;
     float m_fScaleRate = 0.1f;
     std::string m_strFileName;
+    const CActor* m_pSceneActor = nullptr;
+
+    void RegisterSceneActor();
+    void UnregisterSceneActor();
 };
 
 // The player's appearance seed: 0 for no row, else the sum of the

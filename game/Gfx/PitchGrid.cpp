@@ -7,6 +7,7 @@
 
 #include "Gfx/CellSpawner.h"
 #include "Gfx/Renderer.h"
+#include "game/Gfx/Renderer.h"
 #include "engine3d/main/PrNode.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/File/FileSystem.h"
@@ -126,9 +127,14 @@ bool CCellDisplay::Configure(Gfx::CRenderer* renderer, const Sdk::CDataTree* cel
     init.m_usHeight = m_uViewHeight;
     init.m_iRows = GetFieldCellCountX();
     init.m_iColumns = GetFieldCellCountY();
+    // The model through the game's file system, else the game renderer's
+    // data files (a renderer started without the game).
     CGame* game = CGame::GetInstance();
-    init.m_strModel = game != nullptr && game->GetFileSystem() != nullptr ? game->GetFileSystem()->Resolve(kCellModel)
-                                                                          : std::string(kCellModel);
+    const Sdk::CFileSystem* files = game != nullptr ? game->GetFileSystem() : nullptr;
+    if (files == nullptr) {
+        if (auto* gameRenderer = dynamic_cast<CRenderer*>(renderer)) files = gameRenderer->GetDataFileSystem();
+    }
+    init.m_strModel = files != nullptr ? files->Resolve(kCellModel) : std::string(kCellModel);
     init.m_pOrigin = m_afOrigin;
     init.m_pCellSize = m_afCellSize;
     init.m_fTileSize = m_fTileSize;

@@ -57,6 +57,7 @@ class CActorBall;
 class CActorCharacter;
 class CAnimManager;
 class CFXManager;
+class CCellDisplay;
 class CGlowManager;
 class CInstantReplayManager;
 class IReplayParticipant;
@@ -146,6 +147,9 @@ public:
     CFXManager* GetFXManager() const { return m_pFXManager.get(); }
     CAnimManager* GetAnimManager() const { return m_pAnimManager.get(); }
     CGlowManager* GetGlowManager() const { return m_pGlowManager.get(); }
+    // The pitch cell overlay (null before Init); hidden and not updated
+    // while an instant replay plays.
+    CCellDisplay* GetCellDisplay() const { return m_pCellDisplay.get(); }
     CInstantReplayManager* GetInstantReplayManager() const { return m_pInstantReplay.get(); }
     // Re-creates the effects manager from "Renderer/FX", keeping its roots'
     // places in the scene and in the update roots.
@@ -292,6 +296,7 @@ private:
     std::unique_ptr<IReplayParticipant> m_pAnimReplayParticipant;
     std::unique_ptr<CFXManager> m_pFXManager;
     std::unique_ptr<CGlowManager> m_pGlowManager;
+    std::unique_ptr<CCellDisplay> m_pCellDisplay;
     std::unique_ptr<CInstantReplayManager> m_pInstantReplay;
     // The replay participants of the effect spawners.
     std::vector<std::unique_ptr<IReplayParticipant>> m_kFXReplayParticipants;

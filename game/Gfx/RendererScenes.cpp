@@ -15,6 +15,7 @@
 #include "game/Gfx/AnimManagerRecorder.h"
 #include "game/Gfx/GlowManager.h"
 #include "game/Gfx/InstantReplayManager.h"
+#include "game/Gfx/PitchGrid.h"
 #include "game/Gfx/Renderer.h"
 
 namespace KR {
@@ -139,6 +140,12 @@ bool CRenderer::InitSceneManagers(const Sdk::CDataTree* node) {
     if (!m_pAnimManager->InitFromFiles(m_pDataFileSystem))
         SDK_LOG(m_pLog).WriteLine("Renderer : could not start the animation manager");
     if (!InitFXManager(node)) return false;
+    // The pitch cell overlay, from the "Cells" node (defaults without one).
+    m_pCellDisplay = std::make_unique<CCellDisplay>();
+    if (!m_pCellDisplay->Configure(this, node->FindChild("Cells"))) {
+        SDK_LOG(m_pLog).WriteLine("Renderer : could not create the cell display");
+        return false;
+    }
     const Sdk::CDataTree* replay = node->FindChild("InstantReplay");
     if (replay && replay->GetChildBool("AllowInstantReplay", false)) CreateInstantReplayManager();
     return true;
@@ -159,6 +166,10 @@ void CRenderer::ReleaseSceneManagers() {
         m_pGlowManager->Release();
         m_pGlowManager.reset();
     }
+    if (m_pCellDisplay) {
+        m_pCellDisplay->Release();
+        m_pCellDisplay.reset();
+    }
     m_fReplayReturnTime = kNoReplayPending;
     m_bReplayPlaying = false;
 }
@@ -171,6 +182,12 @@ void CRenderer::UpdateSceneManagers(float frameTime) {
     if (!replaying) {
         UpdateFXManager(dt);
         if (m_pGlowManager) m_pGlowManager->Update(ScaleFrameTime(frameTime));
+    }
+    // The cell overlay shows the states wanted since the last frame, and
+    // hides while a replay plays.
+    if (m_pCellDisplay) {
+        if (!m_bReplayPlaying) m_pCellDisplay->Update();
+        if (PrNode* cells = m_pCellDisplay->GetRootNode()) cells->SetAppCulled(m_bReplayPlaying);
     }
     if (m_pInstantReplay) m_pInstantReplay->Update(m_fClock);
     if (m_bUpdate) UpdateRoots();

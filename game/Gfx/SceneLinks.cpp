@@ -7,7 +7,9 @@
 #include "game/Game/Actors/Camera/ActorCamera.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
+#include "game/Gfx/AnimManager.h"
 #include "game/Gfx/Object.h"
+#include "game/Gfx/Renderer.h"
 
 namespace KR {
 
@@ -16,26 +18,44 @@ constexpr const char* kBoundsMarkerModel = "3d/Objects/BS.pmf";
 
 } // namespace
 
-// The game renderer holds no animation manager and no clock yet: the scene
-// objects behave as without them (hand-overs wait for their time-out).
-bool HasSceneAnimManager(const Gfx::CObject*) {
-    return false;
+// The game renderer of a model: the one it was loaded with, else the current
+// one (models loaded without a renderer still animate on the game's).
+CRenderer* SceneGameRenderer(const Gfx::CObject* model) {
+    if (model != nullptr) {
+        if (auto* own = dynamic_cast<CRenderer*>(model->GetRenderer())) return own;
+    }
+    return CRenderer::GetCurrent();
 }
 
-float GetSceneAnimationTime(Gfx::CObject*) {
-    return 0.0f;
+CAnimManager* SceneAnimManager(const Gfx::CObject* model) {
+    CRenderer* renderer = SceneGameRenderer(model);
+    return renderer != nullptr ? renderer->GetAnimManager() : nullptr;
 }
 
-bool HasSceneReachedTargetState(Gfx::CObject*) {
-    return false;
+bool HasSceneAnimManager(const Gfx::CObject* model) {
+    return SceneAnimManager(model) != nullptr;
 }
 
-bool PlaySceneBreathing(Gfx::CObject*) {
-    return false;
+float GetSceneAnimationTime(Gfx::CObject* model) {
+    CAnimManager* manager = SceneAnimManager(model);
+    return manager != nullptr ? manager->GetAnimationTime(model) : 0.0f;
 }
 
-float GetSceneClock(const Gfx::CObject*) {
-    return 0.0f;
+bool HasSceneReachedTargetState(Gfx::CObject* model) {
+    CAnimManager* manager = SceneAnimManager(model);
+    return manager != nullptr && manager->HasReachedTargetState(model);
+}
+
+bool PlaySceneBreathing(Gfx::CObject* model) {
+    CAnimManager* manager = SceneAnimManager(model);
+    if (manager == nullptr) return false;
+    manager->PlayRandom(model, &AnimSets::Breathing, 0.0f);
+    return true;
+}
+
+float GetSceneClock(const Gfx::CObject* model) {
+    CRenderer* renderer = SceneGameRenderer(model);
+    return renderer != nullptr ? renderer->GetClock() : 0.0f;
 }
 
 PrNode* GetMatchSceneRoot() {

@@ -18,7 +18,13 @@ namespace KR {
 
 class CObject;
 
-// ---- the animation manager of the model's game renderer
+// ---- the animation manager of the model's game renderer (the one the model
+// was loaded with when that is a game renderer, else the current one)
+class CAnimManager;
+class CRenderer;
+CRenderer* SceneGameRenderer(const Gfx::CObject* model);
+// Null when there is no game renderer or it has no animation manager.
+CAnimManager* SceneAnimManager(const Gfx::CObject* model);
 // Whether the model's renderer has an animation manager.
 bool HasSceneAnimManager(const Gfx::CObject* model);
 // The model's current animation time in seconds (0 without a manager or entry).

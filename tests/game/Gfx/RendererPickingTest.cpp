@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "Sdk/Data/DataTree.h"
 #include "engine3d/main/PrCamera.h"
@@ -14,7 +15,9 @@
 #include "game/Game/Actors/Game/ActorGameInit.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
+#include "game/Gfx/Character3D.h"
 #include "game/Gfx/Renderer.h"
+#include "tests/game/Gfx/SceneTestRenderer.h"
 
 namespace {
 
@@ -146,4 +149,50 @@ TEST_F(RendererPicking, RadiiCellMarkersAndRays) {
     m_renderer.SetCamera(camera);
     m_renderer.ScreenPointToRay(point, origin, direction);
     EXPECT_EQ(camera->GetRenderer(), nullptr);
+}
+
+// A loaded character model attached to its character is what picking finds;
+// unloading or detaching the model withdraws it.
+TEST(RendererPickingModels, AnAttachedLoadedCharacterIsPicked) {
+    SceneTest::CSceneRenderer renderer;
+    ASSERT_TRUE(renderer.Start()) << renderer.LogText();
+    CRenderer* game3d = renderer.Get();
+    game3d->SetCamera(new PrCamera);
+    std::unique_ptr<Sdk::CDataTree> config = Sdk::CDataTree::ParseText("<Actors><Game/></Actors>");
+    CActorGame game;
+    CActorGameInit init(config->FindChild("Game"));
+    ASSERT_TRUE(game.Init(&init));
+    CActorTeam team;
+    CActorCharacter character;
+    team.AddCharacter(&character);
+    game.SetTeam(0, &team);
+    CActorMatch match;
+    game.SetMatchActor(&match);
+
+    CCharacter3D model;
+    const std::string file = SceneTest::CSceneRenderer::DataPath("3d/Skin/Team/Orc/Lineman/Lineman.kfm");
+    const Gfx::CObjectInit load(file.c_str(), PrPoint3(300.0f, 200.0f, 0.0f), game3d);
+    ASSERT_TRUE(model.Load(load)) << renderer.LogText();
+    character.Set3DObject(&model);
+    ASSERT_NE(game3d->GetActorScene(&character), nullptr);
+    EXPECT_EQ(game3d->GetActorScene(&character)->m_pNode, model.GetRoot());
+    model.GetRoot()->Update(0.0f, true);
+    const PrPoint3 centre = model.GetRoot()->GetWorldBound().m_kCenter;
+    const PrPoint3 above = centre + PrPoint3(0.0f, 0.0f, 1000.0f);
+    EXPECT_EQ(game3d->PickActor(nullptr, above, kDown), &character);
+
+    // Unloading withdraws it; a load while attached brings it back.
+    model.Unload();
+    EXPECT_EQ(game3d->GetActorScene(&character), nullptr);
+    EXPECT_EQ(game3d->PickActor(nullptr, above, kDown), nullptr);
+    ASSERT_TRUE(model.Load(load));
+    EXPECT_NE(game3d->GetActorScene(&character), nullptr);
+    // Detaching withdraws it too.
+    character.Set3DObject(nullptr);
+    EXPECT_EQ(game3d->GetActorScene(&character), nullptr);
+    model.Unload();
+
+    game.SetMatchActor(nullptr);
+    game.ResetTeams();
+    renderer.Stop();
 }

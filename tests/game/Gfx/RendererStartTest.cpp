@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 #include "Gfx/AppToolkit.h"
 #include "Gfx/FrameRenderer.h"
@@ -26,6 +29,7 @@
 #include "game/Gfx/FXManager.h"
 #include "game/Gfx/GlowManager.h"
 #include "game/Gfx/InstantReplayManager.h"
+#include "game/Gfx/PitchGrid.h"
 #include "game/Gfx/Renderer.h"
 #include "platform/Device/NullDevice.h"
 #include "tests/support/LogCapture.h"
@@ -195,6 +199,73 @@ TEST_F(GameRendererStart, TheSceneManagersComeFromTheShippedNode) {
     EXPECT_FALSE(m_spRenderer->IsReplayPlaying()) << "the clock passed the return time";
     EXPECT_GE(m_spRenderer->GetClock(), now);
     m_spRenderer->ClearInstantReplay();
+}
+
+TEST_F(GameRendererStart, TheCellOverlayComesFromTheCellsNodeAndHidesDuringReplays) {
+    ASSERT_TRUE(Start()) << m_kLog.All();
+    KR::CCellDisplay* cells = m_spRenderer->GetCellDisplay();
+    ASSERT_NE(cells, nullptr);
+    PrNode* window = cells->GetRootNode();
+    ASSERT_NE(window, nullptr) << "the tile window of \"3d/Gui/Cells/Cell.pmf\"";
+    EXPECT_EQ(cells->GetViewWidth(), 25);
+    // "Cursor" uses the template at tile (2, 0) of the 4 x 4 atlas.
+    const float* cursor = cells->GetTileRecord(11);
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_FLOAT_EQ(cursor[0], 0.5f);
+    EXPECT_FLOAT_EQ(cursor[1], 0.0f);
+
+    // A wanted state shows at the next frame.
+    cells->SetState(11, 5, 5);
+    EXPECT_TRUE(m_spRenderer->Update(16.0f));
+    EXPECT_EQ(cells->GetShownState(5, 5), 11);
+    EXPECT_FALSE(window->GetAppCulled());
+
+    // Wanted states last one frame. During a replay the overlay hides and
+    // keeps what it showed; afterwards it follows the wanted states again.
+    m_spRenderer->EnableInstantReplayRecording(true);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(m_spRenderer->Update(100.0f));
+    EXPECT_EQ(cells->GetShownState(5, 5), KR::CCellDisplay::kStateEmpty);
+    cells->SetState(11, 5, 5);
+    EXPECT_TRUE(m_spRenderer->Update(100.0f));
+    m_spRenderer->StartInstantReplay(0.3f);
+    cells->SetState(14, 5, 5);
+    EXPECT_TRUE(m_spRenderer->Update(100.0f));
+    EXPECT_TRUE(window->GetAppCulled());
+    EXPECT_EQ(cells->GetShownState(5, 5), 11);
+    for (int i = 0; i < 8 && m_spRenderer->IsReplayPlaying(); ++i) EXPECT_TRUE(m_spRenderer->Update(100.0f));
+    ASSERT_FALSE(m_spRenderer->IsReplayPlaying());
+    cells->SetState(14, 5, 5);
+    EXPECT_TRUE(m_spRenderer->Update(16.0f));
+    EXPECT_FALSE(window->GetAppCulled());
+    EXPECT_EQ(cells->GetShownState(5, 5), 14);
+
+    m_spRenderer->Release();
+    EXPECT_EQ(m_spRenderer->GetCellDisplay(), nullptr);
+}
+
+TEST_F(GameRendererStart, AMissingCellModelMakesInitFail) {
+    // The shipped data without "3d/Gui/Cells": every other entry linked.
+    namespace fs = std::filesystem;
+    const fs::path data(KRUNBALL_DATA_DIR);
+    const fs::path copy = fs::temp_directory_path() / ("krunball-nocells-" + std::to_string(::getpid()));
+    fs::remove_all(copy);
+    const auto linkAllBut = [](const fs::path& from, const fs::path& to, const std::string& skip) {
+        fs::create_directories(to);
+        for (const fs::directory_entry& entry : fs::directory_iterator(from))
+            if (entry.path().filename() != skip) fs::create_symlink(entry.path(), to / entry.path().filename());
+    };
+    linkAllBut(data, copy, "3d");
+    linkAllBut(data / "3d", copy / "3d", "Gui");
+    linkAllBut(data / "3d" / "Gui", copy / "3d" / "Gui", "Cells");
+    Sdk::CFileSystem files;
+    files.SetBasePath(copy.string());
+    files.SetSubFolder("");
+    m_spRenderer = std::make_unique<KR::CRenderer>();
+    EXPECT_FALSE(m_spRenderer->Init(m_spNode.get(), &files, nullptr, nullptr, nullptr, m_kLog.Log(), nullptr, 320, 240));
+    EXPECT_TRUE(m_kLog.Has("Renderer : could not create the cell display")) << m_kLog.All();
+    m_spRenderer->Release();
+    m_spRenderer.reset();
+    fs::remove_all(copy);
 }
 
 TEST_F(GameRendererStart, RenderTargetsKeepTheirTexturesThroughReloadAndLoss) {

@@ -23,6 +23,7 @@
 #include "game/Game/Actors/Match/ActorMatch.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
 #include "game/Game/Match/Cell.h"
+#include "game/Gfx/AnimManager.h"
 #include "game/Gfx/Ball3D.h"
 #include "game/Gfx/Character3D.h"
 #include "game/Gfx/InterpolatedObject.h"
@@ -97,6 +98,13 @@ public:
                     return false;
                 }
                 character.Set3DObject(&model);
+                // As the character builder does: the model joins the
+                // renderer's animation manager.
+                Anim::CActorDescriptor descriptor = KR::CAnimManager::MakeDescriptor(&model, "Lineman.kfm");
+                if (!m_kRenderer.Get()->GetAnimManager()->RegisterObject(descriptor)) {
+                    error = "animation actor";
+                    return false;
+                }
                 character.SetCarryNode(KR::FindNodeNoCase(model.GetRoot(), "Ball"));
                 if (character.GetCarryNode() == nullptr) {
                     error = "no carry node";
@@ -117,8 +125,13 @@ public:
     void Teardown() {
         m_kGame.SetMatchActor(nullptr);
         m_kGame.ResetTeams();
-        for (auto& team : m_akModels)
-            for (KR::CCharacter3D& model : team) model.Unload();
+        for (auto& team : m_akModels) {
+            for (KR::CCharacter3D& model : team) {
+                if (m_kRenderer.Get() && m_kRenderer.Get()->GetAnimManager())
+                    m_kRenderer.Get()->GetAnimManager()->UnregisterObject(model.GetSlot());
+                model.Unload();
+            }
+        }
         m_kBall3D.Unload();
         m_kStadium.Unload();
         if (m_kRenderer.Get() && m_spMatchRoot) m_kRenderer.Get()->GetSceneRoot()->DetachChild(m_spMatchRoot);
@@ -158,8 +171,8 @@ public:
         m_kBallThrown.SetTargetCharacter(0, nullptr);
         Event("pass", &receiver);
         m_kBallThrown.LaunchPrepared();
-        // Near the end of the flight the team-mate is named; with no
-        // animation system he takes the ball at the time-out.
+        // Near the end of the flight the team-mate is named; his animation
+        // reaches its target at once, so he takes the ball after the delay.
         RunUntil([this] { return m_kBallThrown.GetTotalTime() - m_kBallThrown.GetElapsedTime() < 0.3f; }, 200);
         m_kBallThrown.SetTargetCharacter(100, &mate);
         Event("target", &mate);
@@ -237,6 +250,8 @@ private:
 
     void Frame(uint32_t dt) {
         if (dt != 0) m_kClock.OnFrameTick(static_cast<float>(dt) * 0.001f);
+        // The renderer's frame order: animation first.
+        m_kRenderer.Get()->GetAnimManager()->UpdateMs(dt);
         m_kBallThrown.Update(dt);
         for (int t = 0; t < 2; ++t) {
             for (int i = 0; i < kPlayers; ++i) {
@@ -312,11 +327,11 @@ TEST(SceneFixture, KickOffMovesPassAndFallPlayAlikeTwice) {
         EXPECT_EQ(scene.Ball().GetHolder(), &scene.Character(1, 2));
         EXPECT_EQ(scene.Model(1, 2).GetRoot() != nullptr, true);
         EXPECT_NE(events[7].find("caught 1.2"), std::string::npos) << events[7];
-        // Without an animation system the hand-over waits for the time-out:
-        // 100 ms + 1000 ms after the target was named, i.e. 22 steps.
+        // The hand-over comes 100 ms (2 steps) after the target was named,
+        // counted on the team-mate's animation time.
         const int named = std::stoi(events[6]);
         const int caught = std::stoi(events[7]);
-        EXPECT_EQ(caught - named, 22) << events[6] << " / " << events[7];
+        EXPECT_EQ(caught - named, 2) << events[6] << " / " << events[7];
         // The faller's root lies on its front.
         const PrMatrix3& rotation = scene.Model(0, 0).GetRoot()->GetRotate();
         EXPECT_NEAR(std::fabs(rotation(2, 2)), 0.0f, 1e-3f);

@@ -8,8 +8,12 @@
 #include "Sdk/Main/Game.h"
 #include "engine3d/main/PrNode.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
+#include "game/Gfx/AnimManager.h"
+#include "game/Gfx/Character3D.h"
 #include "game/Gfx/InterpolatedObject.h"
+#include "game/Gfx/Renderer.h"
 #include "game/Gfx/ThrownObject.h"
+#include "tests/game/Gfx/SceneTestRenderer.h"
 
 namespace {
 
@@ -164,4 +168,43 @@ TEST(ThrownObject, TheEventCallbackMakesTheHandOverDueAndCharactersWithoutModelW
     // Catching needs the object's root and the match scene: nothing happens.
     f.thrown.GetCatchCallback()->Call();
     EXPECT_EQ(f.thrown.GetHolder(), nullptr);
+}
+
+// A hand-over to a character whose model the current game renderer's
+// animation manager knows comes `delay` ms after SetTargetCharacter (counted
+// on the model's animation time); a model it does not know waits for the
+// 1000 ms time-out.
+TEST(ThrownObject, AHandOverComesAfterItsDelayWithAnAnimationAndAtTheTimeOutWithout) {
+    SceneTest::CSceneRenderer renderer;
+    ASSERT_TRUE(renderer.Start()) << renderer.LogText();
+    KR::CAnimManager* anim = renderer.Get()->GetAnimManager();
+    ASSERT_NE(anim, nullptr);
+    constexpr uint32_t kDelay = 200;
+    constexpr uint32_t kTick = 10;
+    for (const bool animated : {true, false}) {
+        SCOPED_TRACE(animated ? "animated" : "no animation instance");
+        Flight f;
+        KR::CCharacter3D model;
+        KR::CActorCharacter character;
+        character.Set3DObject(&model);
+        if (animated) {
+            Anim::CActorDescriptor descriptor = KR::CAnimManager::MakeDescriptor(&model, "Lineman.kfm");
+            ASSERT_TRUE(anim->RegisterObject(descriptor));
+            // The animation has been playing a while: the delay counts from now.
+            anim->UpdateMs(330);
+        }
+        f.thrown.SetTargetCharacter(kDelay, &character);
+        ASSERT_NE(f.thrown.GetHandoverMark(), KR::CThrowableObject::kIdleMark);
+        uint32_t elapsed = 0;
+        while (f.thrown.GetHandoverMark() != KR::CThrowableObject::kIdleMark && elapsed < 3000) {
+            anim->UpdateMs(kTick);
+            elapsed += kTick;
+            f.thrown.Update(kTick);
+        }
+        const uint32_t due = animated ? kDelay : kDelay + 1000;
+        EXPECT_GE(elapsed, due);
+        EXPECT_LE(elapsed, due + kTick);
+        if (animated) anim->UnregisterObject(model.GetSlot());
+    }
+    renderer.Stop();
 }

@@ -4,6 +4,8 @@
 #include "game/Game/Actors/Team/ActorTeam.h"
 #include "game/Game/Match/Cell.h"
 #include "game/Game/Scenario/Hooks.h"
+#include "game/Gfx/Character3D.h"
+#include "game/Gfx/Renderer.h"
 #include "game/Net/NetCommandManager.h"
 
 namespace KR {
@@ -11,7 +13,18 @@ namespace KR {
 SDK_IMPLEMENT_CLASS(KR::CActorCharacter, "CActorCharacter", &KR::CActor::GetClassDesc())
 
 CActorCharacter::CActorCharacter() = default;
-CActorCharacter::~CActorCharacter() = default;
+CActorCharacter::~CActorCharacter() {
+    // Picking forgets the character (its model is not touched: it may be
+    // gone already).
+    if (CRenderer* renderer = CRenderer::GetCurrent()) renderer->RemoveActorScene(this);
+}
+
+void CActorCharacter::Set3DObject(CCharacter3D* object) {
+    if (object == m_p3DObject) return;
+    if (m_p3DObject != nullptr && m_p3DObject->GetSceneActor() == this) m_p3DObject->SetSceneActor(nullptr);
+    m_p3DObject = object;
+    if (object != nullptr) object->SetSceneActor(this);
+}
 
 int CActorCharacter::GetTeamIndex() const {
     return m_pTeam != nullptr ? m_pTeam->GetIndex() : -1;

@@ -134,7 +134,9 @@ public:
     // The character's model (not owned; null without one) and the carry node
     // in its hand (null when the model has none).
     CCharacter3D* Get3DObject() const { return m_p3DObject; }
-    void Set3DObject(CCharacter3D* object) { m_p3DObject = object; }
+    // The model shows this character: picking finds it (the previous model
+    // lets go of it).
+    void Set3DObject(CCharacter3D* object);
     PrNode* GetCarryNode() const { return m_pCarryNode; }
     void SetCarryNode(PrNode* node) { m_pCarryNode = node; }
 
