@@ -17,7 +17,7 @@ namespace KR {
 
 namespace {
 
-bool EqualsNoCase(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+bool InputEqualsNoCase(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
 // Contexts are kept under their names in upper case, so lookups ignore case.
 std::string ContextKey(const std::string& name) {
@@ -56,7 +56,7 @@ bool CGameInputs::Init(const Sdk::CDataTree* node, const SSettings& settings) {
 
     Sdk::CInputStateKeyboard* keyboard = m_pManager->GetKeyboard();
     if (keyboard != nullptr && Sdk::IsKindOf<Sdk::CInputStateKeyboard>(keyboard) &&
-        EqualsNoCase(settings.strLanguage, "French")) {
+        InputEqualsNoCase(settings.strLanguage, "French")) {
         keyboard->SetLayout(Sdk::CInputStateKeyboard::LAYOUT_SYSTEM);
     }
 
@@ -104,7 +104,7 @@ bool CGameInputs::Init(const Sdk::CDataTree* node, const SSettings& settings) {
         m_contexts.emplace(key, std::move(context));
         m_contextList.push_back(raw);
         const bool enable =
-            EqualsNoCase(name, "Global") || (EqualsNoCase(name, "Debug") && settings.bDebug);
+            InputEqualsNoCase(name, "Global") || (InputEqualsNoCase(name, "Debug") && settings.bDebug);
         if (enable) {
             if (settings.enableContext) {
                 settings.enableContext(name);
