@@ -1,7 +1,5 @@
 #include "game/App/InputSetup.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cctype>
 
@@ -11,13 +9,12 @@
 #include "Sdk/Input/InputContext.h"
 #include "Sdk/Input/InputDevice.h"
 #include "Sdk/Input/InputManager.h"
+#include "Sdk/Utility/String.h"
 #include "game/App/GameVariables.h"
 
 namespace KR {
 
 namespace {
-
-bool InputEqualsNoCase(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
 // Contexts are kept under their names in upper case, so lookups ignore case.
 std::string ContextKey(const std::string& name) {
@@ -56,7 +53,7 @@ bool CGameInputs::Init(const Sdk::CDataTree* node, const SSettings& settings) {
 
     Sdk::CInputStateKeyboard* keyboard = m_pManager->GetKeyboard();
     if (keyboard != nullptr && Sdk::IsKindOf<Sdk::CInputStateKeyboard>(keyboard) &&
-        InputEqualsNoCase(settings.strLanguage, "French")) {
+        Sdk::StrEqualNoCase(settings.strLanguage, "French")) {
         keyboard->SetLayout(Sdk::CInputStateKeyboard::LAYOUT_SYSTEM);
     }
 
@@ -104,7 +101,7 @@ bool CGameInputs::Init(const Sdk::CDataTree* node, const SSettings& settings) {
         m_contexts.emplace(key, std::move(context));
         m_contextList.push_back(raw);
         const bool enable =
-            InputEqualsNoCase(name, "Global") || (InputEqualsNoCase(name, "Debug") && settings.bDebug);
+            Sdk::StrEqualNoCase(name, "Global") || (Sdk::StrEqualNoCase(name, "Debug") && settings.bDebug);
         if (enable) {
             if (settings.enableContext) {
                 settings.enableContext(name);

@@ -7,6 +7,7 @@
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/File/FileSystem.h"
 #include "Sdk/Utility/Random.h"
+#include "Sdk/Utility/String.h"
 #include "engine3d/main/PrNode.h"
 #include "game/App/Game.h"
 #include "game/Game/Actors/Ball/ActorBall.h"
@@ -54,12 +55,6 @@ namespace {
 
 constexpr float kFxDegreesToRadians = 0.017453292f;
 
-bool FxEqualsNoCase(const std::string& a, const char* b) {
-    size_t i = 0;
-    for (; i < a.size() && b[i]; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return i == a.size() && b[i] == '\0';
-}
 
 // The node of variant n of an effect: for 0 the effect's own name first,
 // then "%s_%d" and "%s_%02d".
@@ -90,7 +85,7 @@ CFXManager::~CFXManager() { Release(); }
 
 int32_t CFXManager::GetEffectIndex(const std::string& name) {
     for (int32_t i = 0; i < kEffectCount; ++i)
-        if (FxEqualsNoCase(name, kEffectNames[i])) return i;
+        if (Sdk::StrEqualNoCase(name, kEffectNames[i])) return i;
     return -1;
 }
 

@@ -1,11 +1,11 @@
 #include "game/Gfx/SceneMath.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "Sdk/Utility/String.h"
 #include "engine3d/main/PrCamera.h"
 #include "engine3d/main/PrGeometry.h"
 #include "engine3d/main/PrNode.h"
@@ -139,12 +139,6 @@ std::string FormatFloat2(const char* format, float a, float b) {
 }
 
 namespace {
-std::string SceneUpper(const std::string& text) {
-    std::string out = text;
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool SceneNameMatches(const PrObject* object, bool named, const std::string& name) {
     if (!named) return true;
     const auto* net = dynamic_cast<const PrObjectNET*>(object);
@@ -164,11 +158,11 @@ bool SceneFindFirst(PrObject* object, T** slot, bool named, const std::string& n
 } // namespace
 
 bool ContainsNoCase(const std::string& text, const std::string& part) {
-    return SceneUpper(text).find(SceneUpper(part)) != std::string::npos;
+    return Sdk::StrFindNoCase(text, part) != std::string::npos;
 }
 
 bool EqualsNoCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && SceneUpper(a) == SceneUpper(b);
+    return Sdk::StrEqualNoCase(a, b);
 }
 
 bool CFindFirstNode::operator()(PrObject* object) const {
