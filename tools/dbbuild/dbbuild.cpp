@@ -7,6 +7,11 @@
 // Only a database that was built without any error replaces the output; on
 // the first failing statement the tool names the file, the line and SQLite's
 // message, writes nothing and exits with 1.
+//
+// After the rows have loaded, the references between the content tables are
+// checked (a player type's race, a starting skill's skill, a star player's
+// race, a predefined player's type...): every row that names a missing row is
+// reported with its table and ID, and the database is not written.
 
 #include <sqlite3.h>
 
@@ -87,6 +92,80 @@ bool RunFile(sqlite3* db, const std::string& path, const std::string& text, int&
     return true;
 }
 
+// A column of a table that holds the ID of a row of another table. With
+// zeroAllowed, 0 (and NULL) means "none" and is not checked.
+struct SReference {
+    const char* table;
+    const char* column;
+    const char* target;
+    bool zeroAllowed;
+};
+
+const SReference kReferences[] = {
+    {"Races_StarPlayers", "idRaces", "Races", false},
+    {"Races_StarPlayers", "idPlayer_Types", "Player_Types", false},
+    {"Player_Types", "idRaces", "Races", false},
+    {"Player_Types", "idPlayer_BaseTypes", "Player_BaseTypes", false},
+    {"Player_Types", "idPlayer_Name_Types", "Player_Name_Types", true},
+    {"Player_Type_Skills", "idPlayer_Types", "Player_Types", false},
+    {"Player_Type_Skills", "idSkill_Listing", "Skill_Listing", false},
+    {"Player_Type_Skill_Categories_Normal", "idPlayer_Types", "Player_Types", false},
+    {"Player_Type_Skill_Categories_Normal", "idSkill_Categories", "Skill_Categories", false},
+    {"Player_Type_Skill_Categories_Double", "idPlayer_Types", "Player_Types", false},
+    {"Player_Type_Skill_Categories_Double", "idSkill_Categories", "Skill_Categories", false},
+    {"Player_Listing", "idPlayer_Types", "Player_Types", false},
+    {"Player_Listing", "idRaces", "Races", false},
+    {"Player_Listing", "idTeam_Listing", "Team_Listing", true},
+    {"Player_Skills", "idPlayer_Listing", "Player_Listing", false},
+    {"Player_Skills", "idSkill_Listing", "Skill_Listing", false},
+    {"Team_Listing", "idRaces", "Races", false},
+    {"Equipment_Listing", "idRaces", "Races", true},
+    {"Equipment_Listing", "idPlayer_Types", "Player_Types", true},
+};
+
+bool TableExists(sqlite3* db, const char* table) {
+    sqlite3_stmt* statement = nullptr;
+    bool found = false;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &statement,
+                           nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(statement, 1, table, -1, SQLITE_STATIC);
+        found = sqlite3_step(statement) == SQLITE_ROW;
+    }
+    sqlite3_finalize(statement);
+    return found;
+}
+
+// Reports every row naming a missing row ("<table> row <ID>: <column> <value>
+// names no <target> row"); false when there was one. Tables that the sources
+// do not create are not checked.
+bool CheckReferences(sqlite3* db) {
+    bool ok = true;
+    for (const SReference& ref : kReferences) {
+        if (!TableExists(db, ref.table) || !TableExists(db, ref.target)) continue;
+        std::string sql = std::string("SELECT ID, ") + ref.column + " FROM " + ref.table + " WHERE " + ref.column +
+                          " NOT IN (SELECT ID FROM " + ref.target + ")";
+        if (ref.zeroAllowed) sql += std::string(" AND ") + ref.column + " IS NOT NULL AND " + ref.column + " <> 0";
+        else sql += std::string(" OR ") + ref.column + " IS NULL";
+        sql += " ORDER BY ID";
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "dbbuild: cannot check %s.%s: %s\n", ref.table, ref.column, sqlite3_errmsg(db));
+            sqlite3_finalize(statement);
+            ok = false;
+            continue;
+        }
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const char* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+            std::fprintf(stderr, "dbbuild: %s row %lld: %s %s names no %s row\n", ref.table,
+                         static_cast<long long>(sqlite3_column_int64(statement, 0)), ref.column,
+                         value ? value : "NULL", ref.target);
+            ok = false;
+        }
+        sqlite3_finalize(statement);
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -124,6 +203,7 @@ int main(int argc, char** argv) {
         if (!ok) break;
         ok = RunFile(db, path, text, statements);
     }
+    if (ok) ok = CheckReferences(db);
     if (ok && !Execute(db, "COMMIT TRANSACTION")) {
         std::fprintf(stderr, "dbbuild: commit failed: %s\n", sqlite3_errmsg(db));
         ok = false;
