@@ -11,6 +11,7 @@
 #include "engine3d/main/PrTexturingProperty.h"
 #include "tools/modelgen/FxModels.h"
 #include "tools/modelgen/Lineman.h"
+#include "tools/modelgen/TypeModels.h"
 
 namespace ModelGen {
 
@@ -236,7 +237,7 @@ bool SaveModel(PrNode* root, const std::string& path) {
     return stream.SaveFile(path.c_str());
 }
 
-bool GenerateContent(const std::string& dataDir) {
+bool GenerateContent(const std::string& dataDir, const std::string& typeTable) {
     struct Item {
         const char* path;
         PrNode* (*build)();
@@ -252,7 +253,8 @@ bool GenerateContent(const std::string& dataDir) {
         if (!SaveModel(root, PrJoinPath(dataDir, item.path))) return false;
     }
     if (!GenerateFxModels(dataDir)) return false;
-    return GenerateLineman(dataDir);
+    if (!GenerateLineman(dataDir)) return false;
+    return typeTable.empty() || GenerateTypeModels(dataDir, typeTable);
 }
 
 } // namespace ModelGen

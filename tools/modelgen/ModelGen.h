@@ -43,7 +43,8 @@ PrNode* BuildLargeModel(uint32_t triangles, uint32_t nodes);
 // Saves the scene (updated first) as a model file, creating its folders.
 bool SaveModel(PrNode* root, const std::string& path);
 // Writes the minimal model set (and the generated character) under a data
-// folder; false on the first failure.
-bool GenerateContent(const std::string& dataDir);
+// folder, and with a type table the models of the character types
+// (TypeModels.h); false on the first failure.
+bool GenerateContent(const std::string& dataDir, const std::string& typeTable = {});
 
 } // namespace ModelGen
