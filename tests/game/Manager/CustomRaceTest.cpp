@@ -100,8 +100,13 @@ TEST_F(CustomRaceTest, PopulateFromRaceCopiesTheMainRaceWithItsIds) {
 
 TEST_F(CustomRaceTest, PopulateFromARaceWithoutTypesCopiesTheRaceRow) {
     ASSERT_TRUE(Start()) << Dump();
-    NewRaceFile();
+    // Every race of the shipped content has types: the Dwarf's are taken out
+    // of this test's copy of the main database.
     const int dwarf = 2;
+    ASSERT_TRUE(RunScript(*Main(), "DELETE FROM Equipment_Listing WHERE idRaces = 2; "
+                                   "DELETE FROM Races_StarPlayers WHERE idRaces = 2; "
+                                   "DELETE FROM Player_Types WHERE idRaces = 2;"));
+    NewRaceFile();
     ASSERT_TRUE(Races().PopulateFromRace(dwarf, "Stonebeards")) << Dump();
     CDatabase& file = *RaceFile();
     EXPECT_EQ(Scalar(file, "SELECT ID || strName FROM Races"), "2Stonebeards");

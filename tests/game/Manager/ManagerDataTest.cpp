@@ -148,7 +148,8 @@ TEST_F(ContentManagerTest, PredefinedTeamsLoadWithoutAWarning) {
         const CTeamColor color = teams.GetTeamColor(teamId, Main());
         EXPECT_EQ(color, (*palette)[static_cast<size_t>(team.GetInt(DBColumn_iTeamColor_4()))]);
         EXPECT_EQ(teams.GetTeamColor(teamId, Main(), &team), color);
-        EXPECT_EQ(teams.GetTeamRerolls(teamId, Main()), 3);
+        EXPECT_EQ(teams.GetTeamRerolls(teamId, Main()), team.GetInt(DBColumn_iRerolls_13()));
+        EXPECT_GE(teams.GetTeamRerolls(teamId, Main()), 2);
         EXPECT_EQ(teams.GetTeamValue(teamId, Main()), static_cast<uint32_t>(team.GetInt(DBColumn_iValue_7())));
         EXPECT_EQ(teams.GetTeamRace(teamId, Main()), raceId);
 
@@ -286,8 +287,9 @@ TEST_F(ContentManagerTest, RosterQueries) {
     // Team lists: teams with players, of offered races, by value.
     rows.clear();
     ASSERT_TRUE(teams.ListTeams(Main(), &rows, 0, -1, false));
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_LE(rows[0].GetInt(DBColumn_iValue_7()), rows[1].GetInt(DBColumn_iValue_7()));
+    ASSERT_EQ(rows.size(), 23u);  // one predefined team a race, every race offered
+    for (size_t i = 1; i < rows.size(); ++i)
+        EXPECT_LE(rows[i - 1].GetInt(DBColumn_iValue_7()), rows[i].GetInt(DBColumn_iValue_7()));
     rows.clear();
     const int orc = 4;
     ASSERT_TRUE(teams.ListTeamsOfRace(orc, Main(), &rows, 0));
@@ -297,7 +299,7 @@ TEST_F(ContentManagerTest, RosterQueries) {
     ASSERT_TRUE(teams.ListTeamSummaries(Main(), &summaries, 2));
     EXPECT_TRUE(summaries.empty());  // exported teams only: none
     ASSERT_TRUE(teams.ListTeamSummaries(Main(), &summaries, 0));
-    ASSERT_EQ(summaries.size(), 2u);
+    ASSERT_EQ(summaries.size(), 23u);
     EXPECT_FALSE(summaries[0].m_strName.empty());
 
     // Values of the bought extras (prices: popularity 10000, apothecary 50000;
@@ -335,21 +337,20 @@ TEST_F(ContentManagerTest, RosterQueries) {
 TEST_F(ContentManagerTest, RaceListsAndKeys) {
     ASSERT_TRUE(Start()) << Dump();
     CManagerRace& races = *m_manager->GetManagerRace();
-    // The only team-skin folder built is the generated Orc character's: races
-    // of ID 9 and more drop out of the (false, true) list, and the skinned
-    // mask holds the Orc alone.
+    // Every race has its team-skin folder in the built data folder: all 23
+    // are in the (false, true) list and in both masks.
     CManagerRace::TRowList list;
     list.emplace_back(3);
     ASSERT_TRUE(races.GetRaces(Main(), &list, false, true));
-    EXPECT_EQ(list.size(), 8u);
+    EXPECT_EQ(list.size(), 23u);
     std::vector<int32_t> ids;
     ASSERT_TRUE(races.GetRaceIds(Main(), &ids, false, false));
     EXPECT_EQ(ids.size(), 23u);
     uint32_t mask = 0;
     ASSERT_TRUE(races.GetRaceMask(Main(), &mask, false));
-    EXPECT_EQ(mask, 0xFFu);
+    EXPECT_EQ(mask, 0x7FFFFFu);
     ASSERT_TRUE(races.GetRaceMask(Main(), &mask, true));
-    EXPECT_EQ(mask, 0x8u);
+    EXPECT_EQ(mask, 0x7FFFFFu);
 
     // A skin folder in the data folder brings race 12 back.
     std::filesystem::create_directories(m_dir.File("data/3D/Skin/Team/Norse"));

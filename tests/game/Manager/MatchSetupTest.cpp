@@ -127,23 +127,15 @@ TEST_F(MatchSetupTest, PettyCashOfTheSidesAndOfTheComputer) {
 
 TEST_F(MatchSetupTest, ARaceTenSideBringsOneExtraPlayer) {
     ASSERT_TRUE(Start()) << Dump();
-    // A fixture side of race 10: a lineman type and type 55, twelve players.
-    Exec("INSERT INTO Player_Types (ID, DATA_CONSTANT, idRaces, idPlayer_BaseTypes, idPlayer_Name_Types, "
-         "idStrings_Localized, strName, Characteristics_fMovementAllowance, Characteristics_fStrength, "
-         "Characteristics_fAgility, Characteristics_fArmourValue, iPrice, iMaxQuantity) VALUES "
-         "(50, 'Team_Undead_Skeleton', 10, 1, 1, 209050, 'Skeleton', 50, 50, 50, 58.33, 40000, 16), "
-         "(55, 'Team_Undead_Zombie', 10, 1, 1, 209055, 'Zombie', 41.6, 50, 33.3, 72.22, 40000, 16)");
-    Exec("INSERT INTO Team_Listing (ID, strName, idRaces, iValue) VALUES (30, 'Grave Walkers', 10, 900)");
-    Exec("CREATE TEMP TABLE Undead AS SELECT * FROM Player_Listing WHERE idTeam_Listing = 1");
-    Exec("UPDATE Undead SET ID = ID + 3000, idPlayer_Types = 50, idTeam_Listing = 30");
-    Exec("INSERT INTO Player_Listing SELECT * FROM Undead");
-    ASSERT_TRUE(Init(0, 1, 30, 2)) << Dump();
+    // The shipped Undead team (race 10, twelve players, shirts 1 to 12).
+    const int32_t undeadTeam = 10;
+    ASSERT_TRUE(Init(0, 1, undeadTeam, 2)) << Dump();
     const CMatchTeam& undead = *Match().GetTeam(0);
     EXPECT_EQ(undead.m_iRaceId, 10);
     ASSERT_EQ(undead.m_vecExtraPlayersInit.size(), 1u);
     const CMatchPlayer& zombie = undead.m_vecExtraPlayersInit[0];
     EXPECT_EQ(zombie.m_player[3].GetInt32(), 55);
-    EXPECT_EQ(zombie.m_player[4].GetInt32(), 30);
+    EXPECT_EQ(zombie.m_player[4].GetInt32(), undeadTeam);
     EXPECT_EQ(zombie.m_player[12].GetInt32(), 13) << "after the twelve shirts";
     EXPECT_NE(zombie.GetId(), 0);
     EXPECT_EQ(Match().GetTeam(1)->m_vecExtraPlayersInit.size(), 0u);
@@ -269,7 +261,10 @@ protected:
             const std::pair<const char*, std::string> tables[] = {
                 {"Team_Listing", "WHERE ID = " + id},
                 {"Races", "WHERE ID = (SELECT idRaces FROM Team_Listing WHERE ID = " + id + ")"},
-                {"Player_Types", "WHERE idRaces = (SELECT idRaces FROM Team_Listing WHERE ID = " + id + ")"},
+                // The race's types and the stars it may hire (of its own race or another).
+                {"Player_Types", "WHERE idRaces = (SELECT idRaces FROM Team_Listing WHERE ID = " + id +
+                                     ") OR ID IN (SELECT idPlayer_Types FROM Races_StarPlayers WHERE idRaces = "
+                                     "(SELECT idRaces FROM Team_Listing WHERE ID = " + id + "))"},
                 {"Player_Listing", "WHERE idTeam_Listing = " + id},
                 {"Player_Skills", ""},
                 {"Player_Casualties", ""},

@@ -160,10 +160,10 @@ TEST_F(TeamExportTest, EveryTableReceivesTheTeamsRows) {
 
 TEST_F(TeamExportTest, TeamsWithoutPlayersOrStarsAndStarsAlreadyThere) {
     ASSERT_TRUE(Prepare()) << Dump();
-    // A dwarf team without players: its race has no star players.
-    ASSERT_TRUE(RunScript(*m_source, "INSERT INTO Team_Listing (ID, strName, idRaces, iValue) VALUES (9, 'Empty', 2, 0);"
-                                     "INSERT INTO Team_Rankings (idTeam_Listing, iSeason) VALUES (9, 1);"));
-    ASSERT_TRUE(Export(9)) << Dump();
+    // A dwarf team without players: its race's stars are dwarfs.
+    ASSERT_TRUE(RunScript(*m_source, "INSERT INTO Team_Listing (ID, strName, idRaces, iValue) VALUES (90, 'Empty', 2, 0);"
+                                     "INSERT INTO Team_Rankings (idTeam_Listing, iSeason) VALUES (90, 1);"));
+    ASSERT_TRUE(Export(90)) << Dump();
     EXPECT_EQ(Rows(*m_target, "Player_Listing"), 0);
     EXPECT_EQ(Rows(*m_target, "Statistics_Players"), 0);
     EXPECT_EQ(Rows(*m_target, "Team_Rankings"), 1);
@@ -182,7 +182,7 @@ TEST_F(TeamExportTest, TeamsWithoutPlayersOrStarsAndStarsAlreadyThere) {
     ASSERT_TRUE(RunScript(*m_source, "INSERT INTO Races_StarPlayers (ID, idRaces, idPlayer_Types) VALUES (90, 2, 37);"));
     CDatabaseUser shared;
     ASSERT_TRUE(shared.InitRebuild(Main(), m_dir.File("Shared.db"), &filter, &m_log));
-    ASSERT_TRUE(Teams().ExportTeam(Team(9), m_source, &shared)) << Dump();
+    ASSERT_TRUE(Teams().ExportTeam(Team(90), m_source, &shared)) << Dump();
     EXPECT_EQ(Scalar(shared, "SELECT group_concat(ID) FROM Player_Types WHERE idRaces <> 2"), "37");
     EXPECT_EQ(Scalar(shared, "SELECT count(*) FROM Player_Type_Skills WHERE idPlayer_Types = 37"),
               Scalar(*m_source, "SELECT count(*) FROM Player_Type_Skills WHERE idPlayer_Types = 37"));

@@ -106,6 +106,11 @@ TEST_F(RulesDatabaseTest, CharacterTypesHaveTheirExactKeysAndCharacteristics) {
         {99, "AllStar_Human_MirellaSwift", 1, 2, 8, 3, 4, 7, {44, 6, 7, 8, 60}},
         {43, "AllStar_Orc_GruzzakIronjaw", 4, 2, 5, 5, 2, 9, {44, 30, 13, 17}},
         {53, "AllStar_Orc_SkarnokBlackhide", 4, 2, 6, 4, 3, 9, {44, 30, 36, 40}},
+        {6, "Team_Dwarf_Blocker", 2, 0, 4, 3, 2, 9, {30, 57, 63}},
+        {10, "Team_Dwarf_DeathRoller", 2, 0, 4, 7, 1, 10, {44, 22, 27, 40, 13, 46, 54, 17}},
+        {89, "BigGuy_Necromantic_FleshGolem", 17, 1, 4, 4, 2, 9, {19, 17, 63}},
+        {95, "Team_Ogre_Snotling", 19, 0, 5, 1, 3, 5, {7, 52, 56, 59, 83}},
+        {38, "AllStar_Dwarf_ThrainAnvilbrow", 2, 2, 5, 4, 2, 9, {44, 30, 26, 36, 70, 63}},
     };
     const float* armour = KR::GetArmourTable(); // indexed by the two-dice total
     for (const SCase& c : cases) {
@@ -124,9 +129,10 @@ TEST_F(RulesDatabaseTest, CharacterTypesHaveTheirExactKeysAndCharacteristics) {
         EXPECT_EQ(type->m_skillIds, c.skills);
     }
     EXPECT_EQ(m_rules.GetRaceCharacterTypes(1), (std::vector<int32_t>{1, 2, 3, 4, 5, 37, 99}));
-    EXPECT_EQ(m_rules.GetRaceStarPlayers(4), (std::vector<int32_t>{43, 53}));
-    EXPECT_TRUE(m_rules.GetRaceStarPlayers(2).empty());
-    EXPECT_EQ(m_rules.GetCharacterType(6), nullptr);
+    EXPECT_EQ(m_rules.GetRaceStarPlayers(4), (std::vector<int32_t>{43, 53, 41, 100}));
+    EXPECT_EQ(m_rules.GetRaceStarPlayers(2), (std::vector<int32_t>{38}));
+    EXPECT_EQ(m_rules.GetRaceStarPlayers(15), (std::vector<int32_t>{40, 101}));
+    EXPECT_EQ(m_rules.GetCharacterType(35), nullptr);
 }
 
 TEST_F(RulesDatabaseTest, PositionRowsFeedTheSkillsManager) {
@@ -146,7 +152,7 @@ TEST_F(RulesDatabaseTest, PositionRowsFeedTheSkillsManager) {
     EXPECT_FALSE(skills.GetSkill(52)->IsUnlisted());
     skills.Clear();
 
-    EXPECT_FALSE(m_rules.GetTypeSkillRows(6, rows));
+    EXPECT_FALSE(m_rules.GetTypeSkillRows(35, rows));
 }
 
 TEST_F(RulesDatabaseTest, AMissingOrWrongRowFailsWithItsId) {
@@ -164,9 +170,9 @@ TEST_F(RulesDatabaseTest, AMissingOrWrongRowFailsWithItsId) {
         {"UPDATE Player_Types SET DATA_CONSTANT = 'Team_Orc_Lineman2' WHERE ID = 21", "Player_Types row 21"},
         {"UPDATE Player_Types SET idRaces = 2 WHERE ID = 3", "Player_Types row 3"},
         {"UPDATE Player_Types SET DATA_CONSTANT = 'AllStar_Orc_Nobody' WHERE ID = 37", "Player_Types row 37"},
-        {"UPDATE Races_StarPlayers SET idPlayer_Types = 59 WHERE ID = 4", "row 4 names star player 59"},
+        {"UPDATE Races_StarPlayers SET idPlayer_Types = 35 WHERE ID = 4", "row 4 names star player 35"},
         {"INSERT INTO Player_Type_Skills VALUES (900, 1, 24, 1)", "row 900 names skill 24"},
-        {"INSERT INTO Player_Type_Skills VALUES (901, 6, 30, 1)", "row 901 names character type 6"},
+        {"INSERT INTO Player_Type_Skills VALUES (901, 35, 30, 1)", "row 901 names character type 35"},
         {"INSERT INTO Races_StarPlayers VALUES (902, 4, 1)", "row 902 names star player 1"},
     };
     ::Test::CTempDir dir;
