@@ -125,6 +125,30 @@ TEST_F(MatchSetupTest, PettyCashOfTheSidesAndOfTheComputer) {
     EXPECT_EQ(Match().GetTeam(0)->m_uiPettyCashTotal, 100000u);
 }
 
+// Every race's predefined team sets up a computer-against-computer match:
+// a table of pairs in which each of the 23 teams plays at least once, home
+// and away.
+TEST_F(MatchSetupTest, EveryRacesTeamSetsUpAComputerMatch) {
+    ASSERT_TRUE(Start()) << Dump();
+    constexpr int32_t kTeams = 23;  // one predefined team a race, IDs 1 to 23
+    for (int32_t home = 1; home <= kTeams; ++home) {
+        const int32_t away = home % kTeams + 1;
+        SCOPED_TRACE(std::to_string(home) + " v " + std::to_string(away));
+        ASSERT_TRUE(Init(1, 1, home, away)) << Dump();
+        for (int side = 0; side < 2; ++side) {
+            const CMatchTeam& team = *Match().GetTeam(side);
+            EXPECT_EQ(team.m_team.GetInt(DBColumn_ID_0()), side == 0 ? home : away);
+            EXPECT_GE(team.m_vecPlayersInit.size(), 11u);
+            EXPECT_FALSE(team.m_playerTypes.empty());
+            for (const CMatchPlayer& player : team.m_vecPlayersInit) {
+                ASSERT_NE(player.m_pType, nullptr);
+                EXPECT_EQ((*player.m_pType)[2].GetInt32(), team.m_iRaceId);
+            }
+        }
+        Match().ResetTeams();
+    }
+}
+
 TEST_F(MatchSetupTest, ARaceTenSideBringsOneExtraPlayer) {
     ASSERT_TRUE(Start()) << Dump();
     // The shipped Undead team (race 10, twelve players, shirts 1 to 12).

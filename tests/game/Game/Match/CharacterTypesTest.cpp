@@ -258,3 +258,42 @@ TEST(RaceModels, SkinsAndVariantNodes) {
 }
 
 } // namespace
+
+// In the built data folder every type of the table finds a model of its own:
+// the lookup ends on the type's own KFM file with the type's own kind,
+// never on a substitute or on the Orc Lineman.
+TEST(CharacterTypes, EveryTypeHasItsOwnModelInTheDataFolder) {
+    CFakeHost host;
+    const std::filesystem::path data = KRUNBALL_DATA_DIR;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data / "3d" / "Skin"))
+        if (entry.path().extension() == ".kfm")
+            host.m_files.insert(entry.path().lexically_relative(data).generic_string());
+    // Star names as the database gives them: the last part of the key.
+    const std::vector<std::pair<int32_t, std::string>> stars = {
+        {36, "VargothHornscar"}, {37, "AldricVane"},       {38, "ThrainAnvilbrow"},  {39, "SkrikNightwhisker"},
+        {40, "CaelanDawnleaf"},  {41, "SkabbitSawtooth"},  {42, "TzakkaSwiftscale"}, {43, "GruzzakIronjaw"},
+        {52, "VaelShadowthorn"}, {53, "SkarnokBlackhide"}, {59, "HollisGraveborn"},  {99, "MirellaSwift"},
+        {100, "GrotnikSpinchain"}, {101, "AerinGoldwing"}, {102, "KreelBlackmaw"},   {103, "TobblyHearthbutton"},
+        {104, "NefrakhSandborn"}, {105, "SetekhDustcrown"}, {106, "BjorrFrostmane"}, {133, "NobbitSparkfuse"},
+        {134, "ZharakCinderhorn"}};
+    ASSERT_TRUE(KR::RegisterStarPlayerNames(stars));
+    int found = 0;
+    for (int32_t id = 1; id <= KR::CHARACTER_TYPE_ID_MAX; ++id) {
+        std::string race, type;
+        if (!KR::GetCharacterTypeNames(id, race, type)) continue;
+        ++found;
+        SCOPED_TRACE(id);
+        KR::SCharacterTypeInfo info;
+        KR::GetCharacterTypeInfoById(id, id % 2, info);
+        EXPECT_EQ(info.m_iKind, KR::GetCharacterTypeKind(id));
+        if (id == 22) {
+            EXPECT_EQ(info.m_strModelFile, "3d/Skin/Team/Goblin/Gob/Gob.kfm");  // the Orc team's Goblin
+        } else {
+            EXPECT_EQ(info.m_strType, type);
+            EXPECT_EQ(info.m_strModelFile, ModelFile(info.m_strFolder, type));
+        }
+        EXPECT_TRUE(host.m_files.count(info.m_strModelFile)) << info.m_strModelFile;
+    }
+    EXPECT_EQ(found, KR::CHARACTER_TYPE_COUNT);
+    KR::ClearStarPlayerNames();
+}
