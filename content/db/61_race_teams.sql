@@ -11,7 +11,7 @@ INSERT INTO Team_Listing (ID, strName, idRaces, strLogo, iTeamColor, strLeitmoti
     (3, 'Karak Stonehelm', 2, 'Dwarf_01', 0, 'Hold the line. Then hold it again.', '', 1000, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0),
     (4, 'Sewerborn Scurriers', 3, 'Verminar_01', 3, 'Faster than fear.', '', 980, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0),
     (5, 'Sunscale Stalkers', 5, 'Lizardman_01', 4, 'Cold blood, warm welcome.', '', 940, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0),
-    (6, 'Grotbash Gigglers', 6, 'Goblin_01', 5, 'If it aint cheating, it aint trying.', '', 870, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0),
+    (6, 'Grotbash Gigglers', 6, 'Goblin_01', 5, 'If it ain''t cheating, it ain''t trying.', '', 870, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0),
     (7, 'Silverbough Runners', 7, 'WoodElf_01', 6, 'The forest remembers every step.', '', 980, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0),
     (8, 'Ashen Horde', 8, 'Chaos_01', 7, 'Blood for the pitch!', '', 990, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0),
     (9, 'Nightspire Reavers', 9, 'DarkElf_01', 8, 'Every shadow has a blade.', '', 1000, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0),
