@@ -71,6 +71,17 @@ TEST(TypeModels, EveryCharacterTypeLoadsFromItsOwnFolder) {
         EXPECT_EQ(actor->GetControllerManager()->GetTarget()->GetName(), "Bip01");
         for (const ModelGen::LinemanSequence& s : ModelGen::LinemanSequences())
             EXPECT_NE(actor->GetSequence(s.code), nullptr) << s.name;
+        // Small races smaller, big guys larger.
+        const std::string type = file.substr(file.rfind('/') + 1, file.size() - file.rfind('/') - 5);
+        const PrAVObject* body = actor->GetModelRoot()->GetObjectByName(type + "_Body");
+        if (key == "Team_Orc_Lineman") continue;  // the base character itself
+        ASSERT_NE(body, nullptr) << type;
+        if (key == "Team_Halfling_Halfling" || key == "Team_Ogre_Snotling") {
+            EXPECT_LT(body->GetScale(), 1.0f);
+        }
+        if (key.rfind("BigGuy_", 0) == 0) {
+            EXPECT_GT(body->GetScale(), 1.0f);
+        }
     }
 }
 
