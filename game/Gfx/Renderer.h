@@ -191,7 +191,8 @@ public:
     // The compositing manager (the desktop platform only): made and
     // initialised, none when its Init fails.
     void InitCompositingManager();
-    // Released and initialised again (deleted when that fails).
+    // Logs "Reset Compositing Manager", then released and initialised
+    // again (deleted when that fails); nothing without one.
     void ResetCompositingManager();
     void ReleaseCompositingManager();
     // The GUI 3-D scene manager: made and initialised (logs the block

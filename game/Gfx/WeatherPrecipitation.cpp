@@ -172,7 +172,10 @@ void CPrecipitationEffect::AdvanceNoise(float dtSeconds) {
 }
 
 void CPrecipitationEffect::Update(uint32_t dtMs) {
-    PrCamera* camera = PrecipitationMatchCamera();
+    if (PrCamera* camera = PrecipitationMatchCamera()) Update(dtMs, camera);
+}
+
+void CPrecipitationEffect::Update(uint32_t dtMs, const PrCamera* camera) {
     if (camera == nullptr) return;
     if (m_bNeedsBuild) Build();
     if (GetMesh() == nullptr) return;

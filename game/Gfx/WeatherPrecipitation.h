@@ -47,6 +47,10 @@ public:
     // Per frame: builds when needed, advances the clock, writes the shader
     // constants (nothing without a mesh).
     void Update(uint32_t dtMs);
+    // The same with a given camera (nothing without one).
+    void Update(uint32_t dtMs, const PrCamera* camera);
+    // The offset the particles have travelled (wrapped into the cube).
+    const PrPoint3& GetOffset() const { return m_kOffset; }
     // The constants of a camera (the match camera in Update; tests give one).
     void WriteConstants(const PrCamera* camera);
 

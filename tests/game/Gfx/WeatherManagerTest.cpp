@@ -256,3 +256,34 @@ TEST(WeatherPrecipitation, ConstructionDirectionAndConstants) {
     EXPECT_EQ(exclusion[8], 1.0f);
     EXPECT_EQ(field.GetConstant("CubeSize"), std::vector<float>(3, 10000.0f));
 }
+
+TEST(WeatherPrecipitation, UpdateBuildsMovesAndDrawsTheCount) {
+    KR::CPrecipitationEffect field(100);
+    field.SetDirection(PrPoint3(0, 0, -1));
+    field.SetSpeed(1000.0f);
+    field.Update(16, nullptr);  // no camera: nothing
+    EXPECT_EQ(field.GetMesh(), nullptr);
+
+    PrPointer<PrCamera> camera = new PrCamera;
+    camera->Update(0.0f);
+    field.Update(500, camera);
+    ASSERT_NE(field.GetMesh(), nullptr) << "built on the first update";
+    auto* data = dynamic_cast<PrTriShapeDynamicData*>(field.GetMesh()->GetModelData());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetActiveVertexCount(), 400u);
+    EXPECT_EQ(data->GetActiveTriangleCount(), 200u);
+    EXPECT_FLOAT_EQ(field.GetRunningTime(), 0.5f);
+
+    // A speed change moves the offset by the time since the last change at
+    // the old speed and direction.
+    const float z = field.GetOffset().z;
+    field.SetSpeed(3000.0f);
+    field.Update(500, camera);
+    EXPECT_NEAR(field.GetOffset().z - z, -500.0f, 0.01f) << "0.5 s at 1000 along -z";
+    field.SetCount(50);
+    field.Update(16, camera);
+    EXPECT_EQ(data->GetActiveVertexCount(), 200u);
+    const std::vector<float> fall = field.GetConstant("PrecipitationDirection");
+    ASSERT_EQ(fall.size(), 3u);
+    EXPECT_FLOAT_EQ(fall[2], -3000.0f);
+}
