@@ -140,6 +140,7 @@ bool CRenderer::InitSceneManagers(const Sdk::CDataTree* node) {
     if (!m_pAnimManager->InitFromFiles(m_pDataFileSystem))
         SDK_LOG(m_pLog).WriteLine("Renderer : could not start the animation manager");
     if (!InitFXManager(node)) return false;
+    if (!InitMeteoManager(node)) return false;
     // The pitch cell overlay, from the "Cells" node (defaults without one).
     m_pCellDisplay = std::make_unique<CCellDisplay>();
     if (!m_pCellDisplay->Configure(this, node->FindChild("Cells"))) {
@@ -148,15 +149,20 @@ bool CRenderer::InitSceneManagers(const Sdk::CDataTree* node) {
     }
     const Sdk::CDataTree* replay = node->FindChild("InstantReplay");
     if (replay && replay->GetChildBool("AllowInstantReplay", false)) CreateInstantReplayManager();
+    InitCompositingManager();
+    InitGuiSceneManager();
     return true;
 }
 
 void CRenderer::ReleaseSceneManagers() {
+    ReleaseGuiSceneManager();
+    ReleaseCompositingManager();
     if (m_pInstantReplay) {
         if (m_bReplayPlaying) StopInstantReplay();
         m_pInstantReplay.reset();
     }
     ReleaseFXManager();
+    ReleaseMeteoManager();
     m_pAnimReplayParticipant.reset();
     if (m_pAnimManager) {
         m_pAnimManager->Release();
@@ -178,6 +184,7 @@ void CRenderer::UpdateSceneManagers(float frameTime) {
     const uint32_t dt = frameTime > 0.0f ? static_cast<uint32_t>(frameTime) : 0u;
     if (m_bReplayPlaying && m_fClock > m_fReplayReturnTime) StopInstantReplay();
     if (m_pAnimManager && m_bAnimUpdate) m_pAnimManager->Update(dt);
+    UpdateMeteoManager(dt);
     const bool replaying = IsReplayPlaying();
     if (!replaying) {
         UpdateFXManager(dt);
@@ -189,6 +196,7 @@ void CRenderer::UpdateSceneManagers(float frameTime) {
         if (!m_bReplayPlaying) m_pCellDisplay->Update();
         if (PrNode* cells = m_pCellDisplay->GetRootNode()) cells->SetAppCulled(m_bReplayPlaying);
     }
+    UpdateGuiScenes(dt);
     if (m_pInstantReplay) m_pInstantReplay->Update(m_fClock);
     if (m_bUpdate) UpdateRoots();
     m_fClock += static_cast<float>(ScaleFrameTime(frameTime)) * 0.001f;
