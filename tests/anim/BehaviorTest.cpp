@@ -164,3 +164,24 @@ TEST(AnimBlockRefs, ResolveByIdThenByTypeInOrder) {
     refs.Resolve(nullptr);
     EXPECT_EQ(first->m_pBlock, nullptr);
 }
+
+TEST(AnimContentFiles, PipelinesAndBehaviorsParse) {
+    // The shipped files: every id bound to its class; the classes that are
+    // not registered are skipped, the built-ins stay.
+    const std::string folder = std::string(KRUNBALL_SOURCE_DIR) + "/content/Data/3d/";
+    Anim::CControllerFactory factory;
+    Anim::CPipelineLibrary pipelines;
+    EXPECT_TRUE(pipelines.LoadFile(folder + "Pipelines.xml", factory));
+    EXPECT_NE(pipelines.Find(""), nullptr);
+
+    Anim::CBehaviorLibrary behaviors;
+    for (const char* name : {"CKeyFrameBehavior", "CIdleBehavior", "CMographBehavior", "CMoCatchBehavior",
+                             "CMoThrowBehavior", "CFallBehavior"})
+        behaviors.RegisterClass(name, [] { return std::make_unique<AnimTest::CLogBehavior>(); });
+    EXPECT_TRUE(behaviors.LoadFile(folder + "Behaviors.xml"));
+    for (const char* id : {"Default", "Idle", "Mograph", "Catch", "Pass", "HandOff", "Fall"})
+        EXPECT_NE(behaviors.Find(id), nullptr) << id;
+    EXPECT_FALSE(behaviors.Find("Mograph")->IsExclusive());
+    EXPECT_TRUE(behaviors.Find("Fall")->IsExclusive());
+    EXPECT_EQ(behaviors.GetCount(), 7u);
+}

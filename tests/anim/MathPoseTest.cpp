@@ -9,14 +9,14 @@
 
 namespace {
 
-void ExpectQuatNear(const PrQuaternion& a, const PrQuaternion& b, float tolerance = 1e-5f) {
+void MathExpectQuatNear(const PrQuaternion& a, const PrQuaternion& b, float tolerance = 1e-5f) {
     EXPECT_NEAR(a.w, b.w, tolerance);
     EXPECT_NEAR(a.x, b.x, tolerance);
     EXPECT_NEAR(a.y, b.y, tolerance);
     EXPECT_NEAR(a.z, b.z, tolerance);
 }
 
-void ExpectPointNear(const PrPoint3& a, const PrPoint3& b, float tolerance = 1e-4f) {
+void MathExpectPointNear(const PrPoint3& a, const PrPoint3& b, float tolerance = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, tolerance);
     EXPECT_NEAR(a.y, b.y, tolerance);
     EXPECT_NEAR(a.z, b.z, tolerance);
@@ -38,10 +38,10 @@ TEST(AnimMaths, FromUnitVectors) {
     EXPECT_EQ(Anim::Quat::FromUnitVectors(y, -y), PrQuaternion(0, 0, 0, 1));
     EXPECT_EQ(Anim::Quat::FromUnitVectors(x, -x), PrQuaternion(0, 0, 0, 1));
     EXPECT_EQ(Anim::Quat::FromUnitVectors(z, -z), PrQuaternion(0, 1, 0, 0));
-    for (const PrPoint3& a : {y, -y, x, z, -z}) ExpectPointNear(Anim::Quat::Rotate(Anim::Quat::FromUnitVectors(a, -a), a), -a);
+    for (const PrPoint3& a : {y, -y, x, z, -z}) MathExpectPointNear(Anim::Quat::Rotate(Anim::Quat::FromUnitVectors(a, -a), a), -a);
     // The general case takes a onto b; FromVectors normalises first.
-    ExpectPointNear(Anim::Quat::Rotate(Anim::Quat::FromUnitVectors(x, y), x), y);
-    ExpectPointNear(Anim::Quat::Rotate(Anim::Quat::FromVectors({3, 0, 0}, {0, 0, 5}), x), z);
+    MathExpectPointNear(Anim::Quat::Rotate(Anim::Quat::FromUnitVectors(x, y), x), y);
+    MathExpectPointNear(Anim::Quat::Rotate(Anim::Quat::FromVectors({3, 0, 0}, {0, 0, 5}), x), z);
 }
 
 TEST(AnimMaths, NormalizeAndSlerp) {
@@ -60,24 +60,24 @@ TEST(AnimMaths, NormalizeAndSlerp) {
     const PrQuaternion p(1, 0, 0, 0), q = MathAxisTurn({0, 0, 1}, 1.2f);
     PrQuaternion mid = p + q;
     mid.Normalize();
-    ExpectQuatNear(Anim::Quat::FastSlerp(p, q, 0.5f), mid, 1e-3f);
+    MathExpectQuatNear(Anim::Quat::FastSlerp(p, q, 0.5f), mid, 1e-3f);
     EXPECT_FLOAT_EQ(Anim::Quat::FastSlerpCorrection(1.0f, 1.0f), 1.0f);
     const float k = 0.5854922f * 0.1772031f * 0.1772031f;
     EXPECT_NEAR(Anim::Quat::FastSlerpCorrection(0.25f, 1.0f), 0.25f * (k * 0.25f * (0.5f - 3.0f) + k + 1.0f), 1e-6f);
-    ExpectQuatNear(Anim::Quat::FastSlerp(p, q, 0.0f), p, 1e-3f);
-    ExpectQuatNear(Anim::Quat::FastSlerp(p, q, 1.0f), q, 1e-3f);
+    MathExpectQuatNear(Anim::Quat::FastSlerp(p, q, 0.0f), p, 1e-3f);
+    MathExpectQuatNear(Anim::Quat::FastSlerp(p, q, 1.0f), q, 1e-3f);
 }
 
 TEST(AnimMaths, RotationsAxisAngleAndTransforms) {
     const PrQuaternion q = MathAxisTurn({0, 0, 1}, 0.5f);
-    ExpectPointNear(Anim::Quat::Rotate(q, {1, 0, 0}), {std::cos(0.5f), std::sin(0.5f), 0});
+    MathExpectPointNear(Anim::Quat::Rotate(q, {1, 0, 0}), {std::cos(0.5f), std::sin(0.5f), 0});
     PrPoint3 c0, c1, c2;
     Anim::Quat::ToRotationColumns(q, c0, c1, c2);
-    ExpectPointNear(c0, Anim::Quat::Rotate(q, {1, 0, 0}));
-    ExpectPointNear(c1, Anim::Quat::Rotate(q, {0, 1, 0}));
-    ExpectQuatNear(Anim::Quat::FromRotation(Anim::Quat::ToRotation(q)), q);
+    MathExpectPointNear(c0, Anim::Quat::Rotate(q, {1, 0, 0}));
+    MathExpectPointNear(c1, Anim::Quat::Rotate(q, {0, 1, 0}));
+    MathExpectQuatNear(Anim::Quat::FromRotation(Anim::Quat::ToRotation(q)), q);
     const PrQuaternion r = MathAxisTurn({1, 0, 0}, 3.0f);
-    ExpectQuatNear(Anim::Quat::FromRotation(Anim::Quat::ToRotation(r)), r);
+    MathExpectQuatNear(Anim::Quat::FromRotation(Anim::Quat::ToRotation(r)), r);
 
     PrPoint3 axis;
     float angle = 1.0f;
@@ -86,12 +86,12 @@ TEST(AnimMaths, RotationsAxisAngleAndTransforms) {
     EXPECT_EQ(axis, PrPoint3(0, 0, 0));
     Anim::Quat::ToAxisAngle(q, axis, angle);
     EXPECT_NEAR(angle, 0.5f, 1e-5f);
-    ExpectPointNear(axis, {0, 0, 1});
+    MathExpectPointNear(axis, {0, 0, 1});
 
     const Anim::CRigidTransform t{q, {1, 2, 3}}, u{r, {-4, 0, 2}};
     const PrPoint3 p(0.5f, -1, 2);
-    ExpectPointNear(t.Compose(u).Apply(p), t.Apply(u.Apply(p)));
-    ExpectPointNear(t.Inverse().Apply(t.Apply(p)), p);
+    MathExpectPointNear(t.Compose(u).Apply(p), t.Apply(u.Apply(p)));
+    MathExpectPointNear(t.Inverse().Apply(t.Apply(p)), p);
     EXPECT_EQ(Anim::SameBytes(Anim::CRigidTransform::Identity(), Anim::CRigidTransform()), 0);
     Anim::CRigidTransform negativeZero;
     negativeZero.m_kTranslate.x = -0.0f;
@@ -167,12 +167,12 @@ TEST(AnimPose, LocalAndModelRoundTrip) {
     pose.SetLocalTranslation(1, {0, 5, 1});
     pose.ModelFromParent(1, 0);
     // Bone 1 sits 5 along the parent's turned y axis from (10, 0, 0).
-    ExpectPointNear(pose.GetModel(1).m_kTranslate,
+    MathExpectPointNear(pose.GetModel(1).m_kTranslate,
                     PrPoint3(10, 0, 0) + Anim::Quat::Rotate(parentRotation, {0, 5, 1}));
     pose.SetLocalTranslation(1, {9, 9, 9});
     pose.LocalFromParent(1, 0);
-    ExpectPointNear(pose.GetLocal(1).m_kTranslate, {0, 5, 1});
-    ExpectQuatNear(pose.GetLocal(1).m_kRotate, local);
+    MathExpectPointNear(pose.GetLocal(1).m_kTranslate, {0, 5, 1});
+    MathExpectQuatNear(pose.GetLocal(1).m_kRotate, local);
     pose.LocalFromFrame(0, {10, 0, 0}, parentRotation);
-    ExpectPointNear(pose.GetLocal(0).m_kTranslate, {0, 0, 0});
+    MathExpectPointNear(pose.GetLocal(0).m_kTranslate, {0, 0, 0});
 }
