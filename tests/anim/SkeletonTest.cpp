@@ -170,3 +170,39 @@ TEST(AnimShapes, FitClampAndText) {
     capsule.m_kHalfExtent = {1.5f, 2.0f, 3.0f};
     EXPECT_EQ(capsule.ToString(), "Capsule [ 1.5 , 2 , 3 ]");
 }
+
+namespace {
+
+class CRecordingEventTarget : public Anim::IActorEventTarget {
+public:
+    void OnActivated(PrActorManager*, uint32_t id, float, float) override { m_kEvents.push_back("A" + std::to_string(id)); }
+    void OnDeactivated(PrActorManager*, uint32_t id, float, float) override {
+        m_kEvents.push_back("D" + std::to_string(id));
+    }
+    void OnEndOfSequence(PrActorManager*, uint32_t id, float, float) override {
+        m_kEvents.push_back("E" + std::to_string(id));
+    }
+    void OnTextKey(PrActorManager*, uint32_t id, const std::string& key, float, float) override {
+        m_kEvents.push_back("K" + std::to_string(id) + key);
+    }
+    std::vector<std::string> m_kEvents;
+};
+
+} // namespace
+
+TEST(AnimKeyFrame, TheRelayForwardsEventsAndLetsGoOfItsTarget) {
+    CRecordingEventTarget target;
+    {
+        Anim::CActorManagerEventRelay relay(&target);
+        EXPECT_EQ(target.m_pRelay, &relay);
+        relay.OnActivated(nullptr, 3, 0.0f, 0.0f);
+        relay.OnDeactivated(nullptr, 4, 0.0f, 0.0f);
+        relay.OnTextKey(nullptr, 5, "start", 0.0f, 0.0f);
+        relay.OnEndOfSequence(nullptr, 6, 0.0f, 0.0f);
+    }
+    EXPECT_EQ(target.m_pRelay, nullptr);
+    EXPECT_EQ(target.m_kEvents, (std::vector<std::string>{"A3", "D4", "K5start", "E6"}));
+    // Without a key-frame data record: no sequence length and no target.
+    EXPECT_EQ(Anim::CKeyFrameController::SequenceLength(nullptr, 0), 0.0f);
+    EXPECT_FALSE(Anim::CKeyFrameController::IsTargetPlaying(nullptr));
+}
