@@ -6,6 +6,7 @@
 
 #include "game/App/GameVariables.h"
 #include "game/DB/Database.h"
+#include "game/DB/Schema.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
 #include "game/Manager/ManagerMatch.h"
 #include "game/Manager/ManagerTeam.h"
@@ -109,6 +110,39 @@ TEST_F(ContentManagerTest, ClearMatchTeamsEmptiesTheCopiesThatExist) {
     EXPECT_EQ(Rows(database, "Player_Listing"), 1);
     CDatabase closed;
     EXPECT_FALSE(match.ClearMatchTeams(&closed));
+}
+
+} // namespace
+} // namespace Test
+
+namespace Test {
+namespace {
+
+TEST(MatchSchemaConstantsTest, TablesAndColumnsOfTheMatchManager) {
+    using namespace KR;
+    EXPECT_EQ(DBTable_AI_Formations(), "AI_Formations");
+    EXPECT_EQ(DBTable_Stadiums(), "Stadiums");
+    EXPECT_EQ(DBTable_Inducement_Types(), "Inducement_Types");
+    EXPECT_EQ(DBTable_Training_Intensity_Types(), "Training_Intensity_Types");
+    EXPECT_EQ(DBTable_Training_Load_Types(), "Training_Load_Types");
+    EXPECT_EQ(DBTable_Inducements_Listing(), "Inducements_Listing");
+    EXPECT_EQ(DBTable_Equipment_Visuals(), "Equipment_Visuals");
+    // Each descriptor is the column at its position in the tables that use it.
+    const std::pair<const char*, CDBColumn> uses[] = {
+        {"Training_Intensity_Types", DBColumn_Modifier_fProgressSpeed_2()},
+        {"Training_Load_Types", DBColumn_Modifier_fDuration_3()},
+        {"Inducements_Listing", DBColumn_idInducements_1()},
+        {"Inducements_Listing", DBColumn_iNb_2()},
+        {"Inducements_Listing", DBColumn_idPlayer_Listing_3()},
+        {"Inducements_Listing", DBColumn_bSuccessful_4()},
+        {"Equipment_Visuals", DBColumn_iSet_1()},
+    };
+    for (const auto& [table, column] : uses) {
+        SCOPED_TRACE(column.GetName());
+        const SDBTableSchema* schema = FindDBTableSchema(table);
+        ASSERT_NE(schema, nullptr);
+        EXPECT_EQ(schema->FindColumn(column.GetName()), column.GetIndex());
+    }
 }
 
 } // namespace
