@@ -86,6 +86,16 @@ TEST(MatchWinCommandTest, TheOtherSideConcedesAndAStoryCountsItWon) {
     EXPECT_EQ(CGameVariables::GetInt("StoryWon", 0), 1);
 }
 
+TEST(MatchPlayerIdsTest, FreshIdentifiersPerMatch) {
+    CManagerMatch match;
+    match.ResetTeams();
+    EXPECT_EQ(match.NewPlayerId(), 1);
+    EXPECT_EQ(match.NewPlayerId(), 2);
+    EXPECT_EQ(match.NewPlayerId(), 3);
+    match.ResetTeams();
+    EXPECT_EQ(match.NewPlayerId(), 1);
+}
+
 TEST_F(ContentManagerTest, ClearMatchTeamsEmptiesTheCopiesThatExist) {
     ASSERT_TRUE(Start()) << Dump();
     const CManagerMatch& match = *m_manager->GetManagerMatch();
