@@ -99,6 +99,29 @@ TEST_F(StandingsTest, RecordsAreCreatedInTheChampionshipOnly) {
     EXPECT_EQ(Count("Database not loaded"), 2);
 }
 
+TEST_F(StandingsTest, TheMatchDatabaseReadsTheSidesCopies) {
+    CDatabase* match = m_set.GetUser(CDatabaseSet::USER_MATCH);
+    ASSERT_TRUE(match->OpenMemory());
+    std::string sql;
+    int mvp = 10;
+    for (const char* prefix : {"Home_", "Away_", ""}) {
+        const std::string table = std::string(prefix) + "Statistics_Players";
+        sql += "CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, idPlayer_Listing, iMatchPlayed, iMVP);" +
+               "INSERT INTO " + table + " VALUES (1, 5, 1, " + std::to_string(mvp) + ");";
+        mvp += 10;
+    }
+    ASSERT_TRUE(RunScript(*match, sql));
+    for (const auto& [side, mvp] : {std::pair{0, 10}, std::pair{1, 20}, std::pair{-1, 30}}) {
+        CDBRow row(DBColumnCount_Statistics_Players);
+        ASSERT_TRUE(m_pStatistics->GetPlayerStatistics(5, match, &row, side)) << Dump();
+        EXPECT_EQ(row.GetIntAt(3), mvp) << side;
+    }
+    // Any other database has no sides.
+    CDBRow row(DBColumnCount_Statistics_Players);
+    ASSERT_TRUE(m_pStatistics->GetPlayerStatistics(5, m_pChampionship, &row, 0));
+    EXPECT_EQ(Rows(*m_pChampionship, "Statistics_Players"), 1);
+}
+
 TEST_F(StandingsTest, MatchesAccumulateWithRunningAverages) {
     const int team = 3;
     // Ratings 6 then 9: average 7, best 9; possession -3 then 0: -1 (toward zero).
