@@ -262,6 +262,8 @@ TEST_F(StandingsTest, ResultsAndPositionsOfAGroup) {
     ASSERT_TRUE(m_pRanking->AddDraw(4, m_pChampionship, 1, 2, 1));
     ASSERT_TRUE(m_pRanking->AddWin(9, m_pChampionship, 1, 2, 3));  // no row: nothing created
     EXPECT_EQ(Rows(*m_pChampionship, "Team_Rankings"), 4);
+    EXPECT_FALSE(m_pRanking->AddMatchResult(1, m_pChampionship, 1, 2, 3, DBColumn_iPoints_5()));
+    EXPECT_EQ(Count("Unknown column iPoints"), 1);
     ASSERT_TRUE(m_pRanking->UpdateGroupRanking(1)) << Dump();
     std::vector<int32_t> order;
     ASSERT_TRUE(m_pRanking->GetGroupTeamIds(m_pChampionship, 1, 2, 0, &order));
