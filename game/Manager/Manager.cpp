@@ -161,6 +161,9 @@ bool CManager::Init(const Sdk::CDataTree* node) {
             GetManagerTeam()->SetManagerCharacter(GetManagerCharacter());
             GetManagerTeam()->SetManagerChampionship(GetManagerChampionship());
         }
+        // Statistics and standings rows are created only in the championship's
+        // database; season 0 stands for its current season.
+        if (kind == MANAGER_STATISTICS) GetManagerStatistics()->SetManagerChampionship(GetManagerChampionship());
         if (kind == MANAGER_RANKING) {
             GetManagerRanking()->SetManagerChampionship(GetManagerChampionship());
             if (GetManagerTeam()) GetManagerTeam()->SetManagerRanking(GetManagerRanking());
