@@ -82,8 +82,18 @@ int LuaRendererMutate(lua_State*) {
     return 1;
 }
 
-// The functions whose systems (instant replays, effects, GUI scenes, the
-// match scene's lights) are not part of the renderer yet.
+int LuaRendererInstantReplay(lua_State*) {
+    if (CRenderer* renderer = CRenderer::GetCurrent()) renderer->StartInstantReplay(0.0f);
+    return 1;
+}
+
+int LuaRendererResetSystems(lua_State*) {
+    if (CRenderer* renderer = CRenderer::GetCurrent()) renderer->ResetSystems(true);
+    return 1;
+}
+
+// The functions whose systems (GUI scenes, the match scene's lights) are not
+// part of the renderer yet.
 int LuaRendererNotYet(lua_State*) { return 1; }
 
 } // namespace
@@ -92,8 +102,8 @@ void CRenderer::RegisterScriptFunctions() {
     Sdk::CScriptLua* script = Sdk::CScriptLua::GetCurrent();
     if (script == nullptr) return;
     const lua_CFunction functions[14] = {
-        &LuaRendererNotYet, &LuaRendererLOD, &LuaRendererCursor, &LuaRendererCursorAnim,
-        &LuaRendererUpdateSelected, &LuaRendererNotYet, &LuaRendererNotYet, &LuaRendererNotYet,
+        &LuaRendererInstantReplay, &LuaRendererLOD, &LuaRendererCursor, &LuaRendererCursorAnim,
+        &LuaRendererUpdateSelected, &LuaRendererResetSystems, &LuaRendererNotYet, &LuaRendererNotYet,
         &LuaRendererNotYet, &LuaRendererNotYet, &LuaRendererNotYet, &LuaRendererNotYet,
         &LuaRendererMutate, &LuaRendererEnableGui,
     };
