@@ -201,8 +201,10 @@ bool CRenderer::Init(const Sdk::CDataTree* node, Sdk::CFileSystem* dataFileSyste
         m_pObjectLoader->ClearSearchSettings();
         m_pObjectLoader->AddTextureFolder("Textures");
     }
-    // 12, 14, 15. Effects, their roots below the scene root and in the update list.
+    // 12 - 15. Effects and weather, their roots below the scene root and in
+    // the update list (effect nodes kinds 0 and 2, weather kind 0).
     if (!InitFXManager(node)) return false;
+    if (!InitMeteoManager(node)) return false;
     m_spSceneRoot->Update(0.0f);
     m_spSceneRoot->UpdatePropertiesDownward();
     m_spSceneRoot->UpdateEffects();
@@ -240,7 +242,10 @@ bool CRenderer::Init(const Sdk::CDataTree* node, Sdk::CFileSystem* dataFileSyste
     m_bDebugLines = CGameVariables::GetBool("DebugLines", m_bDebugLines);
     // 22.
     ProcessUserData();
-    // 23. The 3-D helpers (not on the handheld platform).
+    // 23. Compositing (desktop only), GUI 3-D scenes and 3-D helpers (not on
+    // the handheld platform).
+    InitCompositingManager();
+    InitGuiSceneManager();
     if (!IsGamePlatform(COptions::kPlatformHandheld)) Create3DHelpers();
     // 24.
     m_fClock = 0.0f;
@@ -350,10 +355,13 @@ void CRenderer::Release() {
         m_pArrow->Release();
         m_pArrow.reset();
     }
+    ReleaseGuiSceneManager();
+    ReleaseCompositingManager();
     // 3.
     if (m_bInitialized) PrTexture::SetErrorImageHook(nullptr);
     // 4. - 6.
     ReleaseFXManager();
+    ReleaseMeteoManager();
     if (m_pGlowManager) {
         m_pGlowManager->Release();
         m_pGlowManager.reset();
@@ -426,6 +434,8 @@ bool CRenderer::Update(const uint32_t* frameMs) {
     }
     // 7.
     if (m_pAnimManager && m_bAnimUpdate) m_pAnimManager->UpdateMs(step);
+    // 8.
+    UpdateMeteoManager(frame);
     // 9.
     if (!playing) {
         UpdateFXManager(frame);
@@ -439,6 +449,8 @@ bool CRenderer::Update(const uint32_t* frameMs) {
         if (!m_bReplayPlaying) m_pCellDisplay->Update();
         SetHidden(m_pCellDisplay->GetRootNode(), m_bReplayPlaying);
     }
+    // 11.
+    UpdateGuiScenes(frame);
     // 13.
     if (PrNode* arrow = GetArrowNode()) SetHidden(arrow, m_iArrowShowCount <= 0);
     m_iArrowShowCount = 0;
@@ -456,7 +468,7 @@ bool CRenderer::Update(const uint32_t* frameMs) {
 void CRenderer::ResetSystems(bool resetGuiScenes) {
     if (!m_bResetEnabled) return;
     Sdk::CLogBlock block(m_pLog, "Reset rendering systems");
-    (void)resetGuiScenes;
+    if (resetGuiScenes) ResetGuiSceneManager();
     if (m_pArrow) {
         if (Gfx::CObject* model = m_pArrow->GetModel()) model->Unload();
     }
@@ -464,6 +476,7 @@ void CRenderer::ResetSystems(bool resetGuiScenes) {
         // The shadow step keeps no projected quads between frames: nothing to clear.
         SDK_LOG(m_pLog).WriteLine("Clear Shadow Quads");
     }
+    ResetCompositingManager();
     if (m_p3DHelpers) {
         SDK_LOG(m_pLog).WriteLine("Reset 3D Helpers");
         // Both models come back with the helpers, so waypoints show in every match.

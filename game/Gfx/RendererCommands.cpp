@@ -92,8 +92,18 @@ int LuaRendererResetSystems(lua_State*) {
     return 1;
 }
 
-// The functions whose systems (GUI scenes, the match scene's lights) are not
-// part of the renderer yet.
+int LuaRendererRemoveGuiScenes(lua_State*) {
+    if (CRenderer* renderer = CRenderer::GetCurrent()) renderer->RemoveGuiScenes();
+    return 1;
+}
+
+int LuaRendererResetGuiSceneManager(lua_State*) {
+    if (CRenderer* renderer = CRenderer::GetCurrent()) renderer->ResetGuiSceneManager();
+    return 1;
+}
+
+// The functions whose systems (the match scene's lights) are not part of the
+// renderer yet.
 int LuaRendererNotYet(lua_State*) { return 1; }
 
 } // namespace
@@ -103,7 +113,8 @@ void CRenderer::RegisterScriptFunctions() {
     if (script == nullptr) return;
     const lua_CFunction functions[14] = {
         &LuaRendererInstantReplay, &LuaRendererLOD, &LuaRendererCursor, &LuaRendererCursorAnim,
-        &LuaRendererUpdateSelected, &LuaRendererResetSystems, &LuaRendererNotYet, &LuaRendererNotYet,
+        &LuaRendererUpdateSelected, &LuaRendererResetSystems, &LuaRendererRemoveGuiScenes,
+        &LuaRendererResetGuiSceneManager,
         &LuaRendererNotYet, &LuaRendererNotYet, &LuaRendererNotYet, &LuaRendererNotYet,
         &LuaRendererMutate, &LuaRendererEnableGui,
     };
