@@ -34,7 +34,7 @@ class CRandom;
 namespace KR {
 
 class CDatabase;
-class CMatchCharacterInfo;
+struct CMatchCharacterInfo;
 struct CFXHandle;
 
 // The record a menu scene gets per figure: the model, the slot node, the
@@ -58,6 +58,13 @@ struct CBoneScaleList {
     std::string m_strRoot = "Bip01";
     std::vector<std::pair<std::string, float>> m_kScales;
 };
+
+// Posts one match-loading update message to the game actor (none without
+// a game).
+void PostMatchLoadUpdate();
+// The file exists on disk as given, in the game's files or in the current
+// game renderer's data files.
+bool SceneFileExists(const std::string& path);
 
 namespace CharacterModelBuilder {
 

@@ -43,6 +43,13 @@ public:
     static constexpr int32_t kNoDecal = -1;
     static constexpr int32_t kStateCount = 36;
     static constexpr int32_t kStateEmpty = 12;
+    // The codes the refresh gives.
+    static constexpr int32_t kStateGrid = 14;
+    static constexpr int32_t kStateTeamAlreadyUsed = 21;
+    static constexpr int32_t kStateTeamNotUsed = 23;
+    static constexpr int32_t kStateOpponent = 26;
+    static constexpr int32_t kStateOpponentAllowedMove = 27;
+    static constexpr int32_t kStateTackleZone = 35;
     // The cell kinds, by state number.
     static const char* const kStateNames[kStateCount];
     // The tile window's model.
