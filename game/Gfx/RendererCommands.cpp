@@ -83,6 +83,16 @@ int LuaRendererMutate(lua_State*) {
     return 1;
 }
 
+int LuaRendererInstantReplay(lua_State*) {
+    if (CRenderer* renderer = CRenderer::GetCurrent()) renderer->StartInstantReplay(0.0f);
+    return 1;
+}
+
+int LuaRendererResetSystems(lua_State*) {
+    if (CRenderer* renderer = CRenderer::GetCurrent()) renderer->ResetSystems(true);
+    return 1;
+}
+
 // The stadium functions: they act on the current match's stadium.
 double ScriptNumberArgAt(int index) {
     Sdk::CScriptLua* script = Sdk::CScriptLua::GetCurrent();
@@ -114,8 +124,7 @@ int LuaRendererLogDimmer(lua_State*) {
     return 1;
 }
 
-// The functions whose systems (instant replays, effects, GUI scenes) are
-// not part of the renderer yet.
+// The functions whose systems (GUI scenes) are not part of the renderer yet.
 int LuaRendererNotYet(lua_State*) { return 1; }
 
 } // namespace
@@ -124,8 +133,8 @@ void CRenderer::RegisterScriptFunctions() {
     Sdk::CScriptLua* script = Sdk::CScriptLua::GetCurrent();
     if (script == nullptr) return;
     const lua_CFunction functions[14] = {
-        &LuaRendererNotYet, &LuaRendererLOD, &LuaRendererCursor, &LuaRendererCursorAnim,
-        &LuaRendererUpdateSelected, &LuaRendererNotYet, &LuaRendererNotYet, &LuaRendererNotYet,
+        &LuaRendererInstantReplay, &LuaRendererLOD, &LuaRendererCursor, &LuaRendererCursorAnim,
+        &LuaRendererUpdateSelected, &LuaRendererResetSystems, &LuaRendererNotYet, &LuaRendererNotYet,
         &LuaRendererSetAppCulled, &LuaRendererSetDimmer, &LuaRendererSetLightColor, &LuaRendererLogDimmer,
         &LuaRendererMutate, &LuaRendererEnableGui,
     };
