@@ -16,6 +16,11 @@
 #include "game/Gfx/Renderer.h"
 #include "game/Manager/Manager.h"
 #include "game/Manager/ManagerMatch.h"
+#include "Sdk/Script/ScriptLua.h"
+#include "game/Game/Actors/Game/ActorGame.h"
+#include "game/Game/Actors/PlayerTeam/ActorPlayerTeam.h"
+#include "game/Game/Actors/Team/ActorTeam.h"
+#include "game/Game/Match/Cell.h"
 
 namespace KR {
 
@@ -79,7 +84,11 @@ Sdk::CRandomGenerator& FallbackEffectRandom() {
 CFXEffect::CFXEffect() = default;
 CFXEffect::~CFXEffect() = default;
 
-CFXManager::CFXManager() = default;
+CFXManager::CFXManager() {
+    // Every manager registers the script function again under the same name.
+    if (Sdk::CScriptLua* script = Sdk::CScriptLua::GetCurrent())
+        script->RegisterFunction("FXSpawn", &CFXManager::ScriptFXSpawn);
+}
 
 CFXManager::~CFXManager() { Release(); }
 
@@ -369,6 +378,85 @@ int32_t CFXManager::GetUnitCap() const { return m_apSpawners[0] ? m_apSpawners[0
 
 uint32_t CFXManager::GetActiveUnitCount() const {
     return m_apSpawners[0] ? static_cast<uint32_t>(m_apSpawners[0]->GetActiveList().size()) : 0u;
+}
+
+// ------------------------------------------------------------ fire-and-forget spawns
+
+namespace {
+
+bool FxCellPoint(const CCell* cell, PrPoint3& point) {
+    if (cell == nullptr) return false;
+    const SPitchPoint centre = cell->GetCentre();
+    point = PrPoint3(centre.x, centre.y, 0.0f);
+    return true;
+}
+
+} // namespace
+
+void CFXManager::SpawnOnCellTurned(int32_t kind, const CCell* cell, float extraAngle, PrAVObject* model) {
+    PrPoint3 point;
+    if (FxCellPoint(cell, point)) SpawnDetached(kind, point, 0.0f, extraAngle, model);
+}
+void CFXManager::SpawnOnCellRaised(int32_t kind, const CCell* cell, float extraHeight, PrAVObject* model) {
+    PrPoint3 point;
+    if (FxCellPoint(cell, point)) SpawnDetached(kind, point, extraHeight, 0.0f, model);
+}
+void CFXManager::SpawnAtTurned(int32_t kind, const PrPoint3& point, float extraAngle, PrAVObject* model) {
+    SpawnDetached(kind, point, 0.0f, extraAngle, model);
+}
+void CFXManager::SpawnAtRaised(int32_t kind, const PrPoint3& point, float extraHeight, PrAVObject* model) {
+    SpawnDetached(kind, point, extraHeight, 0.0f, model);
+}
+void CFXManager::SpawnAt(int32_t kind, const PrPoint3& point, PrAVObject* model) {
+    SpawnDetached(kind, point, 0.0f, 0.0f, model);
+}
+void CFXManager::SpawnAt2DTurned(int32_t kind, const float point[2], float extraAngle, PrAVObject* model) {
+    SpawnDetached(kind, PrPoint3(point[0], point[1], 0.0f), 0.0f, extraAngle, model);
+}
+void CFXManager::SpawnAt2DRaised(int32_t kind, const float point[2], float extraHeight, PrAVObject* model) {
+    SpawnDetached(kind, PrPoint3(point[0], point[1], 0.0f), extraHeight, 0.0f, model);
+}
+void CFXManager::SpawnAt2D(int32_t kind, const float point[2], PrAVObject* model) {
+    SpawnDetached(kind, PrPoint3(point[0], point[1], 0.0f), 0.0f, 0.0f, model);
+}
+void CFXManager::SpawnOnCell(int32_t kind, const CCell* cell, PrAVObject* model) {
+    SpawnOnCellTurned(kind, cell, 0.0f, model);
+}
+void CFXManager::SpawnNamedAt(const std::string& kind, const PrPoint3& point, PrAVObject* model) {
+    SpawnAt(FXKindFromName(kind), point, model);
+}
+void CFXManager::SpawnNamedAt2D(const std::string& kind, const float point[2], PrAVObject* model) {
+    SpawnAt2D(FXKindFromName(kind), point, model);
+}
+void CFXManager::SpawnNamedOnCell(const std::string& kind, const CCell* cell, PrAVObject* model) {
+    SpawnOnCell(FXKindFromName(kind), cell, model);
+}
+
+void CFXManager::SpawnForScript(const std::string& name, const CCell* cell) {
+    if (cell == nullptr) return;
+    const int32_t kind = GetEffectIndex(name);
+    SpawnOnCellTurned(kind == -1 ? 0 : kind, cell, 0.0f, nullptr);
+}
+
+int CFXManager::ScriptFXSpawn(lua_State*) {
+    Sdk::CScriptLua* script = Sdk::CScriptLua::GetCurrent();
+    const std::string name = script ? script->GetStringArg(0) : std::string();
+    CRenderer* renderer = CRenderer::GetCurrent();
+    CFXManager* manager = renderer ? renderer->GetFXManager() : nullptr;
+    if (manager == nullptr) return 1;
+    // The selected character of the first team's player team, else of the second's.
+    CGame* game = CGame::GetInstance();
+    CActorGame* actor = game ? game->GetActorGame() : nullptr;
+    const CCell* cell = nullptr;
+    for (size_t team = 0; actor && team < 2 && cell == nullptr; ++team) {
+        CActorTeam* teamActor = actor->GetTeam(team);
+        CActorPlayerTeam* players = teamActor ? teamActor->GetPlayerTeam() : nullptr;
+        CActorCharacter* character = players ? players->GetSelectedCharacter() : nullptr;
+        if (character) cell = character->GetCell();
+    }
+    // The cell under the cursor comes with cursor picking of cells.
+    manager->SpawnForScript(name, cell);
+    return 1;
 }
 
 } // namespace KR

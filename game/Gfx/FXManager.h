@@ -20,6 +20,7 @@
 
 class PrNode;
 class PrAVObject;
+struct lua_State;
 
 namespace Gfx {
 struct CFXDesc;
@@ -36,6 +37,7 @@ namespace KR {
 
 class CActorBall;
 class CActorCharacter;
+class CCell;
 class CRenderer;
 
 // One loaded effect: its variants and the settings its nodes give.
@@ -60,6 +62,9 @@ struct CFXEffect {
     // cannot occur in the loaded match).
     int32_t m_iMaxInstances = 1;
 };
+
+// The name the effects manager's callers give an effect kind.
+using CFXKind = CFXEffect;
 
 // What a started (or described) effect is: a plain value. Copies share the
 // instance; destroying a handle never ends it (StopEffect does).
@@ -127,6 +132,65 @@ public:
     bool SpawnMutationEffect(const std::string& name, const void* object, CFXHandle* handle);
     bool SpawnMutationEffectFromNode(const Sdk::CDataTree* node, const void* object, CFXHandle* handle);
 
+    // ---- fire-and-forget spawns (the effect plays to its end). Positions in
+    // metres; a cell or a 2D point lies at height 0; a null cell spawns
+    // nothing; a kind outside 0-110 or without variants spawns nothing; a
+    // model and the kind's bone place the effect at that bone. Every spawn
+    // of a kind with variants draws one number of the general generator.
+    void SpawnOnCellTurned(int32_t kind, const CCell* cell, float extraAngle, PrAVObject* model);
+    void SpawnOnCellRaised(int32_t kind, const CCell* cell, float extraHeight, PrAVObject* model);
+    void SpawnAtTurned(int32_t kind, const PrPoint3& point, float extraAngle, PrAVObject* model);
+    void SpawnAtRaised(int32_t kind, const PrPoint3& point, float extraHeight, PrAVObject* model);
+    void SpawnAt(int32_t kind, const PrPoint3& point, PrAVObject* model);
+    void SpawnAt2DTurned(int32_t kind, const float point[2], float extraAngle, PrAVObject* model);
+    void SpawnAt2DRaised(int32_t kind, const float point[2], float extraHeight, PrAVObject* model);
+    void SpawnAt2D(int32_t kind, const float point[2], PrAVObject* model);
+    void SpawnOnCell(int32_t kind, const CCell* cell, PrAVObject* model);
+    void SpawnNamedAt(const std::string& kind, const PrPoint3& point, PrAVObject* model);
+    void SpawnNamedAt2D(const std::string& kind, const float point[2], PrAVObject* model);
+    void SpawnNamedOnCell(const std::string& kind, const CCell* cell, PrAVObject* model);
+
+    // ---- the handle family under the names the renderer's callers use
+    CFXHandle MakeHandleOnBall(int32_t kind, const CActorBall* ball, float angle) {
+        return DescribeEffectOnBall(kind, ball, angle);
+    }
+    CFXHandle MakeHandleOnCharacter(int32_t kind, const CActorCharacter* character, float angle) {
+        return DescribeEffectOnCharacter(kind, character, angle);
+    }
+    CFXHandle MakeHandleAt(int32_t kind, const PrPoint3& point, float angle) { return DescribeEffect(kind, point, angle); }
+    CFXHandle MakeNamedHandleAt(const std::string& kind, const PrPoint3& point, float angle) {
+        return DescribeEffect(kind, point, angle);
+    }
+    CFXHandle MakeHandleAt2D(int32_t kind, const float point[2], float angle) {
+        return DescribeEffect2D(kind, point[0], point[1], angle);
+    }
+    CFXHandle MakeNamedHandleAt2D(const std::string& kind, const float point[2], float angle) {
+        return DescribeEffect2D(kind, point[0], point[1], angle);
+    }
+    CFXHandle StartOnBall(int32_t kind, const CActorBall* ball, float angle) { return SpawnEffectOnBall(kind, ball, angle); }
+    CFXHandle StartOnCharacter(int32_t kind, const CActorCharacter* character, float angle) {
+        return SpawnEffectOnCharacter(kind, character, angle);
+    }
+    CFXHandle StartAt(int32_t kind, const PrPoint3& point, float angle) { return SpawnEffect(kind, point, angle); }
+    CFXHandle StartNamedAt(const std::string& kind, const PrPoint3& point, float angle) {
+        return SpawnEffect(kind, point, angle);
+    }
+    CFXHandle StartAt2D(int32_t kind, const float point[2], float angle) {
+        return SpawnEffect2D(kind, point[0], point[1], angle);
+    }
+    CFXHandle StartNamedAt2D(const std::string& kind, const float point[2], float angle) {
+        return SpawnEffect2D(kind, point[0], point[1], angle);
+    }
+    void Stop(CFXHandle& handle) { StopEffect(handle); }
+    void StopAll() { ClearEffects(); }
+
+    // The script function "FXSpawn" (kind name): the kind on the selected
+    // character's cell, else on the cell under the cursor; a name of no kind
+    // spawns kind 0. The cell is given by the caller here (tests); null does
+    // nothing.
+    static int ScriptFXSpawn(lua_State* state);
+    void SpawnForScript(const std::string& name, const CCell* cell);
+
     PrNode* GetFirstRoot() const;
     PrNode* GetSecondRoot() const;
     int32_t GetUnitCap() const;
@@ -149,5 +213,8 @@ private:
     std::vector<std::unique_ptr<CFXEffect>> m_kEffects;
     float m_fEffectsTime = 0.0f;
 };
+
+// The kind index 0-110 of a name (any case); -1 for a name of no kind.
+inline int32_t FXKindFromName(const std::string& name) { return CFXManager::GetEffectIndex(name); }
 
 } // namespace KR

@@ -203,6 +203,8 @@ bool CRenderer::Init(const Sdk::CDataTree* node, Sdk::CFileSystem* dataFileSyste
     }
     // 12, 14, 15. Effects, their roots below the scene root and in the update list.
     if (!InitFXManager(node)) return false;
+    // 13. The weather.
+    if (!InitMeteoManager(node)) return false;
     m_spSceneRoot->Update(0.0f);
     m_spSceneRoot->UpdatePropertiesDownward();
     m_spSceneRoot->UpdateEffects();
@@ -221,6 +223,9 @@ bool CRenderer::Init(const Sdk::CDataTree* node, Sdk::CFileSystem* dataFileSyste
         SDK_LOG(m_pLog).WriteLine("Renderer : could not create the cell display");
         return false;
     }
+    // Compositing and the GUI 3-D scenes (not fatal).
+    InitCompositingManager();
+    InitGuiSceneManager();
     // 19. The camera of 2-D overlays.
     auto* overlay = new PrScreenSpaceCamera;
     m_spScreenSpaceCamera = overlay;
@@ -352,8 +357,11 @@ void CRenderer::Release() {
     }
     // 3.
     if (m_bInitialized) PrTexture::SetErrorImageHook(nullptr);
+    ReleaseGuiSceneManager();
+    ReleaseCompositingManager();
     // 4. - 6.
     ReleaseFXManager();
+    ReleaseMeteoManager();
     if (m_pGlowManager) {
         m_pGlowManager->Release();
         m_pGlowManager.reset();
@@ -426,6 +434,8 @@ bool CRenderer::Update(const uint32_t* frameMs) {
     }
     // 7.
     if (m_pAnimManager && m_bAnimUpdate) m_pAnimManager->UpdateMs(step);
+    // 8.
+    UpdateMeteoManager(frame);
     // 9.
     if (!playing) {
         UpdateFXManager(frame);
@@ -439,6 +449,8 @@ bool CRenderer::Update(const uint32_t* frameMs) {
         if (!m_bReplayPlaying) m_pCellDisplay->Update();
         SetHidden(m_pCellDisplay->GetRootNode(), m_bReplayPlaying);
     }
+    // 11.
+    UpdateGuiScenes(frame);
     // 13.
     if (PrNode* arrow = GetArrowNode()) SetHidden(arrow, m_iArrowShowCount <= 0);
     m_iArrowShowCount = 0;
@@ -456,7 +468,8 @@ bool CRenderer::Update(const uint32_t* frameMs) {
 void CRenderer::ResetSystems(bool resetGuiScenes) {
     if (!m_bResetEnabled) return;
     Sdk::CLogBlock block(m_pLog, "Reset rendering systems");
-    (void)resetGuiScenes;
+    if (resetGuiScenes) RemoveGuiScenes();
+    ResetCompositingManager();
     if (m_pArrow) {
         if (Gfx::CObject* model = m_pArrow->GetModel()) model->Unload();
     }

@@ -69,6 +69,11 @@ class CCellDisplay;
 class CGlowManager;
 class CInstantReplayManager;
 class IReplayParticipant;
+class CMeteoManager;
+class CCompositingManager;
+namespace Win32 {
+class C3DSceneGUIManager;
+}
 // The display mode the renderer starts in (the user options' own record).
 class C3DVideoMode;
 
@@ -217,6 +222,36 @@ public:
     // The frame time scaled by the game's five time factors, in whole ms.
     static uint32_t ScaleFrameTime(float frameTimeMs);
 
+    // ---- weather, compositing and GUI 3-D scenes (RendererFX.cpp)
+    CMeteoManager* GetMeteoManager() const { return m_pMeteoManager.get(); }
+    CCompositingManager* GetCompositingManager() const { return m_pCompositingManager.get(); }
+    Win32::C3DSceneGUIManager* GetGuiSceneManager() const { return m_pGuiSceneManager.get(); }
+    // The weather: made and loaded from the child "Meteo" of the node (the
+    // load's result is ignored); its root goes below the scene root and into
+    // the update roots (mode 0). False only when it cannot be made.
+    bool InitMeteoManager(const Sdk::CDataTree* node);
+    // Its root out of the update roots and the scene, cleared and deleted.
+    void ReleaseMeteoManager();
+    void UpdateMeteoManager(uint32_t frameMs);
+    // The compositing manager (the desktop platform only): made and
+    // initialised, none when its Init fails.
+    void InitCompositingManager();
+    // Logs "Reset Compositing Manager", then released and initialised
+    // again (deleted when that fails); nothing without one.
+    void ResetCompositingManager();
+    void ReleaseCompositingManager();
+    // The GUI 3-D scene manager: made and initialised (logs the block
+    // "GUI Scenes preloading").
+    void InitGuiSceneManager();
+    // Released and initialised again ("RendererReset3DSceneGuiManager").
+    void ResetGuiSceneManager();
+    // Every GUI 3-D scene removed ("RendererRemoveGuiScenes").
+    void RemoveGuiScenes();
+    void ReleaseGuiSceneManager();
+    // The frame's GUI scenes: at most one pending scene built, then the
+    // figures' animations.
+    void UpdateGuiScenes(uint32_t frameMs);
+
     // ---- picking
     // The scene side of an actor: its model's root node (the ball's: its
     // thrown object's node), for the ball whether its flight has landed, and
@@ -333,6 +368,16 @@ private:
     void OnToggleAnimUpdate(const Sdk::InputCommandEvent&);
     void OnToggleDrawPrimitive(const Sdk::InputCommandEvent&);
     void OnToggleGlow(const Sdk::InputCommandEvent&);
+
+    // Weather, compositing and GUI 3-D scenes (deleted in RendererFX.cpp).
+    struct SceneServiceDeleter {
+        void operator()(CMeteoManager* manager) const;
+        void operator()(CCompositingManager* manager) const;
+        void operator()(Win32::C3DSceneGUIManager* manager) const;
+    };
+    std::unique_ptr<CMeteoManager, SceneServiceDeleter> m_pMeteoManager;
+    std::unique_ptr<CCompositingManager, SceneServiceDeleter> m_pCompositingManager;
+    std::unique_ptr<Win32::C3DSceneGUIManager, SceneServiceDeleter> m_pGuiSceneManager;
 
     // The mode the 3-D device runs in (the kit keeps a pointer to it).
     Sdk::C3DVideoMode m_kVideoMode;

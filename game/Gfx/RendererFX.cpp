@@ -1,5 +1,8 @@
 // KR::CRenderer: the effects manager (created from "FX", its two roots below
-// the scene root and in the update roots) and the replay participants.
+// the scene root and in the update roots), the replay participants, and the
+// weather, compositing and GUI 3-D scene managers.
+
+#include <new>
 
 #include "Gfx/FXSpawner.h"
 #include "Sdk/Common/Log.h"
@@ -7,9 +10,13 @@
 #include "engine3d/main/PrNode.h"
 #include "game/Gfx/AnimManager.h"
 #include "game/Gfx/AnimManagerRecorder.h"
+#include "game/App/Game.h"
+#include "game/Gfx/CompositingManager.h"
 #include "game/Gfx/FXManager.h"
+#include "game/Gfx/GuiScenes.h"
 #include "game/Gfx/InstantReplayManager.h"
 #include "game/Gfx/Renderer.h"
+#include "game/Gfx/WeatherManager.h"
 
 namespace KR {
 
@@ -104,6 +111,99 @@ void CRenderer::CollectReplayParticipants(int group, std::vector<IReplayParticip
         // the actors hold their scene objects.
         break;
     }
+}
+
+// ------------------------------------------------------------ weather
+
+void CRenderer::SceneServiceDeleter::operator()(CMeteoManager* manager) const { delete manager; }
+void CRenderer::SceneServiceDeleter::operator()(CCompositingManager* manager) const { delete manager; }
+void CRenderer::SceneServiceDeleter::operator()(Win32::C3DSceneGUIManager* manager) const { delete manager; }
+
+bool CRenderer::InitMeteoManager(const Sdk::CDataTree* node) {
+    ReleaseMeteoManager();
+    m_pMeteoManager.reset(new (std::nothrow) CMeteoManager);
+    if (!m_pMeteoManager) return false;
+    m_pMeteoManager->LoadSettings(node ? node->FindChild("Meteo") : nullptr);
+    if (PrNode* root = m_pMeteoManager->GetRoot()) {
+        if (m_spSceneRoot) {
+            m_spSceneRoot->AttachChild(root);
+            m_spSceneRoot->Update(0.0f);
+            m_spSceneRoot->UpdatePropertiesDownward();
+            m_spSceneRoot->UpdateEffects();
+        }
+        AddUpdateRoot(root, 0);
+    }
+    return true;
+}
+
+void CRenderer::ReleaseMeteoManager() {
+    if (!m_pMeteoManager) return;
+    if (PrNode* root = m_pMeteoManager->GetRoot()) {
+        RemoveUpdateRoot(root);
+        if (PrNode* parent = root->GetParent()) parent->DetachChild(root);
+    }
+    m_pMeteoManager->Clear();
+    m_pMeteoManager.reset();
+}
+
+void CRenderer::UpdateMeteoManager(uint32_t frameMs) {
+    if (m_pMeteoManager) m_pMeteoManager->Update(frameMs);
+}
+
+// ------------------------------------------------------------ compositing
+
+void CRenderer::InitCompositingManager() {
+    ReleaseCompositingManager();
+    // Neither the handheld-style nor the gamepad platform composes textures.
+    CGame* game = CGame::GetInstance();
+    if (game && (game->IsPlatform(8) || game->IsPlatform(0x4000))) return;
+    m_pCompositingManager.reset(new CCompositingManager);
+    if (!m_pCompositingManager->Init(this)) m_pCompositingManager.reset();
+}
+
+void CRenderer::ResetCompositingManager() {
+    if (!m_pCompositingManager) return;
+    SDK_LOG(m_pLog).WriteLine("Reset Compositing Manager");
+    m_pCompositingManager->Release();
+    if (!m_pCompositingManager->Init(this)) m_pCompositingManager.reset();
+}
+
+void CRenderer::ReleaseCompositingManager() {
+    if (!m_pCompositingManager) return;
+    m_pCompositingManager->Release();
+    m_pCompositingManager.reset();
+}
+
+// ------------------------------------------------------------ GUI 3-D scenes
+
+void CRenderer::InitGuiSceneManager() {
+    ReleaseGuiSceneManager();
+    CGame* game = CGame::GetInstance();
+    if (game && game->IsPlatform(8)) return;
+    m_pGuiSceneManager.reset(new Win32::C3DSceneGUIManager);
+    m_pGuiSceneManager->Init(this);
+}
+
+void CRenderer::ResetGuiSceneManager() {
+    if (!m_pGuiSceneManager) return;
+    m_pGuiSceneManager->Release();
+    m_pGuiSceneManager->Init(this);
+}
+
+void CRenderer::RemoveGuiScenes() {
+    if (m_pGuiSceneManager) m_pGuiSceneManager->RemoveAllScenes();
+}
+
+void CRenderer::ReleaseGuiSceneManager() {
+    if (!m_pGuiSceneManager) return;
+    m_pGuiSceneManager->Release();
+    m_pGuiSceneManager.reset();
+}
+
+void CRenderer::UpdateGuiScenes(uint32_t frameMs) {
+    if (!m_pGuiSceneManager) return;
+    m_pGuiSceneManager->BuildPendingScene(frameMs);
+    m_pGuiSceneManager->UpdateSceneAnimations(frameMs);
 }
 
 } // namespace KR

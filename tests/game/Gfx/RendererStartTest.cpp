@@ -31,6 +31,7 @@
 #include "game/Gfx/InstantReplayManager.h"
 #include "game/Gfx/PitchGrid.h"
 #include "game/Gfx/Renderer.h"
+#include "game/Gfx/WeatherManager.h"
 #include "platform/Device/NullDevice.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NullEngine.h"
@@ -166,7 +167,10 @@ TEST_F(GameRendererStart, TheSceneManagersComeFromTheShippedNode) {
         for (const KR::UpdateRoot& root : m_spRenderer->GetUpdateRoots()) out.emplace_back(root.m_spNode, root.m_iMode);
         return out;
     };
-    const std::vector<std::pair<PrNode*, int32_t>> expected = {{fx->GetFirstRoot(), 0}, {fx->GetSecondRoot(), 2}};
+    // The weather's root follows them, on the renderer clock.
+    PrNode* weather = m_spRenderer->GetMeteoManager()->GetRoot();
+    const std::vector<std::pair<PrNode*, int32_t>> expected = {
+        {fx->GetFirstRoot(), 0}, {fx->GetSecondRoot(), 2}, {weather, 0}};
     EXPECT_EQ(modes(), expected);
     EXPECT_EQ(fx->GetFirstRoot()->GetParent(), scene);
 
@@ -182,7 +186,8 @@ TEST_F(GameRendererStart, TheSceneManagersComeFromTheShippedNode) {
     fx = m_spRenderer->GetFXManager();
     EXPECT_TRUE(m_kLog.Has("Reset FX Manager"));
     EXPECT_EQ(fx->GetFirstRoot()->GetParent(), scene);
-    const std::vector<std::pair<PrNode*, int32_t>> after = {{fx->GetFirstRoot(), 0}, {fx->GetSecondRoot(), 2}};
+    const std::vector<std::pair<PrNode*, int32_t>> after = {
+        {weather, 0}, {fx->GetFirstRoot(), 0}, {fx->GetSecondRoot(), 2}};
     EXPECT_EQ(modes(), after);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(m_spRenderer->Update(16.0f));
 

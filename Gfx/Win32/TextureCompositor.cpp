@@ -1,0 +1,140 @@
+#include "Gfx/Win32/TextureCompositor.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+#include "engine3d/main/PrDevImageConverter.h"
+#include "engine3d/main/PrPixelData.h"
+
+namespace Gfx::Win32 {
+
+void CTextureD3D::Reset() {
+    m_kPixels.clear();
+    m_iWidth = m_iHeight = 0;
+    m_iSkipLevels = 0;
+}
+
+void CTextureD3D::SetPixels(int32_t width, int32_t height, std::vector<uint8_t> pixels) {
+    Reset();
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        return;
+    m_iWidth = width;
+    m_iHeight = height;
+    m_kPixels = std::move(pixels);
+}
+
+bool CTextureD3D::LoadFromFile(const std::string& path, int32_t skipLevels) {
+    Reset();
+    m_iSkipLevels = skipLevels;
+    PrDevImageConverter converter;
+    PrPointer<PrPixelData> image = converter.ReadImageFile(path, nullptr);
+    if (!image) return false;
+    PrPointer<PrPixelData> rgba = converter.ConvertPixelData(image, PrImageFormat::PD_RGBA32, nullptr, false);
+    if (!rgba || rgba->GetNumMipmapLevels() == 0) return false;
+    uint32_t level = static_cast<uint32_t>(std::max(0, skipLevels & 0x1F));
+    if (level >= rgba->GetNumMipmapLevels()) level = 0;
+    const uint32_t width = rgba->GetWidth(level);
+    const uint32_t height = rgba->GetHeight(level);
+    const uint8_t* source = rgba->GetPixels(level);
+    if (source == nullptr || width == 0 || height == 0) return false;
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
+        // R, G, B, A in memory to B, G, R, A.
+        pixels[4 * i + 0] = source[4 * i + 2];
+        pixels[4 * i + 1] = source[4 * i + 1];
+        pixels[4 * i + 2] = source[4 * i + 0];
+        pixels[4 * i + 3] = source[4 * i + 3];
+    }
+    m_iWidth = static_cast<int32_t>(width);
+    m_iHeight = static_cast<int32_t>(height);
+    m_kPixels = std::move(pixels);
+    return true;
+}
+
+uint8_t CTextureD3D::Overlay(uint8_t a, uint8_t b) {
+    if (a < 128) return static_cast<uint8_t>(std::min(255, (a * b) >> 7));
+    return static_cast<uint8_t>(255 - std::min(255, ((255 - a) * (255 - b)) >> 7));
+}
+
+bool CTextureD3D::Tint(const CTextureD3D& mask, const float colour[3]) {
+    if (!IsLoaded() || !mask.IsLoaded() || mask.m_iWidth != m_iWidth || mask.m_iHeight != m_iHeight) return false;
+    // Blue, green, red bytes of the colour (given red, green, blue).
+    const int c[3] = {static_cast<int>(colour[2] * 255.0f), static_cast<int>(colour[1] * 255.0f),
+                      static_cast<int>(colour[0] * 255.0f)};
+    const size_t texels = static_cast<size_t>(m_iWidth) * static_cast<size_t>(m_iHeight);
+    for (size_t i = 0; i < texels; ++i)
+        for (int k = 0; k < 3; ++k) {
+            const int m = mask.m_kPixels[4 * i + k];
+            if (m == 0) continue;
+            const int b = std::clamp(((c[k] - 128) * m) >> 8, -128, 127) + 128;
+            m_kPixels[4 * i + k] = Overlay(m_kPixels[4 * i + k], static_cast<uint8_t>(b));
+        }
+    return true;
+}
+
+bool CTextureD3D::SaveToFile(const std::string& path) const {
+    if (!IsLoaded()) return false;
+    // The mip chain: each level a box filter of the one above.
+    std::vector<std::vector<uint8_t>> levels{m_kPixels};
+    std::vector<std::pair<int32_t, int32_t>> sizes{{m_iWidth, m_iHeight}};
+    while (sizes.back().first > 1 || sizes.back().second > 1) {
+        const auto [w, h] = sizes.back();
+        const int32_t nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+        const std::vector<uint8_t>& up = levels.back();
+        std::vector<uint8_t> down(static_cast<size_t>(nw) * nh * 4);
+        for (int32_t y = 0; y < nh; ++y)
+            for (int32_t x = 0; x < nw; ++x)
+                for (int k = 0; k < 4; ++k) {
+                    int sum = 0, n = 0;
+                    for (int dy = 0; dy < 2; ++dy)
+                        for (int dx = 0; dx < 2; ++dx) {
+                            const int32_t sx = std::min(w - 1, 2 * x + dx), sy = std::min(h - 1, 2 * y + dy);
+                            sum += up[(static_cast<size_t>(sy) * w + sx) * 4 + k];
+                            ++n;
+                        }
+                    down[(static_cast<size_t>(y) * nw + x) * 4 + k] = static_cast<uint8_t>(sum / n);
+                }
+        levels.push_back(std::move(down));
+        sizes.push_back({nw, nh});
+    }
+    uint32_t header[32] = {};
+    header[0] = 0x20534444u;  // "DDS "
+    header[1] = 124;
+    header[2] = 0x1 | 0x2 | 0x4 | 0x1000 | 0x20000 | 0x8;  // caps, height, width, format, mip count, pitch
+    header[3] = static_cast<uint32_t>(m_iHeight);
+    header[4] = static_cast<uint32_t>(m_iWidth);
+    header[5] = static_cast<uint32_t>(m_iWidth) * 4;
+    header[7] = static_cast<uint32_t>(levels.size());
+    header[19] = 32;           // pixel format size
+    header[20] = 0x41;         // RGB with alpha
+    header[22] = 32;
+    header[23] = 0x00FF0000u;  // red
+    header[24] = 0x0000FF00u;  // green
+    header[25] = 0x000000FFu;  // blue
+    header[26] = 0xFF000000u;  // alpha
+    header[27] = 0x1000 | 0x8 | 0x400000;  // texture, complex, mip map
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(reinterpret_cast<const char*>(header), sizeof header);
+    for (const std::vector<uint8_t>& level : levels)
+        out.write(reinterpret_cast<const char*>(level.data()), static_cast<std::streamsize>(level.size()));
+    return static_cast<bool>(out);
+}
+
+CTextureD3D* CTextureCompositor::GetLayerTexture(const std::string& file, int32_t skipLevels) {
+    const auto it = m_kCache.find(file);
+    if (it != m_kCache.end()) {
+        if (!it->second) return nullptr;
+        if (it->second->GetSkipLevels() == skipLevels) return it->second.get();
+        if (!it->second->LoadFromFile(file, skipLevels)) it->second.reset();
+        return it->second.get();
+    }
+    auto texture = std::make_unique<CTextureD3D>(m_pRenderer);
+    if (!texture->LoadFromFile(file, skipLevels)) texture.reset();
+    CTextureD3D* result = texture.get();
+    m_kCache[file] = std::move(texture);
+    return result;
+}
+
+} // namespace Gfx::Win32

@@ -1,0 +1,76 @@
+#pragma once
+// Gfx::Win32::CTextureD3D and Gfx::Win32::CTextureCompositor (least form):
+// a CPU-side image (level 0 as 32-bit pixels, bytes blue, green, red, alpha)
+// loaded from an image file, tinted through a mask and saved as DDS, and the
+// compositor that keeps the layer images it loaded, by file name. Composing
+// layers into an atlas comes with the merged armour.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class PrDX9Renderer;
+
+namespace Gfx::Win32 {
+
+class CTextureD3D {
+public:
+    explicit CTextureD3D(PrDX9Renderer* renderer = nullptr) : m_pRenderer(renderer) {}
+    virtual ~CTextureD3D() = default;
+
+    // Level 0 of the file, after skipping the given number of top levels of
+    // a file that has them. False, the texture empty, when it cannot be read.
+    virtual bool LoadFromFile(const std::string& path, int32_t skipLevels);
+    // An uncompressed 32-bit DDS (A8R8G8B8) with the full mip chain; false
+    // without pixels or when the file cannot be written.
+    virtual bool SaveToFile(const std::string& path) const;
+    virtual int32_t GetWidth() const { return m_iWidth; }
+    virtual int32_t GetHeight() const { return m_iHeight; }
+    // Tints blue, green and red through the mask's channels (alpha kept):
+    // a mask byte 0 leaves the channel; else the channel is overlaid with
+    // clamp(((c - 128) x m) >> 8, -128, 127) + 128. False, nothing changed,
+    // when the sizes differ or either texture is empty.
+    virtual bool Tint(const CTextureD3D& mask, const float colour[3]);
+    void Reset();
+    bool IsLoaded() const { return !m_kPixels.empty(); }
+    PrDX9Renderer* GetRenderer() const { return m_pRenderer; }
+    int32_t GetSkipLevels() const { return m_iSkipLevels; }
+    std::vector<uint8_t>& GetPixels() { return m_kPixels; }
+    const std::vector<uint8_t>& GetPixels() const { return m_kPixels; }
+    // A texture of that size from pixels (B, G, R, A per texel).
+    void SetPixels(int32_t width, int32_t height, std::vector<uint8_t> pixels);
+
+    // The overlay of two bytes.
+    static uint8_t Overlay(uint8_t a, uint8_t b);
+
+private:
+    PrDX9Renderer* m_pRenderer = nullptr;
+    std::vector<uint8_t> m_kPixels;
+    int32_t m_iWidth = 0;
+    int32_t m_iHeight = 0;
+    int32_t m_iSkipLevels = 0;
+};
+
+class CTextureCompositor {
+public:
+    explicit CTextureCompositor(PrDX9Renderer* renderer) : m_pRenderer(renderer) {}
+    virtual ~CTextureCompositor() { ClearCache(); }
+    CTextureCompositor(const CTextureCompositor&) = delete;
+    CTextureCompositor& operator=(const CTextureCompositor&) = delete;
+
+    // The image of a layer file, loaded once per skip level (null, and
+    // remembered, when it cannot be loaded).
+    CTextureD3D* GetLayerTexture(const std::string& file, int32_t skipLevels);
+    // Deletes every cached image.
+    void ClearCache() { m_kCache.clear(); }
+    size_t GetCacheSize() const { return m_kCache.size(); }
+    PrDX9Renderer* GetRenderer() const { return m_pRenderer; }
+
+private:
+    PrDX9Renderer* m_pRenderer = nullptr;
+    std::map<std::string, std::unique_ptr<CTextureD3D>> m_kCache;
+};
+
+} // namespace Gfx::Win32

@@ -1,0 +1,139 @@
+// The game renderer's weather, compositing and GUI 3-D scene managers, from
+// the shipped "Renderer" node on the null device.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "Sdk/Data/DataParser.h"
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/File/FileSystem.h"
+#include "engine3d/main/PrDevImageConverter.h"
+#include "engine3d/main/PrNode.h"
+#include "game/Gfx/CompositingManager.h"
+#include "game/Gfx/GuiScenes.h"
+#include "game/Gfx/RenderTargetScenes.h"
+#include "game/Gfx/Renderer.h"
+#include "game/Gfx/WeatherManager.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/NullEngine.h"
+
+namespace {
+
+class RendererSceneServices : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::Test::StartNullEngine();
+        if (!dynamic_cast<PrDevImageConverter*>(PrImageConverter::GetCurrent()))
+            PrImageConverter::SetCurrent(new PrDevImageConverter);
+        m_kData.SetBasePath(KRUNBALL_DATA_DIR);
+        m_kData.SetSubFolder("");
+        m_spRoot = Sdk::CDataParser::Load(&m_kData, "KrunballEvergild.xml");
+        ASSERT_TRUE(m_spRoot);
+        m_pNode = m_spRoot->FindChild("Renderer");
+        ASSERT_NE(m_pNode, nullptr);
+    }
+    void TearDown() override {
+        if (m_spRenderer) m_spRenderer->Release();
+        m_spRenderer.reset();
+    }
+    bool Start() {
+        m_spRenderer = std::make_unique<KR::CRenderer>();
+        return m_spRenderer->Init(m_pNode, &m_kData, nullptr, nullptr, nullptr, m_kLog.Log(), nullptr, 320, 240);
+    }
+
+    ::Test::CLogCapture m_kLog;
+    Sdk::CFileSystem m_kData;
+    std::unique_ptr<Sdk::CDataTree> m_spRoot;
+    const Sdk::CDataTree* m_pNode = nullptr;
+    std::unique_ptr<KR::CRenderer> m_spRenderer;
+};
+
+bool IsUpdateRoot(const KR::CRenderer& renderer, PrNode* node, int32_t mode) {
+    const auto& roots = renderer.GetUpdateRoots();
+    return std::any_of(roots.begin(), roots.end(),
+                       [&](const KR::UpdateRoot& root) { return root.m_spNode == node && root.m_iMode == mode; });
+}
+
+} // namespace
+
+TEST_F(RendererSceneServices, StartRunAndRelease) {
+    ASSERT_TRUE(Start()) << m_kLog.All();
+
+    // The weather from the shipped "Meteo": its root below the scene, updated on the renderer clock.
+    KR::CMeteoManager* weather = m_spRenderer->GetMeteoManager();
+    ASSERT_NE(weather, nullptr);
+    EXPECT_EQ(weather->GetPrecipitations().size(), 2u);
+    EXPECT_NE(weather->FindWeather("PouringRain"), nullptr);
+    EXPECT_NE(weather->FindWeather("Blizzard"), nullptr);
+    EXPECT_EQ(weather->GetRoot()->GetParent(), m_spRenderer->GetSceneRoot());
+    EXPECT_TRUE(IsUpdateRoot(*m_spRenderer, weather->GetRoot(), 0));
+
+    // Compositing on the desktop platform; the GUI scenes preloaded their models.
+    ASSERT_NE(m_spRenderer->GetCompositingManager(), nullptr);
+    EXPECT_EQ(m_spRenderer->GetCompositingManager()->GetRenderer(), m_spRenderer.get());
+    KR::Win32::C3DSceneGUIManager* gui = m_spRenderer->GetGuiSceneManager();
+    ASSERT_NE(gui, nullptr);
+    EXPECT_TRUE(m_kLog.Has("GUI Scenes preloading"));
+    EXPECT_TRUE(m_kLog.Has("3d/Objects/Gui/Gui_Team.pmf"));
+    ASSERT_NE(gui->GetSceneManager(), nullptr);
+    EXPECT_EQ(gui->GetSceneManager()->GetRenderer(), m_spRenderer.get());
+
+    // Frames: without a match camera the weather hides; a request whose
+    // window does not exist is dropped in the next frame.
+    weather->ChangeWeather("PouringRain", 0.0f, 1.0f);
+    KR::Win32::C3DSceneGUIRequest request;
+    request.m_strWindow = "Roster/Portrait";
+    gui->AddRequest(request);
+    gui->AddRequest(request);
+    EXPECT_TRUE(m_spRenderer->Update(16.0f));
+    EXPECT_TRUE(weather->GetRoot()->GetFlags() & 0x1);
+    EXPECT_EQ(gui->GetPendingCount(), 1u) << "one request per frame";
+    EXPECT_TRUE(m_spRenderer->Update(16.0f));
+    EXPECT_EQ(gui->GetPendingCount(), 0u);
+
+    // The script functions' operations.
+    gui->AddRequest(request);
+    m_spRenderer->RemoveGuiScenes();
+    EXPECT_EQ(gui->GetPendingCount(), 0u);
+    m_kLog.Clear();
+    m_spRenderer->ResetGuiSceneManager();
+    EXPECT_TRUE(m_kLog.Has("GUI Scenes preloading"));
+    m_spRenderer->ResetCompositingManager();
+    EXPECT_TRUE(m_kLog.Has("Reset Compositing Manager"));
+    EXPECT_NE(m_spRenderer->GetCompositingManager(), nullptr);
+
+    PrPointer<PrNode> weatherRoot = weather->GetRoot();
+    m_spRenderer->Release();
+    EXPECT_EQ(m_spRenderer->GetMeteoManager(), nullptr);
+    EXPECT_EQ(m_spRenderer->GetCompositingManager(), nullptr);
+    EXPECT_EQ(m_spRenderer->GetGuiSceneManager(), nullptr);
+    EXPECT_EQ(weatherRoot->GetParent(), nullptr);
+    EXPECT_EQ(weatherRoot->GetRefCount(), 1u) << "only this test holds the weather root";
+    m_spRenderer->Release();  // a second release finds nothing
+}
+
+TEST(RenderTargetScenes, ManagerListAndDestroyOrder) {
+    static std::vector<int> destroyed;
+    struct CountedScene : KR::Win32::C3DSceneRT {
+        explicit CountedScene(int id) : m_iId(id) {}
+        ~CountedScene() override { destroyed.push_back(m_iId); }
+        int m_iId;
+    };
+    destroyed.clear();
+    KR::Win32::C3DSceneRTManager manager;
+    EXPECT_TRUE(manager.Init(nullptr));
+    auto* second = new CountedScene(2);
+    manager.Append(new CountedScene(1));
+    manager.Append(second);
+    manager.Append(new CountedScene(3));
+    EXPECT_EQ(manager.GetCount(), 3u);
+    EXPECT_TRUE(manager.Unlink(second));
+    EXPECT_FALSE(manager.Unlink(second));
+    EXPECT_EQ(manager.GetCount(), 2u);
+    delete second;
+    manager.DestroyAll();
+    EXPECT_EQ(destroyed, (std::vector<int>{2, 3, 1})) << "the last created first";
+    EXPECT_EQ(manager.GetFirst(), nullptr);
+}
