@@ -1,18 +1,35 @@
 #pragma once
 // Anim::CManager: the one object of the animation system that the game
 // holds. It forwards everything to its core (Anim::CManagerCore), which
-// exists between Init and Release; without a core every query answers false,
-// 0 or null and every request does nothing.
+// exists between Init and Release; without a core, or for an id that names
+// no actor, every query answers false, 0 or null and every request does
+// nothing (an activation record handed over is released at once).
 //
 // Actors: the game creates one animated actor per character model with an
 // actor descriptor; the actor id (the index in the core's actor table) is
 // written back into the descriptor and into the id field the descriptor
-// points at. Behaviours are asked for by name with an activation record
-// (anim/Activate.h), which the manager always consumes.
+// points at. A descriptor id of 0 or less takes the first empty slot (a slot
+// emptied by ReleaseActor is reused at once); a larger id places the actor
+// there, and an id whose slot is occupied is refused (false). ReleaseActor
+// takes effect before it returns.
+//
+// Behaviours are asked for by name with an activation record (anim/Activate.h),
+// which the manager always consumes: "Default" (always there) plays one
+// key-frame sequence on the actor's key-frame block with a cross-fade of the
+// record's transition time; "Fall" plays a key-frame fall and its get-up when
+// the actor's pipeline has no physics blocks. Other names are those of the
+// behaviours file.
+//
+// End callbacks: a key-frame sequence started with an end callback queues it
+// when its clock passes the sequence's end; queued callbacks are called in
+// order at the end of the UpdateMs that queued them, on the caller's thread.
+// IsActorAtEnd is the key-frame block's test: the requested sequence is the
+// one the actor's 3D actor manager plays.
 //
 // The core runs in direct mode: a request takes effect during the call that
-// posts it and the update runs on the caller's thread. There is no worker
-// thread; StartThread does nothing.
+// posts it and the update runs on the caller's thread. The game never starts
+// the core's own thread (StartThread starts it only for a core initialised
+// with m_bThreaded, which the game never asks for).
 
 #include <cstdint>
 #include <memory>
@@ -25,6 +42,7 @@ namespace Anim {
 
 class CManagerCore;
 class CMotionGraph;
+class IActorEventTarget;
 class CProgressListener;
 class IBehaviorActivate;
 
@@ -46,9 +64,10 @@ struct CActorDescriptor {
     std::string m_strPipeline;
     // The character's motion file (the model file with ".kfm" -> ".xml").
     std::string m_strMotionFile;
-    // The name the actor is known by (a second description of the same name
-    // reuses the actor).
+    // The name the actor is known by (the recording's actor list).
     std::string m_strName;
+    // Receives the actor manager's animation events (optional, not owned).
+    IActorEventTarget* m_pEventTarget = nullptr;
 };
 
 // The start-up parameters of the animation system, with their defaults.
@@ -84,7 +103,9 @@ public:
     CManager(const CManager&) = delete;
     CManager& operator=(const CManager&) = delete;
 
-    // False without a core; true otherwise (the id is written back).
+    // False without a core or when the descriptor's id names an occupied
+    // slot (or one from CManagerCore::kMaxActors on); true otherwise (the id
+    // is written back).
     virtual bool CreateActor(CActorDescriptor& descriptor);
     // Creates the core (after releasing an earlier one), then its Init: false
     // when a start-up actor could not be created.

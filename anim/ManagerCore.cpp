@@ -22,18 +22,11 @@ bool CManagerCore::Init(const CManagerParams& params) {
 }
 
 bool CManagerCore::CreateActor(CActorDescriptor& descriptor) {
-    // A description of a known name reuses that actor.
     int32_t index = -1;
-    if (!descriptor.m_strName.empty()) {
-        for (size_t i = 0; i < m_kActors.size(); ++i) {
-            if (m_kActors[i] && m_kActors[i]->m_strName == descriptor.m_strName) {
-                index = static_cast<int32_t>(i);
-                break;
-            }
-        }
-    }
-    if (index < 0 && descriptor.m_iId > 0) {
+    if (descriptor.m_iId > 0) {
         if (descriptor.m_iId >= kMaxActors) return false;
+        // An occupied slot is refused (its actor would be lost).
+        if (GetActor(descriptor.m_iId) != nullptr) return false;
         index = descriptor.m_iId;
     }
     if (index < 0) {

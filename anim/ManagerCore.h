@@ -12,29 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "anim/Actor.h"
 #include "anim/Manager.h"
 
 namespace Anim {
-
-class CActor {
-public:
-    std::string m_strName;
-    PrActorManager* m_pActorManager = nullptr;
-    std::string m_strMotionFile;
-    std::string m_strPipeline;
-    // The exclusive behaviour started last and not stopped (empty: none).
-    std::string m_strBehavior;
-    // The sequence of the last key-frame start (-1: none).
-    int32_t m_iSequence = -1;
-    // The core's total time at the last start.
-    float m_fStartTime = 0.0f;
-    // Seconds since the last start (from the start's time offset).
-    float m_fTime = 0.0f;
-    float m_fSpeed = 1.0f;
-    // Behaviours started and stopped, in order (what the actor was asked).
-    uint32_t m_uStartCount = 0;
-    uint32_t m_uStopCount = 0;
-};
 
 class CSnapshot {
 public:

@@ -81,16 +81,14 @@ TEST(AnimManager, ActorIdsFillFreeSlotsAndAreWrittenBack) {
     descriptor.m_pId = &again;
     ASSERT_TRUE(manager.CreateActor(descriptor));
     EXPECT_EQ(again, 1);
-    // A given id places the actor there; a named description reuses its actor.
+    // A given id places the actor there; an occupied id is refused.
     Anim::CActorDescriptor placed;
     placed.m_iId = 7;
-    placed.m_strName = "Ball";
     ASSERT_TRUE(manager.CreateActor(placed));
     EXPECT_EQ(placed.m_iId, 7);
     Anim::CActorDescriptor same;
-    same.m_strName = "Ball";
-    ASSERT_TRUE(manager.CreateActor(same));
-    EXPECT_EQ(same.m_iId, 7);
+    same.m_iId = 7;
+    EXPECT_FALSE(manager.CreateActor(same));
     // Ids outside the table name no actor.
     for (int32_t id : {-1, 5, 8, 1000}) {
         EXPECT_FALSE(manager.IsActorAtEnd(id)) << id;
