@@ -1,5 +1,7 @@
 #include "anim/Activate.h"
 
+#include "anim/RecordFill.h"
+
 namespace Anim {
 
 ANIM_DEFINE_TYPE(CKeyFrameBehaviorActivate, "CKeyFrameBehaviorActivate")
@@ -72,15 +74,8 @@ void CMographBehaviorActivate::VisitFields(IFieldVisitor& v) {
 
 CKeyFrameBehaviorActivate* MakeKeyFrameActivate(int32_t targetId, float speed, bool setAnim, float transitionTime,
                                                 ICallbackInterface* endCallback, float timeOffset) {
-    auto* record = CKeyFrameBehaviorActivate::Create();
-    if (record == nullptr) return nullptr;
-    record->m_iTargetID = targetId;
-    record->m_fSpeed = speed;
-    record->m_bSetAnim = setAnim;
-    record->m_fTransitionTime = transitionTime;
-    record->m_pEndCallback = endCallback;
-    record->m_fTimeOffset = timeOffset;
-    return record;
+    return FillKeyFrameFields(CKeyFrameBehaviorActivate::Create(), targetId, speed, setAnim, transitionTime,
+                              endCallback, timeOffset);
 }
 
 CIdleBehaviorActivate* MakeIdleActivate(bool activateLookAt, ITargetInterface* lookAtTarget) {
@@ -114,14 +109,8 @@ CMoThrowBehaviorActivate* MakeMoThrowActivate(ITargetInterface* target, ICallbac
 
 CFallBehaviorActivate* MakeFallActivate(int32_t fallSequenceId, float destX, float destY, float angularVelocity,
                                         float hauteur, float speed) {
-    auto* record = CFallBehaviorActivate::Create();
-    if (record == nullptr) return nullptr;
-    record->m_iFallSequenceId = fallSequenceId;
-    record->m_fDestX = destX;
-    record->m_fDestY = destY;
-    record->m_fAngularVelocity = angularVelocity;
-    record->m_fHauteur = hauteur;
-    record->m_fSpeed = speed;
+    auto* record = FillTrajectoryFields(CFallBehaviorActivate::Create(), destX, destY, angularVelocity, hauteur, speed);
+    if (record != nullptr) record->m_iFallSequenceId = fallSequenceId;
     return record;
 }
 

@@ -57,6 +57,11 @@ void CBlockRefList::Clear() { m_kEntries.clear(); }
 // ---------------------------------------------------------------------------
 // CBehaviorLibrary
 
+const char* const CBehaviorLibrary::kClassNames[11] = {
+    "CCatchBehavior",   "CKeyFrameBehavior", "CTestExportBehavior", "CPhysicBehavior",
+    "CFallBehavior",    "CMographBehavior",  "CIdleBehavior",       "CMoCatchBehavior",
+    "CMoThrowBehavior", "CLookAtBehavior",   "CBlendWorldDependentBehavior"};
+
 CBehaviorLibrary::~CBehaviorLibrary() { ReleaseAll(); }
 
 void CBehaviorLibrary::RegisterClass(const std::string& className, Creator creator) {

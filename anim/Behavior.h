@@ -172,6 +172,8 @@ struct CActorBehaviors {
 class CBehaviorLibrary {
 public:
     using Creator = std::function<std::unique_ptr<IBehavior>()>;
+    // The behaviour classes in the order the manager registers them.
+    static const char* const kClassNames[11];
 
     CBehaviorLibrary() = default;
     ~CBehaviorLibrary();

@@ -1,5 +1,7 @@
 #include "anim/ControllerInit.h"
 
+#include "anim/RecordFill.h"
+
 namespace Anim {
 
 ANIM_DEFINE_TYPE(CTrajectoryPhysicControllerInit, "CTrajectoryPhysicControllerInit")
@@ -51,27 +53,14 @@ void CIKControllerInit::VisitFields(IFieldVisitor& v) {
 
 CTrajectoryPhysicControllerInit* MakeTrajectoryPhysicInit(float destX, float destY, float angularVelocity,
                                                           float hauteur, float speed) {
-    auto* record = CTrajectoryPhysicControllerInit::Create();
-    if (record == nullptr) return nullptr;
-    record->m_fDestX = destX;
-    record->m_fDestY = destY;
-    record->m_fAngularVelocity = angularVelocity;
-    record->m_fHauteur = hauteur;
-    record->m_fSpeed = speed;
-    return record;
+    return FillTrajectoryFields(CTrajectoryPhysicControllerInit::Create(), destX, destY, angularVelocity, hauteur,
+                                speed);
 }
 
 CKeyFrameControllerInit* MakeKeyFrameInit(int32_t targetId, float speed, bool setAnim, float transitionTime,
                                           ICallbackInterface* endCallback, float timeOffset) {
-    auto* record = CKeyFrameControllerInit::Create();
-    if (record == nullptr) return nullptr;
-    record->m_iTargetID = targetId;
-    record->m_fSpeed = speed;
-    record->m_bSetAnim = setAnim;
-    record->m_fTransitionTime = transitionTime;
-    record->m_pEndCallback = endCallback;
-    record->m_fTimeOffset = timeOffset;
-    return record;
+    return FillKeyFrameFields(CKeyFrameControllerInit::Create(), targetId, speed, setAnim, transitionTime, endCallback,
+                              timeOffset);
 }
 
 CBlendControllerInit* MakeBlendInit(float coef, bool timeDriven, float duration, void* extra) {

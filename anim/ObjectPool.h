@@ -44,11 +44,13 @@ private:
     uint32_t m_uTotal = 0;
 };
 
-// The pool of one record class (a process-wide object per class).
+// The pool of one record class (a process-wide object per class). It lives
+// to the end of the process, so that records released by other objects'
+// destructors at exit still find it.
 template <class T>
 CObjectPool& PoolOf() {
-    static CObjectPool pool(sizeof(T));
-    return pool;
+    static CObjectPool* const pool = new CObjectPool(sizeof(T));
+    return *pool;
 }
 
 // Takes a block of T's pool and constructs T there; null when the pool

@@ -1,7 +1,11 @@
 #include "anim/RecordStream.h"
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
+#include "Sdk/Utility/String.h"
 #include "anim/RigidMath.h"
 
 namespace Anim {
@@ -12,6 +16,33 @@ CFileStream::OpenFunction g_pAnimOpenFunction = nullptr;
 
 CFileStream::~CFileStream() {
     if (m_pFile != nullptr) std::fclose(m_pFile);
+}
+
+std::string FindPathNoCase(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (path.empty()) return std::string();
+    if (fs::exists(path, error)) return path;
+    const fs::path whole(path);
+    fs::path found = whole.has_root_path() ? whole.root_path() : fs::path();
+    for (const fs::path& part : whole.relative_path()) {
+        const fs::path exact = found / part;
+        if (fs::exists(exact, error)) {
+            found = exact;
+            continue;
+        }
+        // The first entry in name order whose name matches without case.
+        std::vector<std::string> matches;
+        for (fs::directory_iterator it(found.empty() ? fs::path(".") : found, error), end; !error && it != end;
+             it.increment(error)) {
+            const std::string name = it->path().filename().string();
+            if (Sdk::StrEqualNoCase(name, part.string())) matches.push_back(name);
+        }
+        if (matches.empty()) return std::string();
+        std::sort(matches.begin(), matches.end());
+        found /= matches.front();
+    }
+    return found.string();
 }
 
 std::unique_ptr<IRecordStream> CFileStream::OpenFile(const std::string& path, uint32_t flags, uint32_t blockSize) {
@@ -26,6 +57,11 @@ std::unique_ptr<IRecordStream> CFileStream::OpenFile(const std::string& path, ui
         return nullptr;
     if (!(flags & kText)) mode += "b";
     std::FILE* file = std::fopen(path.c_str(), mode.c_str());
+    // Data paths are spelled without regard to case ("3D/Behaviors.xml").
+    if (file == nullptr && (flags & kRead)) {
+        const std::string found = FindPathNoCase(path);
+        if (!found.empty() && found != path) file = std::fopen(found.c_str(), mode.c_str());
+    }
     if (file == nullptr) return nullptr;
     return std::unique_ptr<IRecordStream>(new CFileStream(file, blockSize == 0 ? 1 : blockSize));
 }

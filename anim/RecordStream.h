@@ -45,7 +45,8 @@ public:
     using OpenFunction = std::unique_ptr<IRecordStream> (*)(const std::string& path, uint32_t flags,
                                                             uint32_t blockSize);
     static void SetOpenFunction(OpenFunction function);
-    // The default routine: a CFileStream, or null.
+    // The default routine: a CFileStream, or null. A file to read is also
+    // found when its path is spelled in another case.
     static std::unique_ptr<IRecordStream> OpenFile(const std::string& path, uint32_t flags, uint32_t blockSize);
 
 private:
@@ -53,6 +54,11 @@ private:
     std::FILE* m_pFile;
     uint32_t m_uBlockSize;
 };
+
+// The path of an existing file or folder whose components match those of
+// path without regard to case (an exact spelling wins, else the first match
+// in name order); empty when there is none.
+std::string FindPathNoCase(const std::string& path);
 
 // Reads a whole file through the opening routine (binary, in blocks of
 // blockSize); false when it cannot be opened. The text has no trailing zero.

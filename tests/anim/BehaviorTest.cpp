@@ -168,7 +168,7 @@ TEST(AnimBlockRefs, ResolveByIdThenByTypeInOrder) {
 TEST(AnimContentFiles, PipelinesAndBehaviorsParse) {
     // The shipped files: every id bound to its class; the classes that are
     // not registered are skipped, the built-ins stay.
-    const std::string folder = std::string(KRUNBALL_SOURCE_DIR) + "/content/Data/3d/";
+    const std::string folder = std::string(KRUNBALL_SOURCE_DIR) + "/content/Data/3D/";  // spelled as the game does
     Anim::CControllerFactory factory;
     Anim::CPipelineLibrary pipelines;
     EXPECT_TRUE(pipelines.LoadFile(folder + "Pipelines.xml", factory));

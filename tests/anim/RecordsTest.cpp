@@ -1,6 +1,9 @@
 // Parameter records: type records, pools, XML and binary forms, makers.
 #include <gtest/gtest.h>
 #include <tinyxml.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "anim/Activate.h"
 #include "anim/ControllerInit.h"
@@ -256,4 +259,30 @@ TEST(AnimRecords, PoolReusesReleasedBlocksFirst) {
     Anim::CObjectPool::SetFailGrowthForTest(false);
     EXPECT_EQ(fall, nullptr);
     for (auto* record : falls) record->Release();
+}
+
+TEST(AnimRecords, FileStreamsAndCaseBlindPaths) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("anim_records_" + std::to_string(::getpid()));
+    fs::create_directories(root / "Data" / "3d");
+    const std::string path = (root / "Data" / "3d" / "Behaviors.xml").string();
+    {
+        std::unique_ptr<Anim::IRecordStream> out = Anim::CFileStream::Open(path, Anim::CFileStream::kWrite, 4);
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(out->Write("<behaviors/>", 12), 12u);
+    }
+    const std::string spelled = (root / "Data" / "3D" / "behaviors.XML").string();
+    EXPECT_EQ(Anim::FindPathNoCase(spelled), path);
+    EXPECT_EQ(Anim::FindPathNoCase((root / "Data" / "3D" / "Nope.xml").string()), "");
+    std::unique_ptr<Anim::IRecordStream> in = Anim::CFileStream::Open(spelled, Anim::CFileStream::kRead, 5);
+    ASSERT_NE(in, nullptr);
+    // ReadAll reads block by block and ends with one zero byte.
+    std::vector<char> all = static_cast<Anim::CFileStream*>(in.get())->ReadAll();
+    ASSERT_EQ(all.size(), 13u);
+    EXPECT_EQ(std::string(all.data()), "<behaviors/>");
+    std::string text;
+    EXPECT_TRUE(Anim::ReadWholeFile(spelled, 32768, text));
+    EXPECT_EQ(text, "<behaviors/>");
+    EXPECT_EQ(Anim::CFileStream::Open((root / "missing").string(), Anim::CFileStream::kRead, 8), nullptr);
+    fs::remove_all(root);
 }
