@@ -19,6 +19,7 @@
 #include "game/App/Game.h"
 #include "game/App/GameVariables.h"
 #include "game/Gfx/3DRenderer.h"
+#include "game/Gfx/PitchBuilder.h"
 #include "game/Gfx/Renderer.h"
 
 namespace KR {
@@ -102,9 +103,36 @@ int LuaRendererResetGuiSceneManager(lua_State*) {
     return 1;
 }
 
-// The functions whose systems (the match scene's lights) are not part of the
-// renderer yet.
-int LuaRendererNotYet(lua_State*) { return 1; }
+// The stadium functions: they act on the current match's stadium.
+double ScriptNumberArgAt(int index) {
+    Sdk::CScriptLua* script = Sdk::CScriptLua::GetCurrent();
+    return script != nullptr ? script->GetNumberArg(index) : 0.0;
+}
+
+// Each argument read is taken off the stack: the next one is again index 0.
+int LuaRendererSetAppCulled(lua_State*) {
+    const std::string node = ScriptStringArg(0);
+    StadiumSetAppCulled(node, ScriptNumberArgAt(0));
+    return 1;
+}
+
+int LuaRendererSetDimmer(lua_State*) {
+    const std::string node = ScriptStringArg(0);
+    StadiumSetDimmer(node, ScriptNumberArgAt(0));
+    return 1;
+}
+
+int LuaRendererSetLightColor(lua_State*) {
+    const std::string node = ScriptStringArg(0);
+    const std::string property = ScriptStringArg(0);
+    StadiumSetLightColor(node, property, ScriptStringArg(0));
+    return 1;
+}
+
+int LuaRendererLogDimmer(lua_State*) {
+    StadiumLogDimmer(ScriptStringArg(0));
+    return 1;
+}
 
 } // namespace
 
@@ -114,8 +142,8 @@ void CRenderer::RegisterScriptFunctions() {
     const lua_CFunction functions[14] = {
         &LuaRendererInstantReplay, &LuaRendererLOD, &LuaRendererCursor, &LuaRendererCursorAnim,
         &LuaRendererUpdateSelected, &LuaRendererResetSystems, &LuaRendererRemoveGuiScenes,
-        &LuaRendererResetGuiSceneManager,
-        &LuaRendererNotYet, &LuaRendererNotYet, &LuaRendererNotYet, &LuaRendererNotYet,
+        &LuaRendererResetGuiSceneManager, &LuaRendererSetAppCulled, &LuaRendererSetDimmer,
+        &LuaRendererSetLightColor, &LuaRendererLogDimmer,
         &LuaRendererMutate, &LuaRendererEnableGui,
     };
     for (int i = 0; i < 14; ++i) script->RegisterFunction(kScriptFunctions[i], functions[i]);

@@ -15,6 +15,7 @@
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/File/FileSystem.h"
 #include "engine3d/main/PrDevImageConverter.h"
+#include "engine3d/main/PrKitFiles.h"
 #include "engine3d/main/PrNode.h"
 #include "engine3d/main/PrTimeController.h"
 #include "game/App/GameVariables.h"
@@ -42,6 +43,8 @@ protected:
             PrImageConverter::SetCurrent(new PrDevImageConverter);
         m_kData.SetBasePath(KRUNBALL_DATA_DIR);
         m_kData.SetSubFolder("");
+        // As the game does: the engine reads its files through the data folder.
+        PrUseKitFileSystem(&m_kData);
         std::unique_ptr<Sdk::CDataTree> root = Sdk::CDataParser::Load(&m_kData, "KrunballEvergild.xml");
         ASSERT_TRUE(root);
         const Sdk::CDataTree* renderer = root->FindChild("Renderer");
@@ -51,6 +54,7 @@ protected:
     void TearDown() override {
         if (m_spRenderer) m_spRenderer->Release();
         m_spRenderer.reset();
+        PrUseKitFileSystem(nullptr);
     }
     bool Start(Sdk::CFileSystem* data = nullptr, const Sdk::CDataTree* node = nullptr) {
         m_spRenderer = std::make_unique<KR::CRenderer>();
@@ -176,8 +180,8 @@ TEST_F(RendererLifecycle, TheArrowShowsOnlyInFramesThatAskForIt) {
     ASSERT_TRUE(Start()) << m_kLog.All();
     PrNode* arrow = m_spRenderer->GetArrowNode();
     if (arrow == nullptr) {
-        EXPECT_TRUE(m_kLog.Has("Could not create arrow!")) << m_kLog.All();
-        GTEST_SKIP() << "no kick-off arrow model in the data";
+        ADD_FAILURE() << "no kick-off arrow: " << m_kLog.All();
+        return;
     }
     EXPECT_TRUE(arrow->GetFlags() & 0x1u) << "hidden after start-up";
     m_spRenderer->ShowArrow();
@@ -195,17 +199,17 @@ TEST_F(RendererLifecycle, ResetsRebuildTheMatchSystemsUnlessDisabled) {
     EXPECT_FALSE(m_kLog.Has("Reset rendering systems"));
 
     m_spRenderer->SetResetEnabled(true);
-    const bool hadHelpers = m_spRenderer->Get3DHelpersManager() != nullptr;
+    ASSERT_NE(m_spRenderer->Get3DHelpersManager(), nullptr) << "both waypoint models load";
     m_spRenderer->ResetSystems(true);
     for (const char* line : {"Reset rendering systems", "Stop FXs", "Reset Object Loader"})
         EXPECT_TRUE(m_kLog.Has(line)) << line << "\n" << m_kLog.All();
-    // The helpers come back with both waypoint models.
-    if (hadHelpers) {
-        KR::C3DHelpersManager* helpers = m_spRenderer->Get3DHelpersManager();
-        ASSERT_NE(helpers, nullptr);
-        EXPECT_NE(helpers->GetWayModel(), nullptr);
-        EXPECT_NE(helpers->GetPointModel(), nullptr);
-    }
+    // The helpers come back with both waypoint models; the arrow with its model, hidden.
+    KR::C3DHelpersManager* helpers = m_spRenderer->Get3DHelpersManager();
+    ASSERT_NE(helpers, nullptr);
+    EXPECT_NE(helpers->GetWayModel(), nullptr);
+    EXPECT_NE(helpers->GetPointModel(), nullptr);
+    ASSERT_NE(m_spRenderer->GetArrowNode(), nullptr);
+    EXPECT_TRUE(m_spRenderer->GetArrowNode()->GetFlags() & 0x1u);
     // The effects' roots keep their places; the frame goes on.
     PrNode* root = m_spRenderer->GetSceneRoot();
     EXPECT_EQ(m_spRenderer->GetFXManager()->GetFirstRoot()->GetParent(), root);
