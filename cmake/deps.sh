@@ -6,7 +6,7 @@ set -euo pipefail
 KRUNBALL_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   libsqlite3-dev zlib1g-dev libtinyxml-dev liblua5.1-0-dev libsdl2-dev
-  glslang-dev libenet-dev libzip-dev libarchive-dev libopenal-dev libsndfile1-dev libgtest-dev libgmock-dev libbenchmark-dev
+  glslang-dev libenet-dev libzip-dev libarchive-dev libopenal-dev libsndfile1-dev libgtest-dev libgmock-dev libbenchmark-dev libsquish-dev
   clang libclang-rt-dev lld
   xvfb libgl1-mesa-dri
 )

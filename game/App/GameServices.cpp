@@ -12,6 +12,7 @@
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/File/FileSystem.h"
 #include "Sdk/Main/HardwareProfile.h"
+#include "Sdk/Utility/Time.h"
 #include "Sdk/Net/NetManager.h"
 #include "game/App/CmdLine.h"
 #include "game/App/Game.h"
@@ -125,6 +126,16 @@ bool CGame::InitUserData(Sdk::CDataTree* node) {
         CGame* game = CGame::GetInstance();
         if (game != nullptr && game->GetSoundManager() != nullptr) game->GetSoundManager()->SetGroupVolume(group, volume);
     };
+    // The anisotropy and mip-map options reach the renderer at once.
+    services.options.rendererAnisotropy = [](int anisotropy) {
+        CGame* game = CGame::GetInstance();
+        if (CRenderer* renderer = game ? game->GetRenderer() : nullptr)
+            renderer->SetAnisotropy(static_cast<uint32_t>(std::max(0, anisotropy)));
+    };
+    services.options.rendererMipMapLevel = [](int mipMapLevel) {
+        CGame* game = CGame::GetInstance();
+        if (CRenderer* renderer = game ? game->GetRenderer() : nullptr) renderer->SetTextureSkipLevels(mipMapLevel);
+    };
     m_pUserData->SetServices(services);
     return m_pUserData->Init(node);
 }
@@ -146,7 +157,10 @@ void CGame::PrepareUserDataForScripts() {
 }
 
 void CGame::SetWindowedOption() {
-    // The user options have no video modes yet: the window is what it is.
+    COptions* options = m_pUserData ? m_pUserData->GetOptions() : nullptr;
+    if (options == nullptr) return;
+    options->SetFullscreen(false);
+    if (C3DVideoMode* mode = options->GetCurrentVideoMode()) mode->bFullscreen = false;
 }
 
 int CGame::GetVideoFrequencyOption() const {
@@ -273,11 +287,39 @@ bool CGame::InitRenderer(Sdk::CDataTree* node) {
     // The user's video mode; without one the renderer takes the window's size.
     const COptions* options = m_pUserData ? m_pUserData->GetOptions() : nullptr;
     C3DVideoMode* videoMode = options != nullptr ? options->GetCurrentVideoMode() : nullptr;
+    const bool fullscreen = videoMode != nullptr && videoMode->bFullscreen;
+    // A full-screen start keeps the splash up for its minimum time first
+    // (only a splash that is seen: without one there is nothing to wait for).
+    if (fullscreen && IsSplashShown()) {
+        while (Sdk::CSystemTime().GetTime(1000) - m_uSystemsStartMs < kMinimumSplashMs) Sdk::SleepMs(1);
+    }
+    // The start-up logo may play unless the cinematics are off, the command
+    // line skips the videos, or this is a restart in the same process.
+    const bool logoMayPlay = !(options != nullptr && options->GetValue("Cinematics/Enable") == "0") &&
+                             !(m_pCmdLine && m_pCmdLine->AsksToSkipVideos()) && GetInitCount() < 2;
+    const int32_t resolution[2] = {videoMode ? videoMode->iWidth : 0, videoMode ? videoMode->iHeight : 0};
+    const Sdk::CDataTree* config = GetGameConfigNode();
+    const Sdk::CDataTree* videos = config ? config->FindChild("Videos") : nullptr;
+    const bool mpegLogo = fullscreen && !(videos && videos->GetChildBool("Theora", false));
+    // The device starts at the MPEG logo's size.
+    const bool logoStep = logoMayPlay && mpegLogo;
+    if (logoStep) {
+        const Sdk::CDataTree* logo = videos ? videos->FindChild("Intro_Mpeg/Logo") : nullptr;
+        Sdk::CIntPair size{800, 600};
+        if (logo != nullptr && logo->HasChild("Size")) size = logo->GetChildIntPair("Size", Sdk::CIntPair{0, 0});
+        videoMode->iWidth = size.first;
+        videoMode->iHeight = size.second;
+    }
     int windowWidth = 0, windowHeight = 0;
     if (auto* window = static_cast<SDL_Window*>(GetWindowHandle())) SDL_GetWindowSize(window, &windowWidth, &windowHeight);
 
-    if (!m_pRenderer->Init(node, GetFileSystem(), m_pUserFileSystem.get(), videoMode, GetWindowHandle(), GetLog(),
-                           nullptr, windowWidth, windowHeight)) {
+    const bool ok = m_pRenderer->Init(node, GetFileSystem(), m_pUserFileSystem.get(), videoMode, GetWindowHandle(),
+                                      GetLog(), nullptr, windowWidth, windowHeight);
+    if (logoStep) {
+        videoMode->iWidth = resolution[0];
+        videoMode->iHeight = resolution[1];
+    }
+    if (!ok) {
         Sdk::Report(__FILE__, __LINE__, Sdk::OUTPUT_ERROR, "Could not initialize rendering system !");
         return false;
     }

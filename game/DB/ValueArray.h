@@ -1,5 +1,5 @@
 #pragma once
-// Fixed-size arrays of tagged values (rows of 13, 20 and 46 values) with
+// Fixed-size arrays of tagged values (rows of 13, 17, 20 and 46 values) with
 // their element-wise copy.
 
 #include <cstddef>
@@ -23,6 +23,7 @@ public:
 };
 
 using CValueArray13 = CValueArray<13>;
+using CValueArray17 = CValueArray<17>;
 using CValueArray20 = CValueArray<20>;
 using CValueArray46 = CValueArray<46>;
 

@@ -14,6 +14,10 @@
 #include "game/App/Game.h"
 #include "game/Game/Actors/Ball/ActorBall.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
+#include "game/Game/Actors/Game/ActorGame.h"
+#include "game/Game/Actors/Match/ActorMatch.h"
+#include "game/Game/Actors/PlayerTeam/ActorPlayerTeam.h"
+#include "game/Game/Actors/Team/ActorTeam.h"
 #include "game/Game/Match/Cell.h"
 #include "game/Gfx/SceneMath.h"
 
@@ -117,22 +121,40 @@ bool CCellDisplay::Configure(Gfx::CRenderer* renderer, const Sdk::CDataTree* cel
             }
         }
     }
-    ResetGrids();
+    return Rebuild();
+}
+
+void CCellDisplay::Resize(StateGrid& grid, uint8_t width, uint8_t height) {
+    grid.clear();
+    grid.insert(grid.end(), width, std::vector<int32_t>(height, kStateEmpty));
+}
+
+bool CCellDisplay::Rebuild() {
+    const auto width = static_cast<uint8_t>(GetFieldCellCountX());
+    const auto height = static_cast<uint8_t>(GetFieldCellCountY());
+    for (StateGrid* grid : {&m_shown, &m_wanted, &m_base}) Resize(*grid, width, height);
     SetTileWindow(nullptr);
-    if (renderer == nullptr) return true;
+    // Cell (0, 0) placed so that the grid is centred on the scene origin.
+    m_afOrigin[0] = 100.0f * (1.0f - static_cast<float>(width));
+    m_afOrigin[1] = 100.0f * (1.0f - static_cast<float>(height));
+    m_afOrigin[2] = 0.0f;
+    m_afCellSize[0] = 200.0f;
+    m_afCellSize[1] = 200.0f;
+    m_afCellSize[2] = 10.0f;
+    if (m_pRenderer == nullptr) return true;
     auto window = std::make_unique<Gfx::CCellSpawner>();
     Gfx::CCellSpawnerInit init;
-    init.m_pRenderer = renderer;
+    init.m_pRenderer = m_pRenderer;
     init.m_usWidth = m_uViewWidth;
     init.m_usHeight = m_uViewHeight;
-    init.m_iRows = GetFieldCellCountX();
-    init.m_iColumns = GetFieldCellCountY();
+    init.m_iRows = width;
+    init.m_iColumns = height;
     // The model through the game's file system, else the game renderer's
     // data files (a renderer started without the game).
     CGame* game = CGame::GetInstance();
     const Sdk::CFileSystem* files = game != nullptr ? game->GetFileSystem() : nullptr;
     if (files == nullptr) {
-        if (auto* gameRenderer = dynamic_cast<CRenderer*>(renderer)) files = gameRenderer->GetDataFileSystem();
+        if (auto* gameRenderer = dynamic_cast<CRenderer*>(m_pRenderer)) files = gameRenderer->GetDataFileSystem();
     }
     init.m_strModel = files != nullptr ? files->Resolve(kCellModel) : std::string(kCellModel);
     init.m_pOrigin = m_afOrigin;
@@ -141,6 +163,43 @@ bool CCellDisplay::Configure(Gfx::CRenderer* renderer, const Sdk::CDataTree* cel
     if (!window->Init(init)) return false;
     m_pTileWindow = std::move(window);
     return true;
+}
+
+void CCellDisplay::Refresh(bool applyNow) {
+    CActorGame* game = CActorGame::GetCurrent();
+    CActorMatch* match = game != nullptr ? game->GetMatchActor() : nullptr;
+    if (match == nullptr || !match->GetCellGrid().IsBuilt()) return;
+    bool human[2] = {false, false};
+    bool players = false;
+    for (size_t side = 0; side < 2; ++side) {
+        CActorTeam* team = game->GetTeam(side);
+        if (team == nullptr) continue;
+        players = players || !team->GetCharacters().empty();
+        human[side] = dynamic_cast<CActorPlayerTeamHuman*>(team->GetPlayerTeam()) != nullptr;
+    }
+    if (!players) return;
+    for (uint32_t x = 0; x < m_wanted.size(); ++x) {
+        for (uint32_t y = 0; y < m_wanted[x].size(); ++y) {
+            if (m_wanted[x][y] != m_base[x][y]) continue;
+            const CCell* cell = match->GetCellGrid().GetCell(static_cast<uint8_t>(x), static_cast<uint8_t>(y));
+            if (cell == nullptr) continue;
+            int32_t code = kStateGrid;
+            if (IMatchCharacter* occupant = cell->GetOccupant()) {
+                const auto* character = dynamic_cast<const CActorCharacter*>(occupant);
+                const bool canAct = character != nullptr && character->IsBlitzPossible();
+                const int side = occupant->GetTeamIndex();
+                if ((side == 0 && human[0]) || (side == 1 && human[1]))
+                    code = canAct ? kStateTeamNotUsed : kStateTeamAlreadyUsed;
+                else
+                    code = canAct ? kStateOpponent : kStateOpponentAllowedMove;
+            } else if ((human[0] && cell->GetTackleZones(1) != 0) || (human[1] && cell->GetTackleZones(0) != 0)) {
+                code = kStateTackleZone;
+            }
+            if (applyNow)
+                ApplyState(code, x, y);
+            m_wanted[x][y] = code;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- states

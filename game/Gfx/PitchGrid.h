@@ -43,6 +43,13 @@ public:
     static constexpr int32_t kNoDecal = -1;
     static constexpr int32_t kStateCount = 36;
     static constexpr int32_t kStateEmpty = 12;
+    // The codes the refresh gives.
+    static constexpr int32_t kStateGrid = 14;
+    static constexpr int32_t kStateTeamAlreadyUsed = 21;
+    static constexpr int32_t kStateTeamNotUsed = 23;
+    static constexpr int32_t kStateOpponent = 26;
+    static constexpr int32_t kStateOpponentAllowedMove = 27;
+    static constexpr int32_t kStateTackleZone = 35;
     // The cell kinds, by state number.
     static const char* const kStateNames[kStateCount];
     // The tile window's model.
@@ -90,6 +97,26 @@ public:
     // Every cell back to 12 (cleared in the window), the tile records and the
     // tile window gone.
     void Release();
+
+    // ---- rebuild and refresh
+    // The three grids resized to the pitch (margins included) and set to 12,
+    // and a new tile window from "3d/Gui/Cells/Cell.pmf" centred on the
+    // scene origin: cell (0, 0) at (100 (1 - W), 100 (1 - H), 0) cm, 200 cm
+    // apart, tiles 10 cm high. False when the window cannot be made (or
+    // without a renderer: then the grids are still reset).
+    bool Rebuild();
+    // Drops every column and inserts W columns of H cells of state 12.
+    static void Resize(std::vector<std::vector<int32_t>>& grid, uint8_t width, uint8_t height);
+    // The codes of the match's cells whose wanted code is their base code:
+    // a player of a human-controlled side 23 (can act) or 21, another player
+    // 26 (can act) or 27; an empty cell 35 in a human side's tackle zone,
+    // else 14. applyNow: shown at once; else only wanted. Nothing without
+    // a match with players.
+    void Refresh(bool applyNow);
+    void Refresh() { Refresh(false); }
+    // The tile window's placement: cell (0, 0) and the step per cell (cm).
+    const float* GetOrigin() const { return m_afOrigin; }
+    const float* GetCellStep() const { return m_afCellSize; }
 
     int32_t GetShownState(uint32_t x, uint32_t y) const { return Read(m_shown, x, y); }
     int32_t GetWantedState(uint32_t x, uint32_t y) const { return Read(m_wanted, x, y); }

@@ -18,9 +18,11 @@
 // instant-replay manager; the effects and glow managers pause while a
 // replay plays.
 //
-// Not here yet: the weather, compositing and GUI 3-D scene managers, the
-// arrow, the hardware cursor and screenshots. The script functions and
-// commands that drive them do nothing.
+// Start-up (Init), frame (Update), reset (ResetSystems) and release keep
+// one fixed order each (docs/gfx-renderer.md). Release is safe after an Init
+// that failed at any step, and a second time.
+//
+// Not here yet: the hardware cursor and screenshots.
 
 #include <cstdint>
 #include <functional>
@@ -36,6 +38,7 @@
 
 class PrCamera;
 class PrNode;
+class PrScreenSpaceCamera;
 class PrPixelData;
 class PrTexture;
 
@@ -49,8 +52,13 @@ class C3DRenderer;
 }
 } // namespace Sdk
 
+namespace Gfx {
+class CArrowController;
+}
+
 namespace KR {
 
+class C3DHelpersManager;
 class C3DRenderer;
 class CActor;
 class CActorBall;
@@ -110,8 +118,42 @@ public:
                       Sdk::CFileSystem* userFileSystem, C3DVideoMode* videoMode, void* window, Sdk::CLog* log,
                       Sdk::CGuiSystem* guiSystem, int32_t windowWidth = 0, int32_t windowHeight = 0);
     void Release() override;
-    // The frame: fog, then the scenes. False stops the frame loop (never here).
+    // The frame (frameTime: whole milliseconds). False only when drawing the
+    // scenes fails; a nested call returns true at once.
     virtual bool Update(float frameTime);
+
+    // ---- lifecycle
+    bool Update(const uint32_t* frameMs);
+    // Registered nodes by their other names: false when the node is
+    // registered already; true when a registered node was removed.
+    bool AddUpdatedNode(PrNode* node, int32_t kind) { return AddUpdateRoot(node, kind); }
+    bool RemoveUpdatedNode(PrNode* node) { return RemoveUpdateRoot(node); }
+    // Re-creates what holds match data (arrow model, shadow quads, 3-D
+    // helpers with their two models, replays, effects, object loader) inside
+    // the log block "Reset rendering systems"; the GUI 3-D scenes too when
+    // asked. Nothing while resets are disabled.
+    void ResetSystems(bool resetGuiScenes);
+    void SetResetEnabled(bool on) { m_bResetEnabled = on; }
+    bool IsResetEnabled() const { return m_bResetEnabled; }
+    // Decided once by Init: "InstantReplay/AllowInstantReplay" (else the
+    // game variable "VersionInstantReplay"), not "TestSuiteNoInstantReplay",
+    // and the user option "InstantReplays/Enable".
+    bool IsInstantReplayAllowed() const { return m_bReplayAllowed; }
+    // The kick-off arrow shows in the frames that ask for it (one request
+    // per frame keeps it shown); the count is cleared by every frame.
+    void ShowArrow() { ++m_iArrowShowCount; }
+    int32_t GetArrowShowCount() const { return m_iArrowShowCount; }
+    Gfx::CArrowController* GetArrowController() const { return m_pArrow.get(); }
+    PrNode* GetArrowNode() const;
+    C3DHelpersManager* Get3DHelpersManager() const { return m_p3DHelpers.get(); }
+    PrScreenSpaceCamera* GetScreenSpaceCamera() const;
+    // The game variable "DebugLines", read by Init.
+    bool IsDebugLinesOn() const { return m_bDebugLines; }
+    // The user's logos and skin cache (RendererUserData.cpp): "Processing
+    // user-data" with the logos, then the skins.
+    void ProcessUserData();
+    void ProcessLogos();
+    void ProcessSkins();
 
     // Overrides of the graphics renderer.
     void DrawDebugLine(const PrPoint3& from, const PrPoint3& to, const PrColor& colour) override;
@@ -145,8 +187,11 @@ public:
     bool InsertUpdateRoot(PrNode* node, int32_t mode);
     bool RemoveUpdateRoot(PrNode* node);
     const std::vector<UpdateRoot>& GetUpdateRoots() const { return m_kUpdateRoots; }
-    // Updates every root on its clock.
+    // Updates every root on its clock: mode 0 at the renderer clock (or the
+    // given time), 1 the same, selectively while g_bUpdateSelected, 2 at
+    // the real-time clock; other modes are skipped.
     void UpdateRoots();
+    void UpdateRoots(float clock);
 
     // ---- effects, glow, instant replays
     CFXManager* GetFXManager() const { return m_pFXManager.get(); }
@@ -264,6 +309,8 @@ public:
     bool IsGlowStepOn() const { return m_bGlowStep; }
     bool IsUpdateOn() const { return m_bUpdate; }
     bool IsAnimUpdateOn() const { return m_bAnimUpdate; }
+    // The game variable "AnimUpdate" as read at construction; off: no character animates.
+    void SetAnimUpdate(bool on) { m_bAnimUpdate = on; }
     Gfx::Win32::SceneEntry* GetMainScene() { return m_pMainScene; }
 
     // Cursors: the names in the "Cursors" folder that are cursors (not
@@ -299,12 +346,17 @@ public:
     static constexpr float kNoReplayPending = 3.4028235e38f;
 
 private:
-    // The effects, glow and instant-replay managers of Init; false when a
-    // required one cannot be made.
-    bool InitSceneManagers(const Sdk::CDataTree* node);
-    void ReleaseSceneManagers();
-    // The frame's managers, replay clock and update roots.
-    void UpdateSceneManagers(float frameTime);
+    // ---- lifecycle steps
+    // The glow and post settings of "3d/Gui/Gui.xml" ("Renderer": "Fog", "Glow").
+    void LoadGuiSettings();
+    // The kick-off arrow ("Could not create arrow!" when its model fails).
+    void CreateArrow();
+    // The 3-D helpers and their two models; none when either model fails.
+    void Create3DHelpers();
+    void DecideInstantReplay(const Sdk::CDataTree* node);
+    // Removes the null child slots of the scene root and of its child nodes.
+    void CompactSceneRoot();
+    struct SWindowLink;
     bool InitFXManager(const Sdk::CDataTree* node);
     void ReleaseFXManager();
     void UpdateFXManager(uint32_t dtMs);
@@ -348,6 +400,16 @@ private:
     // The replay participants of the effect spawners.
     std::vector<std::unique_ptr<IReplayParticipant>> m_kFXReplayParticipants;
     const Sdk::CDataTree* m_pConfig = nullptr;
+    // Init's node, kept (the effects manager is reset from its "FX").
+    std::unique_ptr<Sdk::CDataTree> m_spConfigCopy;
+    std::unique_ptr<Gfx::CArrowController> m_pArrow;
+    int32_t m_iArrowShowCount = 0;
+    std::unique_ptr<C3DHelpersManager> m_p3DHelpers;
+    PrPointer<PrCamera> m_spScreenSpaceCamera;
+    std::unique_ptr<SWindowLink> m_pWindowLink;
+    bool m_bResetEnabled = true;
+    bool m_bReplayAllowed = false;
+    bool m_bDebugLines = false;
     std::map<const CActor*, ActorScene> m_kActorScenes;
     float m_fClock = 0.0f;
     float m_fRealClock = 0.0f;

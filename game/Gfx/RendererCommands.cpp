@@ -19,6 +19,7 @@
 #include "game/App/Game.h"
 #include "game/App/GameVariables.h"
 #include "game/Gfx/3DRenderer.h"
+#include "game/Gfx/PitchBuilder.h"
 #include "game/Gfx/Renderer.h"
 
 namespace KR {
@@ -82,9 +83,56 @@ int LuaRendererMutate(lua_State*) {
     return 1;
 }
 
-// The functions whose systems (instant replays, effects, GUI scenes, the
-// match scene's lights) are not part of the renderer yet.
-int LuaRendererNotYet(lua_State*) { return 1; }
+int LuaRendererInstantReplay(lua_State*) {
+    if (CRenderer* renderer = CRenderer::GetCurrent()) renderer->StartInstantReplay(0.0f);
+    return 1;
+}
+
+int LuaRendererResetSystems(lua_State*) {
+    if (CRenderer* renderer = CRenderer::GetCurrent()) renderer->ResetSystems(true);
+    return 1;
+}
+
+int LuaRendererRemoveGuiScenes(lua_State*) {
+    if (CRenderer* renderer = CRenderer::GetCurrent()) renderer->RemoveGuiScenes();
+    return 1;
+}
+
+int LuaRendererResetGuiSceneManager(lua_State*) {
+    if (CRenderer* renderer = CRenderer::GetCurrent()) renderer->ResetGuiSceneManager();
+    return 1;
+}
+
+// The stadium functions: they act on the current match's stadium.
+double ScriptNumberArgAt(int index) {
+    Sdk::CScriptLua* script = Sdk::CScriptLua::GetCurrent();
+    return script != nullptr ? script->GetNumberArg(index) : 0.0;
+}
+
+// Each argument read is taken off the stack: the next one is again index 0.
+int LuaRendererSetAppCulled(lua_State*) {
+    const std::string node = ScriptStringArg(0);
+    StadiumSetAppCulled(node, ScriptNumberArgAt(0));
+    return 1;
+}
+
+int LuaRendererSetDimmer(lua_State*) {
+    const std::string node = ScriptStringArg(0);
+    StadiumSetDimmer(node, ScriptNumberArgAt(0));
+    return 1;
+}
+
+int LuaRendererSetLightColor(lua_State*) {
+    const std::string node = ScriptStringArg(0);
+    const std::string property = ScriptStringArg(0);
+    StadiumSetLightColor(node, property, ScriptStringArg(0));
+    return 1;
+}
+
+int LuaRendererLogDimmer(lua_State*) {
+    StadiumLogDimmer(ScriptStringArg(0));
+    return 1;
+}
 
 } // namespace
 
@@ -92,9 +140,10 @@ void CRenderer::RegisterScriptFunctions() {
     Sdk::CScriptLua* script = Sdk::CScriptLua::GetCurrent();
     if (script == nullptr) return;
     const lua_CFunction functions[14] = {
-        &LuaRendererNotYet, &LuaRendererLOD, &LuaRendererCursor, &LuaRendererCursorAnim,
-        &LuaRendererUpdateSelected, &LuaRendererNotYet, &LuaRendererNotYet, &LuaRendererNotYet,
-        &LuaRendererNotYet, &LuaRendererNotYet, &LuaRendererNotYet, &LuaRendererNotYet,
+        &LuaRendererInstantReplay, &LuaRendererLOD, &LuaRendererCursor, &LuaRendererCursorAnim,
+        &LuaRendererUpdateSelected, &LuaRendererResetSystems, &LuaRendererRemoveGuiScenes,
+        &LuaRendererResetGuiSceneManager, &LuaRendererSetAppCulled, &LuaRendererSetDimmer,
+        &LuaRendererSetLightColor, &LuaRendererLogDimmer,
         &LuaRendererMutate, &LuaRendererEnableGui,
     };
     for (int i = 0; i < 14; ++i) script->RegisterFunction(kScriptFunctions[i], functions[i]);

@@ -1,5 +1,5 @@
-// KR::CRenderer: the scene list, the update roots, the effects, glow and
-// instant-replay managers and the replay clock.
+// KR::CRenderer: the scene list, the update roots, the frame time scale and
+// the instant replays.
 
 #include <algorithm>
 #include <cmath>
@@ -92,17 +92,20 @@ bool CRenderer::RemoveUpdateRoot(PrNode* node) {
     return m_kUpdateRoots.size() != before;
 }
 
-void CRenderer::UpdateRoots() {
+void CRenderer::UpdateRoots() { UpdateRoots(m_fClock); }
+
+void CRenderer::UpdateRoots(float clock) {
     for (const UpdateRoot& root : m_kUpdateRoots) {
         PrNode* node = root.m_spNode;
         if (node == nullptr) continue;
         switch (root.m_iMode) {
+        case 0: node->Update(clock); break;
         case 1:
-            if (g_bUpdateSelected) node->UpdateSelected(m_fClock);
-            else node->Update(m_fClock);
+            if (g_bUpdateSelected) node->UpdateSelected(clock);
+            else node->Update(clock);
             break;
         case 2: node->Update(m_fRealClock); break;
-        default: node->Update(m_fClock); break;
+        default: break;
         }
     }
 }
@@ -126,81 +129,6 @@ bool CRenderer::CreateInstantReplayManager() {
             });
     }
     return true;
-}
-
-bool CRenderer::InitSceneManagers(const Sdk::CDataTree* node) {
-    m_pGlowManager = std::make_unique<CGlowManager>();
-    m_pGlowManager->SetRenderer(this);
-    if (!m_pGlowManager->Init()) {
-        SDK_LOG(m_pLog).WriteLine("Renderer : could not create the glow manager");
-        return false;
-    }
-    // Animation: a failed start is logged; characters then stand still.
-    m_pAnimManager = std::make_unique<CAnimManager>();
-    if (!m_pAnimManager->InitFromFiles(m_pDataFileSystem))
-        SDK_LOG(m_pLog).WriteLine("Renderer : could not start the animation manager");
-    if (!InitFXManager(node)) return false;
-    if (!InitMeteoManager(node)) return false;
-    // The pitch cell overlay, from the "Cells" node (defaults without one).
-    m_pCellDisplay = std::make_unique<CCellDisplay>();
-    if (!m_pCellDisplay->Configure(this, node->FindChild("Cells"))) {
-        SDK_LOG(m_pLog).WriteLine("Renderer : could not create the cell display");
-        return false;
-    }
-    const Sdk::CDataTree* replay = node->FindChild("InstantReplay");
-    if (replay && replay->GetChildBool("AllowInstantReplay", false)) CreateInstantReplayManager();
-    InitCompositingManager();
-    InitGuiSceneManager();
-    return true;
-}
-
-void CRenderer::ReleaseSceneManagers() {
-    ReleaseGuiSceneManager();
-    ReleaseCompositingManager();
-    if (m_pInstantReplay) {
-        if (m_bReplayPlaying) StopInstantReplay();
-        m_pInstantReplay.reset();
-    }
-    ReleaseFXManager();
-    ReleaseMeteoManager();
-    m_pAnimReplayParticipant.reset();
-    if (m_pAnimManager) {
-        m_pAnimManager->Release();
-        m_pAnimManager.reset();
-    }
-    if (m_pGlowManager) {
-        m_pGlowManager->Release();
-        m_pGlowManager.reset();
-    }
-    if (m_pCellDisplay) {
-        m_pCellDisplay->Release();
-        m_pCellDisplay.reset();
-    }
-    m_fReplayReturnTime = kNoReplayPending;
-    m_bReplayPlaying = false;
-}
-
-void CRenderer::UpdateSceneManagers(float frameTime) {
-    const uint32_t dt = frameTime > 0.0f ? static_cast<uint32_t>(frameTime) : 0u;
-    if (m_bReplayPlaying && m_fClock > m_fReplayReturnTime) StopInstantReplay();
-    if (m_pAnimManager && m_bAnimUpdate) m_pAnimManager->Update(dt);
-    UpdateMeteoManager(dt);
-    const bool replaying = IsReplayPlaying();
-    if (!replaying) {
-        UpdateFXManager(dt);
-        if (m_pGlowManager) m_pGlowManager->Update(ScaleFrameTime(frameTime));
-    }
-    // The cell overlay shows the states wanted since the last frame, and
-    // hides while a replay plays.
-    if (m_pCellDisplay) {
-        if (!m_bReplayPlaying) m_pCellDisplay->Update();
-        if (PrNode* cells = m_pCellDisplay->GetRootNode()) cells->SetAppCulled(m_bReplayPlaying);
-    }
-    UpdateGuiScenes(dt);
-    if (m_pInstantReplay) m_pInstantReplay->Update(m_fClock);
-    if (m_bUpdate) UpdateRoots();
-    m_fClock += static_cast<float>(ScaleFrameTime(frameTime)) * 0.001f;
-    m_fRealClock += static_cast<float>(dt) * 0.001f;
 }
 
 // ------------------------------------------------------------ instant replays

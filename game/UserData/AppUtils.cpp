@@ -2,7 +2,16 @@
 
 #include <cstdint>
 
+#include <SDL.h>
+
+#include "Gfx/PipelineMath.h"
 #include "Sdk/Common/Output.h"
+#include "engine3d/dx9renderer/PrDX9RenderTarget.h"
+#include "engine3d/main/PrCamera.h"
+#include "game/App/Game.h"
+#include "game/UserData/Options.h"
+#include "game/UserData/UserData.h"
+#include "game/UserData/VideoMode.h"
 #include "platform/Process.h"
 #include "platform/Shell.h"
 
@@ -115,6 +124,59 @@ std::wstring FromUtf8(const std::string& text) {
         i += static_cast<size_t>(extra) + 1;
     }
     return out;
+}
+
+bool SetCameraAspect(PrCamera* camera, float aspect, int32_t keepHorizontal) {
+    if (camera == nullptr) return false;
+    PrFrustum frustum = camera->GetViewFrustum();
+    if (keepHorizontal == 1) {
+        const float right = frustum.m_fRight;
+        frustum.m_fLeft = -right;
+        frustum.m_fTop = right / aspect;
+        frustum.m_fBottom = -right / aspect;
+    } else {
+        const float top = frustum.m_fTop;
+        frustum.m_fBottom = -top;
+        frustum.m_fLeft = -top * aspect;
+        frustum.m_fRight = top * aspect;
+    }
+    Gfx::SetFrustumClamped(camera, frustum);
+    return true;
+}
+
+float ComputeScreenAspect(const C3DVideoMode* mode, const PrDX9RenderTarget* target, bool desktopRatio,
+                          int32_t desktopWidth, int32_t desktopHeight) {
+    constexpr float kFallback = 1.3333334f;
+    const float modeAspect = mode != nullptr && mode->iHeight > 0
+                                 ? static_cast<float>(mode->iWidth) / static_cast<float>(mode->iHeight)
+                                 : kFallback;
+    float targetAspect = modeAspect;
+    if (target != nullptr)
+        targetAspect = target->GetHeight() == 0 ? kFallback
+                                                : static_cast<float>(target->GetWidth()) / static_cast<float>(target->GetHeight());
+    const float share = targetAspect / modeAspect;
+    if (desktopRatio && mode != nullptr && mode->bFullscreen) {
+        const float desktop = desktopWidth > 0 && desktopHeight > 0
+                                  ? static_cast<float>(desktopWidth) / static_cast<float>(desktopHeight)
+                                  : kFallback;
+        return share * desktop;
+    }
+    return modeAspect * share;
+}
+
+void FitCameraToScreen(PrCamera* camera, const PrDX9RenderTarget* target, int32_t keepHorizontal) {
+    CGame* game = CGame::GetInstance();
+    const CUserData* user = game ? game->GetUserData() : nullptr;
+    const COptions* options = user ? user->GetOptions() : nullptr;
+    const C3DVideoMode* mode = options ? options->GetCurrentVideoMode() : nullptr;
+    const bool desktopRatio = game != nullptr && game->GetRenderer() != nullptr;
+    int32_t desktopWidth = 0, desktopHeight = 0;
+    SDL_DisplayMode desktop;
+    if (desktopRatio && SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        desktopWidth = desktop.w;
+        desktopHeight = desktop.h;
+    }
+    SetCameraAspect(camera, ComputeScreenAspect(mode, target, desktopRatio, desktopWidth, desktopHeight), keepHorizontal);
 }
 
 } // namespace KR

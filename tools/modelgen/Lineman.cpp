@@ -9,6 +9,7 @@
 #include "engine3d/main/PrSkin.h"
 #include "engine3d/main/PrStream.h"
 #include "engine3d/main/PrTriShape.h"
+#include "tools/modelgen/BuilderContent.h"
 #include "tools/modelgen/ModelGen.h"
 
 namespace ModelGen {
@@ -149,12 +150,34 @@ const std::vector<HumanoidBone>& HumanoidBones() {
 }
 
 const std::vector<LinemanSequence>& LinemanSequences() {
-    static const std::vector<LinemanSequence> sequences = {
-        {0, "Breathing", 2.0f, true},
-        {6, "RunWithoutBall", 1.0f, true},
-        {7, "RunWithBall", 1.0f, true},
-        {49, "WaitFallF", 2.0f, false},
-    };
+    // Every sequence id the animation sets name (0-75); the ids no set
+    // names get a plain name of their own.
+    static const std::vector<LinemanSequence> sequences = [] {
+        const std::pair<const char*, float> named[76] = {
+            {"Breathing", 2.0f}, {"Wait_01", 1.5f}, {"Wait_02", 1.333f}, {"Wait_03", 1.666f}, {"Wait_04", 1.666f},
+            {"Wait_05", 3.0f}, {"RunWithoutBall", 1.0f}, {"RunWithBall", 1.0f}, {"Sequence_08", 1.0f},
+            {"Sequence_09", 1.0f}, {"Sequence_10", 1.0f}, {"Sequence_11", 1.0f}, {"Sequence_12", 1.0f},
+            {"Sequence_13", 1.0f}, {"Walk", 2.0f}, {"TurnR90", 0.666f}, {"TurnL90", 0.666f}, {"HandOff", 0.5f},
+            {"Catch", 0.5f}, {"RunCatchB", 1.0f}, {"RunCatchL", 1.0f}, {"RunCatchR", 1.0f}, {"RunCatchF", 1.0f},
+            {"Intercept", 0.766f}, {"RunIntercept", 1.0f}, {"RunPick", 1.0f}, {"Pick", 0.666f}, {"Pass", 1.333f},
+            {"Call", 1.0f}, {"Hit_01", 1.0f}, {"Hit_02", 1.0f}, {"Hit_03", 1.0f}, {"HitPush", 1.333f},
+            {"HitCrush", 1.333f}, {"RunTacle", 1.0f}, {"FallPushF", 1.333f}, {"FallPushB", 1.333f},
+            {"FallCrushF", 1.333f}, {"FallCrushB", 1.333f}, {"Push", 1.0f}, {"RunFallF_F", 1.0f},
+            {"RunFallF_B", 1.0f}, {"RunFallB_F", 1.0f}, {"RunFallB_B", 1.0f}, {"RunFallR_F", 1.0f},
+            {"RunFallR_B", 1.0f}, {"RunFallL_F", 1.0f}, {"RunFallL_B", 1.0f}, {"WaitFallB", 2.0f},
+            {"WaitFallF", 2.0f}, {"FallBtoF", 2.0f}, {"FallFtoB", 2.0f}, {"KickGround", 2.0f},
+            {"CrushGround", 2.0f}, {"Dodge", 1.0f}, {"RunDodge", 1.0f}, {"Jump", 2.0f}, {"JumpBad_B", 2.0f},
+            {"JumpBad_F", 2.0f}, {"Injury", 2.0f}, {"BoxGroundF", 2.0f}, {"StandUp", 2.0f}, {"StandBy", 2.0f},
+            {"Sub_01", 3.0f}, {"Sub_02", 3.0f}, {"TouchDown", 5.0f}, {"KickOff", 3.333f}, {"Box_01", 1.0f},
+            {"Box_02", 1.0f}, {"BoxGroundB", 2.0f}, {"HitCrushFallB", 1.333f}, {"HitCrushFallF", 1.333f},
+            {"GobTaken", 1.166f}, {"GobInHand", 1.0f}, {"ThrowingGob", 1.0f}, {"BigGuyEat", 2.0f}};
+        std::vector<LinemanSequence> table;
+        for (uint32_t code = 0; code < 76; ++code) {
+            const bool loop = code == 0 || (code >= 1 && code <= 7) || code == 14 || code == 62;
+            table.push_back({code, named[code].first, named[code].second, loop});
+        }
+        return table;
+    }();
     return sequences;
 }
 
@@ -222,6 +245,7 @@ PrNode* BuildLineman() {
     for (PrNode* node : nodes) multi->AddTarget(node);
     multi->SetManagerControlled(true);
     multi->SetTarget(bip);
+    AddCharacterPieces(root);
     return root;
 }
 
@@ -260,8 +284,10 @@ PrControllerSequence* BuildLinemanSequence(const LinemanSequence& info) {
         drive("Bip01 L Clavicle", &ArmSwingOpposite);
         drive("Bip01 R Clavicle", name == "RunWithBall" ? &CarryBend : &ArmSwing);
         keys.insert(keys.begin() + 1, {{0.0f, "morph:left"}, {d / 2, "morph:right"}});
-    } else {
+    } else if (name.find("Fall") != std::string::npos || name.find("Crush") != std::string::npos) {
         drive("Bip01 Spine", &FallForward);
+    } else {
+        drive("Bip01 Spine1", &Breath);
     }
     for (const Channel& c : channels) {
         if (c.angle) {
@@ -279,7 +305,7 @@ PrControllerSequence* BuildLinemanSequence(const LinemanSequence& info) {
         k.m_fTime = t;
         k.m_kValue = hip + PrPoint3(0, 0, run ? 0.03f * std::fabs(std::sin(2 * PI * t / d)) : 0.0f);
         pelvis.push_back(k);
-        k.m_kValue = PrPoint3(0, 0, name == "WaitFallF" ? -0.3f * std::min(1.0f, t / 0.6f) : 0.0f);
+        k.m_kValue = PrPoint3(0, 0, name.find("Fall") != std::string::npos ? -0.3f * std::min(1.0f, t / 0.6f) : 0.0f);
         body.push_back(k);
     }
     const std::pair<const char*, std::vector<PrPosKey>*> moves[] = {{"Bip01 Pelvis", &pelvis}, {"Bip01", &body}};
@@ -332,6 +358,7 @@ bool GenerateLineman(const std::string& dataDir) {
         stream.AddTopObject(sequence);
         if (!stream.SaveFile(PrJoinPath(folder, LinemanKFName(s)).c_str())) return false;
     }
+    if (!WriteSkinTextures(dataDir, LINEMAN_FOLDER, "Lineman", 3)) return false;
     std::ofstream kfm(PrJoinPath(dataDir, LINEMAN_KFM), std::ios::binary);
     kfm << LinemanKFMText();
     return static_cast<bool>(kfm);

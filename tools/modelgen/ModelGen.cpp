@@ -1,5 +1,7 @@
 #include "tools/modelgen/ModelGen.h"
 
+#include "tools/modelgen/BuilderContent.h"
+
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -204,6 +206,31 @@ PrNode* BuildStadium(const char* name) {
     root->AddEffect(sun);
 
     for (const char* group : {"Animated_Object", "PH", "PH_Animated", "Object_Details"}) root->AttachChild(Named(group));
+    // Placeholders: two crowd places on side 1 and one on side 2 (in a group
+    // of their own), a banner on each side; each marker carries a child the
+    // placed model replaces.
+    auto* placeholders = static_cast<PrNode*>(root->GetObjectByName("PH"));
+    PrNode* crowd = Named("PH_Public");
+    placeholders->AttachChild(crowd);
+    struct Place {
+        PrNode* parent;
+        const char* name;
+        PrPoint3 position;
+    };
+    const Place places[] = {{crowd, "PH_Public_T1_01", {-20, -10, 0}}, {crowd, "PH_Public_T1_02", {-20, 10, 0}},
+                            {crowd, "PH_Public_T2_01", {20, 0, 0}},    {placeholders, "PH_Banner_T1_01", {-12, 0, 0}},
+                            {placeholders, "PH_Banner_T2_01", {12, 0, 0}}};
+    for (const Place& place : places) {
+        PrNode* marker = Named(place.name);
+        marker->SetTranslate(place.position);
+        marker->AttachChild(MakeBox((std::string(place.name) + "_Marker").c_str(), 0.2f, 0.2f, 0.2f));
+        marker->SetAppCulled(true);
+        place.parent->AttachChild(marker);
+    }
+    PrTriShape* logo = MakeQuad("Logo_Centre", 3.0f, 3.0f);
+    logo->SetTranslate(PrPoint3(0, 0, 0.01f));
+    ApplyTexture(logo, MakeCheckerTexture(32, 2, {255, 255, 255}, {200, 200, 200}));
+    root->AttachChild(logo);
     return root;
 }
 
@@ -253,6 +280,7 @@ bool GenerateContent(const std::string& dataDir, const std::string& typeTable) {
         if (!SaveModel(root, PrJoinPath(dataDir, item.path))) return false;
     }
     if (!GenerateFxModels(dataDir)) return false;
+    if (!GenerateBuilderContent(dataDir)) return false;
     if (!GenerateLineman(dataDir)) return false;
     return typeTable.empty() || GenerateTypeModels(dataDir, typeTable);
 }

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine3d/dx9renderer/PrDX9RenderTarget.h"
+#include "engine3d/main/PrCamera.h"
 #include "game/UserData/AppUtils.h"
+#include "game/UserData/VideoMode.h"
 #include "platform/Shell.h"
 #include "tests/support/TempDir.h"
 
@@ -57,6 +60,53 @@ TEST(AppUtils, Utf8AndWideTextConvertBothWays) {
     EXPECT_EQ(KR::FromUtf8(utf8), wide);
     EXPECT_EQ(KR::ToUtf8(L""), "");
     for (const char* bad : {"\xc3", "\xc0\xaf", "\xed\xa0\x80", "a\xffz"}) EXPECT_EQ(KR::FromUtf8(bad), L"") << bad;
+}
+
+} // namespace
+
+namespace {
+
+// A render target of a given size (nothing behind it).
+class CSizedTarget : public PrDX9RenderTarget {
+public:
+    CSizedTarget(uint32_t w, uint32_t h) {
+        m_uiWidth = w;
+        m_uiHeight = h;
+    }
+};
+
+TEST(AppUtils, CameraAspectFollowsModeTargetAndDesktop) {
+    const KR::C3DVideoMode fullscreen(true, 1024, 768, 32, 60, 0);
+    const KR::C3DVideoMode windowed(false, 1280, 720, 32, 60, 0);
+    const CSizedTarget square(512, 512), flat(512, 0);
+    // A full-screen 4:3 mode on a 16:10 desktop; a window with a square
+    // target; a target of height 0 counts as 4:3; no mode at all is 4:3.
+    EXPECT_FLOAT_EQ(KR::ComputeScreenAspect(&fullscreen, nullptr, true, 1920, 1200), 1.6f);
+    EXPECT_FLOAT_EQ(KR::ComputeScreenAspect(&fullscreen, nullptr, false, 1920, 1200), 1024.0f / 768.0f);
+    EXPECT_FLOAT_EQ(KR::ComputeScreenAspect(&fullscreen, nullptr, true, 0, 1200), 1.3333334f);
+    EXPECT_FLOAT_EQ(KR::ComputeScreenAspect(&windowed, &square, true, 1920, 1200), 1.0f);
+    EXPECT_FLOAT_EQ(KR::ComputeScreenAspect(&windowed, &flat, false, 0, 0), 1.3333334f);
+    EXPECT_FLOAT_EQ(KR::ComputeScreenAspect(nullptr, nullptr, false, 0, 0), 1.3333334f);
+
+    PrPointer<PrCamera> camera = new PrCamera;
+    PrFrustum frustum;
+    frustum.m_fLeft = -1.0f;
+    frustum.m_fRight = 0.8f;
+    frustum.m_fTop = 0.5f;
+    frustum.m_fBottom = -0.3f;
+    frustum.m_fNear = 10.0f;
+    frustum.m_fFar = 1000.0f;
+    camera->SetViewFrustum(frustum);
+    ASSERT_TRUE(KR::SetCameraAspect(camera, 1.6f, 1));
+    EXPECT_FLOAT_EQ(camera->GetViewFrustum().m_fLeft, -0.8f);
+    EXPECT_FLOAT_EQ(camera->GetViewFrustum().m_fTop, 0.8f / 1.6f);
+    EXPECT_FLOAT_EQ(camera->GetViewFrustum().m_fBottom, -0.8f / 1.6f);
+    ASSERT_TRUE(KR::SetCameraAspect(camera, 2.0f, 0));
+    EXPECT_FLOAT_EQ(camera->GetViewFrustum().m_fRight, 1.0f);
+    EXPECT_FLOAT_EQ(camera->GetViewFrustum().m_fLeft, -1.0f);
+    EXPECT_FLOAT_EQ(camera->GetViewFrustum().m_fNear, 10.0f);
+    EXPECT_FLOAT_EQ(camera->GetViewFrustum().m_fFar, 1000.0f);
+    EXPECT_FALSE(KR::SetCameraAspect(nullptr, 1.0f, 1));
 }
 
 } // namespace
