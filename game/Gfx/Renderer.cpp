@@ -203,13 +203,13 @@ bool CRenderer::Init(const Sdk::CDataTree* node, Sdk::CFileSystem* dataFileSyste
     }
     // 12, 14, 15. Effects, their roots below the scene root and in the update list.
     if (!InitFXManager(node)) return false;
-    // 13. The weather.
-    if (!InitMeteoManager(node)) return false;
     m_spSceneRoot->Update(0.0f);
     m_spSceneRoot->UpdatePropertiesDownward();
     m_spSceneRoot->UpdateEffects();
     // 16.
     ResetFXManager(0);
+    // The weather, its root after the effects' roots.
+    if (!InitMeteoManager(node)) return false;
     // 17. Glow.
     m_pGlowManager = std::make_unique<CGlowManager>();
     m_pGlowManager->SetRenderer(this);
