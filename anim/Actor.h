@@ -11,6 +11,7 @@
 #include "anim/Controller.h"
 #include "anim/Pipeline.h"
 #include "anim/Pose.h"
+#include "anim/Skeleton.h"
 
 class PrActorManager;
 
@@ -32,6 +33,11 @@ public:
 
     // The current pose (what the pipeline leaves each frame).
     CPose m_kPose;
+    // The bones, bound to the model's scene nodes.
+    CSkeleton m_kSkeleton;
+    // A public actor (its asset id names "Public") also publishes world
+    // transforms.
+    bool m_bPublic = false;
     // The current pipeline (owned by the pipeline library) and this actor's
     // state of it.
     CPipeline* m_pPipeline = nullptr;

@@ -40,8 +40,7 @@ float CManager::GetActorTime(int32_t id) const {
 }
 
 void CManager::SetActorSpeed(int32_t id, float speed) {
-    CActor* actor = m_pCore != nullptr ? m_pCore->GetActor(id) : nullptr;
-    if (actor != nullptr) actor->m_fSpeed = speed;
+    if (m_pCore != nullptr) m_pCore->SetActorSpeed(id, speed);
 }
 
 float CManager::GetActorSpeed(int32_t id) const {
@@ -49,10 +48,7 @@ float CManager::GetActorSpeed(int32_t id) const {
     return actor != nullptr ? actor->m_fSpeed : 0.0f;
 }
 
-bool CManager::IsActorAtEnd(int32_t id) const {
-    // Every actor of the least form is at its target state.
-    return m_pCore != nullptr && m_pCore->GetActor(id) != nullptr;
-}
+bool CManager::IsActorAtEnd(int32_t id) const { return m_pCore != nullptr && m_pCore->IsActorAtEnd(id); }
 
 void CManager::ActivateBehavior(const std::string& name, int32_t id, IBehaviorActivate* activation) {
     if (m_pCore != nullptr) {
@@ -71,8 +67,7 @@ bool CManager::IsBehaviorActive(const std::string& name, int32_t id) const {
 }
 
 void CManager::BindActorManager(int32_t id, PrActorManager* actorManager) {
-    CActor* actor = m_pCore != nullptr ? m_pCore->GetActor(id) : nullptr;
-    if (actor != nullptr) actor->m_pActorManager = actorManager;
+    if (m_pCore != nullptr) m_pCore->BindActorManager(id, actorManager);
 }
 
 CSnapshot* CManager::TakeSnapshot() const { return m_pCore != nullptr ? m_pCore->TakeSnapshot() : nullptr; }
@@ -95,6 +90,8 @@ void CManager::SetPaused(bool paused) {
 
 bool CManager::IsPaused() const { return m_pCore != nullptr && m_pCore->IsPaused(); }
 
-void CManager::StartThread() {}
+void CManager::StartThread() {
+    if (m_pCore != nullptr) m_pCore->StartThread();
+}
 
 } // namespace Anim

@@ -201,15 +201,15 @@ bool CRenderer::Init(const Sdk::CDataTree* node, Sdk::CFileSystem* dataFileSyste
         m_pObjectLoader->ClearSearchSettings();
         m_pObjectLoader->AddTextureFolder("Textures");
     }
-    // 12, 14, 15. Effects, their roots below the scene root and in the update list.
+    // 12 - 15. Effects and weather, their roots below the scene root and in
+    // the update list (effect nodes kinds 0 and 2, weather kind 0).
     if (!InitFXManager(node)) return false;
+    if (!InitMeteoManager(node)) return false;
     m_spSceneRoot->Update(0.0f);
     m_spSceneRoot->UpdatePropertiesDownward();
     m_spSceneRoot->UpdateEffects();
     // 16.
     ResetFXManager(0);
-    // The weather, its root after the effects' roots.
-    if (!InitMeteoManager(node)) return false;
     // 17. Glow.
     m_pGlowManager = std::make_unique<CGlowManager>();
     m_pGlowManager->SetRenderer(this);
@@ -223,9 +223,6 @@ bool CRenderer::Init(const Sdk::CDataTree* node, Sdk::CFileSystem* dataFileSyste
         SDK_LOG(m_pLog).WriteLine("Renderer : could not create the cell display");
         return false;
     }
-    // Compositing and the GUI 3-D scenes (not fatal).
-    InitCompositingManager();
-    InitGuiSceneManager();
     // 19. The camera of 2-D overlays.
     auto* overlay = new PrScreenSpaceCamera;
     m_spScreenSpaceCamera = overlay;
@@ -245,7 +242,10 @@ bool CRenderer::Init(const Sdk::CDataTree* node, Sdk::CFileSystem* dataFileSyste
     m_bDebugLines = CGameVariables::GetBool("DebugLines", m_bDebugLines);
     // 22.
     ProcessUserData();
-    // 23. The 3-D helpers (not on the handheld platform).
+    // 23. Compositing (desktop only), GUI 3-D scenes and 3-D helpers (not on
+    // the handheld platform).
+    InitCompositingManager();
+    InitGuiSceneManager();
     if (!IsGamePlatform(COptions::kPlatformHandheld)) Create3DHelpers();
     // 24.
     m_fClock = 0.0f;
@@ -355,10 +355,10 @@ void CRenderer::Release() {
         m_pArrow->Release();
         m_pArrow.reset();
     }
-    // 3.
-    if (m_bInitialized) PrTexture::SetErrorImageHook(nullptr);
     ReleaseGuiSceneManager();
     ReleaseCompositingManager();
+    // 3.
+    if (m_bInitialized) PrTexture::SetErrorImageHook(nullptr);
     // 4. - 6.
     ReleaseFXManager();
     ReleaseMeteoManager();
@@ -468,8 +468,7 @@ bool CRenderer::Update(const uint32_t* frameMs) {
 void CRenderer::ResetSystems(bool resetGuiScenes) {
     if (!m_bResetEnabled) return;
     Sdk::CLogBlock block(m_pLog, "Reset rendering systems");
-    if (resetGuiScenes) RemoveGuiScenes();
-    ResetCompositingManager();
+    if (resetGuiScenes) ResetGuiSceneManager();
     if (m_pArrow) {
         if (Gfx::CObject* model = m_pArrow->GetModel()) model->Unload();
     }
@@ -477,6 +476,7 @@ void CRenderer::ResetSystems(bool resetGuiScenes) {
         // The shadow step keeps no projected quads between frames: nothing to clear.
         SDK_LOG(m_pLog).WriteLine("Clear Shadow Quads");
     }
+    ResetCompositingManager();
     if (m_p3DHelpers) {
         SDK_LOG(m_pLog).WriteLine("Reset 3D Helpers");
         // Both models come back with the helpers, so waypoints show in every match.

@@ -307,6 +307,8 @@ public:
     bool IsGlowStepOn() const { return m_bGlowStep; }
     bool IsUpdateOn() const { return m_bUpdate; }
     bool IsAnimUpdateOn() const { return m_bAnimUpdate; }
+    // The game variable "AnimUpdate" as read at construction; off: no character animates.
+    void SetAnimUpdate(bool on) { m_bAnimUpdate = on; }
     Gfx::Win32::SceneEntry* GetMainScene() { return m_pMainScene; }
 
     // Cursors: the names in the "Cursors" folder that are cursors (not

@@ -93,6 +93,17 @@ int LuaRendererResetSystems(lua_State*) {
     return 1;
 }
 
+int LuaRendererRemoveGuiScenes(lua_State*) {
+    if (CRenderer* renderer = CRenderer::GetCurrent()) renderer->RemoveGuiScenes();
+    return 1;
+}
+
+int LuaRendererResetGuiSceneManager(lua_State*) {
+    if (CRenderer* renderer = CRenderer::GetCurrent()) renderer->ResetGuiSceneManager();
+    return 1;
+}
+
+
 // The stadium functions: they act on the current match's stadium.
 double ScriptNumberArgAt(int index) {
     Sdk::CScriptLua* script = Sdk::CScriptLua::GetCurrent();
@@ -124,9 +135,6 @@ int LuaRendererLogDimmer(lua_State*) {
     return 1;
 }
 
-// The functions whose systems (GUI scenes) are not part of the renderer yet.
-int LuaRendererNotYet(lua_State*) { return 1; }
-
 } // namespace
 
 void CRenderer::RegisterScriptFunctions() {
@@ -134,7 +142,8 @@ void CRenderer::RegisterScriptFunctions() {
     if (script == nullptr) return;
     const lua_CFunction functions[14] = {
         &LuaRendererInstantReplay, &LuaRendererLOD, &LuaRendererCursor, &LuaRendererCursorAnim,
-        &LuaRendererUpdateSelected, &LuaRendererResetSystems, &LuaRendererNotYet, &LuaRendererNotYet,
+        &LuaRendererUpdateSelected, &LuaRendererResetSystems, &LuaRendererRemoveGuiScenes,
+        &LuaRendererResetGuiSceneManager,
         &LuaRendererSetAppCulled, &LuaRendererSetDimmer, &LuaRendererSetLightColor, &LuaRendererLogDimmer,
         &LuaRendererMutate, &LuaRendererEnableGui,
     };

@@ -68,7 +68,8 @@ protected:
 
 TEST_F(RendererLifecycle, StartUpWritesItsBlocksAndReleasesTwice) {
     ASSERT_TRUE(Start()) << m_kLog.All();
-    for (const char* line : {"Processing user-data", "Processing logos", "Processing skins", "Reset FX Manager"})
+    for (const char* line : {"Processing user-data", "Processing logos", "Processing skins", "Reset FX Manager",
+                             "GUI Scenes preloading"})
         EXPECT_TRUE(m_kLog.Has(line)) << line << "\n" << m_kLog.All();
     PrNode* root = m_spRenderer->GetSceneRoot();
     ASSERT_NE(root, nullptr);

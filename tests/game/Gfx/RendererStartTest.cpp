@@ -167,10 +167,11 @@ TEST_F(GameRendererStart, TheSceneManagersComeFromTheShippedNode) {
         for (const KR::UpdateRoot& root : m_spRenderer->GetUpdateRoots()) out.emplace_back(root.m_spNode, root.m_iMode);
         return out;
     };
-    // The weather's root follows them, on the renderer clock.
+    // The weather's root on the renderer clock; the effects' roots come
+    // after it since start-up resets the effects once.
     PrNode* weather = m_spRenderer->GetMeteoManager()->GetRoot();
     const std::vector<std::pair<PrNode*, int32_t>> expected = {
-        {fx->GetFirstRoot(), 0}, {fx->GetSecondRoot(), 2}, {weather, 0}};
+        {weather, 0}, {fx->GetFirstRoot(), 0}, {fx->GetSecondRoot(), 2}};
     EXPECT_EQ(modes(), expected);
     EXPECT_EQ(fx->GetFirstRoot()->GetParent(), scene);
 

@@ -188,9 +188,12 @@ TEST(ThrownObject, AHandOverComesAfterItsDelayWithAnAnimationAndAtTheTimeOutWith
         KR::CActorCharacter character;
         character.Set3DObject(&model);
         if (animated) {
+            const std::string file = SceneTest::CSceneRenderer::DataPath("3d/Skin/Team/Orc/Lineman/Lineman.kfm");
+            ASSERT_TRUE(model.Load(Gfx::CObjectInit(file.c_str(), PrPoint3(0.0f, 0.0f, 0.0f), renderer.Get())));
             Anim::CActorDescriptor descriptor = KR::CAnimManager::MakeDescriptor(&model, "Lineman.kfm");
             ASSERT_TRUE(anim->RegisterObject(descriptor));
             // The animation has been playing a while: the delay counts from now.
+            anim->PlayVariant(&model, &KR::AnimSets::Breathing, 0, 0.0f);
             anim->UpdateMs(330);
         }
         f.thrown.SetTargetCharacter(kDelay, &character);
