@@ -11,6 +11,7 @@ namespace Gfx::Win32 {
 
 void CTextureD3D::Reset() {
     m_kPixels.clear();
+    m_kLevels.clear();
     m_iWidth = m_iHeight = 0;
     m_iSkipLevels = 0;
 }
@@ -22,6 +23,51 @@ void CTextureD3D::SetPixels(int32_t width, int32_t height, std::vector<uint8_t> 
     m_iWidth = width;
     m_iHeight = height;
     m_kPixels = std::move(pixels);
+    BuildMipChain();
+}
+
+int32_t CTextureD3D::GetLevelWidth(size_t level) const {
+    return level < GetLevelCount() ? std::max(1, m_iWidth >> level) : 0;
+}
+
+int32_t CTextureD3D::GetLevelHeight(size_t level) const {
+    return level < GetLevelCount() ? std::max(1, m_iHeight >> level) : 0;
+}
+
+std::vector<uint8_t>* CTextureD3D::GetLevelPixels(size_t level) {
+    if (level >= GetLevelCount()) return nullptr;
+    return level == 0 ? &m_kPixels : &m_kLevels[level - 1];
+}
+
+const std::vector<uint8_t>* CTextureD3D::GetLevelPixels(size_t level) const {
+    if (level >= GetLevelCount()) return nullptr;
+    return level == 0 ? &m_kPixels : &m_kLevels[level - 1];
+}
+
+void CTextureD3D::BuildMipChain() {
+    m_kLevels.clear();
+    if (!IsLoaded()) return;
+    int32_t w = m_iWidth, h = m_iHeight;
+    const std::vector<uint8_t>* up = &m_kPixels;
+    while (w > 1 || h > 1) {
+        const int32_t nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+        std::vector<uint8_t> down(static_cast<size_t>(nw) * nh * 4);
+        for (int32_t y = 0; y < nh; ++y)
+            for (int32_t x = 0; x < nw; ++x)
+                for (int k = 0; k < 4; ++k) {
+                    int sum = 0;
+                    for (int dy = 0; dy < 2; ++dy)
+                        for (int dx = 0; dx < 2; ++dx) {
+                            const int32_t sx = std::min(w - 1, 2 * x + dx), sy = std::min(h - 1, 2 * y + dy);
+                            sum += (*up)[(static_cast<size_t>(sy) * w + sx) * 4 + k];
+                        }
+                    down[(static_cast<size_t>(y) * nw + x) * 4 + k] = static_cast<uint8_t>(sum / 4);
+                }
+        m_kLevels.push_back(std::move(down));
+        up = &m_kLevels.back();
+        w = nw;
+        h = nh;
+    }
 }
 
 bool CTextureD3D::LoadFromFile(const std::string& path, int32_t skipLevels) {
@@ -49,6 +95,7 @@ bool CTextureD3D::LoadFromFile(const std::string& path, int32_t skipLevels) {
     m_iWidth = static_cast<int32_t>(width);
     m_iHeight = static_cast<int32_t>(height);
     m_kPixels = std::move(pixels);
+    BuildMipChain();
     return true;
 }
 
@@ -70,34 +117,12 @@ bool CTextureD3D::Tint(const CTextureD3D& mask, const float colour[3]) {
             const int b = std::clamp(((c[k] - 128) * m) >> 8, -128, 127) + 128;
             m_kPixels[4 * i + k] = Overlay(m_kPixels[4 * i + k], static_cast<uint8_t>(b));
         }
+    BuildMipChain();
     return true;
 }
 
 bool CTextureD3D::SaveToFile(const std::string& path) const {
     if (!IsLoaded()) return false;
-    // The mip chain: each level a box filter of the one above.
-    std::vector<std::vector<uint8_t>> levels{m_kPixels};
-    std::vector<std::pair<int32_t, int32_t>> sizes{{m_iWidth, m_iHeight}};
-    while (sizes.back().first > 1 || sizes.back().second > 1) {
-        const auto [w, h] = sizes.back();
-        const int32_t nw = std::max(1, w / 2), nh = std::max(1, h / 2);
-        const std::vector<uint8_t>& up = levels.back();
-        std::vector<uint8_t> down(static_cast<size_t>(nw) * nh * 4);
-        for (int32_t y = 0; y < nh; ++y)
-            for (int32_t x = 0; x < nw; ++x)
-                for (int k = 0; k < 4; ++k) {
-                    int sum = 0, n = 0;
-                    for (int dy = 0; dy < 2; ++dy)
-                        for (int dx = 0; dx < 2; ++dx) {
-                            const int32_t sx = std::min(w - 1, 2 * x + dx), sy = std::min(h - 1, 2 * y + dy);
-                            sum += up[(static_cast<size_t>(sy) * w + sx) * 4 + k];
-                            ++n;
-                        }
-                    down[(static_cast<size_t>(y) * nw + x) * 4 + k] = static_cast<uint8_t>(sum / n);
-                }
-        levels.push_back(std::move(down));
-        sizes.push_back({nw, nh});
-    }
     uint32_t header[32] = {};
     header[0] = 0x20534444u;  // "DDS "
     header[1] = 124;
@@ -105,7 +130,7 @@ bool CTextureD3D::SaveToFile(const std::string& path) const {
     header[3] = static_cast<uint32_t>(m_iHeight);
     header[4] = static_cast<uint32_t>(m_iWidth);
     header[5] = static_cast<uint32_t>(m_iWidth) * 4;
-    header[7] = static_cast<uint32_t>(levels.size());
+    header[7] = static_cast<uint32_t>(GetLevelCount());
     header[19] = 32;           // pixel format size
     header[20] = 0x41;         // RGB with alpha
     header[22] = 32;
@@ -117,8 +142,10 @@ bool CTextureD3D::SaveToFile(const std::string& path) const {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return false;
     out.write(reinterpret_cast<const char*>(header), sizeof header);
-    for (const std::vector<uint8_t>& level : levels)
-        out.write(reinterpret_cast<const char*>(level.data()), static_cast<std::streamsize>(level.size()));
+    for (size_t level = 0; level < GetLevelCount(); ++level) {
+        const std::vector<uint8_t>& pixels = *GetLevelPixels(level);
+        out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+    }
     return static_cast<bool>(out);
 }
 
@@ -135,6 +162,70 @@ CTextureD3D* CTextureCompositor::GetLayerTexture(const std::string& file, int32_
     CTextureD3D* result = texture.get();
     m_kCache[file] = std::move(texture);
     return result;
+}
+
+namespace {
+
+// A rectangle in pixels: left, top, right, bottom.
+struct SCompositeRect {
+    int32_t l, t, r, b;
+    bool UsableIn(int32_t w, int32_t h) const { return l + 3 < r && t + 3 < b && l >= 0 && t >= 0 && r <= w && b <= h; }
+};
+
+SCompositeRect CompositeRect(float left, float right, float top, float bottom, int32_t w, int32_t h) {
+    return {static_cast<int32_t>(left * static_cast<float>(w)), static_cast<int32_t>(top * static_cast<float>(h)),
+            static_cast<int32_t>(right * static_cast<float>(w)), static_cast<int32_t>(bottom * static_cast<float>(h))};
+}
+
+} // namespace
+
+bool CTextureCompositor::Compose(const std::vector<LayerDesc>& layers, std::unique_ptr<CTextureD3D>& out) {
+    // The images are CPU pixels: no device is needed.
+    out.reset();
+    std::vector<CTextureD3D*> current;
+    int32_t width = 0, height = 0;
+    bool any = false;
+    for (const LayerDesc& layer : layers) {
+        CTextureD3D* texture = GetLayerTexture(layer.m_strFile, layer.m_iSkipLevels);
+        current.push_back(texture);
+        if (texture == nullptr) continue;
+        any = true;
+        if (layer.m_bSizesResult) {
+            width = std::max(width, texture->GetWidth());
+            height = std::max(height, texture->GetHeight());
+        }
+    }
+    if (!any || width <= 0 || height <= 0) return false;
+    auto result = std::make_unique<CTextureD3D>(m_pRenderer);
+    result->SetPixels(width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4, 0));
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const CTextureD3D* texture = current[i];
+        if (texture == nullptr) continue;
+        const LayerDesc& layer = layers[i];
+        for (size_t level = 0; level < texture->GetLevelCount() && level < result->GetLevelCount(); ++level) {
+            const int32_t sw = texture->GetLevelWidth(level), sh = texture->GetLevelHeight(level);
+            const int32_t dw = result->GetLevelWidth(level), dh = result->GetLevelHeight(level);
+            const SCompositeRect src = CompositeRect(layer.m_fLeft, layer.m_fRight, layer.m_fTop, layer.m_fBottom, sw, sh);
+            const SCompositeRect dst =
+                layer.m_pDestination ? CompositeRect(layer.m_pDestination[0], layer.m_pDestination[1],
+                                                     layer.m_pDestination[2], layer.m_pDestination[3], dw, dh)
+                                     : src;
+            if (!src.UsableIn(sw, sh) || !dst.UsableIn(dw, dh)) continue;
+            // Point filtering from the source rectangle onto the destination one.
+            const std::vector<uint8_t>& from = *texture->GetLevelPixels(level);
+            std::vector<uint8_t>& to = *result->GetLevelPixels(level);
+            const int32_t outW = dst.r - dst.l, outH = dst.b - dst.t;
+            const int32_t inW = src.r - src.l, inH = src.b - src.t;
+            for (int32_t y = 0; y < outH; ++y)
+                for (int32_t x = 0; x < outW; ++x) {
+                    const int32_t sx = src.l + x * inW / outW, sy = src.t + y * inH / outH;
+                    std::memcpy(&to[(static_cast<size_t>(dst.t + y) * dw + dst.l + x) * 4],
+                                &from[(static_cast<size_t>(sy) * sw + sx) * 4], 4);
+                }
+        }
+    }
+    out = std::move(result);
+    return true;
 }
 
 } // namespace Gfx::Win32

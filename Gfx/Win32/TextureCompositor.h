@@ -1,9 +1,9 @@
 #pragma once
 // Gfx::Win32::CTextureD3D and Gfx::Win32::CTextureCompositor (least form):
-// a CPU-side image (level 0 as 32-bit pixels, bytes blue, green, red, alpha)
-// loaded from an image file, tinted through a mask and saved as DDS, and the
-// compositor that keeps the layer images it loaded, by file name. Composing
-// layers into an atlas comes with the merged armour.
+// a CPU-side image (32-bit pixels, bytes blue, green, red, alpha, with its
+// mip chain) loaded from an image file, tinted through a mask and saved as
+// DDS, and the compositor that copies rectangles of layer images (kept by
+// file name) into one new texture, level by level.
 
 #include <cstdint>
 #include <map>
@@ -14,6 +14,18 @@
 class PrDX9Renderer;
 
 namespace Gfx::Win32 {
+
+// One layer of a composition (bottom layer first).
+struct LayerDesc {
+    std::string m_strFile;
+    // Left, right, top, bottom as fractions of the result; null: the
+    // source's pixel rectangle.
+    const float* m_pDestination = nullptr;
+    // The layer's image takes part in sizing the result.
+    bool m_bSizesResult = true;
+    float m_fLeft = 0.0f, m_fRight = 1.0f, m_fTop = 0.0f, m_fBottom = 1.0f;
+    int32_t m_iSkipLevels = 0;
+};
 
 class CTextureD3D {
 public:
@@ -39,8 +51,17 @@ public:
     int32_t GetSkipLevels() const { return m_iSkipLevels; }
     std::vector<uint8_t>& GetPixels() { return m_kPixels; }
     const std::vector<uint8_t>& GetPixels() const { return m_kPixels; }
-    // A texture of that size from pixels (B, G, R, A per texel).
+    // A texture of that size from pixels (B, G, R, A per texel); the lower
+    // levels are made from it.
     void SetPixels(int32_t width, int32_t height, std::vector<uint8_t> pixels);
+    // The mip chain: level 0 is GetPixels; each further level half the size
+    // (at least 1), a box filter of the one above (rebuilt from level 0).
+    size_t GetLevelCount() const { return m_kLevels.size() + (IsLoaded() ? 1 : 0); }
+    int32_t GetLevelWidth(size_t level) const;
+    int32_t GetLevelHeight(size_t level) const;
+    std::vector<uint8_t>* GetLevelPixels(size_t level);
+    const std::vector<uint8_t>* GetLevelPixels(size_t level) const;
+    void BuildMipChain();
 
     // The overlay of two bytes.
     static uint8_t Overlay(uint8_t a, uint8_t b);
@@ -48,6 +69,7 @@ public:
 private:
     PrDX9Renderer* m_pRenderer = nullptr;
     std::vector<uint8_t> m_kPixels;
+    std::vector<std::vector<uint8_t>> m_kLevels;  // levels 1 ..
     int32_t m_iWidth = 0;
     int32_t m_iHeight = 0;
     int32_t m_iSkipLevels = 0;
@@ -63,6 +85,12 @@ public:
     // The image of a layer file, loaded once per skip level (null, and
     // remembered, when it cannot be loaded).
     CTextureD3D* GetLayerTexture(const std::string& file, int32_t skipLevels);
+    // A new texture (the caller's) holding the layers' rectangles: the size
+    // of the largest sizing layer, a full mip chain, each level copied from
+    // the layer's matching level where both rectangles are at least 4 x 4
+    // pixels and lie inside their images (later layers overwrite earlier
+    // ones). False, out untouched, without a loaded layer.
+    bool Compose(const std::vector<LayerDesc>& layers, std::unique_ptr<CTextureD3D>& out);
     // Deletes every cached image.
     void ClearCache() { m_kCache.clear(); }
     size_t GetCacheSize() const { return m_kCache.size(); }

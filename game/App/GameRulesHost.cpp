@@ -3,8 +3,14 @@
 #include "game/Game/Actors/Character/ActorCharacter.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
+#include "game/Gfx/Renderer.h"
+#include "game/Gfx/WeatherLink.h"
 
 namespace KR {
+
+IWeatherRenderer* CGameRulesHost::GetWeatherRenderer() const {
+    return CRenderer::GetCurrent() ? &CRendererWeatherLink::GetGameLink() : nullptr;
+}
 
 bool CGameRulesHost::IsScenarioHookActive(int hook) const {
     return m_pGame != nullptr && m_pGame->IsScenarioHookActive(hook);

@@ -27,6 +27,8 @@ public:
     void GetTeamCharacters(int teamIndex, std::vector<IMatchCharacter*>& out) const override;
     // Hands the message to the game actor (its scenarios see it first).
     void PostToGameActor(const Sdk::CStateMsg& msg, bool forward) override;
+    // The current game renderer's weather, fog and glow (null without a renderer).
+    IWeatherRenderer* GetWeatherRenderer() const override;
 
 private:
     CActorGame* m_pGame = nullptr;

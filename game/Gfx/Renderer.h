@@ -226,6 +226,8 @@ public:
     CMeteoManager* GetMeteoManager() const { return m_pMeteoManager.get(); }
     CCompositingManager* GetCompositingManager() const { return m_pCompositingManager.get(); }
     Win32::C3DSceneGUIManager* GetGuiSceneManager() const { return m_pGuiSceneManager.get(); }
+    // Whether fog changes of the weather also tint the background.
+    bool IsFogAffectingBackground() const { return m_bFogAffectsBackground; }
     // The weather: made and loaded from the child "Meteo" of the node (the
     // load's result is ignored); its root goes below the scene root and into
     // the update roots (mode 0). False only when it cannot be made.

@@ -15,7 +15,9 @@
 #include "game/Gfx/GuiScenes.h"
 #include "game/Gfx/RenderTargetScenes.h"
 #include "game/Gfx/Renderer.h"
+#include "game/Gfx/WeatherLink.h"
 #include "game/Gfx/WeatherManager.h"
+#include "game/Gfx/GlowManager.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NullEngine.h"
 
@@ -136,4 +138,43 @@ TEST(RenderTargetScenes, ManagerListAndDestroyOrder) {
     manager.DestroyAll();
     EXPECT_EQ(destroyed, (std::vector<int>{2, 3, 1})) << "the last created first";
     EXPECT_EQ(manager.GetFirst(), nullptr);
+}
+
+TEST_F(RendererSceneServices, TheMatchWeatherReachesTheRenderer) {
+    ASSERT_TRUE(Start()) << m_kLog.All();
+    KR::CRendererWeatherLink link(m_spRenderer.get());
+    ASSERT_TRUE(link.HasWeatherManager());
+    KR::CMeteoManager* weather = m_spRenderer->GetMeteoManager();
+
+    KR::CWeatherPreset preset;
+    preset.m_strPresetName = "Blizzard";
+    link.ChangeWeather(preset, 3.0f, 1.0f);
+    EXPECT_EQ(weather->GetCurrentWeather(), "Blizzard");
+    EXPECT_FLOAT_EQ(weather->GetTransitionDuration(), 3.0f);
+    KR::SOcclusionBox box;
+    box.m_afCentre[2] = 500.0f;
+    box.m_afDimensions[0] = 1000.0f;
+    link.SetOcclusionBox(box);
+    ASSERT_EQ(weather->GetVolumes().size(), 1u);
+    EXPECT_FLOAT_EQ(weather->GetVolumes()[0].m_kCentre.z, 500.0f);
+    link.ReregisterEmitters();
+    EXPECT_FLOAT_EQ(weather->GetTransitionDuration(), 1.0f) << "each type restarts a 1 s blend";
+    link.ClearOcclusionBoxes();
+    EXPECT_TRUE(weather->GetVolumes().empty());
+
+    // Fog and glow go to the renderer and its glow manager.
+    KR::SFogSettings fog;
+    fog.m_bActivated = true;
+    fog.m_fDepth = 0.25f;
+    link.ChangeFog(fog, 0.0f);
+    KR::SFogSettings read;
+    link.GetFogSettings(read);
+    EXPECT_TRUE(read.m_bActivated);
+    EXPECT_FLOAT_EQ(read.m_fDepth, 0.25f);
+    KR::SGlowSettings glow;
+    glow.m_fWidth = 3.0f;
+    link.ChangeGlow(glow, 0.0f);
+    KR::SGlowSettings glowRead;
+    link.GetGlowSettings(glowRead);
+    EXPECT_FLOAT_EQ(glowRead.m_fWidth, 3.0f);
 }
