@@ -87,12 +87,9 @@ void CBlock::Detach(CActor* actor, CPipelineState& state) {
     if (m_iIndex < 0 || static_cast<size_t>(m_iIndex) >= state.m_kBlocks.size()) return;
     CBlockState& entry = state.m_kBlocks[static_cast<size_t>(m_iIndex)];
     // A block without controller has no data to stop or free.
-    if (m_pController != nullptr) {
-        m_pController->Deactivate(actor, entry.m_pData);
-        entry.m_pKept.reset();
-        m_pController->DestroyData(actor, entry.m_pData);
-    }
+    if (m_pController != nullptr) m_pController->Deactivate(actor, entry.m_pData);
     entry.m_pKept.reset();
+    if (m_pController != nullptr) m_pController->DestroyData(actor, entry.m_pData);
     entry.m_pData = nullptr;
 }
 
