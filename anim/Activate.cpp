@@ -43,11 +43,7 @@ void CMoThrowBehaviorActivate::VisitFields(IFieldVisitor& v) {
 }
 
 void CFallBehaviorActivate::VisitFields(IFieldVisitor& v) {
-    v.Float("DestX", m_fDestX);
-    v.Float("DestY", m_fDestY);
-    v.Float("AngularVelocity", m_fAngularVelocity);
-    v.Float("Hauteur", m_fHauteur);
-    v.Float("Speed", m_fSpeed);
+    VisitTrajectory(v);
     v.Float("TotalDuration", m_fTotalDuration);
     v.Int("FallSequenceId", m_iFallSequenceId);
 }
@@ -109,8 +105,10 @@ CMoThrowBehaviorActivate* MakeMoThrowActivate(ITargetInterface* target, ICallbac
 
 CFallBehaviorActivate* MakeFallActivate(int32_t fallSequenceId, float destX, float destY, float angularVelocity,
                                         float hauteur, float speed) {
-    auto* record = FillTrajectoryFields(CFallBehaviorActivate::Create(), destX, destY, angularVelocity, hauteur, speed);
-    if (record != nullptr) record->m_iFallSequenceId = fallSequenceId;
+    auto* record = CFallBehaviorActivate::Create();
+    if (record == nullptr) return nullptr;
+    record->SetTrajectory(destX, destY, angularVelocity, hauteur, speed);
+    record->m_iFallSequenceId = fallSequenceId;
     return record;
 }
 

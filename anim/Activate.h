@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/ControllerInit.h"
 #include "anim/Records.h"
 
 namespace Anim {
@@ -70,15 +71,11 @@ public:
 };
 
 // "Fall" ("CFallBehavior"). Binary: the six floats, FallSequenceId (28).
-class CFallBehaviorActivate : public TParamRecord<CFallBehaviorActivate, IBehaviorActivate> {
+class CFallBehaviorActivate : public TParamRecord<CFallBehaviorActivate, IBehaviorActivate>,
+                              public CTrajectoryParams {
     ANIM_DECLARE_TYPE()
 public:
     void VisitFields(IFieldVisitor& visitor) override;
-    float m_fDestX = 0.0f;
-    float m_fDestY = 0.0f;
-    float m_fAngularVelocity = 5000.0f;
-    float m_fHauteur = 180.0f;
-    float m_fSpeed = 18.0f;
     float m_fTotalDuration = 6.0f;
     int32_t m_iFallSequenceId = 36;
 };

@@ -10,12 +10,20 @@ ANIM_DEFINE_TYPE(CBlendControllerInit, "CBlendControllerInit")
 ANIM_DEFINE_TYPE(CPhysicControllerInit, "CPhysicControllerInit")
 ANIM_DEFINE_TYPE(CIKControllerInit, "CIKControllerInit")
 
-void CTrajectoryPhysicControllerInit::VisitFields(IFieldVisitor& v) {
+void CTrajectoryParams::VisitTrajectory(IFieldVisitor& v) {
     v.Float("DestX", m_fDestX);
     v.Float("DestY", m_fDestY);
     v.Float("AngularVelocity", m_fAngularVelocity);
     v.Float("Hauteur", m_fHauteur);
     v.Float("Speed", m_fSpeed);
+}
+
+void CTrajectoryParams::SetTrajectory(float destX, float destY, float angularVelocity, float hauteur, float speed) {
+    m_fDestX = destX;
+    m_fDestY = destY;
+    m_fAngularVelocity = angularVelocity;
+    m_fHauteur = hauteur;
+    m_fSpeed = speed;
 }
 
 void CKeyFrameControllerInit::VisitFields(IFieldVisitor& v) {
@@ -53,8 +61,9 @@ void CIKControllerInit::VisitFields(IFieldVisitor& v) {
 
 CTrajectoryPhysicControllerInit* MakeTrajectoryPhysicInit(float destX, float destY, float angularVelocity,
                                                           float hauteur, float speed) {
-    return FillTrajectoryFields(CTrajectoryPhysicControllerInit::Create(), destX, destY, angularVelocity, hauteur,
-                                speed);
+    auto* record = CTrajectoryPhysicControllerInit::Create();
+    if (record != nullptr) record->SetTrajectory(destX, destY, angularVelocity, hauteur, speed);
+    return record;
 }
 
 CKeyFrameControllerInit* MakeKeyFrameInit(int32_t targetId, float speed, bool setAnim, float transitionTime,

@@ -15,17 +15,27 @@ namespace Anim {
 class ICallbackInterface;
 class ITargetInterface;
 
-// "TrajectoryPhysic". Binary: the five floats (20).
-class CTrajectoryPhysicControllerInit
-    : public TParamRecord<CTrajectoryPhysicControllerInit, IControllerInit> {
-    ANIM_DECLARE_TYPE()
-public:
-    void VisitFields(IFieldVisitor& visitor) override;
+// The flight of a fall: where to, how fast it spins, how high, how fast.
+// Shared by the trajectory initialisation and the fall activation.
+struct CTrajectoryParams {
     float m_fDestX = 0.0f;
     float m_fDestY = 0.0f;
     float m_fAngularVelocity = 5000.0f;
     float m_fHauteur = 180.0f;
     float m_fSpeed = 18.0f;
+
+    // The five floats in this order.
+    void VisitTrajectory(IFieldVisitor& visitor);
+    void SetTrajectory(float destX, float destY, float angularVelocity, float hauteur, float speed);
+};
+
+// "TrajectoryPhysic". Binary: the five floats (20).
+class CTrajectoryPhysicControllerInit
+    : public TParamRecord<CTrajectoryPhysicControllerInit, IControllerInit>,
+      public CTrajectoryParams {
+    ANIM_DECLARE_TYPE()
+public:
+    void VisitFields(IFieldVisitor& visitor) override { VisitTrajectory(visitor); }
 };
 
 // "KeyFrame". Binary: TargetID 4, Speed 4, SetAnim 1, ForceLoop 1,

@@ -1,8 +1,7 @@
 #pragma once
-// Field fills shared by the makers of records that carry the same
-// parameters under two classes (the keyframe behaviour's activation and the
-// keyframe controller's initialisation; the fall activation and the
-// trajectory initialisation). Each returns the record (null stays null).
+// The field fill shared by the makers of the keyframe behaviour's
+// activation and the keyframe controller's initialisation, which carry the
+// same parameters. Returns the record (null stays null).
 
 #include <cstdint>
 
@@ -20,17 +19,6 @@ R* FillKeyFrameFields(R* record, int32_t targetId, float speed, bool setAnim, fl
     record->m_fTransitionTime = transitionTime;
     record->m_pEndCallback = endCallback;
     record->m_fTimeOffset = timeOffset;
-    return record;
-}
-
-template <class R>
-R* FillTrajectoryFields(R* record, float destX, float destY, float angularVelocity, float hauteur, float speed) {
-    if (record == nullptr) return nullptr;
-    record->m_fDestX = destX;
-    record->m_fDestY = destY;
-    record->m_fAngularVelocity = angularVelocity;
-    record->m_fHauteur = hauteur;
-    record->m_fSpeed = speed;
     return record;
 }
 
