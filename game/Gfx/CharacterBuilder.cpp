@@ -26,6 +26,7 @@
 #include "game/Gfx/Renderer.h"
 #include "game/Gfx/SceneMath.h"
 #include "game/Gfx/SceneSearch.h"
+#include "game/Gfx/SkillPieceNames.h"
 #include "game/Manager/Manager.h"
 #include "game/Manager/ManagerCharacter.h"
 #include "game/Manager/ManagerMatch.h"
@@ -73,17 +74,7 @@ namespace CharacterModelBuilder {
 
 const char* const kPartNames[kPartCount] = {"Head", "Body", "Arm", "Leg"};
 
-const char* const kSkillPieceNames[78] = {
-    "Accurate", "AlwaysHungry", "Animosity", "BallChain", "BigHand", "Block", "RezavLust", "BoneHead",
-    "BreakTackle", "Catch", "Chainsaw", "Claw", "Dauntless", "Decay", "DirtyPlayer", "DisturbingPresence",
-    "DivingCatch", "DivingTackle", "Dodge", "DumpOff", "ExtraArm", "FanFavourite", "Fend", "FoulAppearance",
-    "Frenzy", "Grab", "Guard", "HailMaryPass", "Horns", "HypnoticGaze", "IncreaseAgility", "IncreaseArmour",
-    "IncreaseMovement", "IncreaseStrength", "Juggernaut", "JumpUp", "Kick", "KickOffReturn", "Leader", "Leap",
-    "Loner", "LongLegs", "MightyBlow", "MultipleBlock", "NervesOfSteel", "NoHands", "MorbraxsRot", "Pass",
-    "PassBlock", "PilingOn", "PrehensiveTail", "Pro", "ReallyStupid", "Regeneration", "RightStuff", "SafeThrow",
-    "SecretWeapon", "Shadowing", "SideStep", "SneakyGit", "Sprint", "Stab", "Stakes", "StandFirm", "StripBall",
-    "StrongArm", "Stunty", "SureFeet", "SureHands", "Tackle", "TakeRoot", "Tentacles", "ThickSkull",
-    "ThrowTeamMate", "Titchy", "TwoHeads", "WildAnimal", "Wrestle"};
+const char* const (&kSkillPieceNames)[78] = kSkillPieceNameList;
 
 namespace {
 

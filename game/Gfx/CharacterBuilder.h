@@ -104,7 +104,7 @@ extern const char* const kPartNames[kPartCount];
 // arm, leg; any other player level gives 1, 1, 1, 1.
 std::array<uint8_t, 4> GetLevelsForPlayerLevel(int32_t playerLevel);
 // The 78 skill piece names, in table order.
-extern const char* const kSkillPieceNames[78];
+extern const char* const (&kSkillPieceNames)[78];
 
 // The entry point; failures are logged.
 void BuildCharacter(const SBuildRequest& request);

@@ -11,6 +11,7 @@
 #include "engine3d/main/PrNode.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/File/FileSystem.h"
+#include "Sdk/Script/ScriptLua.h"
 #include "game/App/Game.h"
 #include "game/Game/Actors/Ball/ActorBall.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
@@ -33,8 +34,27 @@ const char* const CCellDisplay::kStateNames[kStateCount] = {
     "TTOpponentGoingForIt", "TTTeamMember", "TTWaypoint", "TTWaypointGoingForIt", "TTWaypointLeap",
     "TTWaypointTackle", "TackleZone"};
 
+namespace {
+
+// "GridSetOrigin" (x, y): the current game renderer's cell window centred on
+// that cell (arguments that are no numbers count 0).
+int LuaCellGridSetOrigin(lua_State*) {
+    Sdk::CScriptLua* script = Sdk::CScriptLua::GetCurrent();
+    if (script == nullptr) return 1;
+    const auto x = static_cast<int32_t>(script->GetNumberArg(0));
+    const auto y = static_cast<int32_t>(script->GetNumberArg(0));
+    CRenderer* renderer = CRenderer::GetCurrent();
+    if (CCellDisplay* cells = renderer != nullptr ? renderer->GetCellDisplay() : nullptr)
+        cells->SetCentre(static_cast<uint8_t>(x), static_cast<uint8_t>(y));
+    return 1;
+}
+
+} // namespace
+
 CCellDisplay::CCellDisplay() : m_decals(static_cast<size_t>(GetFieldCellCount()), kNoDecal) {
     ResetGrids();
+    if (Sdk::CScriptLua* script = Sdk::CScriptLua::GetCurrent())
+        script->RegisterFunction("GridSetOrigin", &LuaCellGridSetOrigin);
 }
 
 CCellDisplay::~CCellDisplay() = default;

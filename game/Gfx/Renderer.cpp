@@ -223,9 +223,6 @@ bool CRenderer::Init(const Sdk::CDataTree* node, Sdk::CFileSystem* dataFileSyste
         SDK_LOG(m_pLog).WriteLine("Renderer : could not create the cell display");
         return false;
     }
-    // Compositing and the GUI 3-D scenes (not fatal).
-    InitCompositingManager();
-    InitGuiSceneManager();
     // 19. The camera of 2-D overlays.
     auto* overlay = new PrScreenSpaceCamera;
     m_spScreenSpaceCamera = overlay;

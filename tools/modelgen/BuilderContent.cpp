@@ -6,22 +6,13 @@
 
 #include "engine3d/main/PrNode.h"
 #include "engine3d/main/PrStream.h"
+#include "game/Gfx/SkillPieceNames.h"
 #include "platform/Device/Effect.h"
 #include "tools/modelgen/ModelGen.h"
 
 namespace ModelGen {
 
-const char* const SKILL_PIECES[78] = {
-    "Accurate", "AlwaysHungry", "Animosity", "BallChain", "BigHand", "Block", "RezavLust", "BoneHead",
-    "BreakTackle", "Catch", "Chainsaw", "Claw", "Dauntless", "Decay", "DirtyPlayer", "DisturbingPresence",
-    "DivingCatch", "DivingTackle", "Dodge", "DumpOff", "ExtraArm", "FanFavourite", "Fend", "FoulAppearance",
-    "Frenzy", "Grab", "Guard", "HailMaryPass", "Horns", "HypnoticGaze", "IncreaseAgility", "IncreaseArmour",
-    "IncreaseMovement", "IncreaseStrength", "Juggernaut", "JumpUp", "Kick", "KickOffReturn", "Leader", "Leap",
-    "Loner", "LongLegs", "MightyBlow", "MultipleBlock", "NervesOfSteel", "NoHands", "MorbraxsRot", "Pass",
-    "PassBlock", "PilingOn", "PrehensiveTail", "Pro", "ReallyStupid", "Regeneration", "RightStuff", "SafeThrow",
-    "SecretWeapon", "Shadowing", "SideStep", "SneakyGit", "Sprint", "Stab", "Stakes", "StandFirm", "StripBall",
-    "StrongArm", "Stunty", "SureFeet", "SureHands", "Tackle", "TakeRoot", "Tentacles", "ThickSkull",
-    "ThrowTeamMate", "Titchy", "TwoHeads", "WildAnimal", "Wrestle"};
+const char* const (&SKILL_PIECES)[78] = KR::kSkillPieceNameList;
 
 namespace {
 

@@ -15,7 +15,7 @@ namespace ModelGen {
 // whose skeleton is rooted at "Bip01".
 void AddCharacterPieces(PrNode* root);
 // The skill piece names (78, in the skill decoration's order).
-extern const char* const SKILL_PIECES[78];
+extern const char* const (&SKILL_PIECES)[78];
 
 // Writes the skin texture variants "<folder>/Textures/Set_00/<type>_NN_D.dds"
 // (count of them, 64 x 64 A8R8G8B8 with a DDS header).

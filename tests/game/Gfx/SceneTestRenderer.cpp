@@ -7,15 +7,16 @@
 
 namespace SceneTest {
 
-bool CSceneRenderer::Start() {
+bool CSceneRenderer::Start(const std::function<void(Sdk::CDataTree&)>& edit) {
     ::Test::StartNullEngine();
     if (!dynamic_cast<PrDevImageConverter*>(PrImageConverter::GetCurrent()))
         PrImageConverter::SetCurrent(new PrDevImageConverter);
     m_kData.SetBasePath(KRUNBALL_DATA_DIR);
     m_kData.SetSubFolder("");
     std::unique_ptr<Sdk::CDataTree> root = Sdk::CDataParser::Load(&m_kData, "KrunballEvergild.xml");
-    const Sdk::CDataTree* node = root ? root->FindChild("Renderer") : nullptr;
+    Sdk::CDataTree* node = root ? root->FindChild("Renderer") : nullptr;
     if (node == nullptr) return false;
+    if (edit) edit(*node);
     m_spRenderer = std::make_unique<KR::CRenderer>();
     if (!m_spRenderer->Init(node, &m_kData, nullptr, nullptr, nullptr, m_kLog.Log(), nullptr, 320, 240)) return false;
     if (m_spRenderer->GetObjectLoader() == nullptr && !m_spRenderer->CreateObjectLoader(&m_kData)) return false;

@@ -3,6 +3,7 @@
 // shipped "Renderer" node on the null device, with its object loader over
 // the generated data folder.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,7 +16,8 @@ namespace SceneTest {
 class CSceneRenderer {
 public:
     // False (with the log in the failure) when the renderer cannot start.
-    bool Start();
+    // edit, when given, changes the shipped "Renderer" node first.
+    bool Start(const std::function<void(Sdk::CDataTree&)>& edit = nullptr);
     void Stop();
     ~CSceneRenderer() { Stop(); }
 
