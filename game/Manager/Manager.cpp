@@ -183,6 +183,9 @@ bool CManager::Init(const Sdk::CDataTree* node) {
             GetManagerCharacter()->SetCampaignContractMultiplier(
                 static_cast<float>(GetManagerCampaign()->GetContractDurationMultiplier()));
     }
+    // The negotiation conditions read teams, standings and the championship.
+    if (GetManagerCharacter())
+        GetManagerCharacter()->SetNegotiationManagers(GetManagerTeam(), GetManagerRanking(), GetManagerChampionship());
     return result;
 }
 

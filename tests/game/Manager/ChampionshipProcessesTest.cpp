@@ -11,6 +11,7 @@
 #include "game/DB/Query.h"
 #include "game/DB/Schema.h"
 #include "game/Manager/LearnableSkillsCache.h"
+#include "game/Manager/ManagerCharacter.h"
 #include "game/Manager/ManagerContent.h"
 #include "game/Manager/ManagerSponsor.h"
 #include "tests/game/Manager/ChampionshipTestSupport.h"
@@ -192,6 +193,45 @@ TEST_F(ChampionshipProcessesTest, SponsorBudgetsOfTheRelationshipAndTheObjective
     EXPECT_EQ(Scalar(*m_db, "SELECT idSponsor_Objectives || ',' || iObjective FROM Team_Sponsors WHERE ID = 77"),
               "990,3");
     EXPECT_FALSE(sponsor.AssignObjective(contract, nullptr, objective));
+}
+
+TEST_F(ChampionshipProcessesTest, NegotiationConditionsOfATeam) {
+    AddTeams(4);
+    SetSaved("Championship_iCurrentSeason = 2");
+    // Team 3: six players of 20 experience, six of 5; ranked 5th last season.
+    ASSERT_TRUE(RunScript(*m_db, "UPDATE Player_Listing SET iExperience = 5 WHERE idTeam_Listing = 3; UPDATE "
+                                 "Player_Listing SET iExperience = 20 WHERE ID IN (SELECT ID FROM Player_Listing WHERE "
+                                 "idTeam_Listing = 3 LIMIT 6); DELETE FROM Player_Listing WHERE idTeam_Listing = 4;"));
+    AddRankings(1, 1, 1, {1, 2, 9, 8, 3});
+    AddRankings(1, 1, 2, {2});
+    const CManagerCharacter& characters = *m_manager->GetManagerCharacter();
+    const struct {
+        int32_t team, tries, condition, demand, experience, result;
+    } cases[] = {
+        {3, 0, 2, 0, 10, 2},     // no tries left
+        {3, 1, 1, 3, 10, 1},     // 5th does not meet "3rd"
+        {3, 1, 1, 5, 10, 0},     // 5th meets "5th"
+        {4, 1, 1, 3, 10, 1},     // no standing last season
+        {3, 1, 2, 150, 10, 0},   // 150 experience together
+        {3, 1, 2, 151, 10, 1},
+        {3, 1, 3, 0, 10, 1},     // exactly half more experienced: neither "more" ...
+        {3, 1, 4, 0, 10, 1},     // ... nor "less"
+        {3, 1, 3, 0, 4, 0},      // all more experienced
+        {3, 1, 4, 0, 25, 0},     // nobody more experienced
+        {4, 1, 3, 0, 10, 1},     // an empty team: nobody more experienced
+        {4, 1, 4, 0, 10, 0},
+        {3, 1, 7, 0, 10, 0},     // an unknown condition
+    };
+    for (const auto& c : cases) {
+        CDBRow player(DBColumnCount_Player_Listing), team(DBColumnCount_Team_Listing);
+        player.SetInt(DBColumn_Negotiation_iRemainingTries_31(), c.tries);
+        player.SetInt(DBColumn_idNegotiation_Condition_Types_30(), c.condition);
+        player.SetInt(DBColumn_Negotiation_iConditionDemand_32(), c.demand);
+        player.SetInt(DBColumn_iExperience_18(), c.experience);
+        team.SetInt(DBColumn_ID_0(), c.team);
+        EXPECT_EQ(characters.CheckNegotiationCondition(player, m_db, team), c.result)
+            << "team " << c.team << ", condition " << c.condition << ", demand " << c.demand;
+    }
 }
 
 TEST(ContentFolderListingTest, ListsFoldersBeforeTheirContentsAndOnlyWhatIsAsked) {
