@@ -22,11 +22,18 @@ protected:
     void SetUp() override {
         m_random.Seed(kSeed);
         m_services.m_pUnsyncRandom = &m_random;
+        m_services.m_pRandom = &m_matchRandom;
         AdjustConfig(*m_config);
         ASSERT_TRUE(Start()) << Dump();
         m_db = m_set.GetUser(KR::CDatabaseSet::USER_CHAMPIONSHIP);
+        RebuildChampionship("Championship.db");
+    }
+
+    // A fresh championship database in that file: the user's team 1, rule
+    // type 1, season 1, day 1.
+    void RebuildChampionship(const std::string& file) {
         const KR::CDatabaseUserTablesFilterChampionship filter;
-        ASSERT_TRUE(m_db->InitRebuild(Main(), m_dir.File("Championship.db"), &filter, &m_log)) << Dump();
+        ASSERT_TRUE(m_db->InitRebuild(Main(), m_dir.File(file), &filter, &m_log)) << Dump();
         ASSERT_TRUE(RunScript(*m_db, "DELETE FROM SavedGameInfo; INSERT INTO SavedGameInfo (ID, "
                                      "Championship_idTeam_Listing, Championship_idRule_Types_Current, "
                                      "Championship_iCurrentSeason, Championship_iCurrentDay) VALUES (1, 1, 1, 1, 1);"));
@@ -85,6 +92,9 @@ protected:
     }
 
     Sdk::CRandomGenerator m_random{kSeed};
+    // The match source: the processes never draw from it.
+    Sdk::CRandomGenerator m_matchGenerator{5u};
+    Sdk::CRandom m_matchRandom{&m_matchGenerator, false};
     KR::CDatabaseUser* m_db = nullptr;
 };
 
