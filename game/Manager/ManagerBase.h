@@ -74,6 +74,8 @@ public:
     virtual void SendToGameActor(Sdk::CStateMsg& /*message*/) {}
     // The game actor holds a match actor.
     virtual bool HasMatchActor() const { return false; }
+    // A story of the storyline is being played.
+    virtual bool IsStoryPlaying() const { return false; }
     // Sets the match actor's conceding side (the side that loses by concession).
     virtual void SetConcedingSide(int /*side*/) {}
     // Tells the GUI actor that the match is being left.

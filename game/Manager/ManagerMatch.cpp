@@ -336,8 +336,13 @@ void CManagerMatch::ForceLocalSideLoss() {
 void CManagerMatch::ForceLocalSideWin() {
     CManagerGameLink* game = GetServices().m_pGame;
     if (!game || !game->HasMatchActor() || !m_pTeams) return;
+    // The local side: the one whose controller is a player here (both: the
+    // preferred side; neither: none).
     const int side = GetLocalSide();
     if (!IsSide(side)) return;
+    // A story counts the match as won.
+    if (game->IsStoryPlaying())
+        if (CGameVariables* variables = CGameVariables::GetInstance()) variables->Set("StoryWon", Sdk::CAny(int32_t(1)));
     // The other side concedes: the local side wins.
     m_iCurrentTeam = 1 - side;
     game->SetConcedingSide(1 - side);

@@ -237,6 +237,11 @@ public:
     void CreateTeamDatabases();
     // Forgets the match (as ResetTeams).
     void ClearMatch();
+    // Empties every "Home_"/"Away_" team table of the match-teams filter that
+    // the database holds (the others are skipped), all or none: a failed
+    // delete ("Delete from <table> failed") leaves every table as it was.
+    // False also when the database is not open.
+    bool ClearMatchTeams(CDatabase* database) const;
     void SetLocalTwoPlayerMatch(bool on) { m_bBothHuman = on; }
     // The side that counts as the local player's when both are human.
     void SetPreferredSide(int side) { m_iHigherValueTeam = side; }
@@ -407,7 +412,8 @@ public:
     int GetConcedingSide() const { return m_iCurrentTeam; }
     void SetConcedingSide(int side) { m_iCurrentTeam = side; }
 
-    // Debug command "win": the other side concedes and the match is left.
+    // Debug command "win": the other side concedes and the match is left; in
+    // a story the game variable "StoryWon" becomes 1 first.
     void ForceLocalSideWin();
     int OnDebugWin();
     // Console command "loose": the local side concedes and the match is left.

@@ -29,6 +29,7 @@ class CRandomGenerator;
 
 namespace KR {
 
+class CActorTeam;
 class CDatabase;
 class CManagerCharacter;
 class CManagerChampionship;
@@ -315,6 +316,16 @@ public:
 
     // The 23 built-in race keys of the colour files, in ascending byte order.
     static const std::vector<std::string>& GetColorRaceKeys();
+
+    // ---- abbreviations of a match's teams (TeamAbbreviations.cpp)
+    // Makes the two team actors' three-letter abbreviations differ (ignoring
+    // case) when they are equal, from the teams' names. True when they
+    // differ or were made to; false with a team, an abbreviation or a name
+    // missing, or a name without words (nothing changes then).
+    static bool MakeAbbreviationsDistinct(CActorTeam* home, CActorTeam* away);
+    // The same on the names and abbreviations themselves.
+    static bool MakeAbbreviationsDistinct(const std::string& homeName, std::string& homeAbbreviation,
+                                          const std::string& awayName, std::string& awayAbbreviation);
 
 private:
     // The training step on a roster given as (player row, progress) entries;

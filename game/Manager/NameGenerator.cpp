@@ -70,7 +70,8 @@ int CNameGenerator::OnConsoleDump() {
     Sdk::CLog* log = GetServices().m_pLog;
     for (const CDBRow& type : types) {
         const int32_t id = type.empty() ? 0 : type[0].GetInt32();
-        SDK_LOG(log).WriteLine("Player name type ID : " + std::to_string(id));
+        // One block a type, one name a line.
+        Sdk::CLogBlock block = SDK_LOG(log).OpenBlock("Player name type ID : " + std::to_string(id));
         const CNameTypeState* state = FindNameType(id);
         const uint32_t total = state ? state->m_uTotal : 0;
         for (uint32_t i = 0; i < total; ++i) {

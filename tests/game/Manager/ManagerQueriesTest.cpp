@@ -484,7 +484,8 @@ TEST_F(ManagerScriptTest, NameGeneratorCommands) {
     m_link.m_console.clear();
     ASSERT_TRUE(Run("NameGeneratorDump()"));
     EXPECT_EQ(m_link.m_console, (std::vector<std::string>{"Processing...", "OK!"}));
-    EXPECT_EQ(Count("Player name type ID : 1"), 1) << Dump();
+    EXPECT_EQ(Count("Begin Player name type ID : 1"), 1) << Dump();
+    EXPECT_EQ(Count("End Player name type ID : 1"), 1);
     ASSERT_TRUE(Run("NameGeneratorInitMain()"));
     EXPECT_EQ(m_manager->GetNameGenerator()->GetWorkingDatabase(), Main());
 }

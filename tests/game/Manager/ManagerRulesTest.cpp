@@ -166,6 +166,9 @@ TEST(ManagerRulesTest, RaceEntriesAndRuleOptions) {
     node.CreateChild("MaxRerolls", Sdk::CAny(int32_t(8)));
     node.CreateChild("MaxPomPom", Sdk::CAny(int32_t(12)));
     node.CreateChild("MaxExperienceLevel", Sdk::CAny(int32_t(7)));
+    node.CreateChild("MaxPopularity", Sdk::CAny(int32_t(0)));
+    node.CreateChild("ListMaxTeamValue", Sdk::CAny("(1000000)"));
+    node.CreateChild("Constraints");
     ASSERT_TRUE(rules.Init(&node));
     EXPECT_EQ(rules.GetBalms(), 3);
     EXPECT_EQ(rules.GetRerolls(), 8);

@@ -8,6 +8,7 @@
 // asked; the rules of each belong to the full team actor.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/Game/Actors/Game/Actor.h"
@@ -32,6 +33,12 @@ public:
     void SetSide(int side) { m_iSide = side; }
     int32_t GetRaceId() const { return m_iRaceId; }
     void SetRaceId(int32_t race) { m_iRaceId = race; }
+    // The team's name as read from the database, and the three-letter
+    // abbreviation the match screens show.
+    const std::string& GetTeamName() const { return m_strTeamName; }
+    void SetTeamName(const std::string& name) { m_strTeamName = name; }
+    const std::string& GetAbbreviation() const { return m_strAbbreviation; }
+    void SetAbbreviation(const std::string& abbreviation) { m_strAbbreviation = abbreviation; }
 
     // ---- characters (by number, the place in the list)
     const std::vector<CActorCharacter*>& GetCharacters() const { return m_characters; }
@@ -84,6 +91,8 @@ private:
     int m_iIndex = 0;
     int m_iSide = 1;
     int32_t m_iRaceId = 0;
+    std::string m_strTeamName;
+    std::string m_strAbbreviation;
     std::vector<CActorCharacter*> m_characters;
     int32_t m_iPlayerKind = 0;
     CActorPlayerTeam* m_pPlayerTeam = nullptr;
