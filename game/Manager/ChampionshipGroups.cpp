@@ -62,6 +62,26 @@ bool CManagerChampionship::IsCampaignDatabaseLoaded() const {
     return set && IsManagerDatabaseLoaded(set->GetUser(CDatabaseSet::USER_CAMPAIGN));
 }
 
+bool CManagerChampionship::DrawNewGroups(const SGroupDrawStartOut& start, uint8_t groups, uint8_t places,
+                                         bool firstGroupFirst) {
+    std::vector<CDBRow> candidates;
+    if (!GetTeams(&candidates, start.m_bSimulating)) return false;
+    CGroupDrawPots pots;
+    pots.Fill(GetUnsyncRandom(), start.m_iReference, candidates);
+    for (uint8_t n = 1; n <= groups && n != 0; ++n) {
+        const uint8_t g = firstGroupFirst ? n : static_cast<uint8_t>(groups + 1 - n);
+        if (firstGroupFirst) SDK_LOG(GetServices().m_pLog).Printf("Group %02d of %02d", g, groups);
+        std::vector<int32_t>& group = m_mapGroupTeams[g];
+        for (uint8_t i = 0; i < places; ++i) {
+            const uint32_t id = pots.DrawTeam();
+            if (id > 0) group.push_back(static_cast<int32_t>(id));
+        }
+    }
+    if (!start.m_bSimulating && !IsUserTeamDrawn(m_mapGroupTeams, groups, places, start.m_iUserTeam))
+        PlaceUserTeam(m_mapGroupTeams[firstGroupFirst ? 1 : groups], start.m_iUserTeam);
+    return true;
+}
+
 bool CManagerChampionship::GenerateGroups(int32_t phaseKind) {
     m_mapGroupTeams.clear();
     switch (phaseKind) {
@@ -86,22 +106,8 @@ bool CManagerChampionship::GenerateGroupsChampionship() {
     const uint8_t places = static_cast<uint8_t>(teams / groups);
     const uint32_t season = GetCurrentSeason();
 
-    if (m_bNewChampionship) {
-        std::vector<CDBRow> candidates;
-        if (!GetTeams(&candidates, start.m_bSimulating)) return false;
-        CGroupDrawPots pots;
-        pots.Fill(GetUnsyncRandom(), start.m_iReference, candidates);
-        for (uint8_t g = groups; g >= 1; --g) {
-            std::vector<int32_t>& group = m_mapGroupTeams[g];
-            for (uint8_t i = 0; i < places; ++i) {
-                const uint32_t id = pots.DrawTeam();
-                if (id > 0) group.push_back(static_cast<int32_t>(id));
-            }
-        }
-        if (!start.m_bSimulating && !IsUserTeamDrawn(m_mapGroupTeams, groups, places, start.m_iUserTeam))
-            PlaceUserTeam(m_mapGroupTeams[groups], start.m_iUserTeam);
-        return true;
-    }
+    // A new league: the lowest division first, the user's team into it.
+    if (m_bNewChampionship) return DrawNewGroups(start, groups, places, false);
 
     // A new season: last season's divisions in ranking order, then the last
     // of each division and the first of the one below change places.
@@ -138,23 +144,8 @@ bool CManagerChampionship::GenerateGroupsCup() {
     }
     const uint8_t places = static_cast<uint8_t>(start.m_rules.GetInt(DBColumn_iNbTeams_6()) / groups);
 
-    if (m_bNewChampionship) {
-        std::vector<CDBRow> candidates;
-        if (!GetTeams(&candidates, start.m_bSimulating)) return false;
-        CGroupDrawPots pots;
-        pots.Fill(GetUnsyncRandom(), start.m_iReference, candidates);
-        for (uint8_t g = 1; g <= groups && g != 0; ++g) {
-            SDK_LOG(log).Printf("Group %02d of %02d", g, groups);
-            std::vector<int32_t>& group = m_mapGroupTeams[g];
-            for (uint8_t i = 0; i < places; ++i) {
-                const uint32_t id = pots.DrawTeam();
-                if (id > 0) group.push_back(static_cast<int32_t>(id));
-            }
-        }
-        if (!start.m_bSimulating && !IsUserTeamDrawn(m_mapGroupTeams, groups, places, start.m_iUserTeam))
-            PlaceUserTeam(m_mapGroupTeams[1], start.m_iUserTeam);
-        return true;
-    }
+    // A new cup: the first group first, the user's team into it.
+    if (m_bNewChampionship) return DrawNewGroups(start, groups, places, true);
 
     // After a league phase: the ranked teams drawn at random.
     std::vector<CDBRow> ranked;

@@ -267,6 +267,11 @@ private:
         int32_t m_iReference = 0;
     };
     bool StartGroupDraw(SGroupDrawStartOut& start) const;
+    // The draw of a new competition's groups from the pots of its teams:
+    // groups 1 .. G (a cup) or G .. 1 (a league), P draws each; the user's
+    // team, when not drawn among the first P of a group, replaces the last
+    // drawn team of the group drawn first.
+    bool DrawNewGroups(const SGroupDrawStartOut& start, uint8_t groups, uint8_t places, bool firstGroupFirst);
     // Posts a message-box update (text, progress; -1: none) to the game.
     void PostMessageBox(const std::string& text, float progress = -1.0f) const;
     // The campaign's saved-game database is open.
