@@ -1,11 +1,11 @@
 #include "game/Manager/ManagerRanking.h"
 
+#include <algorithm>
+
 #include "game/DB/Schema.h"
 #include "game/Manager/ManagerChampionship.h"
 #include "game/Manager/ManagerRows.h"
 #include "game/Manager/ManagerShared.h"
-
-#include <algorithm>
 
 namespace KR {
 
@@ -62,6 +62,11 @@ bool CManagerRanking::AddMatchResult(const int& teamId, CDatabase* database, int
                                      uint8_t points, const CDBColumn& resultColumn) const {
     if (!KR_CHECK_LOADED(database)) return false;
     const std::string result = resultColumn.GetName();
+    // Only the three result columns are counted.
+    if (result != "iWins" && result != "iDraws" && result != "iLosses") {
+        SDK_WARNING("Unknown column " + result);
+        return false;
+    }
     const std::string statement = " UPDATE  Team_Rankings  SET " + result + "  =  " + result + "  +  1 ,  iPoints  =  " +
                                   "iPoints  +  " + ToText(points) + "  WHERE  idTeam_Listing  =  " +
                                   ToText(int32_t(teamId)) + "  AND  iSeason  =  " + ToText(season) +

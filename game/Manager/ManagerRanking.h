@@ -43,7 +43,8 @@ public:
     // One result for the team's row of the rule type and season: the result
     // column ("iWins", "iDraws" or "iLosses") + 1 and "iPoints" + points. A
     // team without such a row is left without one (true). False when the
-    // database is not open or the statement fails.
+    // database is not open, the column is none of the three ("Unknown
+    // column <name>") or the statement fails.
     bool AddMatchResult(const int& teamId, CDatabase* database, int32_t ruleType, int32_t season, uint8_t points,
                         const CDBColumn& resultColumn) const;
     bool AddWin(const int& teamId, CDatabase* database, int32_t ruleType, int32_t season, uint8_t points) const;

@@ -19,6 +19,13 @@ bool CManagerStatistics::IsChampionshipDatabase(const CDatabase* database) const
     return m_pChampionship && m_pChampionship->IsLoaded() && m_pChampionship->GetDatabase() == database;
 }
 
+bool CManagerStatistics::ResolveSeason(uint32_t& season) const {
+    if (season != 0) return false;
+    if (!m_pChampionship || !m_pChampionship->IsLoaded()) return true;
+    season = m_pChampionship->GetCurrentSeason();
+    return false;
+}
+
 std::string CManagerStatistics::GetMatchTablePrefix(const CDatabase* database, int side) const {
     const CDatabaseSet* set = GetServices().m_pDatabaseSet;
     if (!set || !database || set->GetUser(CDatabaseSet::USER_MATCH) != database) return std::string();
@@ -86,11 +93,7 @@ bool CManagerStatistics::GetPlayerStatistics(const int& playerId, CDatabase* dat
 bool CManagerStatistics::GetPlayerSeasonStatistics(const int& playerId, CDatabase* database, CDBRow* row, int side,
                                                    uint32_t season) const {
     if (!KR_CHECK_OUTPUT(row) || !KR_CHECK_LOADED(database)) return false;
-    bool latest = false;
-    if (season == 0) {
-        latest = !(m_pChampionship && m_pChampionship->IsLoaded());
-        if (!latest) season = m_pChampionship->GetCurrentSeason();
-    }
+    const bool latest = ResolveSeason(season);
     const SStatisticsRead read{DBTable_Statistics_Season_Players(), true,
                                GetMatchTablePrefix(database, side), true};
     return ReadStatisticsRow(read, playerId, database, row, season, IsChampionshipDatabase(database), latest,
@@ -107,11 +110,7 @@ bool CManagerStatistics::GetTeamStatistics(const int& teamId, CDatabase* databas
 bool CManagerStatistics::GetTeamSeasonStatistics(const int& teamId, CDatabase* database, CDBRow* row,
                                                  uint32_t season) const {
     if (!KR_CHECK_OUTPUT(row) || !KR_CHECK_LOADED(database)) return false;
-    bool latest = false;
-    if (season == 0) {
-        latest = !(m_pChampionship && m_pChampionship->IsLoaded());
-        if (!latest) season = m_pChampionship->GetCurrentSeason();
-    }
+    const bool latest = ResolveSeason(season);
     const SStatisticsRead read{DBTable_Statistics_Season_Teams(), false, std::string(), true};
     return ReadStatisticsRow(read, teamId, database, row, season, IsChampionshipDatabase(database), latest,
                              __FILE__, __LINE__);

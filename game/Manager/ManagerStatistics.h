@@ -107,6 +107,9 @@ public:
 
 private:
     bool IsChampionshipDatabase(const CDatabase* database) const;
+    // Season 0 becomes the loaded championship's current season; true
+    // (latest-season mode) when there is no championship to ask.
+    bool ResolveSeason(uint32_t& season) const;
     // "Home_" (side 0) or "Away_" (side 1) in the match database; else empty.
     std::string GetMatchTablePrefix(const CDatabase* database, int side) const;
     const CManagerChampionship* m_pChampionship = nullptr;

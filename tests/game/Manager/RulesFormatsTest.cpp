@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Sdk/Data/DataTree.h"
+#include "game/DB/DBRow.h"
 #include "game/DB/DatabaseUser.h"
 #include "game/DB/DatabaseUserFilter.h"
 #include "game/DB/Schema.h"

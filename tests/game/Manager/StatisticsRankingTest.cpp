@@ -99,6 +99,29 @@ TEST_F(StandingsTest, RecordsAreCreatedInTheChampionshipOnly) {
     EXPECT_EQ(Count("Database not loaded"), 2);
 }
 
+TEST_F(StandingsTest, TheMatchDatabaseReadsTheSidesCopies) {
+    CDatabase* match = m_set.GetUser(CDatabaseSet::USER_MATCH);
+    ASSERT_TRUE(match->OpenMemory());
+    std::string sql;
+    int mvp = 10;
+    for (const char* prefix : {"Home_", "Away_", ""}) {
+        const std::string table = std::string(prefix) + "Statistics_Players";
+        sql += "CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, idPlayer_Listing, iMatchPlayed, iMVP);" +
+               "INSERT INTO " + table + " VALUES (1, 5, 1, " + std::to_string(mvp) + ");";
+        mvp += 10;
+    }
+    ASSERT_TRUE(RunScript(*match, sql));
+    for (const auto& [side, mvp] : {std::pair{0, 10}, std::pair{1, 20}, std::pair{-1, 30}}) {
+        CDBRow row(DBColumnCount_Statistics_Players);
+        ASSERT_TRUE(m_pStatistics->GetPlayerStatistics(5, match, &row, side)) << Dump();
+        EXPECT_EQ(row.GetIntAt(3), mvp) << side;
+    }
+    // Any other database has no sides.
+    CDBRow row(DBColumnCount_Statistics_Players);
+    ASSERT_TRUE(m_pStatistics->GetPlayerStatistics(5, m_pChampionship, &row, 0));
+    EXPECT_EQ(Rows(*m_pChampionship, "Statistics_Players"), 1);
+}
+
 TEST_F(StandingsTest, MatchesAccumulateWithRunningAverages) {
     const int team = 3;
     // Ratings 6 then 9: average 7, best 9; possession -3 then 0: -1 (toward zero).
@@ -239,6 +262,8 @@ TEST_F(StandingsTest, ResultsAndPositionsOfAGroup) {
     ASSERT_TRUE(m_pRanking->AddDraw(4, m_pChampionship, 1, 2, 1));
     ASSERT_TRUE(m_pRanking->AddWin(9, m_pChampionship, 1, 2, 3));  // no row: nothing created
     EXPECT_EQ(Rows(*m_pChampionship, "Team_Rankings"), 4);
+    EXPECT_FALSE(m_pRanking->AddMatchResult(1, m_pChampionship, 1, 2, 3, DBColumn_iPoints_5()));
+    EXPECT_EQ(Count("Unknown column iPoints"), 1);
     ASSERT_TRUE(m_pRanking->UpdateGroupRanking(1)) << Dump();
     std::vector<int32_t> order;
     ASSERT_TRUE(m_pRanking->GetGroupTeamIds(m_pChampionship, 1, 2, 0, &order));
