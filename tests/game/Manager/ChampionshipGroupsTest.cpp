@@ -284,15 +284,15 @@ TEST_F(ChampionshipGroupsTest, ZeroGroupsAndTeamsWithoutRaceAreRefused) {
 }
 
 TEST_F(ChampionshipGroupsTest, ANewPlayoffRefusesTooFewCandidatesAndStopsWhenTheyCannotFillTheTies) {
-    AddTeams(5);  // 5 teams with players; the race list keeps them all
+    AddTeams(6);  // 6 teams with players
     Champ().SetNewChampionship(true);
-    // 5 candidates + 1 < 2 x 4: refused.
+    // 6 candidates + 1 < 2 x 4: refused.
     SetRules("Playoff_iStartingLevel = 4");
     EXPECT_FALSE(Champ().GenerateGroups(4));
-    EXPECT_NE(Dump().find("cannot fill 4 play-off ties"), std::string::npos);
+    EXPECT_NE(Dump().find("6 candidates cannot fill 4 play-off ties"), std::string::npos);
 
     // Two ties from two teams besides the user: 3 places, 2 admissible teams.
-    ASSERT_TRUE(RunScript(*m_db, "DELETE FROM Player_Listing WHERE idTeam_Listing IN (4, 5);"));
+    ASSERT_TRUE(RunScript(*m_db, "DELETE FROM Player_Listing WHERE idTeam_Listing IN (4, 5, 6);"));
     SetRules("Playoff_iStartingLevel = 2");
     EXPECT_FALSE(Champ().GenerateGroups(4));
     EXPECT_NE(Dump().find("cannot fill the play-off ties"), std::string::npos);
