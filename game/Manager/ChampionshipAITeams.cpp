@@ -13,6 +13,7 @@
 #include "game/DB/DatabaseUser.h"
 #include "game/DB/Schema.h"
 #include "game/Localize/Localize.h"
+#include "game/Manager/LearnableSkillsCache.h"
 #include "game/Manager/Manager.h"
 #include "game/Manager/ManagerCampaign.h"
 #include "game/Manager/ManagerCharacter.h"
@@ -407,10 +408,13 @@ bool CManagerChampionship::GenerateExperiencedPlayersStep() {
                                          static_cast<float>(m_iNbGenerationPlayerTypes)
                                    : 0.0f;
         PostMessageBox("Generating " + name, progress);
+        // The level-ups of the generated players choose from the championship's caches.
+        if ((!m_pSkillsCache || !m_pSkillsCache->GetDatabase()) && !CreateCaches(m_pDatabase)) return false;
         for (int32_t i = 0; i < count; ++i) {
             CGeneratedPlayer generated;
             if (!characters->GenerateExperiencedPlayer(type, equipment, m_pDatabase, &generated.m_player,
-                                                       &generated.m_skills, &generated.m_statistics))
+                                                       &generated.m_skills, &generated.m_statistics,
+                                                       m_pSkillsCache.get()))
                 return false;
             m_vecGeneratedPlayers.push_back(std::move(generated));
         }

@@ -3,6 +3,7 @@
 
 #include <list>
 
+#include "game/DB/DatabaseSet.h"
 #include "game/DB/Schema.h"
 #include "game/Manager/LearnableSkillsCache.h"
 #include "game/Manager/Manager.h"
@@ -64,8 +65,15 @@ bool CManagerChampionship::GetTeamsOfCurrentPhase(std::vector<CDBRow>* list) con
 
 bool CManagerChampionship::CreateCaches(CDatabase* database) {
     if (!database) return false;
+    // A championship keeps the skill catalogue in the main database.
+    CDatabase* catalogue = nullptr;
+    {
+        Sdk::CDatabaseQuery query(database, " SELECT  1  FROM  sqlite_master  WHERE  name  =  'Skill_Listing' ");
+        const CDatabaseSet* set = GetServices().m_pDatabaseSet;
+        if (!(query.IsOpen() && query.Step()) && set) catalogue = set->GetMain();
+    }
     m_pSkillsCache = std::make_unique<CLearnableSkillsCache>();
-    const bool skills = m_pSkillsCache->Build(database);
+    const bool skills = m_pSkillsCache->Build(database, catalogue);
     m_pEquipmentCache = std::make_unique<CEquipmentUpgradeCache>();
     const bool equipment = m_pEquipmentCache->Build(database);
     return skills && equipment;

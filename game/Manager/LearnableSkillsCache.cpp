@@ -43,7 +43,7 @@ bool ReadFlag(const std::map<int32_t, std::array<bool, N>>& flags, int32_t type,
 
 } // namespace
 
-bool CLearnableSkillsCache::Build(CDatabase* database) {
+bool CLearnableSkillsCache::Build(CDatabase* database, CDatabase* catalogue) {
     m_skills.clear();
     m_startSkills.clear();
     m_normal.clear();
@@ -51,8 +51,8 @@ bool CLearnableSkillsCache::Build(CDatabase* database) {
     m_pDatabase = nullptr;
     const bool built =
         IsManagerDatabaseLoaded(database) &&
-        KR_QUERY_ALL_ROWS(database, " SELECT  *  FROM  Skill_Listing ", DBTable_Skill_Listing(), &m_skills,
-                          DBColumnCount_Skill_Listing) &&
+        KR_QUERY_ALL_ROWS(catalogue ? catalogue : database, " SELECT  *  FROM  Skill_Listing ", DBTable_Skill_Listing(),
+                          &m_skills, DBColumnCount_Skill_Listing) &&
         ReadTypeFlags(database, " SELECT  idPlayer_Types  ,  idSkill_Listing  FROM  Player_Type_Skills ",
                          DBTable_Player_Type_Skills(), m_startSkills) &&
            ReadTypeFlags(database, " SELECT  idPlayer_Types  ,  idSkill_Categories  FROM  "

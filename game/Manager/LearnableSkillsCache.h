@@ -32,7 +32,9 @@ public:
     // Reads the catalogue and the type tables of the database (the
     // championship's or the main one); false, with "Invalid Learnable-Skills
     // cache" and no entries, when the database or a table cannot be read.
-    bool Build(CDatabase* database);
+    // The catalogue ("Skill_Listing") comes from the catalogue database when
+    // one is given (a championship keeps it in the main database).
+    bool Build(CDatabase* database, CDatabase* catalogue = nullptr);
     // The database of the last successful build (null otherwise).
     CDatabase* GetDatabase() const { return m_pDatabase; }
     bool HasType(int32_t typeId) const { return m_startSkills.count(typeId) != 0; }

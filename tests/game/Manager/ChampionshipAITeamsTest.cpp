@@ -150,5 +150,39 @@ TEST_F(ChampionshipAITeamsTest, EveryComputerTeamBuysWithinItsCashAndAFailingTea
     EXPECT_NE(Dump().find("Process AI buy of team 03"), std::string::npos);
 }
 
+TEST_F(ChampionshipAITeamsTest, TheMarketGetsItsExperiencedPlayersInOneBatch) {
+    AddTeams(2);
+    AddRankings(1, 1, 1, {1, 2});
+    SetRules("bBuyExperiencedPlayers = 1");
+    ASSERT_TRUE(Champ().PrepareExperiencedPlayers()) << Dump();
+    ASSERT_TRUE(Champ().IsBuyingExperiencedPlayers());
+    // One generated player per type of the two races (no all-star types).
+    const int types = Count("SELECT count(*) FROM Player_Types WHERE idRaces IN (1, 4) AND DATA_CONSTANT NOT LIKE "
+                            "'%AllStar%'");
+    ASSERT_EQ(static_cast<int>(Champ().GetGenerationPlayerTypes().size()), types);
+
+    // The batch fails at its second statistics row: no generated player stays.
+    const int players = Rows(*m_db, "Player_Listing");
+    ASSERT_TRUE(RunScript(*m_db, "CREATE TRIGGER FailStatistics BEFORE INSERT ON Statistics_Players WHEN (SELECT "
+                                 "count(*) FROM Statistics_Players) >= 1 BEGIN SELECT RAISE(ABORT, 'no'); END;"));
+    for (int step = 0; step < types; ++step) ASSERT_TRUE(Champ().GenerateExperiencedPlayersStep()) << Dump();
+    EXPECT_FALSE(Champ().GenerateExperiencedPlayersStep());
+    EXPECT_EQ(Rows(*m_db, "Player_Listing"), players);
+    EXPECT_EQ(Rows(*m_db, "Statistics_Players"), 0);
+
+    // The retry inserts each generated player once, then the generation ends.
+    ASSERT_TRUE(RunScript(*m_db, "DROP TRIGGER FailStatistics;"));
+    ASSERT_TRUE(Champ().GenerateExperiencedPlayersStep()) << Dump();
+    EXPECT_EQ(Rows(*m_db, "Player_Listing"), players + types);
+    EXPECT_EQ(Rows(*m_db, "Statistics_Players"), types);
+    EXPECT_EQ(Count("SELECT count(*) FROM Player_Listing WHERE bGenerated = 1 AND idTeam_Listing = 0"), types);
+    EXPECT_TRUE(Champ().IsBuyingExperiencedPlayers());
+    ASSERT_TRUE(Champ().GenerateExperiencedPlayersStep());
+    EXPECT_FALSE(Champ().IsBuyingExperiencedPlayers());
+    // Stocked: the next preparation finds nothing to generate.
+    ASSERT_TRUE(Champ().PrepareExperiencedPlayers());
+    EXPECT_TRUE(Champ().GetGenerationPlayerTypes().empty());
+}
+
 } // namespace
 } // namespace Test
