@@ -1,14 +1,44 @@
 #include "game/Manager/GroupDrawPots.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
 
+#include "game/DB/Schema.h"
 #include "game/Manager/ManagerChampionship.h"
+#include "Sdk/Common/Output.h"
 
 namespace KR {
 
 uint32_t CGroupDrawPots::AddPot(TPot pot) {
     m_pots.push_back(std::move(pot));
     return static_cast<uint32_t>(m_pots.size() - 1);
+}
+
+void CGroupDrawPots::Fill(Sdk::CRandomGenerator* generator, int32_t reference, const std::vector<CDBRow>& rows) {
+    m_pots.clear();
+    m_pots.reserve(23);
+    const CDBColumn value = DBColumn_iValue_7();
+    for (const CDBRow& row : rows) {
+        const int32_t race = row.GetInt(DBColumn_idRaces_2());
+        if (race < 1) {
+            SDK_WARNING("Team " + row.GetValueAsString(0) + " has no race (" + std::to_string(race) +
+                        "): left out of the draw");
+            continue;
+        }
+        if (m_pots.size() < static_cast<size_t>(race)) m_pots.resize(static_cast<size_t>(race));
+        CDBRow copy = row;
+        const int64_t distance = std::llabs(static_cast<int64_t>(reference) - row.GetInt(value));
+        copy.SetInt(value, static_cast<int32_t>(distance));
+        m_pots[static_cast<size_t>(race) - 1].push_back(std::move(copy));
+    }
+    InitPotBag(generator);
+    for (TPot& pot : m_pots) {
+        ShuffleRows(&pot, generator);
+        std::stable_sort(pot.begin(), pot.end(), [&value](const CDBRow& a, const CDBRow& b) {
+            return a.GetInt(value) > b.GetInt(value);
+        });
+    }
 }
 
 void CGroupDrawPots::InitPotBag(Sdk::CRandom* random) {

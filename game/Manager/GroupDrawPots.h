@@ -25,6 +25,15 @@ public:
     const std::vector<TPot>& GetPots() const { return m_pots; }
     // Appends a pot; returns its index.
     uint32_t AddPot(TPot pot);
+    // Fills the pots of a championship draw from candidate "Team_Listing"
+    // rows: pot r - 1 takes the teams of race r, each row's "iValue" replaced
+    // by the team's distance |reference - iValue| from the reference value.
+    // Each pot is shuffled (ShuffleRows), then ordered by distance, largest
+    // first (equal distances keep the shuffled order), and the bag is set up
+    // over all pots on the generator. A row whose race is below 1 is left out
+    // with a warning. The draws then give, race by race at random, the team
+    // closest in value to the reference.
+    void Fill(Sdk::CRandomGenerator* generator, int32_t reference, const std::vector<CDBRow>& rows);
     // Sets the bag up for the pots present (0 .. count - 1) drawing from the
     // source (not owned).
     void InitPotBag(Sdk::CRandom* random);

@@ -142,6 +142,8 @@ bool CManager::Init(const Sdk::CDataTree* node) {
             return false;
         }
         slot->SetServices(&m_services);
+        // The championship's processes reach the other managers through the set.
+        if (kind == MANAGER_CHAMPIONSHIP) GetManagerChampionship()->SetManagerSet(this);
         // The simulator copies the character manager's casualty types at its
         // Init and plays its matches through the match and championship managers.
         if (kind == MANAGER_MATCH_SIMULATOR)
@@ -181,6 +183,9 @@ bool CManager::Init(const Sdk::CDataTree* node) {
             GetManagerCharacter()->SetCampaignContractMultiplier(
                 static_cast<float>(GetManagerCampaign()->GetContractDurationMultiplier()));
     }
+    // The negotiation conditions read teams, standings and the championship.
+    if (GetManagerCharacter())
+        GetManagerCharacter()->SetNegotiationManagers(GetManagerTeam(), GetManagerRanking(), GetManagerChampionship());
     return result;
 }
 

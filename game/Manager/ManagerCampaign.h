@@ -43,6 +43,9 @@ public:
     const std::vector<CPrestigeRange>& GetPrestigeRanges() const { return m_vecPrestigeRanges; }
     bool IsSimulatingChampionships() const { return m_bSimulatingChampionships; }
     bool IsCampaignMode() const { return m_bCampaignMode; }
+    // Sponsors are processed within the campaign (cleared at construction and at each new cycle).
+    bool AreSponsorsAllowed() const { return m_bSponsorsAllowed; }
+    void SetSponsorsAllowed(bool on) { m_bSponsorsAllowed = on; }
     void SetCampaignMode(bool on) { m_bCampaignMode = on; }
     size_t GetNbCampaignRules() const { return m_mapCampaignRules.size(); }
 
@@ -54,6 +57,7 @@ private:
     bool m_bSimulatingChampionships = false;
     uint8_t m_uiNbPeriods = 0;
     bool m_bCampaignMode = false;
+    bool m_bSponsorsAllowed = false;
     std::vector<CPrestigeRange> m_vecPrestigeRanges;
     std::map<std::string, std::unique_ptr<CDBRow>> m_mapCampaignRules;
     int32_t m_iContractDurationMultiplier = 0;

@@ -5,6 +5,7 @@
 #include "game/DB/DatabaseSet.h"
 #include "game/DB/DatabaseUser.h"
 #include "game/DB/Schema.h"
+#include "game/Manager/LearnableSkillsCache.h"
 #include "game/Manager/ManagerRows.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
@@ -106,6 +107,13 @@ bool SelectSavedGameInfoInt(CDatabase* database, const CDBColumn& column, int32_
 int32_t CManagerChampionship::GetCurrentRuleType() const {
     int32_t value = -1;
     return SelectSavedGameInfoInt(m_pDatabase, DBColumn_Championship_idRule_Types_Current_7(), &value) ? value : -1;
+}
+
+uint8_t CManagerChampionship::GetCurrentDay() const {
+    int32_t value = 0;
+    return SelectSavedGameInfoInt(m_pDatabase, DBColumn_Championship_iCurrentDay_8(), &value)
+               ? static_cast<uint8_t>(value)
+               : 0;
 }
 
 uint32_t CManagerChampionship::GetCurrentSeason() const {

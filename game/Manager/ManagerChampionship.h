@@ -11,16 +11,20 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "game/DB/DBRow.h"
 #include "game/Manager/ManagerBase.h"
 
 namespace KR {
 
 class CDatabase;
 class CDBColumn;
-class CDBRow;
+class CEquipmentUpgradeCache;
+class CLearnableSkillsCache;
+class CManager;
 
 // The weights of the next purchase of a computer team whose roster has
 // m_uNbPlayers players ("RosterWeight").
@@ -108,6 +112,191 @@ public:
     // (the entries before it stay).
     static bool ReadRecruitmentSettings(const Sdk::CDataTree& node, CRecruitmentSettings& settings);
 
+
+    // ======================================================================
+    // Processes between matches (ChampionshipQueries.cpp, ChampionshipGroups.cpp,
+    // ChampionshipEndOfPhase.cpp, ChampionshipAITeams.cpp, ChampionshipTactics.cpp).
+    // Every random choice draws from the game's unsynchronised generator
+    // (GetUnsyncRandom), never from the match source.
+
+    // The manager set the processes reach the other managers through (set by
+    // KR::CManager; null: none, the processes needing one fail).
+    void SetManagerSet(const CManager* managers) { m_pManagers = managers; }
+    const CManager* GetManagerSet() const { return m_pManagers; }
+
+    // ---- accessors of the loaded championship
+    // The user's team ("Team_Listing" row of SavedGameInfo's
+    // "Championship_idTeam_Listing") into *row (20 values).
+    bool LoadCurrentChampionship(CDBRow* row) const;
+    // "Championship_iCurrentDay" of SavedGameInfo (0 on failure).
+    uint8_t GetCurrentDay() const;
+    // "idRule_Types" of the rules row (-1 on failure).
+    int32_t GetCompetitionFormat() const;
+    // The rules row's "bSponsor" is 1.
+    bool AreSponsorsEnabled() const;
+    // The teams of the competition (the team manager's list, filter 0, any
+    // race; with the campaign flag the campaign's list), appended.
+    bool GetTeams(std::vector<CDBRow>* list, bool campaign) const;
+    // The teams that have a "Team_Rankings" row (any rule type, season), once each.
+    bool GetRankedTeams(std::vector<CDBRow>* list) const;
+    // The teams ranked in the current rule type and season.
+    bool GetTeamsOfCurrentPhase(std::vector<CDBRow>* list) const;
+
+    // ---- caches of the loaded championship (ChampionshipQueries.cpp)
+    // Replaces the learnable-skills cache, then the equipment-upgrade cache,
+    // with caches built from the database; false for a null database or a
+    // failed build.
+    bool CreateCaches(CDatabase* database);
+    void DeleteCaches();
+    const CLearnableSkillsCache* GetSkillsCache() const { return m_pSkillsCache.get(); }
+    const CEquipmentUpgradeCache* GetEquipmentCache() const { return m_pEquipmentCache.get(); }
+
+    // ---- groups and calendars (ChampionshipGroups.cpp)
+    // The group generators of a phase of kind 1 (league divisions), 2 (cup
+    // pools) and 4 (play-off ties); they append to the group table.
+    bool GenerateGroupsChampionship();
+    bool GenerateGroupsCup();
+    bool GenerateGroupsPlayoff();
+    // Empties the group table and runs the generator of the phase kind
+    // (false for any other kind).
+    bool GenerateGroups(int32_t phaseKind);
+    // Writes every group's round robin into "Calendar" (current season and
+    // rule type), all in one transaction.
+    bool GenerateRoundRobinCalendar();
+    // One ranking row per team of the group table for the current rule type
+    // and season (group, team value), in one transaction; empties the table.
+    bool InsertTeamsRanking();
+
+    using TGroupTable = std::map<uint8_t, std::vector<int32_t>>;
+    TGroupTable& GetGroupTeams() { return m_mapGroupTeams; }
+    const TGroupTable& GetGroupTeams() const { return m_mapGroupTeams; }
+
+    // ---- progress flags read and written by the processes
+    bool IsNewChampionship() const { return m_bNewChampionship; }
+    void SetNewChampionship(bool on) { m_bNewChampionship = on; }
+    int32_t GetNextPhaseKind() const { return m_iNextPhaseKind; }
+    void SetNextPhaseKind(int32_t kind) { m_iNextPhaseKind = kind; }
+    int32_t GetEndedPhaseKind() const { return m_iEndedPhaseKind; }
+    void SetEndedPhaseKind(int32_t kind) { m_iEndedPhaseKind = kind; }
+    bool IsEndOfPhase() const { return m_bEndOfPhase; }
+    void SetEndOfPhase(bool on) { m_bEndOfPhase = on; }
+    bool IsEndOfSeason() const { return m_bEndOfSeason; }
+    void SetEndOfSeason(bool on) { m_bEndOfSeason = on; }
+    bool AreSponsorsPending() const { return m_bSponsorsPending; }
+    bool AreContractsPending() const { return m_bContractsPending; }
+    bool IsUserTeamInRunning() const { return m_bUserTeamInRunning; }
+
+    // ---- end of phase and season (ChampionshipEndOfPhase.cpp)
+    // Dispatches the end of the ended phase to its handler (1 league, 2 cup,
+    // 4 play-off); false while no phase has ended or for another kind.
+    bool InitEndOfPhase();
+    virtual bool InitEndOfChampionship();
+    virtual bool InitEndOfPlayoff();
+    // "Init end of season": the sponsor step comes next, then the contracts.
+    void InitEndOfSeason();
+    // One end-of-season step per call: sponsors, contracts, then the start of
+    // the new season. True when there was nothing to do.
+    bool StepEndOfSeason();
+    // Every ranked team's sponsor, in one transaction (none when sponsors are off).
+    bool ProcessSponsors();
+    virtual bool ComputeSponsor(const CDBRow& team);
+    virtual bool ProcessContracts();
+    virtual bool StartNewSeason();
+
+    // ---- computer teams between matches (ChampionshipAITeams.cpp)
+    // A generated experienced player waiting to be inserted.
+    struct CGeneratedPlayer {
+        CDBRow m_player = CDBRow(44);      // "Player_Listing" row
+        CDBRow m_statistics = CDBRow(23);  // "Statistics_Players" row
+        std::vector<int32_t> m_skills;     // its skills
+    };
+    // Every computer team of the current phase (the user's too while the game
+    // variable "TestChamp" is true: 10 purchase passes): roster update,
+    // purchases, level-ups, each team in one transaction; then the market of
+    // experienced players is stocked. False at the first failure (the teams
+    // before it keep their changes, the failing team has none).
+    bool ProcessAITeams();
+    // One purchase pass of a computer team: the planned item when the cash
+    // allows, players while the roster is at or below the recruitment minimum
+    // (or a player is planned), then the next plan; one transaction.
+    bool ProcessAIBuy(const int32_t& teamId, const CDBRow& rules, bool seasonStart, const std::vector<CDBRow>& items,
+                      const std::vector<CDBRow>& players);
+    // A former player of the team whose type is wanted and whose salary is
+    // below the team's cash, else a market player of a wanted type within it.
+    bool PickExperiencedPlayer(const CDBRow& team, const std::map<int32_t, int32_t>& wanted, CDBRow* player,
+                               bool* found);
+    // One step of the generation of experienced players: the players of one
+    // type, or the insertion of all generated players (one transaction), or
+    // the end of the generation.
+    bool GenerateExperiencedPlayersStep();
+    // Reads whether the rules buy experienced players and, when they do, the
+    // player types short of generated players.
+    bool PrepareExperiencedPlayers();
+    bool IsBuyingExperiencedPlayers() const { return m_bBuyExperiencedPlayers; }
+    const std::vector<std::pair<int32_t, int32_t>>& GetGenerationPlayerTypes() const {
+        return m_vecGenerationPlayerTypes;
+    }
+    // "iPrice" of the player type (0 on failure).
+    int32_t GetPlayerTypePrice(int32_t typeId) const;
+    // The race's re-roll price, doubled unless single.
+    int32_t GetRerollPrice(int32_t raceId, bool single) const;
+    // A rookie of the type for a computer team, with the competition's
+    // contract when the rules have contracts.
+    bool CreateRookie(int32_t typeId, CDBRow* row);
+    // The team's living former players without a team, aged at least the
+    // recruitment minimum, cheapest first (appended).
+    bool GetExperiencedPlayerCandidates(int32_t teamId, std::vector<CDBRow>* list) const;
+    virtual bool ProcessAIUpdateRoster(const CDBRow& team, const std::vector<CDBRow>& casualties,
+                                       std::vector<CDBRow>& players);
+    virtual bool ProcessAIPlayersLevelUp(const CDBRow& team, std::vector<CDBRow>& players);
+
+    // ---- default tactics (ChampionshipTactics.cpp)
+    // Copies every default computer tactic of the main database, with its
+    // positions re-keyed, into the target database for the team; all in one
+    // transaction (nothing stays after a failure).
+    bool PopulateNewTactics(CDatabase* target, const int& teamId);
+
+private:
+    // What every group draw starts from: the rules, the user's team (none
+    // while a campaign simulates a championship without it) and its value.
+    struct SGroupDrawStartOut {
+        CDBRow m_rules;
+        CDBRow m_user;
+        bool m_bSimulating = false;
+        int32_t m_iUserTeam = 0;
+        int32_t m_iReference = 0;
+    };
+    bool StartGroupDraw(SGroupDrawStartOut& start) const;
+    // The draw of a new competition's groups from the pots of its teams:
+    // groups 1 .. G (a cup) or G .. 1 (a league), P draws each; the user's
+    // team, when not drawn among the first P of a group, replaces the last
+    // drawn team of the group drawn first.
+    bool DrawNewGroups(const SGroupDrawStartOut& start, uint8_t groups, uint8_t places, bool firstGroupFirst);
+    // Posts a message-box update (text, progress; -1: none) to the game.
+    void PostMessageBox(const std::string& text, float progress = -1.0f) const;
+    // The campaign's saved-game database is open.
+    bool IsCampaignDatabaseLoaded() const;
+    // The plan of a computer team's next purchase (roster weights of its count).
+    int32_t DrawNextPurchase(const CDBRow& team, const CDBRow& rules, uint8_t count);
+
+    const CManager* m_pManagers = nullptr;
+    std::unique_ptr<CLearnableSkillsCache> m_pSkillsCache;
+    std::unique_ptr<CEquipmentUpgradeCache> m_pEquipmentCache;
+    TGroupTable m_mapGroupTeams;
+    bool m_bNewChampionship = false;
+    bool m_bEndOfPhase = false;
+    bool m_bEndOfSeason = false;
+    bool m_bSponsorsPending = false;
+    bool m_bContractsPending = false;
+    bool m_bUserTeamInRunning = false;
+    int32_t m_iNextPhaseKind = -1;
+    int32_t m_iEndedPhaseKind = 0;
+    bool m_bBuyExperiencedPlayers = false;
+    std::vector<std::pair<int32_t, int32_t>> m_vecGenerationPlayerTypes;
+    int32_t m_iNbGenerationPlayerTypes = 0;
+    std::vector<CGeneratedPlayer> m_vecGeneratedPlayers;
+    // ======================================================================
+
 private:
     std::unique_ptr<CRecruitmentSettings> m_pRecruitment;
     std::unique_ptr<CTeamStaffTable> m_pTeamStaff;
@@ -122,5 +311,19 @@ private:
 // played the match ("iMatchPlayed" = 1). A column outside the record changes
 // nothing there.
 void AddToPlayerStatistic(CDBRow& record, const CDBColumn& column, int32_t amount);
+
+// Reorders the rows at random: each draw (the generator's 0 .. 2147483646
+// value modulo the rows left) moves one of the remaining rows to the back.
+// Nothing happens without a list or a generator.
+void ShuffleRows(std::vector<CDBRow>* rows, Sdk::CRandomGenerator* generator);
+
+// Appends the round-robin days of the teams as "Calendar" rows (home, away,
+// day from 1, elimination level 0, not played): the last team stays while the
+// others turn; an even count of n plays n - 1 days of n / 2 matches, an odd
+// count n days of (n - 1) / 2 matches, one team resting each day. With return
+// legs the days repeat with home and away exchanged. *days (when given)
+// receives the number of days. False for no output or no team.
+bool MakeRoundRobinDays(const std::vector<int32_t>& teams, std::vector<CDBRow>* rows, bool returnLegs,
+                        uint32_t* days = nullptr);
 
 } // namespace KR

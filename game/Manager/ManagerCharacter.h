@@ -28,7 +28,10 @@ namespace KR {
 
 class CDatabase;
 class CLearnableSkillsCache;
+class CManagerChampionship;
 class CManagerRace;
+class CManagerRanking;
+class CManagerTeam;
 class CNameGenerator;
 struct CMatchCharacterInfo;
 struct CMatchPlayer;
@@ -293,6 +296,23 @@ public:
     };
     int32_t ShareExperience(int32_t experience, const CDBRow& baseType, int32_t typeId, SCareer* career) const;
     // The managers generation asks for types and names (set by KR::CManager).
+    // ---- negotiation condition (CharacterNegotiationCheck.cpp)
+    // Whether the team meets the player's negotiation demand: 0 met (or a
+    // condition type outside 1 .. 4), 1 not met, 2 no negotiation (no tries
+    // left, or the team's players cannot be read). Type 1: the team's
+    // position last season in the competition's rule type is 1 .. demand;
+    // 2: its players' experience adds up to the demand; 3 / 4: the share of
+    // its players more experienced than the player is above / below the
+    // threshold (an empty team has a share of 0).
+    int32_t CheckNegotiationCondition(const CDBRow& player, CDatabase* database, const CDBRow& team) const;
+    // The managers the condition check reads (set by KR::CManager).
+    void SetNegotiationManagers(const CManagerTeam* teams, const CManagerRanking* ranking,
+                                const CManagerChampionship* championship) {
+        m_pNegotiationTeams = teams;
+        m_pNegotiationRanking = ranking;
+        m_pNegotiationChampionship = championship;
+    }
+
     void SetGenerationManagers(const CManagerRace* races, CNameGenerator* names) {
         m_pRaces = races;
         m_pNames = names;
@@ -431,6 +451,9 @@ private:
     float m_fCampaignContractMultiplier = 1.0f;
     const CManagerRace* m_pRaces = nullptr;
     CNameGenerator* m_pNames = nullptr;
+    const CManagerTeam* m_pNegotiationTeams = nullptr;
+    const CManagerRanking* m_pNegotiationRanking = nullptr;
+    const CManagerChampionship* m_pNegotiationChampionship = nullptr;
     bool m_bHasProgression = false;
     std::array<TIntList, kListCount> m_aProgression;
 };

@@ -1,5 +1,7 @@
 #include "game/Manager/ManagerContent.h"
 
+#include "Sdk/File/FileUtil.h"
+
 namespace KR {
 
 namespace {
@@ -58,6 +60,22 @@ CManagerContent::TScanResults CManagerContent::GetScanResults() const {
     for (const CContentEntry& entry : m_entries)
         results.emplace_back(entry.m_strKey, !entry.m_bAvailable ? "missing" : entry.m_bBase ? "base" : "extra");
     return results;
+}
+
+bool ListFolder(const std::string& folder, std::vector<std::string>* folders, std::vector<std::string>* files,
+                bool recursive) {
+    if (!folders && !files) return true;
+    Sdk::CDirectoryIterator entries(folder);
+    for (; !entries.IsEnd(); entries.Advance()) {
+        const std::string path = entries.GetPath();
+        if (entries.IsDirectory()) {
+            if (folders) folders->push_back(path);
+            if (recursive) ListFolder(path, folders, files, true);
+        } else if (files) {
+            files->push_back(path);
+        }
+    }
+    return true;
 }
 
 } // namespace KR

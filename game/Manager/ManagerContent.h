@@ -59,4 +59,12 @@ private:
     Sdk::CLog* m_pLog = nullptr;
 };
 
+// Lists a folder's entries as full paths, in the kit's listing order: every
+// sub-folder into *folders and every other entry into *files (each list only
+// when given), the sub-folders' contents too when recursive (depth first, a
+// folder's own path before its contents). Nothing is cleared or sorted; a
+// folder that cannot be listed adds nothing. True.
+bool ListFolder(const std::string& folder, std::vector<std::string>* folders, std::vector<std::string>* files,
+                bool recursive);
+
 } // namespace KR

@@ -150,4 +150,35 @@ int32_t CManagerSponsor::ComputeAmount(float percent) const {
     return static_cast<int32_t>(std::trunc(amount / 1000.0)) * 1000;
 }
 
+int32_t CManagerSponsor::ComputeBudget(int32_t relationship) const {
+    if (!m_pConfig) return 0;
+    const float ratio = static_cast<float>(relationship) / 100.0f;
+    const double amount = static_cast<double>(m_pConfig->m_uiRelationshipMultiplier) * ratio + m_pConfig->m_uiAddCash;
+    return static_cast<int32_t>(std::trunc(amount / 1000.0)) * 1000;
+}
+
+int32_t CManagerSponsor::ComputeObjectiveBudget(int32_t relationship, uint8_t winRatio, uint8_t firstPlaces,
+                                                const int32_t& objectiveId) const {
+    int32_t value = 0;
+    if (!m_pConfig || !CQuery::SelectIntById(DBTable_Sponsor_Objectives(), GetMainDatabase(),
+                                             DBColumn_iObjectiveValue_4(), objectiveId, &value)) {
+        KR_WARN_QUERY_FAILED(DBTable_Sponsor_Objectives(), objectiveId);
+        return 0;
+    }
+    const uint32_t points = firstPlaces * m_pConfig->m_uiValuePerRanking + static_cast<uint32_t>(value) + winRatio;
+    const float share = static_cast<float>(points) / 340.0f;
+    const double budget = static_cast<double>(static_cast<uint32_t>(ComputeBudget(relationship))) * share;
+    return static_cast<int32_t>(std::trunc(budget / 1000.0)) * 1000;
+}
+
+bool CManagerSponsor::AssignObjective(CDBRow& sponsor, CDatabase* database, const CDBRow& objective) const {
+    if (!KR_CHECK_LOADED(database)) return false;
+    sponsor.SetInt(DBColumn_idSponsor_Objectives_7(), objective.GetInt(DBColumn_ID_0()));
+    sponsor.SetInt(DBColumn_iObjective_8(), objective.GetInt(DBColumn_iObjective_3()));
+    CQueryContext context;
+    if (CQuery::UpdateRow(DBTABLE_Team_Sponsors, database, sponsor, DBColumn_ID_0(), context)) return true;
+    KR_WARN_QUERY_FAILED(DBTable_Team_Sponsors(), sponsor.GetInt(DBColumn_ID_0()));
+    return false;
+}
+
 } // namespace KR

@@ -59,6 +59,20 @@ public:
     // ((percent / 100) x multiplier + base), rounded toward zero to whole thousands.
     int32_t ComputeAmount(float percent) const;
 
+    // ---- budgets and objectives
+    // The budget of a relationship level: (relationship multiplier x
+    // relationship / 100 + added cash), truncated to whole thousands (0 before Init).
+    int32_t ComputeBudget(int32_t relationship) const;
+    // The budget share of an objective: points = first places x value per
+    // ranking + the objective's "iObjectiveValue" (main database) + win
+    // ratio; the budget x points / 340, truncated to whole thousands. 0, with
+    // a warning, when the objective cannot be read.
+    int32_t ComputeObjectiveBudget(int32_t relationship, uint8_t winRatio, uint8_t firstPlaces,
+                                   const int32_t& objectiveId) const;
+    // Gives the contract ("Team_Sponsors" row) the objective ("ID" and
+    // "iObjective" of the "Sponsor_Objectives" row) and writes it back.
+    bool AssignObjective(CDBRow& sponsor, CDatabase* database, const CDBRow& objective) const;
+
     // The team's contract ("Team_Sponsors", 10 values) into *row. A team
     // without one in the current championship's database gets one (default
     // relationship, objective 6, a new ID); in another database the row
