@@ -30,13 +30,16 @@ protected:
     }
 
     // A fresh championship database in that file: the user's team 1, rule
-    // type 1, season 1, day 1.
+    // type 1, season 1, day 1; the league is built from the first two
+    // predefined teams alone, so the other races' teams are left out.
     void RebuildChampionship(const std::string& file) {
         const KR::CDatabaseUserTablesFilterChampionship filter;
         ASSERT_TRUE(m_db->InitRebuild(Main(), m_dir.File(file), &filter, &m_log)) << Dump();
         ASSERT_TRUE(RunScript(*m_db, "DELETE FROM SavedGameInfo; INSERT INTO SavedGameInfo (ID, "
                                      "Championship_idTeam_Listing, Championship_idRule_Types_Current, "
-                                     "Championship_iCurrentSeason, Championship_iCurrentDay) VALUES (1, 1, 1, 1, 1);"));
+                                     "Championship_iCurrentSeason, Championship_iCurrentDay) VALUES (1, 1, 1, 1, 1);"
+                                     "DELETE FROM Player_Listing WHERE idTeam_Listing > 2;"
+                                     "DELETE FROM Team_Listing WHERE ID > 2;"));
         ASSERT_TRUE(Champ().IsLoaded());
     }
 
