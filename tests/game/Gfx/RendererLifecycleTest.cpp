@@ -22,6 +22,7 @@
 #include "game/Gfx/3DHelpersManager.h"
 #include "game/Gfx/InstantReplayManager.h"
 #include "game/Gfx/Renderer.h"
+#include "tests/game/Gfx/ShippedRendererTest.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NullEngine.h"
 
@@ -35,37 +36,17 @@ public:
     bool AcceptsTarget(const PrObjectNET*) const override { return true; }
 };
 
-class RendererLifecycle : public ::testing::Test {
+class RendererLifecycle : public ::Test::ShippedRendererTest {
 protected:
     void SetUp() override {
-        ::Test::StartNullEngine();
-        if (!dynamic_cast<PrDevImageConverter*>(PrImageConverter::GetCurrent()))
-            PrImageConverter::SetCurrent(new PrDevImageConverter);
-        m_kData.SetBasePath(KRUNBALL_DATA_DIR);
-        m_kData.SetSubFolder("");
+        ::Test::ShippedRendererTest::SetUp();
         // As the game does: the engine reads its files through the data folder.
         PrUseKitFileSystem(&m_kData);
-        std::unique_ptr<Sdk::CDataTree> root = Sdk::CDataParser::Load(&m_kData, "KrunballEvergild.xml");
-        ASSERT_TRUE(root);
-        const Sdk::CDataTree* renderer = root->FindChild("Renderer");
-        ASSERT_NE(renderer, nullptr);
-        m_spNode = std::make_unique<Sdk::CDataTree>(*renderer);
     }
     void TearDown() override {
-        if (m_spRenderer) m_spRenderer->Release();
-        m_spRenderer.reset();
+        ::Test::ShippedRendererTest::TearDown();
         PrUseKitFileSystem(nullptr);
     }
-    bool Start(Sdk::CFileSystem* data = nullptr, const Sdk::CDataTree* node = nullptr) {
-        m_spRenderer = std::make_unique<KR::CRenderer>();
-        return m_spRenderer->Init(node ? node : m_spNode.get(), data ? data : &m_kData, nullptr, nullptr, nullptr,
-                                  m_kLog.Log(), nullptr, 320, 240);
-    }
-
-    ::Test::CLogCapture m_kLog;
-    Sdk::CFileSystem m_kData;
-    std::unique_ptr<Sdk::CDataTree> m_spNode;
-    std::unique_ptr<KR::CRenderer> m_spRenderer;
 };
 
 } // namespace

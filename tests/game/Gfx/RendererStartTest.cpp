@@ -33,21 +33,11 @@
 #include "game/Gfx/Renderer.h"
 #include "game/Gfx/WeatherManager.h"
 #include "platform/Device/NullDevice.h"
+#include "tests/game/Gfx/ShippedRendererTest.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NullEngine.h"
 
 namespace {
-
-// The shipped "Renderer" node.
-std::unique_ptr<Sdk::CDataTree> ShippedRendererNode() {
-    Sdk::CFileSystem files;
-    files.SetBasePath(KRUNBALL_DATA_DIR);
-    files.SetSubFolder("");
-    std::unique_ptr<Sdk::CDataTree> root = Sdk::CDataParser::Load(&files, "KrunballEvergild.xml");
-    if (!root) return nullptr;
-    const Sdk::CDataTree* renderer = root->FindChild("Renderer");
-    return renderer ? std::make_unique<Sdk::CDataTree>(*renderer) : nullptr;
-}
 
 void SetChild(Sdk::CDataTree& node, const char* name, bool value) {
     node.GetOrCreateChild(name)->SetValue(Sdk::CAny(value));
@@ -61,32 +51,7 @@ std::vector<uint32_t> StepBits(KR::CRenderer& renderer) {
     return bits;
 }
 
-class GameRendererStart : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ::Test::StartNullEngine();
-        // The game installs the full image converter at start-up.
-        if (!dynamic_cast<PrDevImageConverter*>(PrImageConverter::GetCurrent()))
-            PrImageConverter::SetCurrent(new PrDevImageConverter);
-        m_kData.SetBasePath(KRUNBALL_DATA_DIR);
-        m_kData.SetSubFolder("");
-        m_spNode = ShippedRendererNode();
-        ASSERT_TRUE(m_spNode);
-    }
-    void TearDown() override {
-        if (m_spRenderer) m_spRenderer->Release();
-        m_spRenderer.reset();
-    }
-    bool Start() {
-        m_spRenderer = std::make_unique<KR::CRenderer>();
-        return m_spRenderer->Init(m_spNode.get(), &m_kData, nullptr, nullptr, nullptr, m_kLog.Log(), nullptr, 320, 240);
-    }
-
-    ::Test::CLogCapture m_kLog;
-    Sdk::CFileSystem m_kData;
-    std::unique_ptr<Sdk::CDataTree> m_spNode;
-    std::unique_ptr<KR::CRenderer> m_spRenderer;
-};
+class GameRendererStart : public ::Test::ShippedRendererTest {};
 
 } // namespace
 

@@ -18,39 +18,13 @@
 #include "game/Gfx/WeatherLink.h"
 #include "game/Gfx/WeatherManager.h"
 #include "game/Gfx/GlowManager.h"
+#include "tests/game/Gfx/ShippedRendererTest.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NullEngine.h"
 
 namespace {
 
-class RendererSceneServices : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ::Test::StartNullEngine();
-        if (!dynamic_cast<PrDevImageConverter*>(PrImageConverter::GetCurrent()))
-            PrImageConverter::SetCurrent(new PrDevImageConverter);
-        m_kData.SetBasePath(KRUNBALL_DATA_DIR);
-        m_kData.SetSubFolder("");
-        m_spRoot = Sdk::CDataParser::Load(&m_kData, "KrunballEvergild.xml");
-        ASSERT_TRUE(m_spRoot);
-        m_pNode = m_spRoot->FindChild("Renderer");
-        ASSERT_NE(m_pNode, nullptr);
-    }
-    void TearDown() override {
-        if (m_spRenderer) m_spRenderer->Release();
-        m_spRenderer.reset();
-    }
-    bool Start() {
-        m_spRenderer = std::make_unique<KR::CRenderer>();
-        return m_spRenderer->Init(m_pNode, &m_kData, nullptr, nullptr, nullptr, m_kLog.Log(), nullptr, 320, 240);
-    }
-
-    ::Test::CLogCapture m_kLog;
-    Sdk::CFileSystem m_kData;
-    std::unique_ptr<Sdk::CDataTree> m_spRoot;
-    const Sdk::CDataTree* m_pNode = nullptr;
-    std::unique_ptr<KR::CRenderer> m_spRenderer;
-};
+class RendererSceneServices : public ::Test::ShippedRendererTest {};
 
 bool IsUpdateRoot(const KR::CRenderer& renderer, PrNode* node, int32_t mode) {
     const auto& roots = renderer.GetUpdateRoots();
