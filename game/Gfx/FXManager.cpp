@@ -14,6 +14,9 @@
 #include "game/Game/Actors/Character/ActorCharacter.h"
 #include "game/Gfx/FXPreloadFilter.h"
 #include "game/Gfx/Renderer.h"
+#include "game/Gfx/SceneSearch.h"
+#include "Sdk/Input/InputDevice.h"
+#include "Sdk/Input/InputManager.h"
 #include "game/Manager/Manager.h"
 #include "game/Manager/ManagerMatch.h"
 #include "Sdk/Script/ScriptLua.h"
@@ -341,7 +344,7 @@ void CFXManager::SpawnDetached(int32_t index, const PrPoint3& point, float extra
     const float raise = (extraHeight + effect->m_fHeightOffset) * 100.0f;
     PrPoint3 position(point.x * 100.0f, point.y * 100.0f, point.z * 100.0f + raise);
     if (target && !effect->m_strBone.empty()) {
-        if (PrAVObject* bone = target->GetObjectByName(effect->m_strBone)) {
+        if (PrAVObject* bone = KR::GetNodeByName(target, effect->m_strBone)) {
             position = bone->GetWorldTranslate();
             position.z += raise;
         }
@@ -454,7 +457,13 @@ int CFXManager::ScriptFXSpawn(lua_State*) {
         CActorCharacter* character = players ? players->GetSelectedCharacter() : nullptr;
         if (character) cell = character->GetCell();
     }
-    // The cell under the cursor comes with cursor picking of cells.
+    // Else the cell under the mouse cursor, inside the pitch or not.
+    Sdk::CInputManager* input = cell == nullptr && game ? game->GetInputManager() : nullptr;
+    Sdk::CInputStateMouse* mouse = input ? input->GetMouse() : nullptr;
+    if (mouse && mouse->HasPosition()) {
+        const float point[2] = {mouse->GetX(), mouse->GetY()};
+        PickAtCursor(point, nullptr, nullptr, nullptr, &cell, nullptr);
+    }
     manager->SpawnForScript(name, cell);
     return 1;
 }

@@ -72,7 +72,7 @@ TEST_F(FXSpawnTest, PlaneSpawnsTakeTheKindOffset) {
 TEST_F(FXSpawnTest, ABoneOfTheModelPlacesTheEffect) {
     PrPointer<PrNode> model = new PrNode;
     PrPointer<PrNode> head = new PrNode;
-    head->SetName("Bip01 Head");
+    head->SetName("bip01 HEAD");  // bone names match without case
     head->SetTranslate(PrPoint3(120.0f, 80.0f, 190.0f));
     model->AttachChild(head);
     model->Update(0.0f);
