@@ -51,22 +51,7 @@ VALUES (
     1, 1, 0,
     0, 600, 240,
     0, '', 0,
-    1, 1, 1, 0);
-
-INSERT INTO Rule_Listing (
-    ID, DESCRIPTION, idStringsLocalized, idStringsLocalizedInfo, strName,
-    bRealTime, iNbTeams, idRule_Types,
-    Championship_iNbGroups, Championship_iNbMatchsPerGroup, Cup_iNbGroups, Cup_iNbMatchsPerGroup,
-    Playoff_iStartingLevel, Playoff_iDoubleElimination, bChallenge,
-    Reward_iWinner, Reward_iLoser,
-    bSponsor, bBuyExperiencedPlayers, bDeath, bAgeing, bNegociation, bMagic, bBribery, bDoping,
-    Coups_bCoupDeMain, Coups_bCoupFiesta, bPreMatchEvent,
-    Max_iCheerleaders, Max_iBalms, Max_iRerolls, Max_iPopularity, Max_iExperienceLevel,
-    bStarPlayers, bEquipment, bCustomEquipment,
-    iMatchDuration, MatchDuration_iRT, MatchDuration_iTT,
-    idTrophy_Names, Trophy_strName, idTrophy_Visuals,
-    bExtendedInducements, bContracts, bTraining, bRacialScrolls)
-VALUES
+    1, 1, 1, 0),
     (2, 'League8', 208103, 208104, '',
      0, 8, 1,  2, 6, 0, 0,  0, 0, 0,  100000, 50000,
      1, 0, 1, 1, 1, 1, 1, 1,  0, 0, 1,  10, 8, 8, 9, 7,  1, 1, 0,  0, 600, 240,  0, '', 0,  1, 1, 1, 0),
