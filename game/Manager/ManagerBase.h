@@ -115,6 +115,11 @@ public:
     // of its team.
     virtual void CountAchievementTouchdown(IMatchCharacter* /*character*/) {}
     virtual void CheckTeamAchievements(int /*side*/) {}
+    // ---- campaigns and careers
+    // Validates an achievement by its number (3: every campaign unlocked).
+    virtual void ValidateAchievement(int /*achievement*/) {}
+    // The game runs the handheld-style menu set (no contracts, no sponsors).
+    virtual bool IsHandheldPlatform() const { return false; }
 };
 
 struct CManagerServices {

@@ -25,6 +25,7 @@ class CDBColumn;
 class CEquipmentUpgradeCache;
 class CLearnableSkillsCache;
 class CManager;
+struct CMatchPlayerResult;
 
 // The weights of the next purchase of a computer team whose roster has
 // m_uNbPlayers players ("RosterWeight").
@@ -249,6 +250,38 @@ public:
     virtual bool ProcessAIUpdateRoster(const CDBRow& team, const std::vector<CDBRow>& casualties,
                                        std::vector<CDBRow>& players);
     virtual bool ProcessAIPlayersLevelUp(const CDBRow& team, std::vector<CDBRow>& players);
+
+    // ======================================================================
+    // Sponsors (ChampionshipSponsors.cpp), careers and contracts
+    // (ChampionshipCareers.cpp). ProcessAIUpdateRoster and
+    // ProcessAIPlayersLevelUp (above) live in ChampionshipAIRoster.cpp,
+    // ComputeSponsor and ProcessContracts (above) in these two files.
+
+    // Signs the contract of every ranked computer team (the user's team is
+    // left to the menus); false at the first team that fails.
+    bool ProcessAISponsors();
+    // Signs the team's contract when it is not signed: targets drawn from the
+    // sponsor settings, objective 3 (popular team) or 6, a sponsor name when
+    // it has none, and the signing payment added to the team's cash.
+    bool ProcessAISponsor(const CDBRow& team);
+
+    // What a match did to a player of a competition team (suspension,
+    // casualties, experience and levels, ageing, equipment wear, leaving the
+    // team), written to his row and his statistics in the database.
+    bool UpdatePlayerCareer(CDatabase* database, const CDBRow& rules, CMatchPlayerResult& result);
+    // Runs down the contracts of the team's players, lets those whose contract
+    // ends leave with a free agent's offer and takes the salaries from the
+    // team's cash (floored at 0). *left tells whether someone left.
+    bool UpdateTeamContracts(int32_t teamId, bool* left);
+    // The team's players with a contract running ("Contract_iSeasonRemaining"
+    // not 0), appended.
+    bool GetContractedPlayers(int32_t teamId, std::vector<CDBRow>* list) const;
+    // Least forms the campaign calls until the manager's own land (true):
+    // the starting phase of a competition from its rules row, and dropping
+    // the manager's state (back on the championship database with `toChampionship`).
+    bool SetStartingPhase(const CDBRow& rules);
+    void ResetState(bool toChampionship);
+    // ======================================================================
 
     // ---- default tactics (ChampionshipTactics.cpp)
     // Copies every default computer tactic of the main database, with its
