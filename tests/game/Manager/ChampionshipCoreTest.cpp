@@ -209,7 +209,8 @@ TEST_F(ChampionshipCoreTest, MatchOfTheDayAndIdleTeams) {
 
     // A bye: the user's team at home without an away team.
     EXPECT_FALSE(Champ().HasPlayerTeamBye());
-    ASSERT_TRUE(RunScript(*m_db, "UPDATE Calendar SET idTeam_Listing_Away = 0 WHERE idTeam_Listing_Home = 1;"));
+    ASSERT_TRUE(RunScript(*m_db, "DELETE FROM Calendar WHERE idTeam_Listing_Home = 2;"
+                                 "UPDATE Calendar SET idTeam_Listing_Away = 0 WHERE idTeam_Listing_Home = 1;"));
     EXPECT_TRUE(Champ().HasPlayerTeamBye());
 }
 
