@@ -223,8 +223,7 @@ bool CManagerChampionship::GetContractedPlayers(int32_t teamId, std::vector<CDBR
                              DBTable_Player_Listing(), list, DBColumnCount_Player_Listing);
 }
 
-// Least forms until the manager's own phase start and state reset land.
+// Least form until the progression's phase start lands.
 bool CManagerChampionship::SetStartingPhase(const CDBRow& /*rules*/) { return true; }
-void CManagerChampionship::ResetState(bool /*toChampionship*/) {}
 
 } // namespace KR

@@ -300,11 +300,9 @@ public:
     // The team's players with a contract running ("Contract_iSeasonRemaining"
     // not 0), appended.
     bool GetContractedPlayers(int32_t teamId, std::vector<CDBRow>* list) const;
-    // Least forms the campaign calls until the manager's own land (true):
-    // the starting phase of a competition from its rules row, and dropping
-    // the manager's state (back on the championship database with `toChampionship`).
+    // Least form the campaign calls until the progression's own lands (true):
+    // the starting phase of a competition from its rules row.
     bool SetStartingPhase(const CDBRow& rules);
-    void ResetState(bool toChampionship);
     // ======================================================================
 
     // ---- default tactics (ChampionshipTactics.cpp)
