@@ -223,7 +223,4 @@ bool CManagerChampionship::GetContractedPlayers(int32_t teamId, std::vector<CDBR
                              DBTable_Player_Listing(), list, DBColumnCount_Player_Listing);
 }
 
-// Least form until the progression's phase start lands.
-bool CManagerChampionship::SetStartingPhase(const CDBRow& /*rules*/) { return true; }
-
 } // namespace KR
