@@ -29,23 +29,6 @@ bool CManagerChampionship::InitEndOfPhase() {
     }
 }
 
-bool CManagerChampionship::InitEndOfChampionship() {
-    Sdk::CLogBlock block(GetServices().m_pLog, "Init end of championship");
-    return true;
-}
-
-bool CManagerChampionship::InitEndOfPlayoff() {
-    Sdk::CLogBlock block(GetServices().m_pLog, "Init end of playoff");
-    return true;
-}
-
-void CManagerChampionship::InitEndOfSeason() {
-    Sdk::CLogBlock block(GetServices().m_pLog, "Init end of season");
-    m_bEndOfSeason = true;
-    m_bSponsorsPending = true;
-    m_bContractsPending = false;
-}
-
 bool CManagerChampionship::StepEndOfSeason() {
     if (!m_bEndOfSeason) return true;
     if (m_bSponsorsPending) {
@@ -102,6 +85,7 @@ bool CManagerChampionship::StartNewSeason() {
     }
     m_bEndOfSeason = false;
     m_bNewChampionship = false;
+    m_bEndOfDay = false;
     m_bEndOfPhase = false;
     m_bUserTeamInRunning = true;
     return true;

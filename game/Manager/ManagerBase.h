@@ -81,6 +81,8 @@ public:
     virtual bool GetStoryInfo(std::string& /*name*/, std::string& /*context*/) const { return false; }
     // A variable of the running story (empty when unset or without a story).
     virtual std::string GetStoryVariable(const std::string& /*name*/) const { return std::string(); }
+    // The story being played lists the team.
+    virtual bool IsStoryTeam(int32_t /*teamId*/) const { return false; }
     // Sets the match actor's conceding side (the side that loses by concession).
     virtual void SetConcedingSide(int /*side*/) {}
     // Tells the GUI actor that the match is being left.
@@ -120,6 +122,10 @@ public:
     // of its team.
     virtual void CountAchievementTouchdown(IMatchCharacter* /*character*/) {}
     virtual void CheckTeamAchievements(int /*side*/) {}
+    // Validates an achievement by its number (11: a season won).
+    virtual void ValidateAchievement(int /*number*/) {}
+    // Adds a line to the news ticker of the GUI actor.
+    virtual void AddTickerLine(const std::string& /*text*/) {}
 };
 
 struct CManagerServices {

@@ -79,11 +79,9 @@ void CManagerChampionship::Release() {
 
 bool CManagerChampionship::Step(float /*frameTime*/) { return true; }
 
-bool CManagerChampionship::ProcessEndOfMatch() { return true; }
-
 bool CManagerChampionship::InitEndOfCup() {
     Sdk::CLogBlock block(GetServices().m_pLog, "Init end of cup");
-    return true;
+    return KR_CHECK_LOADED_WITH(m_pDatabase, "No championship loaded");
 }
 
 bool CManagerChampionship::IsLoaded() const { return m_pDatabase && m_pDatabase->GetHandle() != nullptr; }

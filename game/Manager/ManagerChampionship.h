@@ -26,6 +26,7 @@ class CDBColumn;
 class CEquipmentUpgradeCache;
 class CLearnableSkillsCache;
 class CManager;
+struct CMatchPlayerResult;
 
 // The weights of the next purchase of a computer team whose roster has
 // m_uNbPlayers players ("RosterWeight").
@@ -96,8 +97,9 @@ public:
     void Release() override;
     // Called every frame through the manager owner; true.
     virtual bool Step(float frameTime);
-    // The end-of-match processing of the match held by the match manager
-    // (least form: nothing is booked yet; true).
+    // Books the match held by the match manager (standings, statistics,
+    // treasury, popularity, careers, calendar row, rankings, the user's
+    // tactics) in one transaction, then frees the match manager's teams.
     virtual bool ProcessEndOfMatch();
 
     // ---- end of phase
@@ -216,8 +218,9 @@ public:
     bool InitEndOfPhase();
     virtual bool InitEndOfChampionship();
     virtual bool InitEndOfPlayoff();
-    // "Init end of season": the sponsor step comes next, then the contracts.
-    void InitEndOfSeason();
+    // "Init end of season": season cash, campaign period flags, the user's
+    // season result flags; the sponsor step comes next, then the contracts.
+    bool InitEndOfSeason();
     // One end-of-season step per call: sponsors, contracts, then the start of
     // the new season. True when there was nothing to do.
     bool StepEndOfSeason();
@@ -274,6 +277,96 @@ public:
                                        std::vector<CDBRow>& players);
     virtual bool ProcessAIPlayersLevelUp(const CDBRow& team, std::vector<CDBRow>& players);
 
+    // ======================================================================
+    // Progression of a competition: calendars, queries, the match day, the
+    // stages (day, phase, season, start of phase), phase starts and ends and
+    // the end of a match (ChampionshipCalendar.cpp, ChampionshipMatchDay.cpp,
+    // ChampionshipProgression.cpp, ChampionshipPhases.cpp,
+    // ChampionshipEndOfMatch.cpp). The stage steps take the frame's elapsed
+    // milliseconds (not read; null allowed).
+
+    // ---- calendars (ChampionshipCalendar.cpp)
+    // The generator of the phase kind m_iNextPhaseKind (1 league, 2 cup, 4
+    // play-off); false for another kind, the group table then left as it was.
+    bool GenerateGroups();
+    bool GenerateCalendar();
+    bool GenerateCalendarChampionship();
+    bool GenerateCalendarCup();
+    // Every round of the play-off (level "Playoff_iStartingLevel" halved per
+    // round; two legs each with "Playoff_iDoubleElimination"), the first
+    // round's teams from the group table, all in one transaction. False when
+    // a first-round tie has fewer than two teams.
+    bool GenerateCalendarPlayoff();
+
+    // ---- rankings of the groups (ChampionshipCalendar.cpp)
+    // Season 2 on, in a league phase: (G - g) x 200000 to every team of
+    // division g of G, in one transaction.
+    bool AddDivisionCash();
+    // Rebuilds the first season's rankings from its calendar (one row per
+    // team and group, no duplicate of an existing row; team 0 removed).
+    bool RegenerateRankings();
+
+    // ---- calendar and team queries (ChampionshipCalendar.cpp); lists are appended to
+    bool GetMatchesOfDay(std::vector<CDBRow>* list) const;
+    // day 0, group 0 and rule type -1 mean any.
+    bool GetMatches(uint32_t season, uint8_t day, uint8_t group, int32_t ruleType, std::vector<CDBRow>* list) const;
+    bool GetTeamsOfGroup(uint8_t group, std::vector<CDBRow>* list) const;
+    bool GetRacesOfRankedTeams(std::vector<CDBRow>* list) const;
+    // All trophies (team 0: any team) by season, then ID.
+    bool GetTrophies(std::vector<CDBRow>* list, int32_t teamId = 0) const;
+    bool GetTrophyMatchTeams(std::vector<CDBRow>* list) const;
+
+    // ---- match day (ChampionshipMatchDay.cpp)
+    // The opponents offered to the user's team in a challenge league (those
+    // met least often first); stops when the group has too few teams; false
+    // for 0 groups or outside a league or cup phase.
+    bool GetChallengeOpponents(int32_t teamId, std::vector<CDBRow>* list);
+    // One simulated match of the day per call; the last closes the day.
+    bool StepEndOfDay(int32_t* elapsed = nullptr);
+    // Every calendar entry of the old team goes to the new one (false for a
+    // negative ID or a failed update).
+    bool ReplacePlayingTeam(int32_t oldTeam, int32_t newTeam);
+
+    // ---- stages (ChampionshipProgression.cpp)
+    bool StartEndOfDay();
+    bool ProceedToNextDay();
+    bool SetCurrentDay(uint8_t day);
+    bool StepEndOfPhase(int32_t* elapsed = nullptr);
+    bool SelectNextPhase();
+    bool StepStartOfPhase(int32_t* elapsed = nullptr);
+    bool InitForceEndOfSeason();
+    bool StepForceEndOfSeason(int32_t* elapsed = nullptr);
+    // Rebuilds the first phase of the current season when its calendar is empty.
+    bool CheckAndFixIntegrity();
+
+    // ---- phase starts and ends (ChampionshipPhases.cpp)
+    // The first phase of the rules' format (1 and 3: league, 2: cup, 4:
+    // play-off); false (kind -1) for another format.
+    bool SetStartingPhase(const CDBRow& rules);
+    bool InitStartOfPhase();
+    bool InitStartOfChampionship();
+    bool InitStartOfCup();
+    bool InitStartOfPlayoff();
+    // Sends the winners of the day's play-off ties into the next round.
+    bool ProcessEndOfPlayoffDay();
+
+    // ---- stage flags
+    bool IsEndOfDay() const { return m_bEndOfDay; }
+    void SetEndOfDay(bool on) { m_bEndOfDay = on; }
+    bool IsStartOfPhase() const { return m_bStartOfPhase; }
+    void SetStartOfPhase(bool on) { m_bStartOfPhase = on; }
+    bool IsForceEndOfSeason() const { return m_bForceEndOfSeason; }
+    void SetUserTeamInRunning(bool on) { m_bUserTeamInRunning = on; }
+    // The user's season result flags (0 .. 4; false past them).
+    bool GetSeasonResult(size_t index) const { return index < 5 ? m_abSeasonResult[index] : false; }
+
+    // ---- needed of the careers share (least form until it lands: true)
+    // The player's career after a match of the competition.
+    virtual bool UpdatePlayerCareer(CDatabase* database, const CDBRow& rules, CMatchPlayerResult& player);
+    // ---- needed of the sponsors share (least form until it lands: true)
+    // The computer teams sign sponsors at the start of a phase.
+    virtual bool ProcessAISponsors();
+
     // ---- default tactics (ChampionshipTactics.cpp)
     // Copies every default computer tactic of the main database, with its
     // positions re-keyed, into the target database for the team; all in one
@@ -319,6 +412,27 @@ private:
     std::vector<std::pair<int32_t, int32_t>> m_vecGenerationPlayerTypes;
     int32_t m_iNbGenerationPlayerTypes = 0;
     std::vector<CGeneratedPlayer> m_vecGeneratedPlayers;
+    // The phase of that kind is played from day 1 (SavedGameInfo row 1).
+    bool StartPhaseOfKind(int32_t kind);
+    // Rewards and trophies of the ended phase of that kind (1 or 4).
+    bool RewardPhaseOfKind(int32_t kind);
+    // The ID of the campaign being played (0 outside a campaign).
+    bool GetCurrentCampaignId(int32_t* id) const;
+    // The end of a campaign season raises the campaign's end of period.
+    bool MarkCampaignEndOfPeriod();
+    // The stages of the progression and their sub-steps.
+    bool m_bEndOfDay = false;
+    bool m_bStartOfPhase = false;
+    bool m_bForceEndOfSeason = false;
+    bool m_bInitEndOfDay = false;
+    bool m_bInitEndOfPhase = false;
+    bool m_bInitEndOfSeason = false;
+    bool m_bInitStartOfPhase = false;
+    bool m_bGenerateGroups = false;
+    bool m_bGenerateCalendar = false;
+    bool m_bInsertData = false;
+    bool m_bGenerateSponsors = false;
+    bool m_abSeasonResult[5] = {false, false, false, false, false};
     // ======================================================================
 
 public:
@@ -386,7 +500,7 @@ public:
 
     // ---- queries of the menus and the story
     bool GetMatch(int32_t id, CDBRow* row) const;
-    // The team's match of the rule type with the latest day.
+    // The team's match of the rule type with the latest season, day and ID.
     bool GetLastMatchOfTeam(int32_t team, int32_t ruleType, CDBRow* row) const;
     bool HasSavedMatch() const;
     // Empties "Match_strSave" of every row and the match tables.

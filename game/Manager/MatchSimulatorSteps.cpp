@@ -156,7 +156,7 @@ bool CMatchSimulator::SimulateMatch(const CDBRow& match, const CDBRow& rules) {
         return false;
     }
     if (!m_pManagerMatch || !m_pTuning) return false;
-    if (!m_pManagerMatch->InitMatch(nullptr, 1, database, 1, database, match, rules, 2, true, false)) return false;
+    if (!m_pManagerMatch->InitMatch(nullptr, 1, database, 1, database, match, rules, 2, true, true)) return false;
 
     // Progress: the first match of the run shows 1/N, the last 1.
     if (m_uiNbMatches != 0) {

@@ -148,7 +148,8 @@ protected:
         EXPECT_FALSE(Statistics().GetBestTeam(m_db, "iPoints", " SIDEWAYS ", &best, nullptr));
 
         // End of season: sponsors, contracts, then season 2.
-        Champ().InitEndOfSeason();
+        Champ().SetEndOfSeason(true);
+        EXPECT_TRUE(Champ().InitEndOfSeason()) << Dump();
         for (int step = 0; step < 3; ++step) EXPECT_TRUE(Champ().StepEndOfSeason()) << step << Dump();
         EXPECT_EQ(Champ().GetCurrentSeason(), 2u);
         EXPECT_FALSE(Champ().IsEndOfSeason());

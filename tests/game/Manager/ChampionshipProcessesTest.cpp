@@ -76,7 +76,8 @@ TEST_F(ChampionshipProcessesTest, TheSeasonEndsWithSponsorsThenContractsThenANew
     EXPECT_EQ(m_sponsors.m_iCalls, 0);
 
     // A failing sixth team: the step fails, no team is paid, the step stays due.
-    m_sponsors.InitEndOfSeason();
+    m_sponsors.SetEndOfSeason(true);
+    EXPECT_TRUE(m_sponsors.InitEndOfSeason()) << Dump();
     m_sponsors.m_iFailingTeam = 6;
     const std::string before = TableText("Team_Listing");
     EXPECT_FALSE(m_sponsors.StepEndOfSeason());
@@ -99,7 +100,8 @@ TEST_F(ChampionshipProcessesTest, TheSeasonEndsWithSponsorsThenContractsThenANew
 
     // Sponsors off: the step moves on without processing a team.
     SetRules("bSponsor = 0");
-    m_sponsors.InitEndOfSeason();
+    m_sponsors.SetEndOfSeason(true);
+    EXPECT_TRUE(m_sponsors.InitEndOfSeason()) << Dump();
     const int calls = m_sponsors.m_iCalls;
     ASSERT_TRUE(m_sponsors.StepEndOfSeason());
     EXPECT_EQ(m_sponsors.m_iCalls, calls);
