@@ -99,58 +99,6 @@ bool CManagerChampionship::GenerateCalendarPlayoff() {
     });
 }
 
-uint8_t CManagerChampionship::GetNbDaysOfPhase(const CDBRow& rules, int32_t kind) {
-    switch (kind) {
-    case 1: return static_cast<uint8_t>(rules.GetInt(DBColumn_Championship_iNbMatchsPerGroup_9()));
-    case 2: return static_cast<uint8_t>(rules.GetInt(DBColumn_Cup_iNbMatchsPerGroup_11()));
-    case 4: {
-        uint8_t level = static_cast<uint8_t>(rules.GetInt(DBColumn_Playoff_iStartingLevel_12()));
-        uint8_t rounds = 1;
-        while (level > 1) {
-            level = static_cast<uint8_t>(level / 2);
-            ++rounds;
-        }
-        return rounds;
-    }
-    default: return 0;
-    }
-}
-
-uint8_t CManagerChampionship::GetNbDaysOfCurrentPhase() const {
-    if (!KR_CHECK_LOADED_WITH(m_pDatabase, "No championship loaded")) return 0;
-    CDBRow rules(DBColumnCount_Rule_Listing);
-    if (!LoadCurrentRules(&rules)) return 0;
-    return GetNbDaysOfPhase(rules, GetCurrentRuleType());
-}
-
-bool CManagerChampionship::UpdateCalendarRow(const CDBRow& row) const {
-    if (!KR_CHECK_LOADED_WITH(m_pDatabase, "No championship loaded")) return false;
-    CQueryContext context;
-    if (CQuery::UpdateRow(DBTABLE_Calendar, m_pDatabase, row, DBColumn_ID_0(), context)) return true;
-    KR_WARN_QUERY_FAILED(DBTable_Calendar(), row.GetInt(DBColumn_ID_0()));
-    return false;
-}
-
-bool CManagerChampionship::GetLastMatchOfTeam(int32_t teamId, int32_t ruleType, CDBRow* row) const {
-    if (!KR_CHECK_OUTPUT(row) || !KR_CHECK_LOADED(m_pDatabase)) return false;
-    // The latest season first: a trophy names the match of its own season.
-    Sdk::CDatabaseQuery query(m_pDatabase, " SELECT  *  FROM  Calendar  WHERE  Championship_idRule_Types  =  " +
-                                               ToText(ruleType) + "  AND  ( idTeam_Listing_Home  =  " +
-                                               ToText(teamId) + "  OR  idTeam_Listing_Away  =  " + ToText(teamId) +
-                                               " )  ORDER  BY  Championship_iSeason  DESC ,  Championship_iDay  "
-                                               "DESC ,  ID  DESC  LIMIT  1 ");
-    if (query.IsOpen() && CQuery::FetchRow(query, row)) return true;
-    KR_WARN_QUERY_FAILED(DBTable_Calendar());
-    return false;
-}
-
-bool CManagerChampionship::AddTrophy(const CDBRow& row) const {
-    if (!KR_CHECK_LOADED_WITH(m_pDatabase, "No championship loaded")) return false;
-    if (CQuery::InsertRow(DBTable_Trophy_Listing(), m_pDatabase, row, true, nullptr)) return true;
-    KR_WARN_QUERY_FAILED(DBTable_Trophy_Listing());
-    return false;
-}
-
 bool CManagerChampionship::GetCurrentCampaignId(int32_t* id) const {
     if (!KR_CHECK_OUTPUT(id)) return false;
     *id = 0;

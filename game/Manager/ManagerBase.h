@@ -76,6 +76,11 @@ public:
     virtual bool HasMatchActor() const { return false; }
     // A story of the storyline is being played.
     virtual bool IsStoryPlaying() const { return false; }
+    // The running story's name and context, as a saved game records them
+    // (false without a story).
+    virtual bool GetStoryInfo(std::string& /*name*/, std::string& /*context*/) const { return false; }
+    // A variable of the running story (empty when unset or without a story).
+    virtual std::string GetStoryVariable(const std::string& /*name*/) const { return std::string(); }
     // The story being played lists the team.
     virtual bool IsStoryTeam(int32_t /*teamId*/) const { return false; }
     // Sets the match actor's conceding side (the side that loses by concession).

@@ -6,14 +6,20 @@
 #include "game/DB/DatabaseUser.h"
 #include "game/DB/Schema.h"
 #include "game/Manager/LearnableSkillsCache.h"
+#include "game/Manager/Manager.h"
+#include "game/Manager/ManagerRules.h"
 #include "game/Manager/ManagerRows.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
 
 namespace KR {
 
-CManagerChampionship::CManagerChampionship() = default;
-CManagerChampionship::~CManagerChampionship() = default;
+CManagerChampionship::CManagerChampionship() {
+    ResetState(true);
+    RegisterScriptCommands();
+}
+
+CManagerChampionship::~CManagerChampionship() { UnregisterScriptCommands(); }
 
 CTeamStaffTable::CTeamStaffTable() {
     for (const int32_t kind : {1, 2, 3, 11, 12, 13}) {
@@ -81,12 +87,19 @@ bool CManagerChampionship::InitEndOfCup() {
 bool CManagerChampionship::IsLoaded() const { return m_pDatabase && m_pDatabase->GetHandle() != nullptr; }
 
 bool CManagerChampionship::LoadCurrentRules(CDBRow* row) const {
-    if (!KR_CHECK_OUTPUT(row) || !KR_CHECK_LOADED_WITH(m_pDatabase, "No championship loaded")) return false;
-    Sdk::CDatabaseQuery query(m_pDatabase, " SELECT  *  FROM  Rule_Listing  LIMIT  1 ");
-    if (!query.IsOpen() || !CQuery::FetchRow(query, row)) {
+    if (!KR_CHECK_OUTPUT(row) || !IsManagerDatabaseLoaded(m_pDatabase)) return false;
+    // A single match's team database has no rules of its own: the rules
+    // manager's current rules stand for them.
+    if (IsUserDatabase(kSingleMatchTeamDatabase)) {
+        const CManagerRules* rules = m_pManagers ? m_pManagers->GetManagerRules() : nullptr;
+        return rules && rules->InitRuleRow(row);
+    }
+    Sdk::CDatabaseQuery query(m_pDatabase, " SELECT  *  FROM  Rule_Listing ");
+    if (!query.IsOpen()) {
         KR_WARN_QUERY_FAILED(DBTable_Rule_Listing());
         return false;
     }
+    CQuery::FetchRow(query, row);  // an empty table leaves the row as it was
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/DB/DBRow.h"
+#include "game/DB/DatabaseSet.h"
 #include "game/Manager/ManagerBase.h"
 
 namespace KR {
@@ -53,6 +54,19 @@ struct CRecruitmentSettings {
 // 13 assistant coaches). Every map reads 0 for the six kinds until set.
 struct CTeamStaffTable {
     CTeamStaffTable();
+    // The team screens' steps of the edited value of a kind: one up (never
+    // beyond the maximum) and one down (never below 0).
+    void Increment(int32_t kind);
+    void Decrement(int32_t kind);
+    uint8_t GetValue(int32_t kind) { return m_mapEdited[kind]; }
+    uint8_t GetKeptValue(int32_t kind) { return m_mapKept[kind]; }
+    uint8_t GetOwned(int32_t kind) { return m_mapOwned[kind]; }
+    uint8_t GetMaximum(int32_t kind) { return m_mapMaximum[kind]; }
+    // Kept value = edited value (a purchase window opens) / edited value =
+    // kept value (the window is cancelled).
+    void KeepValue(int32_t kind) { m_mapKept[kind] = m_mapEdited[kind]; }
+    void RevertValue(int32_t kind) { m_mapEdited[kind] = m_mapKept[kind]; }
+
     bool m_bStale = true;  // the maps must be rebuilt before use
     std::map<int32_t, uint8_t> m_mapEdited;
     std::map<int32_t, uint8_t> m_mapKept;
@@ -62,6 +76,15 @@ struct CTeamStaffTable {
 
 class CManagerChampionship : public CManagerBase {
 public:
+    // The roles of the user databases of the game's database set that the
+    // championship manager tells apart (see docs/championships.md).
+    static constexpr int kChampionshipDatabase = CDatabaseSet::USER_CHAMPIONSHIP;
+    static constexpr int kCustomRaceDatabase = CDatabaseSet::USER_RACE;
+    static constexpr int kSingleMatchTeamDatabase = CDatabaseSet::USER_TEAM_HOME;
+    static constexpr int kOnlineTeamDatabase = CDatabaseSet::USER_TEAM_ONLINE;
+    static constexpr int kCampaignDatabase = CDatabaseSet::USER_CAMPAIGN;
+    static constexpr int kStoryCopySave = CDatabaseSet::USER_SAVE;
+
     CManagerChampionship();
     ~CManagerChampionship() override;
 
@@ -103,7 +126,8 @@ public:
     uint32_t GetCurrentSeason() const;
 
     const CRecruitmentSettings* GetRecruitmentSettings() const { return m_pRecruitment.get(); }
-    const CTeamStaffTable* GetTeamStaffTable() const { return m_pTeamStaff.get(); }
+    // The team staff table as it stands (no rebuild; null before Init).
+    const CTeamStaffTable* PeekTeamStaffTable() const { return m_pTeamStaff.get(); }
     uint32_t GetUserTeamStartingCash() const { return m_uiUserTeamStartingCash; }
     uint32_t GetTeamSeasonCash() const { return m_uiTeamSeasonCash; }
     uint32_t GetTeamValueThreshold() const { return m_uiTeamValueThreshold; }
@@ -336,22 +360,12 @@ public:
     // The user's season result flags (0 .. 4; false past them).
     bool GetSeasonResult(size_t index) const { return index < 5 ? m_abSeasonResult[index] : false; }
 
-    // ---- needed of the championship core (least forms until it lands)
-    // Days of a phase kind under the rules (play-off: its rounds).
-    static uint8_t GetNbDaysOfPhase(const CDBRow& rules, int32_t kind);
-    uint8_t GetNbDaysOfCurrentPhase() const;
-    // Writes the calendar row back by its ID.
-    bool UpdateCalendarRow(const CDBRow& row) const;
-    // Inserts the trophy row (8 values), its ID chosen by the database.
-    bool AddTrophy(const CDBRow& row) const;
     // ---- needed of the careers share (least form until it lands: true)
     // The player's career after a match of the competition.
     virtual bool UpdatePlayerCareer(CDatabase* database, const CDBRow& rules, CMatchPlayerResult& player);
     // ---- needed of the sponsors share (least form until it lands: true)
     // The computer teams sign sponsors at the start of a phase.
     virtual bool ProcessAISponsors();
-    // The team's last calendar row of the rule type (highest day, then ID).
-    bool GetLastMatchOfTeam(int32_t teamId, int32_t ruleType, CDBRow* row) const;
 
     // ---- default tactics (ChampionshipTactics.cpp)
     // Copies every default computer tactic of the main database, with its
@@ -419,6 +433,114 @@ private:
     bool m_bInsertData = false;
     bool m_bGenerateSponsors = false;
     bool m_abSeasonResult[5] = {false, false, false, false, false};
+    // ======================================================================
+
+public:
+    // ======================================================================
+    // Championship core (ChampionshipCore.cpp, ChampionshipNew.cpp,
+    // ChampionshipMenuQueries.cpp, ChampionshipStaff.cpp, ChampionshipScript.cpp):
+    // reset and save, season upkeep, a new championship, the queries of the
+    // menus and the story, the match-day lookups, the team staff table and
+    // the script commands.
+
+    // ---- reset and save
+    // Clears the progress flags (season results 0, 1, 2 and 4), drops both
+    // caches, marks the staff table stale; with reopen the database is closed
+    // and the manager points back to the championship database (the name
+    // generator reloads its tables). Without reopen the database stays.
+    void ResetState(bool reopen);
+    // The user's team (staff values when the table is not stale) and its
+    // cash, popularity, value and name into "SavedGameInfo" row 1.
+    bool UpdateSavedGameInfo();
+    // "Save championship": UpdateSavedGameInfo, then the save of the
+    // championship (or campaign) database; the online team database is only
+    // updated. While a story plays, the database is copied to the story save
+    // of the coach's name instead.
+    bool SaveChampionship();
+
+    // ---- accessors
+    // "Match_idDifficultyLevels" (2 on failure, "Championship not loaded").
+    int32_t GetDifficultyLevel() const;
+    // Days of a phase of that kind under the rules: 1 league matches per
+    // group, 2 cup matches per group, 4 the play-off rounds (1 + halvings of
+    // the starting level until 1); 0 for another kind.
+    static uint8_t GetNbDaysOfPhase(const CDBRow& rules, int32_t kind);
+    uint8_t GetNbDaysOfPhaseKind(int32_t kind) const;
+    uint8_t GetNbDaysOfCurrentPhase() const;
+    // Inserts the trophy row (the database chooses its ID).
+    bool AddTrophy(const CDBRow& row) const;
+
+    // ---- season upkeep
+    // The race's re-roll price, doubled once the team has played a match
+    // (0 when its statistics cannot be read).
+    int32_t GetTeamRerollPrice(const CDBRow& team) const;
+    // 9 before the user's team has played, else the rules' "Max_iPopularity".
+    uint8_t GetMaxPopularity() const;
+    bool HasPlayerTeamNeverPlayed() const;
+    // The user's match of the day has it at home with no away team.
+    bool HasPlayerTeamBye() const;
+    // The player types (ID, number generated) of the races ranked in the
+    // current season and rule type (of the team when given) with fewer
+    // generated players than the character manager's "Generation/
+    // Experienced/NbPerPlayerType"; All-Star types never. Appended.
+    bool SelectGenerationPlayerTypes(std::vector<std::pair<int32_t, int32_t>>* list, int32_t team = 0) const;
+    // Dead players and the rankings, calendars and season statistics of
+    // earlier seasons go, in one transaction; then the file is compacted.
+    bool PurgeDatabase();
+
+    // ---- a new championship
+    // Fills the new (open, empty) championship database: the rules as rule
+    // set 1, the user's custom race, the user's team (cash and value from the
+    // settings) and "SavedGameInfo" row 1; all in one transaction, values
+    // bound. Then the starting phase of the format. False (nothing written)
+    // on any failure.
+    bool PopulateNewChampionshipDatabase(const std::string& name, CDBRow& rules, int32_t difficulty, CDBRow* team);
+    // The available-races text of a race mask: "%04x" (races 1, 2 and 5: "0013").
+    static std::string FormatAvailableRaces(uint32_t mask);
+
+    // ---- queries of the menus and the story
+    bool GetMatch(int32_t id, CDBRow* row) const;
+    // The team's match of the rule type with the latest season, day and ID.
+    bool GetLastMatchOfTeam(int32_t team, int32_t ruleType, CDBRow* row) const;
+    bool HasSavedMatch() const;
+    // Empties "Match_strSave" of every row and the match tables.
+    bool ClearSavedMatch() const;
+    // The points a win against the opponent is worth (0 unless day 1 or both ranked).
+    uint8_t GetWinPointsAgainst(const CDBRow& opponent) const;
+    // Makes the team the user's opponent of the day (the idle team of the
+    // group takes its place in its own match); one transaction.
+    bool ChangeOpponentOfDay(int32_t team) const;
+    bool AreContractsEnabled() const;
+    bool IsNegotiationEnabled() const;
+
+    // ---- match-day lookups
+    // The team's first unplayed match of the current day, season and rule
+    // type (a first leg before its return leg). False without a match.
+    bool GetTeamMatchOfDay(int32_t team, CDBRow* row) const;
+    // A team ranked in the group with no calendar row today.
+    bool FindIdleTeamOfGroup(uint8_t group, int32_t* team) const;
+    bool UpdateCalendarRow(const CDBRow& row) const;
+
+    // ---- team staff table
+    // The table, rebuilt from the user's team and the rules when stale; null
+    // without a loaded championship.
+    CTeamStaffTable* GetTeamStaffTable();
+
+    // ---- script commands ("MgrChamp..."); each answers 1
+    int OnScriptSetPlayerTeamId(int32_t team);
+    int OnScriptLoadStoryFile(const std::string& name);
+    int OnScriptRegenerateRankings();
+    int OnScriptSetMatch(int32_t number, int32_t home, int32_t away);
+    int OnScriptReplacePlayingTeam(int32_t oldTeam, int32_t newTeam);
+
+private:
+    // Registers the five commands on the current script binding (constructor)
+    // and lets them go (destructor).
+    void RegisterScriptCommands();
+    void UnregisterScriptCommands();
+    // The database of that user entry of the game's set (null without a set).
+    CDatabase* GetUserDatabase(int user) const;
+    bool IsUserDatabase(int user) const;
     // ======================================================================
 
 private:

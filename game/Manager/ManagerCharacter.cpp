@@ -50,7 +50,7 @@ void CopyLevelRow(const CDBRow& level, CDBRow* row) { row->CopyFirstValues(level
 } // namespace
 
 CManagerCharacter::CManagerCharacter() = default;
-CManagerCharacter::~CManagerCharacter() = default;
+CManagerCharacter::~CManagerCharacter() { UnregisterDebugScriptCommands(); }
 
 const std::vector<const char*>& CManagerCharacter::GetRequiredKeys() {
     static const std::vector<const char*> keys = {
@@ -130,6 +130,7 @@ CDatabase* CManagerCharacter::GetMainDatabase() const {
 }
 
 bool CManagerCharacter::Init(const Sdk::CDataTree* node) {
+    RegisterDebugScriptCommands();
     if (!CheckConfiguration(node)) return false;
     const Sdk::CDataTree& config = *node;
 

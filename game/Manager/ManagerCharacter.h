@@ -423,11 +423,25 @@ public:
     int32_t GetMaxExperience(const int32_t* levelId) const;
     bool GetPlayerLevelRowForExperience(uint32_t experience, CDBRow* row) const;
 
+    // ------------------------------------------------------------- debug script commands (CharacterScript.cpp)
+    // "MgrCharacterAddCasualty" and "MgrCharacterAddExperience", registered
+    // by Init in debug mode only; both work on the competition's database.
+    void RegisterDebugScriptCommands();
+    void UnregisterDebugScriptCommands();
+    bool AddCasualtyFromScript(int32_t playerId, int32_t casualtyTypeId);
+    // Adds the points to the player's experience, moves the player to the
+    // level they reach (the highest level past the last bound) and appends
+    // one pending roll of two dice (unsynchronised source) per level gained;
+    // the row is written back.
+    bool AddExperience(int32_t playerId, int32_t experience);
+
     // Test hook: the progression list of a type (null outside 0 .. 134).
     TIntList* GetList(size_t index) { return index < kListCount ? &m_aProgression[index] : nullptr; }
 
 private:
     CDatabase* GetMainDatabase() const;
+    // The current competition's database (the championship manager's), or null.
+    CDatabase* GetCompetitionDatabase() const;
     bool LoadCasualtyTypes(CDatabase* main);
     bool LoadLevels(CDatabase* main);
     bool LoadProgression(CDatabase* main);

@@ -233,9 +233,9 @@ TEST_F(ManagerSettingsTest, ChampionshipAndCampaignReadTheirSettings) {
     ASSERT_EQ(recruitment.m_vecRosterWeights.size(), 3u);
     EXPECT_EQ(recruitment.m_vecRosterWeights[1].m_uNbPlayers, 13);
     EXPECT_EQ(recruitment.m_vecRosterWeights[1].m_uApothecary, 10u);
-    ASSERT_NE(championship.GetTeamStaffTable(), nullptr);
-    EXPECT_TRUE(championship.GetTeamStaffTable()->m_bStale);
-    EXPECT_EQ(championship.GetTeamStaffTable()->m_mapMaximum.at(13), 0);
+    ASSERT_NE(championship.PeekTeamStaffTable(), nullptr);
+    EXPECT_TRUE(championship.PeekTeamStaffTable()->m_bStale);
+    EXPECT_EQ(championship.PeekTeamStaffTable()->m_mapMaximum.at(13), 0);
 
     const CManagerCampaign& campaign = *m_manager->GetManagerCampaign();
     EXPECT_EQ(campaign.GetNbPeriods(), 4);
