@@ -40,9 +40,13 @@ bool CManagerChampionship::IsUserDatabase(int user) const {
 
 void CManagerChampionship::ResetState(bool reopen) {
     m_bNewChampionship = false;
-    m_bEndOfPhase = m_bEndOfSeason = false;
+    m_bInitEndOfDay = m_bInitEndOfPhase = m_bInitEndOfSeason = m_bInitStartOfPhase = false;
+    m_bEndOfDay = m_bStartOfPhase = m_bEndOfPhase = m_bEndOfSeason = m_bForceEndOfSeason = false;
     m_bBuyExperiencedPlayers = m_bSponsorsPending = m_bContractsPending = false;
+    m_bGenerateSponsors = m_bGenerateGroups = m_bGenerateCalendar = m_bInsertData = false;
     m_bUserTeamInRunning = false;
+    // Result 3 survives a reset: the end-of-season menus read it afterwards.
+    m_abSeasonResult[0] = m_abSeasonResult[1] = m_abSeasonResult[2] = m_abSeasonResult[4] = false;
     DeleteCaches();
     m_iNbGenerationPlayerTypes = 0;
     if (m_pTeamStaff) m_pTeamStaff->m_bStale = true;

@@ -74,10 +74,12 @@ bool CManagerChampionship::GetMatch(int32_t id, CDBRow* row) const {
 
 bool CManagerChampionship::GetLastMatchOfTeam(int32_t team, int32_t ruleType, CDBRow* row) const {
     if (!KR_CHECK_OUTPUT(row) || !KR_CHECK_LOADED(m_pDatabase)) return false;
+    // The latest season first: a trophy names the match of its own season.
     Sdk::CDatabaseQuery query(m_pDatabase, " SELECT  *  FROM  Calendar  WHERE  Championship_idRule_Types  =  " +
                                                ToText(ruleType) + "  AND  ( idTeam_Listing_Home  =  " +
                                                ToText(team) + "  OR  idTeam_Listing_Away  =  " + ToText(team) +
-                                               " )  ORDER  BY  Championship_iDay  DESC  LIMIT  1 ");
+                                               " )  ORDER  BY  Championship_iSeason  DESC ,  Championship_iDay  "
+                                               "DESC ,  ID  DESC  LIMIT  1 ");
     if (query.IsOpen() && CQuery::FetchRow(query, row)) return true;
     KR_WARN_QUERY_FAILED(DBTable_Calendar());
     return false;

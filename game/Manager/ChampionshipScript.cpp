@@ -132,7 +132,8 @@ int CManagerChampionship::OnScriptLoadStoryFile(const std::string& name) {
 }
 
 int CManagerChampionship::OnScriptRegenerateRankings() {
-    return 1;  // INTERFACE-HOLD
+    RegenerateRankings();
+    return 1;
 }
 
 int CManagerChampionship::OnScriptSetMatch(int32_t number, int32_t home, int32_t away) {
@@ -164,8 +165,9 @@ int CManagerChampionship::OnScriptSetMatch(int32_t number, int32_t home, int32_t
     return 1;
 }
 
-int CManagerChampionship::OnScriptReplacePlayingTeam(int32_t /*oldTeam*/, int32_t /*newTeam*/) {
-    return 1;  // INTERFACE-HOLD
+int CManagerChampionship::OnScriptReplacePlayingTeam(int32_t oldTeam, int32_t newTeam) {
+    ReplacePlayingTeam(oldTeam, newTeam);
+    return 1;
 }
 
 } // namespace KR

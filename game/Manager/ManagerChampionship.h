@@ -521,7 +521,7 @@ public:
 
     // ---- queries of the menus and the story
     bool GetMatch(int32_t id, CDBRow* row) const;
-    // The team's match of the rule type with the latest day.
+    // The team's match of the rule type with the latest season, day and ID.
     bool GetLastMatchOfTeam(int32_t team, int32_t ruleType, CDBRow* row) const;
     bool HasSavedMatch() const;
     // Empties "Match_strSave" of every row and the match tables.
