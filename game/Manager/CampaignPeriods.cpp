@@ -4,10 +4,9 @@
 // Every multi-step write runs in one transaction: a failure leaves the
 // campaign database as it was.
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -62,18 +61,6 @@ CDBColumn CampaignOptionColumn(size_t index) {
     }
 }
 constexpr size_t kCampaignOptionColumns = 9;
-
-// The save date of a new campaign: month, day, hour and minute as
-// "%02d%02d%02d%02d" read as an integer (the month's leading zero is lost).
-uint32_t CampaignSaveDate() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::snprintf(text, sizeof(text), "%02d%02d%02d%02d", local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                  local.tm_min);
-    return static_cast<uint32_t>(std::strtoul(text, nullptr, 10));
-}
 
 } // namespace
 
@@ -306,7 +293,7 @@ bool CManagerCampaign::PopulateNewCampaignDatabase(const std::string& name, bool
 
         CDBRow info(DBColumnCount_SavedGameInfo);
         info.SetString(DBColumn_strName_1(), name);
-        info.SetInt(DBColumn_strSaveDate_2(), static_cast<int32_t>(CampaignSaveDate()));
+        info.SetInt(DBColumn_strSaveDate_2(), static_cast<int32_t>(MakeSaveDate()));
         info.SetString(DBColumn_strVersion_3(), GetLatestVersion().ToString());
         info.SetInt(DBColumn_Championship_idTeam_Listing_4(), teamId);
         info.SetString(DBColumn_Championship_strTeamName_5(), team.GetValueAsString(DBColumn_strName_1()));
@@ -320,7 +307,7 @@ bool CManagerCampaign::PopulateNewCampaignDatabase(const std::string& name, bool
         info.SetString(DBColumn_strTeamLogo_22(), logo);
         info.SetInt(DBColumn_iLogoRace_23(), logoRace);
         info.SetInt(DBColumn_iLogoIndex_24(), logoIndex);
-        info.SetString(DBColumn_strAvailableRaces_25(), Sdk::StrFormat("%04x", mask));
+        info.SetString(DBColumn_strAvailableRaces_25(), CManagerChampionship::FormatAvailableRaces(mask));
         if (!CQuery::InsertRow(DBTable_SavedGameInfo(), database, info, true, nullptr)) {
             KR_WARN_QUERY_FAILED(DBTable_SavedGameInfo());
             return false;

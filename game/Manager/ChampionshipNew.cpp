@@ -18,22 +18,6 @@
 
 namespace KR {
 
-namespace {
-
-// Month, day, hour and minute of now as "%02d%02d%02d%02d" read as an integer
-// (a month before October loses its leading zero).
-uint32_t NewChampionshipSaveDate() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::snprintf(text, sizeof(text), "%02d%02d%02d%02d", local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                  local.tm_min);
-    return static_cast<uint32_t>(std::strtoul(text, nullptr, 10));
-}
-
-} // namespace
-
 std::string CManagerChampionship::FormatAvailableRaces(uint32_t mask) {
     char text[16];
     std::snprintf(text, sizeof(text), "%04x", mask);
@@ -95,7 +79,7 @@ bool CManagerChampionship::PopulateNewChampionshipDatabase(const std::string& na
         CDBRow info(DBColumnCount_SavedGameInfo);
         info.SetInt(DBColumn_ID_0(), 1);
         info.SetString(DBColumn_strName_1(), name);
-        info.SetInt(DBColumn_strSaveDate_2(), static_cast<int32_t>(NewChampionshipSaveDate()));
+        info.SetInt(DBColumn_strSaveDate_2(), static_cast<int32_t>(MakeSaveDate()));
         info.SetInt(DBColumn_Championship_iCurrentDay_8(), 1);
         info.SetInt(DBColumn_Championship_iCurrentSeason_9(), 1);
         info.SetInt(DBColumn_Championship_idTeam_Listing_4(), teamId);

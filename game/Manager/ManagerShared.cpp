@@ -1,6 +1,9 @@
 #include "game/Manager/ManagerShared.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include "Sdk/Utility/Random.h"
 #include "game/DB/DBRow.h"
@@ -30,5 +33,15 @@ int32_t Draw(Sdk::CRandom& source) { return source.NextInt(); }
 int32_t DrawInRange(Sdk::CRandom& source, int8_t low, int8_t high) { return source.RangeInt(low, high); }
 
 void AddInflictedTouchdown(CDBRow& record) { AddToPlayerStatistic(record, DBColumn_Inflicted_iTouchdowns_7(), 1); }
+
+uint32_t MakeSaveDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::snprintf(text, sizeof(text), "%02d%02d%02d%02d", local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                  local.tm_min);
+    return static_cast<uint32_t>(std::strtoul(text, nullptr, 10));
+}
 
 } // namespace KR

@@ -41,6 +41,11 @@ int32_t Draw(Sdk::CRandom& source);
 // One draw in low .. high (bounds exchanged when reversed).
 int32_t DrawInRange(Sdk::CRandom& source, int8_t low, int8_t high);
 
+// The save date of a new competition save: the local month, day, hour and
+// minute written "%02d%02d%02d%02d" and read as an integer (a month before
+// October loses its leading zero: seven digits).
+uint32_t MakeSaveDate();
+
 // A touchdown scored by the player of this statistics record
 // ("Inflicted_iTouchdowns" + 1; the player has played the match).
 void AddInflictedTouchdown(CDBRow& record);
