@@ -107,13 +107,6 @@ bool CManagerChampionship::GetCurrentCampaignId(int32_t* id) const {
 
 bool CManagerChampionship::MarkCampaignEndOfPeriod() { return true; }
 
-bool CManagerChampionship::ProcessAISponsors() { return true; }
-
-bool CManagerChampionship::UpdatePlayerCareer(CDatabase* /*database*/, const CDBRow& /*rules*/,
-                                              CMatchPlayerResult& /*player*/) {
-    return true;
-}
-
 // ---------------------------------------------------------------- rankings of the groups
 
 bool CManagerChampionship::AddDivisionCash() {

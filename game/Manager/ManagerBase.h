@@ -126,6 +126,9 @@ public:
     virtual void ValidateAchievement(int /*number*/) {}
     // Adds a line to the news ticker of the GUI actor.
     virtual void AddTickerLine(const std::string& /*text*/) {}
+    // ---- campaigns and careers (achievement 3: every campaign unlocked)
+    // The game runs the handheld-style menu set (no contracts, no sponsors).
+    virtual bool IsHandheldPlatform() const { return false; }
 };
 
 struct CManagerServices {
