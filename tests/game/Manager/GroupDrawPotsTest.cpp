@@ -110,8 +110,10 @@ TEST(GroupDrawPotsTest, EveryPotIsDrawnOncePerRound) {
 TEST_F(ContentManagerTest, TheCupsEndOfPhaseStepInitialisesTheEndOfTheCup) {
     ASSERT_TRUE(Start()) << Dump();
     EXPECT_FALSE(EndOfPhaseCupStep(nullptr));
-    EXPECT_TRUE(EndOfPhaseCupStep(m_manager->GetManagerChampionship()));
+    // No championship is loaded: the end of the cup is refused, its log block written.
+    EXPECT_FALSE(EndOfPhaseCupStep(m_manager->GetManagerChampionship()));
     EXPECT_EQ(Count("Begin Init end of cup"), 1) << Dump();
+    EXPECT_EQ(Count("No championship loaded"), 1) << Dump();
 }
 
 } // namespace
