@@ -223,5 +223,4 @@ bool CManagerChampionship::GetContractedPlayers(int32_t teamId, std::vector<CDBR
                              DBTable_Player_Listing(), list, DBColumnCount_Player_Listing);
 }
 
-
 } // namespace KR

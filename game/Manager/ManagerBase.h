@@ -122,11 +122,11 @@ public:
     // of its team.
     virtual void CountAchievementTouchdown(IMatchCharacter* /*character*/) {}
     virtual void CheckTeamAchievements(int /*side*/) {}
-    // Validates an achievement by its number (11: a season won).
+    // Validates an achievement by its number (3: every campaign unlocked,
+    // 11: a season won).
     virtual void ValidateAchievement(int /*number*/) {}
     // Adds a line to the news ticker of the GUI actor.
     virtual void AddTickerLine(const std::string& /*text*/) {}
-    // ---- campaigns and careers (achievement 3: every campaign unlocked)
     // The game runs the handheld-style menu set (no contracts, no sponsors).
     virtual bool IsHandheldPlatform() const { return false; }
 };

@@ -402,5 +402,27 @@ TEST_F(ChampionshipCoreTest, SetPlayerTeamIdChecksTheTeamFirst) {
     EXPECT_EQ(Count("SELECT Championship_idTeam_Listing FROM SavedGameInfo"), 2);
 }
 
+TEST_F(ChampionshipCoreTest, SavingAnOnlineTeamOrAnotherDatabaseOnlyUpdatesTheSavedGame) {
+    // Without a saves service the championship database itself cannot be saved.
+    EXPECT_FALSE(Champ().SaveChampionship());
+    CDatabaseUser* online = m_set.GetUser(CDatabaseSet::USER_TEAM_ONLINE);
+    const KR::CDatabaseUserTablesFilterChampionship filter;
+    ASSERT_TRUE(online->InitRebuild(Main(), m_dir.File("Online.db"), &filter, &m_log)) << Dump();
+    ASSERT_TRUE(RunScript(*online, "DELETE FROM SavedGameInfo; INSERT INTO SavedGameInfo (ID, "
+                                   "Championship_idTeam_Listing) VALUES (1, 2);"
+                                   "UPDATE Team_Listing SET iCash = 4321 WHERE ID = 2;"));
+    Champ().SetDatabase(online);
+    EXPECT_TRUE(Champ().SaveChampionship()) << Dump();
+    EXPECT_EQ(Scalar(*online, "SELECT Championship_iTeamCash FROM SavedGameInfo"), "4321");
+    EXPECT_NE(Dump().find("Save championship"), std::string::npos);
+}
+
+TEST_F(ChampionshipCoreTest, CasualtyCommandWorksOnTheCompetitionDatabase) {
+    const int32_t player = Count("SELECT min(ID) FROM Player_Listing WHERE idTeam_Listing = 1");
+    EXPECT_TRUE(m_manager->GetManagerCharacter()->AddCasualtyFromScript(player, 5)) << Dump();
+    EXPECT_NE(Dump().find("Add casualty ID 5 to player ID " + std::to_string(player)), std::string::npos);
+    EXPECT_EQ(Count("SELECT iMatchSuspended FROM Player_Listing WHERE ID = " + std::to_string(player)), 1);
+}
+
 } // namespace
 } // namespace Test
