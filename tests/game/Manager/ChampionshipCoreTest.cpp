@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Sdk/Script/ScriptLua.h"
 #include "game/DB/Query.h"
 #include "game/DB/Schema.h"
 #include "game/Manager/ManagerCharacter.h"
@@ -422,6 +423,41 @@ TEST_F(ChampionshipCoreTest, CasualtyCommandWorksOnTheCompetitionDatabase) {
     EXPECT_TRUE(m_manager->GetManagerCharacter()->AddCasualtyFromScript(player, 5)) << Dump();
     EXPECT_NE(Dump().find("Add casualty ID 5 to player ID " + std::to_string(player)), std::string::npos);
     EXPECT_EQ(Count("SELECT iMatchSuspended FROM Player_Listing WHERE ID = " + std::to_string(player)), 1);
+}
+
+// The commands through the script binding the managers register on.
+class ChampionshipScriptTest : public ChampionshipCoreTest {
+protected:
+    class CDebugGameLink : public CManagerGameLink {
+    public:
+        bool IsDebug() const override { return true; }
+    };
+    ChampionshipScriptTest() { m_services.m_pGame = &m_link; }
+    bool Run(const std::string& text) { return m_script.DoString(text, true, false); }
+
+    Sdk::CScriptLua m_script;
+    CDebugGameLink m_link;
+};
+
+TEST_F(ChampionshipScriptTest, CommandsReadTheirArgumentsInOrder) {
+    AddTeams(6);
+    AddMatch(2, 1, 1);
+    AddMatch(4, 3, 1);
+    ASSERT_TRUE(Run("MgrChampSetMatch(1, 5, 6)")) << Dump();
+    EXPECT_EQ(Scalar(*m_db, "SELECT idTeam_Listing_Home || '-' || idTeam_Listing_Away FROM Calendar WHERE ID = 1"),
+              "5-6");
+    ASSERT_TRUE(Run("MgrChampReplacePlayingTeam(6, 2)")) << Dump();
+    EXPECT_EQ(Count("SELECT idTeam_Listing_Away FROM Calendar WHERE ID = 1"), 2);
+    ASSERT_TRUE(Run("MgrChampSetPlayerTeamId(3)"));
+    EXPECT_EQ(Count("SELECT Championship_idTeam_Listing FROM SavedGameInfo"), 3);
+
+    const int32_t player = Count("SELECT min(ID) FROM Player_Listing WHERE idTeam_Listing = 1");
+    ASSERT_TRUE(RunScript(*m_db, "UPDATE Player_Listing SET iExperience = 0, idPlayer_Levels = 1 WHERE ID = " +
+                                     std::to_string(player) + ";"));
+    ASSERT_TRUE(Run("MgrCharacterAddExperience(" + std::to_string(player) + ", 7)")) << Dump();
+    EXPECT_EQ(Count("SELECT iExperience FROM Player_Listing WHERE ID = " + std::to_string(player)), 7);
+    EXPECT_TRUE(Run("assert(MgrCharacterAddCasualty ~= nil and MgrChampLoadStoryFile ~= nil and "
+                    "MgrChampRegenerateRankings ~= nil)"));
 }
 
 } // namespace
