@@ -12,6 +12,8 @@ public:
     explicit CGameManagerLink(CGame& game) : m_game(game) {}
 
     bool IsDebug() const override;
+    // The handheld-style menu set (the platform flag 8).
+    bool IsHandheldPlatform() const override;
     // Delivered to the game actor, which hands it to the whole actor tree.
     void SendToGameActor(Sdk::CStateMsg& message) override;
     // The in-game log line and the floating text go to the actor tree as

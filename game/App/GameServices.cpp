@@ -51,6 +51,8 @@ namespace KR {
 
 bool CGameManagerLink::IsDebug() const { return m_game.IsDebug(); }
 
+bool CGameManagerLink::IsHandheldPlatform() const { return m_game.IsPlatform(CGame::PLATFORM_PSP); }
+
 void CGameManagerLink::SendToGameActor(Sdk::CStateMsg& message) {
     if (CActorGame* actor = m_game.GetActorGame()) actor->HandleMessage(message, true);
 }

@@ -142,19 +142,6 @@ bool CManagerChampionship::PrepareExperiencedPlayers() {
     return true;
 }
 
-bool CManagerChampionship::ProcessAIUpdateRoster(const CDBRow& team, const std::vector<CDBRow>& /*casualties*/,
-                                                 std::vector<CDBRow>& /*players*/) {
-    Sdk::CLogBlock block(GetServices().m_pLog, Sdk::StrFormat("Process AI update roster of team %02d",
-                                                             team.GetInt(DBColumn_ID_0())));
-    return true;
-}
-
-bool CManagerChampionship::ProcessAIPlayersLevelUp(const CDBRow& team, std::vector<CDBRow>& /*players*/) {
-    Sdk::CLogBlock block(GetServices().m_pLog, Sdk::StrFormat("Process AI players level up of team %02d",
-                                                             team.GetInt(DBColumn_ID_0())));
-    return true;
-}
-
 // ------------------------------------------------------------------ driver
 
 bool CManagerChampionship::ProcessAITeams() {

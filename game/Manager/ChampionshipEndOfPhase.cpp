@@ -62,13 +62,6 @@ bool CManagerChampionship::ProcessSponsors() {
     });
 }
 
-bool CManagerChampionship::ComputeSponsor(const CDBRow& team) {
-    SDK_LOG(GetServices().m_pLog).Printf("Compute sponsor of team id %02d", team.GetInt(DBColumn_ID_0()));
-    return true;
-}
-
-bool CManagerChampionship::ProcessContracts() { return true; }
-
 bool CManagerChampionship::StartNewSeason() {
     if (!KR_CHECK_LOADED_WITH(m_pDatabase, "No championship loaded")) return false;
     CDBRow info(DBColumnCount_SavedGameInfo);

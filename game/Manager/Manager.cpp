@@ -144,6 +144,8 @@ bool CManager::Init(const Sdk::CDataTree* node) {
         slot->SetServices(&m_services);
         // The championship's processes reach the other managers through the set.
         if (kind == MANAGER_CHAMPIONSHIP) GetManagerChampionship()->SetManagerSet(this);
+        // The campaign runs its championships through the other managers.
+        if (kind == MANAGER_CAMPAIGN) GetManagerCampaign()->SetManagerSet(this);
         // The simulator copies the character manager's casualty types at its
         // Init and plays its matches through the match and championship managers.
         if (kind == MANAGER_MATCH_SIMULATOR)

@@ -272,6 +272,8 @@ public:
     bool GetNegotiationFeedbacks(int32_t type, TRowList* list) const;
     // Writes the whole player row back to "Player_Listing" (by its ID).
     bool UpdatePlayer(const CDBRow& player, CDatabase* database) const;
+    // The same write under the name the championship's careers use.
+    bool SavePlayer(const CDBRow& player, CDatabase* database) const { return UpdatePlayer(player, database); }
 
     // ------------------------------------------------------------- generation
     // A rookie of the player type, in memory: name from the type's name type,
