@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "benchmarks/ManagerBenchSetup.h"
+#include "benchmarks/RawStatements.h"
 #include "game/App/GameVariables.h"
 #include "game/DB/DatabaseUser.h"
 #include "game/DB/DatabaseUserFilter.h"
@@ -112,32 +113,27 @@ std::vector<SSeasonMatch> ReadSeasonMatches(sqlite3* database) {
 }
 
 // The raw writes of the season's bookings, in one transaction.
-class CRawSeason {
+class CRawSeason : public Bench::CRawStatements {
 public:
-    explicit CRawSeason(sqlite3* database) : m_pDatabase(database) {
-        Prepare(&m_calendar, "UPDATE Calendar SET bPlayed = 1, Home_iScore = ?1, Away_iScore = ?2 WHERE ID = ?3");
-        Prepare(&m_result, "UPDATE Team_Rankings SET iPoints = iPoints + ?1, iWins = iWins + ?2, iDraws = iDraws + "
+    explicit CRawSeason(sqlite3* database) : CRawStatements(database) {
+        m_calendar = Prepare("UPDATE Calendar SET bPlayed = 1, Home_iScore = ?1, Away_iScore = ?2 WHERE ID = ?3");
+        m_result = Prepare("UPDATE Team_Rankings SET iPoints = iPoints + ?1, iWins = iWins + ?2, iDraws = iDraws + "
                            "?3, iLosses = iLosses + ?4 WHERE idTeam_Listing = ?5 AND idRule_Types = 1 AND iSeason = 1");
-        Prepare(&m_order, "SELECT ID FROM Team_Rankings WHERE idRule_Types = 1 AND iSeason = 1 AND iGroup = 1 ORDER "
+        m_order = Prepare("SELECT ID FROM Team_Rankings WHERE idRule_Types = 1 AND iSeason = 1 AND iGroup = 1 ORDER "
                           "BY iPoints DESC, iWins DESC, iDraws DESC, iLosses ASC, iTeamValue DESC");
-        Prepare(&m_position, "UPDATE Team_Rankings SET iRanking = ?1 WHERE ID = ?2");
+        m_position = Prepare("UPDATE Team_Rankings SET iRanking = ?1 WHERE ID = ?2");
         const char* team = " SET iMatchPlayed = iMatchPlayed + 1, Inflicted_iTouchdowns = Inflicted_iTouchdowns + "
                            "?1, iPoints = iPoints + ?2 WHERE idTeam_Listing = ?3";
-        Prepare(&m_teamCareer, std::string("UPDATE Statistics_Teams") + team);
-        Prepare(&m_teamSeason, std::string("UPDATE Statistics_Season_Teams") + team + " AND iSeason = 1");
-        Prepare(&m_team, "UPDATE Team_Listing SET iCash = iCash + 1000, iPopularity = iPopularity WHERE ID = ?1");
-        Prepare(&m_player, "UPDATE Player_Listing SET iExperience = iExperience + 1 WHERE ID = ?1");
+        m_teamCareer = Prepare(std::string("UPDATE Statistics_Teams") + team);
+        m_teamSeason = Prepare(std::string("UPDATE Statistics_Season_Teams") + team + " AND iSeason = 1");
+        m_team = Prepare("UPDATE Team_Listing SET iCash = iCash + 1000, iPopularity = iPopularity WHERE ID = ?1");
+        m_player = Prepare("UPDATE Player_Listing SET iExperience = iExperience + 1 WHERE ID = ?1");
         const char* player = " SET iMatchPlayed = iMatchPlayed + 1 WHERE idPlayer_Listing = ?1";
-        Prepare(&m_playerCareer, std::string("UPDATE Statistics_Players") + player);
-        Prepare(&m_playerSeason, std::string("UPDATE Statistics_Season_Players") + player + " AND iSeason = 1");
-    }
-    ~CRawSeason() {
-        for (sqlite3_stmt* statement : {m_calendar, m_result, m_order, m_position, m_teamCareer, m_teamSeason, m_team,
-                                        m_player, m_playerCareer, m_playerSeason})
-            sqlite3_finalize(statement);
+        m_playerCareer = Prepare(std::string("UPDATE Statistics_Players") + player);
+        m_playerSeason = Prepare(std::string("UPDATE Statistics_Season_Players") + player + " AND iSeason = 1");
     }
     bool Book(const std::vector<SSeasonMatch>& matches) {
-        bool ok = m_bPrepared && RunSeasonSql(m_pDatabase, "BEGIN");
+        bool ok = m_bPrepared && Execute("BEGIN");
         for (const SSeasonMatch& match : matches) {
             if (!ok) break;
             sqlite3_bind_int(m_calendar, 1, match.m_aiScores[0]);
@@ -145,20 +141,12 @@ public:
             sqlite3_bind_int(m_calendar, 3, match.m_iId);
             ok = Run(m_calendar);
             for (int side = 0; side < 2 && ok; ++side) ok = Side(match, side);
-            ok = ok && Rerank();
+            ok = ok && Rerank(m_order, m_position);
         }
-        return RunSeasonSql(m_pDatabase, ok ? "COMMIT" : "ROLLBACK") && ok;
+        return Execute(ok ? "COMMIT" : "ROLLBACK") && ok;
     }
 
 private:
-    void Prepare(sqlite3_stmt** statement, const std::string& sql) {
-        m_bPrepared = m_bPrepared && sqlite3_prepare_v2(m_pDatabase, sql.c_str(), -1, statement, nullptr) == SQLITE_OK;
-    }
-    static bool Run(sqlite3_stmt* statement) {
-        const bool ok = sqlite3_step(statement) == SQLITE_DONE;
-        sqlite3_reset(statement);
-        return ok;
-    }
     bool Side(const SSeasonMatch& match, int side) {
         const int own = match.m_aiScores[side], other = match.m_aiScores[1 - side];
         const int points = own > other ? 3 : own == other ? 1 : 0;
@@ -184,20 +172,7 @@ private:
             }
         return true;
     }
-    bool Rerank() {
-        std::vector<int> ids;
-        while (sqlite3_step(m_order) == SQLITE_ROW) ids.push_back(sqlite3_column_int(m_order, 0));
-        sqlite3_reset(m_order);
-        for (size_t i = 0; i < ids.size(); ++i) {
-            sqlite3_bind_int(m_position, 1, static_cast<int>(i + 1));
-            sqlite3_bind_int(m_position, 2, ids[i]);
-            if (!Run(m_position)) return false;
-        }
-        return true;
-    }
 
-    sqlite3* m_pDatabase = nullptr;
-    bool m_bPrepared = true;
     sqlite3_stmt* m_calendar = nullptr;
     sqlite3_stmt* m_result = nullptr;
     sqlite3_stmt* m_order = nullptr;
