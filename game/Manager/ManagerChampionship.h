@@ -278,6 +278,33 @@ public:
     virtual bool ProcessAIPlayersLevelUp(const CDBRow& team, std::vector<CDBRow>& players);
 
     // ======================================================================
+    // Sponsors (ChampionshipSponsors.cpp), careers and contracts
+    // (ChampionshipCareers.cpp). ProcessAIUpdateRoster and
+    // ProcessAIPlayersLevelUp (above) live in ChampionshipAIRoster.cpp,
+    // ComputeSponsor and ProcessContracts (above) in these two files.
+
+    // Signs the contract of every ranked computer team (the user's team is
+    // left to the menus); false at the first team that fails.
+    virtual bool ProcessAISponsors();
+    // Signs the team's contract when it is not signed: targets drawn from the
+    // sponsor settings, objective 3 (popular team) or 6, a sponsor name when
+    // it has none, and the signing payment added to the team's cash.
+    bool ProcessAISponsor(const CDBRow& team);
+
+    // What a match did to a player of a competition team (suspension,
+    // casualties, experience and levels, ageing, equipment wear, leaving the
+    // team), written to his row and his statistics in the database.
+    virtual bool UpdatePlayerCareer(CDatabase* database, const CDBRow& rules, CMatchPlayerResult& result);
+    // Runs down the contracts of the team's players, lets those whose contract
+    // ends leave with a free agent's offer and takes the salaries from the
+    // team's cash (floored at 0). *left tells whether someone left.
+    bool UpdateTeamContracts(int32_t teamId, bool* left);
+    // The team's players with a contract running ("Contract_iSeasonRemaining"
+    // not 0), appended.
+    bool GetContractedPlayers(int32_t teamId, std::vector<CDBRow>* list) const;
+    // ======================================================================
+
+    // ======================================================================
     // Progression of a competition: calendars, queries, the match day, the
     // stages (day, phase, season, start of phase), phase starts and ends and
     // the end of a match (ChampionshipCalendar.cpp, ChampionshipMatchDay.cpp,
@@ -360,33 +387,6 @@ public:
     // The user's season result flags (0 .. 4; false past them).
     bool GetSeasonResult(size_t index) const { return index < 5 ? m_abSeasonResult[index] : false; }
 
-
-    // ======================================================================
-    // Sponsors (ChampionshipSponsors.cpp), careers and contracts
-    // (ChampionshipCareers.cpp). ProcessAIUpdateRoster and
-    // ProcessAIPlayersLevelUp (above) live in ChampionshipAIRoster.cpp,
-    // ComputeSponsor and ProcessContracts (above) in these two files.
-
-    // Signs the contract of every ranked computer team (the user's team is
-    // left to the menus); false at the first team that fails.
-    bool ProcessAISponsors();
-    // Signs the team's contract when it is not signed: targets drawn from the
-    // sponsor settings, objective 3 (popular team) or 6, a sponsor name when
-    // it has none, and the signing payment added to the team's cash.
-    bool ProcessAISponsor(const CDBRow& team);
-
-    // What a match did to a player of a competition team (suspension,
-    // casualties, experience and levels, ageing, equipment wear, leaving the
-    // team), written to his row and his statistics in the database.
-    bool UpdatePlayerCareer(CDatabase* database, const CDBRow& rules, CMatchPlayerResult& result);
-    // Runs down the contracts of the team's players, lets those whose contract
-    // ends leave with a free agent's offer and takes the salaries from the
-    // team's cash (floored at 0). *left tells whether someone left.
-    bool UpdateTeamContracts(int32_t teamId, bool* left);
-    // The team's players with a contract running ("Contract_iSeasonRemaining"
-    // not 0), appended.
-    bool GetContractedPlayers(int32_t teamId, std::vector<CDBRow>* list) const;
-    // ======================================================================
 
     // ---- default tactics (ChampionshipTactics.cpp)
     // Copies every default computer tactic of the main database, with its
