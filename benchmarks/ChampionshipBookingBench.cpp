@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "benchmarks/ManagerBenchSetup.h"
+#include "benchmarks/RawStatements.h"
 #include "game/DB/DatabaseUser.h"
 #include "game/DB/DatabaseUserFilter.h"
 #include "game/DB/Schema.h"
@@ -51,42 +52,31 @@ bool ResetBookingTables(sqlite3* database) {
 
 // The raw booking: per side a result and its statistics on both rows, then
 // the group's positions from one ordered read.
-class CRawBooking {
+class CRawBooking : public Bench::CRawStatements {
 public:
-    explicit CRawBooking(sqlite3* database) : m_pDatabase(database) {
-        Prepare(&m_result, "UPDATE Team_Rankings SET iPoints = iPoints + ?1, iWins = iWins + ?2, iDraws = iDraws + ?3, "
-                           "iLosses = iLosses + ?4 WHERE idTeam_Listing = ?5 AND idRule_Types = 1 AND iSeason = 1");
+    explicit CRawBooking(sqlite3* database) : CRawStatements(database) {
+        m_result = Prepare("UPDATE Team_Rankings SET iPoints = iPoints + ?1, iWins = iWins + ?2, iDraws = iDraws + "
+                           "?3, iLosses = iLosses + ?4 WHERE idTeam_Listing = ?5 AND idRule_Types = 1 AND iSeason = 1");
         const char* statistics = " SET iMatchPlayed = iMatchPlayed + 1, Inflicted_iTouchdowns = Inflicted_iTouchdowns "
                                  "+ ?1, Sustained_iTouchdowns = Sustained_iTouchdowns + ?2, iPoints = iPoints + ?3 "
                                  "WHERE idTeam_Listing = ?4";
-        Prepare(&m_career, std::string("UPDATE Statistics_Teams") + statistics);
-        Prepare(&m_season, std::string("UPDATE Statistics_Season_Teams") + statistics + " AND iSeason = 1");
-        Prepare(&m_order, "SELECT ID FROM Team_Rankings WHERE idRule_Types = 1 AND iSeason = 1 AND iGroup = 1 ORDER BY "
+        m_career = Prepare(std::string("UPDATE Statistics_Teams") + statistics);
+        m_season = Prepare(std::string("UPDATE Statistics_Season_Teams") + statistics + " AND iSeason = 1");
+        m_order = Prepare("SELECT ID FROM Team_Rankings WHERE idRule_Types = 1 AND iSeason = 1 AND iGroup = 1 ORDER BY "
                           "iPoints DESC, iWins DESC, iDraws DESC, iLosses ASC, iTeamValue DESC");
-        Prepare(&m_position, "UPDATE Team_Rankings SET iRanking = ?1 WHERE ID = ?2");
-    }
-    ~CRawBooking() {
-        for (sqlite3_stmt* statement : {m_result, m_career, m_season, m_order, m_position}) sqlite3_finalize(statement);
+        m_position = Prepare("UPDATE Team_Rankings SET iRanking = ?1 WHERE ID = ?2");
     }
     bool Book(const std::vector<SBookedResult>& results) {
-        bool ok = m_bPrepared && RunBookingSql(m_pDatabase, "BEGIN");
+        bool ok = m_bPrepared && Execute("BEGIN");
         for (const SBookedResult& result : results) {
             if (!ok) break;
             ok = Side(result.m_iHome, result.m_iHomeScore, result.m_iAwayScore) &&
-                 Side(result.m_iAway, result.m_iAwayScore, result.m_iHomeScore) && Rerank();
+                 Side(result.m_iAway, result.m_iAwayScore, result.m_iHomeScore) && Rerank(m_order, m_position);
         }
-        return RunBookingSql(m_pDatabase, ok ? "COMMIT" : "ROLLBACK") && ok;
+        return Execute(ok ? "COMMIT" : "ROLLBACK") && ok;
     }
 
 private:
-    void Prepare(sqlite3_stmt** statement, const std::string& sql) {
-        m_bPrepared = m_bPrepared && sqlite3_prepare_v2(m_pDatabase, sql.c_str(), -1, statement, nullptr) == SQLITE_OK;
-    }
-    static bool Run(sqlite3_stmt* statement) {
-        const bool ok = sqlite3_step(statement) == SQLITE_DONE;
-        sqlite3_reset(statement);
-        return ok;
-    }
     bool Side(int32_t team, int own, int other) {
         const int points = own > other ? 3 : own == other ? 1 : 0;
         sqlite3_bind_int(m_result, 1, points);
@@ -104,20 +94,7 @@ private:
         }
         return true;
     }
-    bool Rerank() {
-        std::vector<int> ids;
-        while (sqlite3_step(m_order) == SQLITE_ROW) ids.push_back(sqlite3_column_int(m_order, 0));
-        sqlite3_reset(m_order);
-        for (size_t i = 0; i < ids.size(); ++i) {
-            sqlite3_bind_int(m_position, 1, static_cast<int>(i + 1));
-            sqlite3_bind_int(m_position, 2, ids[i]);
-            if (!Run(m_position)) return false;
-        }
-        return true;
-    }
 
-    sqlite3* m_pDatabase = nullptr;
-    bool m_bPrepared = true;
     sqlite3_stmt* m_result = nullptr;
     sqlite3_stmt* m_career = nullptr;
     sqlite3_stmt* m_season = nullptr;

@@ -26,8 +26,10 @@ struct SManagerBenchSetup {
     std::unique_ptr<KR::CManager> m_manager;
 
     // The folder "krunball_<name>_<pid>" with "Main.db" and a copy of it
-    // under each further name, the database set and the managers.
-    bool Start(const std::string& name, const std::vector<std::string>& copies = {}) {
+    // under each further name, the database set and the managers (on the
+    // services given, whose database set is replaced).
+    bool Start(const std::string& name, const std::vector<std::string>& copies = {},
+               const KR::CManagerServices& base = KR::CManagerServices()) {
         m_folder = std::filesystem::temp_directory_path() / ("krunball_" + name + "_" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_folder);
         std::error_code error;
@@ -47,7 +49,7 @@ struct SManagerBenchSetup {
         Sdk::CDataTree* manager = game ? game->FindChild("Manager") : nullptr;
         if (!manager) return false;
         m_config = game->DetachChild(manager);
-        KR::CManagerServices services;
+        KR::CManagerServices services = base;
         services.m_pDatabaseSet = &m_set;
         m_manager = std::make_unique<KR::CManager>(services);
         return m_manager->Init(m_config.get());

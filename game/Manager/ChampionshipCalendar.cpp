@@ -8,6 +8,7 @@
 #include "game/DB/DatabaseUser.h"
 #include "game/DB/Schema.h"
 #include "game/Manager/Manager.h"
+#include "game/Manager/ManagerCampaign.h"
 #include "game/Manager/ManagerChampionship.h"
 #include "game/Manager/ManagerRows.h"
 #include "game/Manager/ManagerShared.h"
@@ -101,11 +102,27 @@ bool CManagerChampionship::GenerateCalendarPlayoff() {
 
 bool CManagerChampionship::GetCurrentCampaignId(int32_t* id) const {
     if (!KR_CHECK_OUTPUT(id)) return false;
-    *id = 0;
+    const CManagerCampaign* campaign = m_pManagers ? m_pManagers->GetManagerCampaign() : nullptr;
+    if (!ManagerCheck(campaign != nullptr, "No campaign manager", __FILE__, __LINE__)) return false;
+    CDBRow row(DBColumnCount_Campaign_Listing);
+    if (!campaign->LoadCurrentCampaign(&row)) return false;
+    *id = row.GetInt(DBColumn_ID_0());
     return true;
 }
 
-bool CManagerChampionship::MarkCampaignEndOfPeriod() { return true; }
+bool CManagerChampionship::MarkCampaignEndOfPeriod() {
+    CManagerCampaign* campaign = m_pManagers ? m_pManagers->GetManagerCampaign() : nullptr;
+    if (!ManagerCheck(campaign != nullptr, "No campaign manager", __FILE__, __LINE__)) return false;
+    campaign->SetEndOfPeriod(true);
+    int32_t period = 0;
+    if (!CQuery::SelectIntById(DBTable_SavedGameInfo(), m_pDatabase, DBColumn_Campaign_iCurrentPeriod_16(), 1,
+                               &period)) {
+        KR_WARN_QUERY_FAILED(DBTable_SavedGameInfo());
+        return false;
+    }
+    campaign->SetLastPeriod(period == static_cast<int32_t>(campaign->GetNbPeriods()));
+    return true;
+}
 
 // ---------------------------------------------------------------- rankings of the groups
 

@@ -213,7 +213,9 @@ bool CManagerChampionship::InitEndOfSeason() {
 
     CDBRow rules(DBColumnCount_Rule_Listing);
     if (!LoadCurrentRules(&rules)) return false;
-    if (rules.GetBool(DBColumn_bContracts_43()) && m_uiTeamSeasonCash != 0 &&
+    const CManagerGameLink* game = GetServices().m_pGame;
+    const bool handheld = game && game->IsHandheldPlatform();
+    if (rules.GetBool(DBColumn_bContracts_43()) && !handheld && m_uiTeamSeasonCash != 0 &&
         !m_pDatabase->ExecuteDML(" UPDATE  Team_Listing  SET  iCash  =  iCash  +  " +
                                  ToText(static_cast<CRowId>(m_uiTeamSeasonCash)) +
                                  "  WHERE  ID  IN  ( SELECT  DISTINCT  idTeam_Listing  FROM  Team_Rankings ) ")) {
@@ -235,7 +237,7 @@ bool CManagerChampionship::InitEndOfSeason() {
     std::vector<int32_t> order;
     if (!ranking->GetRankedTeams(m_pDatabase, static_cast<int32_t>(season), &order)) return false;
     if (!order.empty() && order.front() == userId)
-        if (CManagerGameLink* game = GetServices().m_pGame) game->ValidateAchievement(11);
+        if (CManagerGameLink* link = GetServices().m_pGame) link->ValidateAchievement(11);
 
     const int32_t format = rules.GetInt(DBColumn_idRule_Types_7());
     for (bool& flag : m_abSeasonResult) flag = false;

@@ -122,13 +122,14 @@ public:
     // of its team.
     virtual void CountAchievementTouchdown(IMatchCharacter* /*character*/) {}
     virtual void CheckTeamAchievements(int /*side*/) {}
+    // ---- campaigns, careers and seasons
     // Validates an achievement by its number (3: every campaign unlocked,
     // 11: a season won).
-    virtual void ValidateAchievement(int /*number*/) {}
-    // Adds a line to the news ticker of the GUI actor.
-    virtual void AddTickerLine(const std::string& /*text*/) {}
+    virtual void ValidateAchievement(int /*achievement*/) {}
     // The game runs the handheld-style menu set (no contracts, no sponsors).
     virtual bool IsHandheldPlatform() const { return false; }
+    // Adds a line to the news ticker of the GUI actor.
+    virtual void AddTickerLine(const std::string& /*text*/) {}
 };
 
 struct CManagerServices {

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "Sdk/Script/ScriptLua.h"
 #include "game/DB/Query.h"
 #include "game/DB/Schema.h"
 #include "game/Manager/ManagerCharacter.h"
+#include "game/Manager/ManagerRace.h"
+#include "game/Manager/ManagerTeam.h"
 #include "tests/game/Manager/ChampionshipTestSupport.h"
 
 namespace Test {
@@ -297,6 +300,164 @@ TEST_F(ChampionshipCoreTest, ExperienceMovesLevelsAndRollsDice) {
     EXPECT_EQ(CManagerCharacter::GetLevelUpRolls(row).size(), 4u + 2 * 4);
     // An unknown player changes nothing.
     EXPECT_FALSE(characters.AddExperience(999999, 5));
+}
+
+TEST_F(ChampionshipCoreTest, AvailableRacesAreAtLeastFourHexDigits) {
+    EXPECT_EQ(CManagerChampionship::FormatAvailableRaces(0x13), "0013");
+    EXPECT_EQ(CManagerChampionship::FormatAvailableRaces(0xffff), "ffff");
+    EXPECT_EQ(CManagerChampionship::FormatAvailableRaces(0x10000), "10000");
+}
+
+class NewChampionshipTest : public ChampionshipCoreTest {
+protected:
+    void SetUp() override {
+        ChampionshipCoreTest::SetUp();
+        // A freshly created save: rule set 1, no team, no saved-game row.
+        ASSERT_TRUE(RunScript(*m_db, "DELETE FROM SavedGameInfo; DELETE FROM Player_Listing; DELETE FROM "
+                                     "Team_Listing;"));
+        ASSERT_EQ(Count("SELECT count(*) FROM Rule_Listing WHERE ID = 1"), 1);
+        ASSERT_TRUE(CQuery::SelectById(DBTable_Team_Listing(), Main(), 1, &m_team));
+        m_team.SetString(DBColumn_strLogo_3(), "Human_12");
+        m_team.SetString(DBColumn_strName_1(), "O'Hara \"Red\" Hawks");
+        ASSERT_TRUE(CQuery::SelectById(DBTable_Rule_Listing(), Main(), 2, &m_rules));
+        m_rules.SetInt(DBColumn_idRule_Types_7(), 3);
+        m_rules.SetInt(DBColumn_idStringsLocalized_2(), 777);
+    }
+    CDBRow m_team{DBColumnCount_Team_Listing};
+    CDBRow m_rules{DBColumnCount_Rule_Listing};
+};
+
+TEST_F(NewChampionshipTest, WritesRulesTeamAndSavedGameThenStartsWithALeague) {
+    ASSERT_TRUE(Champ().PopulateNewChampionshipDatabase("Autumn's Cup", m_rules, 2, &m_team)) << Dump();
+    uint32_t mask = 0;
+    ASSERT_TRUE(m_manager->GetManagerRace()->GetRaceMask(m_db, &mask, false));
+    EXPECT_EQ(Scalar(*m_db, "SELECT ID || '/' || idStringsLocalized || '/' || idRule_Types FROM Rule_Listing "
+                            "WHERE ID = 1"),
+              "1/0/3");
+    const uint32_t cash = Champ().GetUserTeamStartingCash();
+    const uint32_t value = cash / m_manager->GetManagerTeam()->GetTeamValueDividor();
+    EXPECT_EQ(Scalar(*m_db, "SELECT strName || '/' || iCash || '/' || iValue FROM Team_Listing"),
+              "O'Hara \"Red\" Hawks/" + std::to_string(cash) + "/" + std::to_string(value));
+    EXPECT_EQ(Scalar(*m_db, "SELECT ID || '/' || strName || '/' || Championship_iCurrentDay || '/' || "
+                            "Championship_iCurrentSeason || '/' || iLogoRace || '/' || iLogoIndex || '/' || "
+                            "strAvailableRaces || '/' || Championship_idRule_Types_Current || '/' || "
+                            "Championship_iTeamCash || '/' || Match_idDifficultyLevels FROM SavedGameInfo"),
+              "1/Autumn's Cup/1/1/1/12/" + CManagerChampionship::FormatAvailableRaces(mask) + "/0/" +
+                  std::to_string(cash) + "/2");
+    EXPECT_EQ(Count("SELECT Championship_idTeam_Listing FROM SavedGameInfo"), m_team.GetInt(DBColumn_ID_0()));
+    EXPECT_EQ(Champ().GetNextPhaseKind(), 1);
+    EXPECT_TRUE(Champ().IsNewChampionship());
+}
+
+TEST_F(NewChampionshipTest, AnUnknownRaceKeyGivesRaceZero) {
+    m_team.SetString(DBColumn_strLogo_3(), "x' OR 1=1 --_03");
+    ASSERT_TRUE(Champ().PopulateNewChampionshipDatabase("Cup", m_rules, 2, &m_team)) << Dump();
+    EXPECT_EQ(Scalar(*m_db, "SELECT iLogoRace || '/' || iLogoIndex FROM SavedGameInfo"), "0/3");
+}
+
+TEST_F(NewChampionshipTest, AFormatWithoutAFirstPhaseKeepsTheRowsAndFails) {
+    m_rules.SetInt(DBColumn_idRule_Types_7(), 5);
+    EXPECT_FALSE(Champ().PopulateNewChampionshipDatabase("Cup", m_rules, 2, &m_team));
+    EXPECT_EQ(Count("SELECT count(*) FROM SavedGameInfo"), 1);
+    EXPECT_EQ(Count("SELECT count(*) FROM Team_Listing"), 1);
+}
+
+TEST_F(NewChampionshipTest, AFailureMidwayLeavesTheDatabaseAsItWas) {
+    const std::string rules = TableText("Rule_Listing");
+    ASSERT_TRUE(RunScript(*m_db, "DROP TABLE SavedGameInfo;"));
+    EXPECT_FALSE(Champ().PopulateNewChampionshipDatabase("Cup", m_rules, 2, &m_team));
+    EXPECT_NE(Dump().find("Query FAILED on TABLE SavedGameInfo"), std::string::npos);
+    EXPECT_EQ(TableText("Rule_Listing"), rules);
+    EXPECT_EQ(Count("SELECT count(*) FROM Team_Listing"), 0);
+
+    CDBRow* none = nullptr;
+    EXPECT_FALSE(Champ().PopulateNewChampionshipDatabase("Cup", m_rules, 2, none));
+}
+
+TEST_F(ChampionshipCoreTest, SetMatchRewritesOneCalendarRowFromOne) {
+    AddTeams(6);
+    AddMatch(2, 1, 1);
+    AddMatch(4, 3, 1);
+    Champ().OnScriptSetMatch(1, 5, 6);
+    EXPECT_EQ(Scalar(*m_db, "SELECT idTeam_Listing_Home || '-' || idTeam_Listing_Away FROM Calendar ORDER BY ID"),
+              "5-6");
+    const std::string calendar = TableText("Calendar");
+    for (int32_t number : {0, -3, 3}) Champ().OnScriptSetMatch(number, 3, 4);
+    EXPECT_EQ(TableText("Calendar"), calendar);
+    EXPECT_NE(Dump().find("Can't get match at index"), std::string::npos);
+    Champ().SetDatabase(nullptr);  // the commands use the championship database all the same
+    Champ().OnScriptSetMatch(2, 6, 5);
+    EXPECT_EQ(Count("SELECT idTeam_Listing_Home FROM Calendar WHERE ID = 2"), 6);
+    Champ().OnScriptSetMatch(1, -1, 2);
+    EXPECT_NE(Dump().find("Invalid team IDs"), std::string::npos);
+}
+
+TEST_F(ChampionshipCoreTest, SetPlayerTeamIdChecksTheTeamFirst) {
+    Champ().OnScriptSetPlayerTeamId(99);
+    EXPECT_NE(Dump().find("Can't get player team"), std::string::npos);
+    EXPECT_EQ(Count("SELECT Championship_idTeam_Listing FROM SavedGameInfo"), 1);
+    Champ().OnScriptSetPlayerTeamId(2);
+    EXPECT_EQ(Count("SELECT Championship_idTeam_Listing FROM SavedGameInfo"), 2);
+
+    Champ().OnScriptLoadStoryFile("../../DB/Main.db");
+    EXPECT_EQ(Count("SELECT Championship_idTeam_Listing FROM SavedGameInfo"), 2);
+}
+
+TEST_F(ChampionshipCoreTest, SavingAnOnlineTeamOrAnotherDatabaseOnlyUpdatesTheSavedGame) {
+    // Without a saves service the championship database itself cannot be saved.
+    EXPECT_FALSE(Champ().SaveChampionship());
+    CDatabaseUser* online = m_set.GetUser(CDatabaseSet::USER_TEAM_ONLINE);
+    const KR::CDatabaseUserTablesFilterChampionship filter;
+    ASSERT_TRUE(online->InitRebuild(Main(), m_dir.File("Online.db"), &filter, &m_log)) << Dump();
+    ASSERT_TRUE(RunScript(*online, "DELETE FROM SavedGameInfo; INSERT INTO SavedGameInfo (ID, "
+                                   "Championship_idTeam_Listing) VALUES (1, 2);"
+                                   "UPDATE Team_Listing SET iCash = 4321 WHERE ID = 2;"));
+    Champ().SetDatabase(online);
+    EXPECT_TRUE(Champ().SaveChampionship()) << Dump();
+    EXPECT_EQ(Scalar(*online, "SELECT Championship_iTeamCash FROM SavedGameInfo"), "4321");
+    EXPECT_NE(Dump().find("Save championship"), std::string::npos);
+}
+
+TEST_F(ChampionshipCoreTest, CasualtyCommandWorksOnTheCompetitionDatabase) {
+    const int32_t player = Count("SELECT min(ID) FROM Player_Listing WHERE idTeam_Listing = 1");
+    EXPECT_TRUE(m_manager->GetManagerCharacter()->AddCasualtyFromScript(player, 5)) << Dump();
+    EXPECT_NE(Dump().find("Add casualty ID 5 to player ID " + std::to_string(player)), std::string::npos);
+    EXPECT_EQ(Count("SELECT iMatchSuspended FROM Player_Listing WHERE ID = " + std::to_string(player)), 1);
+}
+
+// The commands through the script binding the managers register on.
+class ChampionshipScriptTest : public ChampionshipCoreTest {
+protected:
+    class CDebugGameLink : public CManagerGameLink {
+    public:
+        bool IsDebug() const override { return true; }
+    };
+    ChampionshipScriptTest() { m_services.m_pGame = &m_link; }
+    bool Run(const std::string& text) { return m_script.DoString(text, true, false); }
+
+    Sdk::CScriptLua m_script;
+    CDebugGameLink m_link;
+};
+
+TEST_F(ChampionshipScriptTest, CommandsReadTheirArgumentsInOrder) {
+    AddTeams(6);
+    AddMatch(2, 1, 1);
+    AddMatch(4, 3, 1);
+    ASSERT_TRUE(Run("MgrChampSetMatch(1, 5, 6)")) << Dump();
+    EXPECT_EQ(Scalar(*m_db, "SELECT idTeam_Listing_Home || '-' || idTeam_Listing_Away FROM Calendar WHERE ID = 1"),
+              "5-6");
+    ASSERT_TRUE(Run("MgrChampReplacePlayingTeam(6, 2)")) << Dump();
+    EXPECT_EQ(Count("SELECT idTeam_Listing_Away FROM Calendar WHERE ID = 1"), 2);
+    ASSERT_TRUE(Run("MgrChampSetPlayerTeamId(3)"));
+    EXPECT_EQ(Count("SELECT Championship_idTeam_Listing FROM SavedGameInfo"), 3);
+
+    const int32_t player = Count("SELECT min(ID) FROM Player_Listing WHERE idTeam_Listing = 1");
+    ASSERT_TRUE(RunScript(*m_db, "UPDATE Player_Listing SET iExperience = 0, idPlayer_Levels = 1 WHERE ID = " +
+                                     std::to_string(player) + ";"));
+    ASSERT_TRUE(Run("MgrCharacterAddExperience(" + std::to_string(player) + ", 7)")) << Dump();
+    EXPECT_EQ(Count("SELECT iExperience FROM Player_Listing WHERE ID = " + std::to_string(player)), 7);
+    EXPECT_TRUE(Run("assert(MgrCharacterAddCasualty ~= nil and MgrChampLoadStoryFile ~= nil and "
+                    "MgrChampRegenerateRankings ~= nil)"));
 }
 
 } // namespace

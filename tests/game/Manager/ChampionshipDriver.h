@@ -58,6 +58,9 @@ public:
     bool ProcessDay() {
         KR::CManagerChampionship& champ = Champ();
         if (!champ.CreateCaches(champ.GetDatabase())) return Fail("caches");
+        // A campaign's ended season runs the campaign's end of period instead.
+        const KR::CManagerCampaign* campaign = m_managers.GetManagerCampaign();
+        if (campaign && campaign->IsEndOfPeriod()) return EndProcessing();
         if (champ.IsStartOfPhase()) {
             if (!StartOfPhase()) return false;
             return champ.IsUserTeamInRunning() ? EndProcessing() : ForcedEndOfSeason();
@@ -139,6 +142,7 @@ private:
     bool EndProcessing() {
         KR::CManagerChampionship& champ = Champ();
         if (!champ.ProcessAITeams()) return Fail("ProcessAITeams");
+        if (!champ.ClearSavedMatch()) return Fail("ClearSavedMatch");
         champ.DeleteCaches();
         return true;
     }

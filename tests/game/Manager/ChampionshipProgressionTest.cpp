@@ -24,7 +24,10 @@ class ProgressionGameLink : public CManagerGameLink {
 public:
     bool IsDebug() const override { return m_bDebug; }
     void SendToGameActor(Sdk::CStateMsg& message) override {
-        if (auto* box = dynamic_cast<CStateMsgGuiMsgBoxUpdate*>(&message)) m_texts.push_back(box->m_strText);
+        if (auto* box = dynamic_cast<CStateMsgGuiMsgBoxUpdate*>(&message)) {
+            m_texts.push_back(box->m_strText);
+            m_progress.push_back(box->m_fProgress);
+        }
     }
     bool IsStoryPlaying() const override { return !m_storyTeams.empty(); }
     bool IsStoryTeam(int32_t team) const override {
@@ -38,6 +41,7 @@ public:
     bool m_bDebug = false;
     std::vector<int32_t> m_storyTeams;
     std::vector<std::string> m_texts, m_ticker;
+    std::vector<float> m_progress;
     std::vector<int> m_achievements;
 };
 
@@ -294,6 +298,19 @@ TEST_F(ChampionshipProgressionTest, AStartOfPhaseWithoutSponsorsEndsAfterTheData
     EXPECT_EQ(Rows(*m_db, "Calendar"), 12);
     EXPECT_EQ(Rows(*m_db, "Team_Rankings"), 8);
     EXPECT_TRUE(Champ().StepStartOfPhase());  // nothing pending: nothing done
+
+    // With sponsors the computer teams sign theirs in a fourth step.
+    ASSERT_TRUE(RunScript(*m_db, "DELETE FROM Calendar; DELETE FROM Team_Rankings;"));
+    SetRules("bSponsor = 1");
+    m_link.m_texts.clear();
+    m_link.m_progress.clear();
+    ASSERT_TRUE(Champ().LoadCurrentRules(&rules));
+    ASSERT_TRUE(Champ().SetStartingPhase(rules));
+    ASSERT_TRUE(Champ().InitStartOfPhase());
+    for (int step = 0; step < 4; ++step) ASSERT_TRUE(Champ().StepStartOfPhase()) << step << Dump();
+    EXPECT_FALSE(Champ().IsStartOfPhase());
+    EXPECT_EQ(m_link.m_texts.back(), "Generating sponsors");
+    EXPECT_EQ(m_link.m_progress, (std::vector<float>{0.0f, 0.25f, 0.5f, 0.75f}));
 }
 
 TEST_F(ChampionshipProgressionTest, PhaseEndsPayTheFirstTwoAndGiveTheWinnersTrophies) {
@@ -458,10 +475,16 @@ TEST_F(EndOfMatchTest, AResultIsBookedOnceWithItsTreasuryPopularityAndTicker) {
     home.m_iPopularityChange = 20;
     away.m_iMoneyEarned = 50;
     away.m_iPopularityChange = -3;
+    // The away side used 30000 more petty cash than its bonus: the treasury pays.
+    ASSERT_TRUE(RunScript(*m_db, "UPDATE Team_Listing SET iCash = 100000 WHERE ID = 2;"));
+    Match().GetTeam(1)->m_uiPettyCashBonus = 50000;
+    Match().GetTeam(1)->m_uiPettyCashUsed = 80000;
+    Match().GetTeam(0)->m_uiPettyCashBonus = 50000;
+    Match().GetTeam(0)->m_uiPettyCashUsed = 20000;
     ASSERT_TRUE(Champ().ProcessEndOfMatch()) << Dump();
     EXPECT_EQ(Column("SELECT group_concat(iCash || ':' || iPopularity) FROM (SELECT * FROM Team_Listing WHERE ID < 3 "
                      "ORDER BY ID)"),
-              "0:6,550:0");
+              "0:6,70050:0");
     EXPECT_EQ(m_link.m_ticker, std::vector<std::string>{"Red%Wolves vs Grey : 2-1"});
     EXPECT_NE(Dump().find("Team RedWolves (ID = 1)"), std::string::npos);
     EXPECT_EQ(Count("SELECT bPlayed FROM Calendar WHERE ID = 1"), 1);

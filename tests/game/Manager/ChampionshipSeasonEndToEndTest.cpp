@@ -75,6 +75,7 @@ protected:
             std::filesystem::copy_file(m_dir.File(file), saved);
             EXPECT_TRUE(m_db->Open(saved));
             Champ().SetDatabase(m_db);
+            Champ().ResetState(false);  // the flags of the left championship go
             EXPECT_TRUE(Champ().CheckAndFixIntegrity()) << Dump();
         }
         if (!driver.PlaySeason(1)) {
