@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "game/App/GameVariables.h"
 #include "game/DB/Query.h"
 #include "game/DB/Schema.h"
 #include "game/Manager/ManagerCampaign.h"
+#include "game/Manager/NameGenerator.h"
+#include "tests/game/Manager/ChampionshipDriver.h"
 #include "tests/game/Manager/ChampionshipTestSupport.h"
 
 namespace Test {
@@ -319,6 +322,59 @@ TEST_F(CampaignTest, ASaveLeftPastItsSeasonIsTakenToTheNextPeriod) {
     EXPECT_EQ(chosen, 0);
     EXPECT_EQ(Campaign().GetCurrentPeriod(), 2);
     EXPECT_EQ(CampaignCount("SELECT Championship_iCurrentSeason FROM SavedGameInfo"), 0);
+}
+
+// A campaign championship played headless through the championship's
+// processing ("SimulateUserMatch"), to its end of period, then the period's
+// end, simulation and next period; run twice, the saves come out equal.
+class CampaignSeasonTest : public CampaignTest {
+protected:
+    void AdjustConfig(Sdk::CDataTree& /*config*/) override { m_services.m_pGame = &m_link; }
+    ~CampaignSeasonTest() override { CGameVariables::Remove("SimulateUserMatch"); }
+
+    std::string PlayPeriod(const std::string& file) {
+        RebuildCampaign(file);
+        m_random.Seed(kSeed);
+        EXPECT_TRUE(m_manager->GetNameGenerator()->InitOnDatabase(m_campaignDb)) << Dump();
+        m_capture.Output().SetMaxLines(1000000);
+        EXPECT_TRUE(Populate("Wanderers", false)) << Dump();
+        CDBRow rule(DBColumnCount_Campaign_Rule_Listing);
+        EXPECT_TRUE(Campaign().GetCampaignRule("Campaign_VillageLeague", &rule));
+        EXPECT_TRUE(Campaign().StartCampaignChampionship(CampaignRow(1), rule)) << Dump();
+        ChampionshipDriver driver(*m_manager);
+        EXPECT_TRUE(driver.StartChampionship()) << driver.GetFailure() << Dump();
+        int days = 0;
+        for (; days < 60 && !Campaign().IsEndOfPeriod(); ++days)
+            if (!driver.ProcessDay()) {
+                ADD_FAILURE() << driver.GetFailure() << Dump();
+                return std::string();
+            }
+        EXPECT_TRUE(Campaign().IsEndOfPeriod());
+        // A double round robin of 8 teams: 14 match days, every match played.
+        EXPECT_GE(days, 14);
+        EXPECT_EQ(CampaignCount("SELECT count(*) FROM Calendar WHERE bPlayed = 1"), 56);
+        EXPECT_TRUE(Campaign().ProcessEndOfPeriod()) << Dump();
+        EXPECT_EQ(Campaign().GetPlayedTeams().size(), 8u);
+        EXPECT_TRUE(Campaign().SimulateChampionships()) << Dump();
+        EXPECT_TRUE(Campaign().ProcessToNextPeriod());
+        EXPECT_EQ(Campaign().GetCurrentPeriod(), 2);
+        EXPECT_EQ(CampaignCount("SELECT count(*) FROM Campaign_Listing WHERE iPeriod = 1 AND bPlayed = 1"), 3);
+        return CampaignText("Team_Prestiges") + CampaignText("Campaign_Listing") + CampaignText("SavedGameInfo") +
+               CampaignText("Trophy_Listing") + CampaignText("Team_Listing");
+    }
+
+    CGameVariables m_variables;
+    DriverGameLink m_link;
+};
+
+TEST_F(CampaignSeasonTest, ACampaignChampionshipPlaysToItsEndOfPeriodAndRepeatsExactly) {
+    m_variables.Set("SimulateUserMatch", Sdk::CAny(int32_t(1)));
+    const Sdk::CRandomState match = m_matchGenerator.GetState();
+    const std::string first = PlayPeriod("CampaignA.db");
+    ASSERT_FALSE(first.empty());
+    const std::string second = PlayPeriod("CampaignB.db");
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(m_matchGenerator.GetState(), match);
 }
 
 } // namespace
