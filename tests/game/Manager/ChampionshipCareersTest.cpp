@@ -262,5 +262,25 @@ TEST_F(ChampionshipCareersTest, ContractsRunDownPlayersLeaveAndSalariesArePaidFr
     EXPECT_EQ(Count("SELECT iCash FROM Team_Listing WHERE ID = 2"), 20000);
 }
 
+// A sponsor list left empty by the configuration cannot be drawn from.
+class ChampionshipEmptySponsorListTest : public ChampionshipFixture {
+protected:
+    void AdjustConfig(Sdk::CDataTree& config) override {
+        Sdk::CDataTree* list = config.FindChild("Sponsor/AI/Objectives/NbMatchsToWin/Percentage");
+        ASSERT_NE(list, nullptr);
+        list->SetValue(Sdk::CAny(std::string("()")));
+    }
+};
+
+TEST_F(ChampionshipEmptySponsorListTest, SigningIsRefusedWithAWarningAndNothingIsPaid) {
+    ASSERT_TRUE(RunScript(*m_db, "UPDATE Team_Listing SET iCash = 1000 WHERE ID = 2;"));
+    CDBRow team(DBColumnCount_Team_Listing);
+    ASSERT_TRUE(CQuery::SelectById(DBTable_Team_Listing(), m_db, 2, &team));
+    EXPECT_FALSE(Champ().ProcessAISponsor(team));
+    EXPECT_TRUE(Logged("Empty sponsor list \"AI/Objectives/NbMatchsToWin/Percentage\"")) << Dump();
+    EXPECT_EQ(Count("SELECT iCash FROM Team_Listing WHERE ID = 2"), 1000);
+    EXPECT_EQ(Count("SELECT count(*) FROM Team_Sponsors WHERE bSigned = 1"), 0);
+}
+
 } // namespace
 } // namespace Test
