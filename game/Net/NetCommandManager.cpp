@@ -456,6 +456,9 @@ bool CNetCommandManager::Execute(const CNetCommand& r) {
     }
     case NetCmdAIRole:
         if (CActorAITeamRT* ai = NetRealTimeAIOfTeam(ResolveTeam(b4))) ai->AssignRole(b5, b6, b7);
+        // Role 12 is announced here, so that every machine and the replay
+        // see it (the scenario conditions read it).
+        if (b6 == 12 && ch != nullptr) ToGame(withCharacter(CStateMsgCharacterRoleChanged(12)));
         return true;
     case NetCmdAIRoleType:
         if (CActorAITeamRT* ai = NetRealTimeAIOfTeam(ResolveTeam(b4))) ai->SetRoleType(b5, r.GetInt32(8));
