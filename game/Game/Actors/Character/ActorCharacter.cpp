@@ -52,31 +52,14 @@ bool CActorCharacter::TeleportToCell(CCell* cell) {
     return true;
 }
 
-void CActorCharacter::MoveToCell(CCell* cell) {
-    const CActorGame* game = CActorGame::GetCurrent();
-    if (game != nullptr && game->IsScenarioHookActive(Scenario::HOOK_DISABLE_ACTION_GOTO)) return;
-    m_pTargetCell = cell;
-    RecordOrder(24, cell, nullptr, 0, 0);
-}
-
 void CActorCharacter::AddPathCell(CCell* cell, uint8_t index, int32_t followUp) {
     if (index == 0) m_path.clear();
     m_path.push_back(cell);
     RecordOrder(25, cell, nullptr, index, static_cast<uint8_t>(followUp));
 }
 
-void CActorCharacter::RequestActionOnTarget(CActorCharacter* target, uint8_t action, CCell* cell, uint8_t value) {
-    m_pTargetCharacter = target;
-    RecordOrder(26, cell, target, action, value);
-}
-
 void CActorCharacter::ActOnCell(CCell* cell, uint8_t value1, uint8_t value2) {
     RecordOrder(30, cell, nullptr, value1, value2);
-}
-
-void CActorCharacter::ActOnTeamMate(CActorCharacter* mate) {
-    m_pTargetCharacter = mate;
-    RecordOrder(28, nullptr, mate, 2, 0);
 }
 
 void CActorCharacter::ToggleGoingForIt(bool enabled) {

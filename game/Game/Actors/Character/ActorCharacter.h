@@ -16,6 +16,7 @@
 #include <deque>
 #include <vector>
 
+#include "Sdk/App/StateMachine/StateMachine.h"
 #include "game/Game/Actors/Game/Actor.h"
 #include "game/Game/Match/CharacterStatus.h"
 #include "game/Game/Match/Characteristics.h"
@@ -95,20 +96,13 @@ public:
     void SetTargetCharacter(CActorCharacter* character) { m_pTargetCharacter = character; }
 
     // ---- orders (the least form records them)
-    // Real-time move towards a cell; refused while the scenario hook
-    // "DisableActionGoto" is on.
-    void MoveToCell(CCell* cell);
     // Leaves the current cell and occupies that one at once; false (nothing
     // changed) without a cell or when another character occupies it.
     bool TeleportToCell(CCell* cell);
-    // Forgets the orders waiting to be executed.
-    void ClearPendingList() { m_deferred.clear(); }
     // Appends a cell to the planned path (index: its place in the path;
     // followUp: the command type of the order that ends the path).
     void AddPathCell(CCell* cell, uint8_t index, int32_t followUp);
-    void RequestActionOnTarget(CActorCharacter* target, uint8_t action, CCell* cell, uint8_t value);
     void ActOnCell(CCell* cell, uint8_t value1, uint8_t value2);
-    void ActOnTeamMate(CActorCharacter* mate);
     void ToggleGoingForIt(bool enabled);
     bool IsGoingForIt() const { return m_bGoingForIt; }
     void SetReRollActive(bool on);
@@ -148,7 +142,122 @@ public:
     // when the queue is empty or no command manager exists.
     bool ExecuteNextDeferred();
 
+    // ========================================================================
+    // State machine side: state entry, orders, the idle state's operations.
+    // ========================================================================
+
+    // ---- state entry
+    // The four forms of entering a state: immediate change or push (the new
+    // state's Init and Enter run inside the call), queued change or push (a
+    // command of the character's machine builds the state when it runs;
+    // deferred: on the deferred queue, served once the stack is empty).
+    enum class EStateEntry : uint8_t { Change, Push, PostChange, PostPush };
+    // Enters the state the factory builds. An immediate form whose factory
+    // gives no state is refused: logged ("Could not create state in " +
+    // machine), false, nothing changed; a queued one fails when its command
+    // runs.
+    bool EnterState(Sdk::StateFactory factory, EStateEntry form, bool deferred = false);
+    template <class T>
+    bool ChangeStateTo() { return EnterState(&Sdk::CStateMachine::CreateState<T>, EStateEntry::Change); }
+    template <class T>
+    bool PushStateTo() { return EnterState(&Sdk::CStateMachine::CreateState<T>, EStateEntry::Push); }
+    template <class T>
+    bool PostChangeStateTo(bool deferred = false) {
+        return EnterState(&Sdk::CStateMachine::CreateState<T>, EStateEntry::PostChange, deferred);
+    }
+    template <class T>
+    bool PostPushStateTo(bool deferred = false) {
+        return EnterState(&Sdk::CStateMachine::CreateState<T>, EStateEntry::PostPush, deferred);
+    }
+    // The running match is real-time (false outside a match).
+    static bool IsRealTimeMatch();
+    // The factory of the form of the running flow (RT in a real-time match,
+    // TT otherwise), chosen now: a queued entry keeps the flow of the moment
+    // it was posted.
+    template <class TT, class RT>
+    static Sdk::StateFactory GetFlowFactory() {
+        return IsRealTimeMatch() ? &Sdk::CStateMachine::CreateState<RT> : &Sdk::CStateMachine::CreateState<TT>;
+    }
+    template <class TT, class RT>
+    bool EnterFlowState(EStateEntry form, bool deferred = false) {
+        return EnterState(GetFlowFactory<TT, RT>(), form, deferred);
+    }
+
+    bool ChangeStateIdle();
+    bool PostChangeStateIdle(bool deferred = false);
+    bool PushStateWaitAction();
+    bool ChangeStateWaitAction();
+    bool PostPushStateWaitAction(bool deferred = false);
+    bool PostChangeStateWaitAction(bool deferred = false);
+    bool PushStateChangeBlockToMove();
+    bool PostPushStateActionOnMoveTT(bool deferred = false);
+    bool PostChangeStateActionOnMoveTT(bool deferred = false);
+    bool PushStateActionOnMoveRT();
+    bool ChangeStateActionOnMoveRT();
+    // TT or RT by the flow.
+    bool PushStateActionOnTarget();
+    bool PostChangeStateActionOnTarget(bool deferred = false);
+
+    // ---- orders
+    // The order to go to a cell: refused while the scenario hook
+    // "DisableActionGoto" is on, and by the rules of the order (see
+    // docs/characters.md); turn-based: a queued push of the action on move
+    // (queued change for a knocked-down character); real-time: an immediate
+    // push or change, or a pending command while the character is busy.
+    void MoveToCell(CCell* cell);
+    // The action-on-target command: launches at once in the real-time flow
+    // or when a target is stored already; else the order waits for the end
+    // of the planned path. value: the command's last byte (kept as given).
+    void RequestActionOnTarget(CActorCharacter* target, uint8_t kind, CCell* cell, uint8_t value = 0);
+    // Launches an order on a target (kind 0: ChooseActionKind); silent
+    // refusals.
+    void LaunchActionOnTarget(CActorCharacter* target, int32_t kind, CCell* cell);
+    // The order that sends a bewitched character against a team-mate.
+    void OrderOnTeamMate(CActorCharacter* mate);
+    void ActOnTeamMate(CActorCharacter* mate) { OrderOnTeamMate(mate); }
+    // Runs the order that ends the complete planned path (24 move, 26 action
+    // on target, 28 action on a team-mate, 30 pass at a cell).
+    void ExecutePathOrder();
+    // Stores the order that ends the planned path (turn-based).
+    void SetPendingOrder(CActorCharacter* target, int32_t kind, CCell* cell);
+    CActorCharacter* GetPendingTarget() const { return m_pPendingTarget; }
+    int32_t GetPendingActionKind() const { return m_iPendingActionKind; }
+    CCell* GetPendingCell() const { return m_pPendingCell; }
+    // The action kind an order on that target means, 0 for none.
+    int32_t ChooseActionKind(const CActorCharacter* target) const;
+    // Real-time: tries to leave the fight the character or its action target
+    // is in (draws from the match generator).
+    void TryDisengage();
+    // The character's side waits in the pass-block choice of a turn-based
+    // match, during which characters may still act.
+    bool IsWaitingForAction() const;
+    // The rule tests of the orders.
+    bool CanPassTo(const CActorCharacter* target) const;
+    bool CanHandOffTo(const CActorCharacter* target) const;
+    bool CanThrowTeamMate(const CActorCharacter* target) const;
+    bool CanBlock(const CActorCharacter* target) const;
+    bool CanFoul(const CActorCharacter* target) const;
+    bool CanPushWithBallAndChain(const CActorCharacter* target) const;
+
+    // ---- the idle state's operations
+    // When the current state is Idle and exerts its zone: adds (true) or
+    // removes (false) the zone around the occupied cell.
+    void UpdateIdleTackleZone(bool add);
+    // Puts the character on a free cell without walking (the idle zone moves
+    // with it); false (nothing changed) for a null or occupied cell.
+    bool PlaceOnCell(CCell* cell);
+    // Hands the first pending command to the command layer; false when the
+    // list is empty.
+    bool SendNextPendingCommand() { return ExecuteNextDeferred(); }
+    // Forgets the orders waiting to be executed.
+    void ClearPendingList() { m_deferred.clear(); }
+
 private:
+    CActorCharacter* m_pPendingTarget = nullptr;
+    int32_t m_iPendingActionKind = 0;
+    CCell* m_pPendingCell = nullptr;
+
+    // ========================================================================
     void RecordOrder(int32_t type, CCell* cell, CActorCharacter* target, uint8_t v1, uint8_t v2);
 
     CActorTeam* m_pTeam = nullptr;
