@@ -77,12 +77,29 @@ CActorPlayerTeam* CDiceLinks::GetController(const CActorTeam* team) {
     return team != nullptr ? team->GetPlayerTeam() : nullptr;
 }
 
-void CDiceLinks::SetControllerBusy(const CActorTeam* /*team*/, bool /*busy*/) {}
-void CDiceLinks::AskChooseReRollSingle(const CActorTeam* /*team*/) {}
-void CDiceLinks::AskChooseReRollBlock(const CActorTeam* /*team*/) {}
-void CDiceLinks::AskChooseOptionalSkills(const CActorTeam* /*team*/) {}
-bool CDiceLinks::CloseReRollQuestion(const CActorTeam* /*team*/) { return false; }
-void CDiceLinks::CloseOptionalSkillsQuestion(const CActorTeam* /*team*/) {}
+void CDiceLinks::SetControllerBusy(const CActorTeam* team, bool busy) {
+    if (CActorPlayerTeam* controller = GetController(team)) controller->SetBusy(busy);
+}
+void CDiceLinks::AskChooseReRollSingle(const CActorTeam* team) {
+    if (CActorPlayerTeam* controller = GetController(team)) controller->AskChooseReRollSingle();
+}
+void CDiceLinks::AskChooseReRollBlock(const CActorTeam* team) {
+    if (CActorPlayerTeam* controller = GetController(team)) controller->AskChooseReRollBlock();
+}
+void CDiceLinks::AskChooseOptionalSkills(const CActorTeam* team) {
+    if (CActorPlayerTeam* controller = GetController(team)) controller->AskChooseOptionalSkills();
+}
+bool CDiceLinks::CloseReRollQuestion(const CActorTeam* team) {
+    CActorPlayerTeam* controller = GetController(team);
+    Sdk::CState* current = controller != nullptr ? controller->GetCurrentState() : nullptr;
+    if (!Sdk::IsKindOf<CStatePlayerTeamChooseReRoll>(current)) return false;
+    return controller->PopStateIfCurrent(current);
+}
+void CDiceLinks::CloseOptionalSkillsQuestion(const CActorTeam* team) {
+    CActorPlayerTeam* controller = GetController(team);
+    Sdk::CState* current = controller != nullptr ? controller->GetCurrentState() : nullptr;
+    if (Sdk::IsKindOf<CStatePlayerTeamChooseOptionalSkills>(current)) controller->PopStateIfCurrent(current);
+}
 
 CCell* CDiceLinks::GetDestinationCell(const CActorCharacter* character) {
     return character != nullptr ? character->GetTargetCell() : nullptr;

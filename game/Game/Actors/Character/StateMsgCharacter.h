@@ -51,8 +51,6 @@ KR_DECLARE_ARGS_MSG(CStateMsgCharacterAggressivityChanged, CStateMsgCharacterArg
 KR_DECLARE_ARGS_MSG(CStateMsgFouledCharacter, CStateMsgCharacterArgs)
 KR_DECLARE_ARGS_MSG(CStateMsgMovedCharacter, CStateMsgCharacterArgs)
 KR_DECLARE_ARGS_MSG(CStateMsgCharacterDodge, CStateMsgCharacterArgs)
-// The mover whose dodge failed (dice engine).
-KR_DECLARE_ARGS_MSG(CStateMsgCharacterTurnoverDodge, CStateMsgCharacterArgs)
 KR_DECLARE_ARGS_MSG(CStateMsgCharacterPickBall, CStateMsgCharacterArgs)
 KR_DECLARE_ARGS_MSG(CStateMsgCharacterObjectPicked, CStateMsgCharacterArgs)
 // A pass was caught: the catcher is the message's character.

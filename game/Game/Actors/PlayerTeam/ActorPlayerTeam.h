@@ -112,6 +112,9 @@ public:
     // Raised while a question to this side is open.
     bool IsDecisionPending() const { return m_bDecisionPending; }
     void SetDecisionPending(bool pending) { m_bDecisionPending = pending; }
+    // Raised while a dice throw of one of the side's characters runs.
+    bool IsBusy() const { return m_bBusy; }
+    void SetBusy(bool busy) { m_bBusy = busy; }
     // The character the side is acting with (the blood-lust vampire, ...).
     CActorCharacter* GetCurrentCharacter() const { return m_pCurrentCharacter; }
     void SetCurrentCharacter(CActorCharacter* character) { m_pCurrentCharacter = character; }
@@ -153,6 +156,7 @@ private:
     CActorCharacterSelection m_selection;
     int32_t m_iTraceGate = 0;
     bool m_bDecisionPending = false;
+    bool m_bBusy = false;
     CActorCharacter* m_pCurrentCharacter = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Sdk/App/StateMachine/StateMachine.h"
+#include "Sdk/Common/Log.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Match/ActorMatch.h"

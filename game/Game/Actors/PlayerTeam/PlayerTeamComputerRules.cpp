@@ -6,6 +6,7 @@
 #include "game/Game/Actors/Ball/ActorBall.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
 #include "game/Game/Actors/Character/StateCharacter.h"
+#include "game/Game/Actors/Character/StateCharacterThrowDice.h"
 #include "game/Game/Actors/Character/StateCharacterWait.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
@@ -55,13 +56,20 @@ CStateCharacterThrowDice* RulesDiceStateOf(const CActorCharacter* character) {
 // ---- what the rules read of the match, the team and the dice state
 int32_t RulesTurnsLeft(const CActorMatch& /*match*/) { return 0; }
 bool RulesCanUseApothecary(const CActorTeam& /*team*/, const CActorCharacter* /*character*/) { return true; }
-bool RulesIsShadowingThrow(const CStateCharacterThrowDice& /*dice*/) { return false; }
-bool RulesIsBallThrow(const CStateCharacterThrowDice& /*dice*/) { return false; }
-bool RulesCanUseTeamReroll(const CStateCharacterThrowDice& /*dice*/) { return false; }
-bool RulesCanUsePro(const CStateCharacterThrowDice& /*dice*/) { return false; }
-uint8_t RulesBestBlockDie(const CStateCharacterThrowDice& /*dice*/) { return 0; }
-int RulesRateBlockDie(const CStateCharacterThrowDice& /*dice*/, uint8_t /*die*/) { return 2; }
-int RulesBlockDieChooser(const CStateCharacterThrowDice& /*dice*/) { return -1; }
+bool RulesIsShadowingThrow(CStateCharacterThrowDice& dice) { return dice.GetKind() == DICE_SHADOWING; }
+bool RulesIsBallThrow(CStateCharacterThrowDice& dice) {
+    return dice.GetKind() == DICE_LAUNCHBALL || dice.GetKind() == DICE_CATCHBALL;
+}
+bool RulesCanUseTeamReroll(CStateCharacterThrowDice& dice) { return dice.CanUseTeamReroll(); }
+bool RulesCanUsePro(CStateCharacterThrowDice& dice) { return dice.CanUsePro(); }
+// The block dice are rated by the block rules; until they exist the kept
+// die is the throw's own choice and no result counts as bad.
+uint8_t RulesBestBlockDie(CStateCharacterThrowDice& dice) { return dice.GetResultDieIndex(); }
+int RulesRateBlockDie(CStateCharacterThrowDice& /*dice*/, uint8_t /*die*/) { return 2; }
+// The side that chooses the die: the blocker's until the block rules tell.
+int RulesBlockDieChooser(const CActorCharacter& blocker) {
+    return blocker.GetTeam() != nullptr ? blocker.GetTeam()->GetIndex() : -1;
+}
 
 } // namespace
 
@@ -143,7 +151,7 @@ EChoiceReRollAnswer ChoiceComputerReRollBlock(const CActorCharacter* character, 
         if (team && approves) return CHOICE_REROLL_TEAM;
         if (skill) return CHOICE_REROLL_SKILL;
     }
-    if (RulesBlockDieChooser(*dice) == deciding->GetIndex()) return CHOICE_REROLL_ACCEPT;
+    if (RulesBlockDieChooser(*character) == deciding->GetIndex()) return CHOICE_REROLL_ACCEPT;
     return CHOICE_REROLL_DECLINE;
 }
 

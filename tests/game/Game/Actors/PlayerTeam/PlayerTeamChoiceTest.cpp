@@ -106,7 +106,8 @@ TEST_F(PlayerTeamChoiceTest, FlagsJoinTheMatchFlowAndTheControllerKind) {
 
 TEST_F(PlayerTeamChoiceTest, TheComputerKeepsTheBlockThroughItsCommand) {
     KR::CActorCharacter* blocker = m_match.Character(0, 1);
-    ASSERT_TRUE(blocker->PushState(new KR::CStateCharacterChangeBlockToMove()));
+    auto* asking = new KR::CStateCharacterChangeBlockToMove();
+    ASSERT_TRUE(blocker->PushState(asking));
     ASSERT_TRUE(Side(0)->AskChangeBlockToMove());
     EXPECT_EQ(Side(0)->GetCurrentState(), nullptr) << "the push is queued";
     Run(0);
@@ -126,9 +127,8 @@ TEST_F(PlayerTeamChoiceTest, TheComputerKeepsTheBlockThroughItsCommand) {
     EXPECT_EQ(Side(0)->GetCurrentState(), nullptr) << "the choice popped itself";
     EXPECT_FALSE(Side(0)->IsDecisionPending());
     ExecuteMade();
-    auto* asking = Sdk::DynamicCast<KR::CStateCharacterChangeBlockToMove>(blocker->GetCurrentState());
-    ASSERT_NE(asking, nullptr);
-    EXPECT_EQ(asking->GetAnswer(), 0);
+    EXPECT_EQ(asking->GetAnswer(), 0) << "the answer reached the asking state, which ended";
+    EXPECT_EQ(blocker->GetCurrentState(), nullptr);
 }
 
 TEST_F(PlayerTeamChoiceTest, AChoiceWithoutSubjectPopsAndSendsNothing) {
