@@ -1,10 +1,12 @@
 #include "game/Game/Actors/Character/ActorCharacter.h"
 
+#include "game/Game/Actors/AI/PathFinderCharacter.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
 #include "game/Game/Match/Cell.h"
 #include "game/Game/Scenario/Hooks.h"
 #include "game/Gfx/Character3D.h"
+#include "game/Gfx/InterpolatedObject.h"
 #include "game/Gfx/Renderer.h"
 #include "game/Net/NetCommandManager.h"
 
@@ -12,7 +14,11 @@ namespace KR {
 
 SDK_IMPLEMENT_CLASS(KR::CActorCharacter, "CActorCharacter", &KR::CActor::GetClassDesc())
 
-CActorCharacter::CActorCharacter() = default;
+CActorCharacter::CActorCharacter()
+    : m_pPathFinder(std::make_unique<CPathFinderCharacter>()), m_pInterpolated(std::make_unique<CInterpolatedObject>()) {
+    m_pPathFinder->Init(this);
+}
+
 CActorCharacter::~CActorCharacter() {
     // Picking forgets the character (its model is not touched: it may be
     // gone already).
@@ -50,12 +56,6 @@ bool CActorCharacter::TeleportToCell(CCell* cell) {
     cell->SetOccupant(this);
     m_pCell = cell;
     return true;
-}
-
-void CActorCharacter::AddPathCell(CCell* cell, uint8_t index, int32_t followUp) {
-    if (index == 0) m_path.clear();
-    m_path.push_back(cell);
-    RecordOrder(25, cell, nullptr, index, static_cast<uint8_t>(followUp));
 }
 
 void CActorCharacter::ActOnCell(CCell* cell, uint8_t value1, uint8_t value2) {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ namespace KR {
 class CActorTeam;
 class CCell;
 class CCharacter3D;
+class CInterpolatedObject;
+class CPathFinderCharacter;
 class CSkillsManager;
 
 class CActorCharacter : public CActor, public IMatchCharacter {
@@ -63,17 +66,18 @@ public:
     void SetSkills(CSkillsManager* skills) { m_pSkills = skills; }
 
     // ---- place and looks
+    // Sets the cell without touching any occupant (SetOccupiedCell links both).
     void SetCell(CCell* cell) { m_pCell = cell; }
     // 0 on the pitch; other zones are the dugout's.
     int32_t GetZone() const { return m_iZone; }
     void SetZone(int32_t zone) { m_iZone = zone; }
     bool HasModel() const override { return m_bHasModel; }
     void SetHasModel(bool has) { m_bHasModel = has; }
-    // (x, y) on the pitch plane; (0, 0) without a 3D object.
-    void GetPosition2D(float& x, float& y) const { x = m_afPosition[0]; y = m_afPosition[1]; }
-    void SetPosition2D(float x, float y) { m_afPosition[0] = x; m_afPosition[1] = y; }
-    float GetCurrentSpeed() const { return m_fSpeed; }
-    void SetCurrentSpeed(float speed) { m_fSpeed = speed; }
+    // (x, y) on the pitch plane: the goal position of the character's
+    // interpolated object (which exists with or without a model).
+    void GetPosition2D(float& x, float& y) const;
+    // Places the interpolated object at once (goal, segments and display).
+    void SetPosition2D(float x, float y);
     // The float value "a" and the modifier record R shown by the sync report.
     float GetValueA() const { return m_fValueA; }
     void SetValueA(float a) { m_fValueA = a; }
@@ -100,9 +104,6 @@ public:
     // Leaves the current cell and occupies that one at once; false (nothing
     // changed) without a cell or when another character occupies it.
     bool TeleportToCell(CCell* cell);
-    // Appends a cell to the planned path (index: its place in the path;
-    // followUp: the command type of the order that ends the path).
-    void AddPathCell(CCell* cell, uint8_t index, int32_t followUp);
     void ActOnCell(CCell* cell, uint8_t value1, uint8_t value2);
     void ToggleGoingForIt(bool enabled);
     bool IsGoingForIt() const { return m_bGoingForIt; }
@@ -115,9 +116,9 @@ public:
     void StartRezavLustOrder();
     int32_t GetPendingOrderType() const { return m_iPendingOrderType; }
 
-    const std::vector<CCell*>& GetPlannedPath() const { return m_path; }
-    size_t GetPlannedPathLength() const override { return m_path.size(); }
-    CCell* GetPlannedPathCell(size_t index) const override { return index < m_path.size() ? m_path[index] : nullptr; }
+    const std::vector<CCell*>& GetPlannedPath() const { return m_vPath; }
+    size_t GetPlannedPathLength() const override { return m_vPath.size(); }
+    CCell* GetPlannedPathCell(size_t index) const override { return index < m_vPath.size() ? m_vPath[index] : nullptr; }
     // The last order asked: its command type, cell, target and values.
     int32_t GetLastOrderType() const { return m_iLastOrderType; }
     CCell* GetLastOrderCell() const { return m_pLastOrderCell; }
@@ -327,6 +328,120 @@ public:
     int32_t GetSustainedTackles() const { return m_iSustainedTackles; }
     // ==== end of the dice engine block
 
+    // ======================================================================
+    // Movement and path following (ActorCharacterMove.cpp): cells, the
+    // planned path and its search, walking towards points, turning, and the
+    // squares left to move.
+    // ======================================================================
+    // The character's position object: created with the character, so that
+    // positions exist headless; the model's loading binds its node.
+    CInterpolatedObject* GetInterpolatedObject() const { return m_pInterpolated.get(); }
+
+    // Links the character and the cell (one occupant per cell): a cell that
+    // holds another character is left alone; otherwise the previous cell's
+    // link is cleared when it points at this character and the new cell
+    // gets the character. Null unlinks.
+    void SetOccupiedCell(CCell* cell);
+    // Cells of the planned path when it holds any, else the path finder's
+    // path length.
+    int GetPathLength() const;
+    // The lockstep move command (25): the cell at that index of the planned
+    // path; an order type other than 25 becomes the path's order type. A
+    // complete path runs its order or is announced (see the move docs).
+    void AddPathCell(CCell* cell, uint8_t index, int32_t orderType);
+    // m_vPath[index] = cell, the vector growing with null entries.
+    void SetPathCell(uint8_t index, CCell* cell);
+    // Empties the path, resets the path finder, order type 25 (none), no
+    // pending action kind.
+    void ClearPath();
+    // Removes the leading path cells equal to the occupied cell and makes
+    // m_pNextPathCell the first cell left.
+    void AdvancePathStart();
+    // The position lies within 0.001 of the cell's centre.
+    bool IsAtCell(const CCell* cell) const;
+    // The wanted facing differs from the facing by more than 0.001 radians.
+    bool NeedsTurn() const;
+    // Ends the movement on the occupied cell (destination, next path cell and
+    // waypoint = the cell, no action target, stopped, not following, path
+    // cleared, a search from the cell to itself started).
+    void StopWhereItStands();
+    // Starts a requested search and runs at most maxSteps search steps.
+    void RunPathSearch(int maxSteps);
+    // Squares left to move this turn (never below 0).
+    uint16_t GetRemainingMoves() const override;
+    uint8_t GetRemainingMovesWithGoingForIt() const;
+    // 2 in the turn-based flow, 1 in the real-time flow.
+    int GetMaxGoingForIt() const;
+    bool CanGoForIt() const;
+    // The going-for-it command: switches going for it on (off under the
+    // scenario hook DisableGoForIt).
+    void ActivateGoingForIt();
+    // m_fBaseSpeed x the four speed factors.
+    float GetCurrentSpeed() const;
+    // Wanted facing - facing, brought into (-pi, pi].
+    float GetTurnDelta() const;
+    // m_fOrientation = fmod(angle + 2 pi, 2 pi); the position object gets the
+    // angle as given.
+    void SetOrientation(float angle);
+    // Next to a cell held by another character, or next to the ball's cell
+    // when this character does not carry the ball.
+    bool IsStopCell(const CCell* cell) const;
+    // Occupies the next path cell when the position is strictly nearer to its
+    // centre than to the occupied cell's (the left cell in m_pPreviousCell).
+    void TakeOverNearerCell();
+    // Per-frame walking (false: no position object or no point).
+    virtual bool MoveTowardsPoint(int32_t dt, const float* point);
+    virtual bool MoveTowardsWaypoint(int32_t dt);
+    virtual bool MoveTowardsCell(int32_t dt);
+    virtual bool UpdateOrientation(int32_t dt);
+    virtual bool FollowPath(int32_t dt);
+    // The wanted facing (the idle state's rule; a least form faces the
+    // look-at cell or point: ActorCharacterFacing.cpp).
+    void ComputeWantedFacing();
+    // The run speed of a movement allowance E (percentage scale): linear in
+    // E over [8.33, 100] between MinCharacterSpeed and MaxCharacterSpeed.
+    static float ComputeRunSpeed(float allowance, float minSpeed, float maxSpeed);
+    // The line test of the waypoint choice (see FollowPath).
+    static bool PassesLineTest(const CCell* occupied, const CCell* next, const CCell* candidate);
+    // The movement allowance on the percentage scale (movement + bonuses).
+    float GetMovementAllowance() const;
+    // Status reads of the movement (the status record's following and
+    // bewitched flags; the held object's flight).
+    bool IsFollowingForMoves() const;
+    void SetFollowingForMoves(bool on);
+    bool IsBewitchedForMoves() const;
+    bool IsHeldObjectInFlightForMoves() const;
+
+    CCell* m_pNextPathCell = nullptr;
+    CCell* m_pPreviousCell = nullptr;
+    CCell* m_pDestinationCell = nullptr;
+    CCell* m_pWaypointCell = nullptr;
+    CCell* m_pLookAtCell = nullptr;
+    // The look-at point used when no look-at cell is set (walk-outs).
+    bool m_bHasLookAtPoint = false;
+    float m_afLookAtPoint[2] = {0.0f, 0.0f};
+    std::unique_ptr<CPathFinderCharacter> m_pPathFinder;
+    bool m_bPathSearchRequested = false;
+    bool m_bPathSearchRunning = false;
+    int32_t m_iPathSearchResult = 0;
+    std::vector<CCell*> m_vPath;
+    int32_t m_iPathOrderType = 25;
+    uint8_t m_uiSquaresMoved = 0;
+    bool m_bStopped = false;
+    float m_fBaseSpeed = 0.0f;
+    float m_afSpeedFactor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float m_fRunSpeed = 0.0f;
+    float m_fTurnSpeed = 0.0f;
+    float m_fOrientation = 0.0f;
+    float m_fTargetOrientation = 0.0f;
+    // The model's animation speed (1.0 normally; runs use speed / 3).
+    float m_fAnimationSpeed = 1.0f;
+    // ======================================================================
+
+    // ---- needed by the movement, owned by the other character shares (least bodies)
+    // Marks the character as having acted this turn (1) or not (0).
+    void SetFirstTurnToAct(uint8_t acted) { m_uHasMoved = acted; }
+
 private:
     CActorCharacter* m_pPendingTarget = nullptr;
     int32_t m_iPendingActionKind = 0;
@@ -341,8 +456,6 @@ private:
     CCell* m_pCell = nullptr;
     int32_t m_iZone = 0;
     bool m_bHasModel = false;
-    float m_afPosition[2] = {0.0f, 0.0f};
-    float m_fSpeed = 0.0f;
     float m_fValueA = 0.0f;
     float m_afModifiers[kModifierCount] = {};
     CCharacteristics m_characteristics;
@@ -357,7 +470,6 @@ private:
     bool m_bBallCarrierMode = false;
     CCell* m_apPassCells[2] = {nullptr, nullptr};
     int32_t m_iPendingOrderType = -1;
-    std::vector<CCell*> m_path;
     int32_t m_iLastOrderType = -1;
     CCell* m_pLastOrderCell = nullptr;
     CActorCharacter* m_pLastOrderTarget = nullptr;
@@ -372,6 +484,7 @@ private:
     int8_t m_iInjuryModifier = 0;
     int32_t m_iInflictedTackles = 0;
     int32_t m_iSustainedTackles = 0;
+    std::unique_ptr<CInterpolatedObject> m_pInterpolated;
 };
 
 } // namespace KR

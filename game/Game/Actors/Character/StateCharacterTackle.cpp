@@ -101,7 +101,7 @@ void CStateCharacterTackle::Finish(CActorCharacter* tackler, CActorCharacter* mo
         m_bFollowerPlaced = false;
         m_pFollower->GetStatus()->SetStatus(STATUS_KNOCKED_DOWN);
         CDiceLinks::SetDivingTackleMark(m_pFollower, false);
-        m_pFollower->SetCurrentSpeed(0.0f);
+        m_pFollower->m_fBaseSpeed = 0.0f;
         CDiceLinks::SetMovementCell(m_pFollower, CDiceLinks::GetDepartureCell(mover));
     }
     if (m_iDodgeResult == 1) {

@@ -48,7 +48,6 @@ KR_IMPLEMENT_ARGS_MSG(CStateMsgBallPauseDuringLaunch, CStateMsgArgs)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgFightBegin, CStateMsgArgs)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgFightEnd, CStateMsgArgs)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgGuiSwitchSceneMode, CStateMsgArgs)
-KR_IMPLEMENT_ARGS_MSG(CStateMsgMatchTTGameplayValidSelect, CStateMsgMatch)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgMatchStart, CStateMsgMatch)
 
 bool SendToGameActor(const Sdk::CStateMsg& message, bool forward) {

@@ -90,8 +90,6 @@ KR_DECLARE_ARGS_MSG(CStateMsgFightBegin, CStateMsgArgs)
 KR_DECLARE_ARGS_MSG(CStateMsgFightEnd, CStateMsgArgs)
 // Value 0: 1 switches the GUI to the scene mode, 0 back. Sent to the GUI actor.
 KR_DECLARE_ARGS_MSG(CStateMsgGuiSwitchSceneMode, CStateMsgArgs)
-// The planned path of a turn-based order is complete.
-KR_DECLARE_ARGS_MSG(CStateMsgMatchTTGameplayValidSelect, CStateMsgMatch)
 // The match flow starts play.
 KR_DECLARE_ARGS_MSG(CStateMsgMatchStart, CStateMsgMatch)
 
