@@ -122,6 +122,9 @@ public:
             }
             m_apTeams[t] = team;
         }
+        // The characters' loading messages are not the tests' concern.
+        m_pWatcher->m_messages.clear();
+        m_pWatcher->m_timeline.clear();
     }
     ~CTestMatch() { m_store.DestroyAllActors(); }
     CTestMatch(const CTestMatch&) = delete;

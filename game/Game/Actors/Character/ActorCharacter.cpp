@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/Game/Actors/AI/PathFinderCharacter.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/PlayerTeam/ActorPlayerTeam.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
@@ -17,12 +18,15 @@
 #include "game/Gfx/InterpolatedObject.h"
 #include "game/Gfx/Renderer.h"
 #include "game/Gfx/ThrownObject.h"
+#include "game/Net/NetCommandManager.h"
 
 namespace KR {
 
 SDK_IMPLEMENT_CLASS(KR::CActorCharacter, "CActorCharacter", &KR::CActor::GetClassDesc())
 
-CActorCharacter::CActorCharacter() {
+CActorCharacter::CActorCharacter()
+    : m_pPathFinder(std::make_unique<CPathFinderCharacter>()), m_pInterpolated(std::make_unique<CInterpolatedObject>()) {
+    m_pPathFinder->Init(this);
     std::fill(std::begin(m_aiEffectSlot), std::end(m_aiEffectSlot), -1);
 }
 
@@ -33,15 +37,7 @@ CActorCharacter::~CActorCharacter() {
     ReleaseComponents();
 }
 
-bool CActorCharacter::IsRealTimeMatch() {
-    return GetMatchRulesHost().IsRealTime();
-}
-
 // ---------------------------------------------------------------- identity
-
-void CActorCharacter::SetTeam(CActorTeam* team) {
-    m_pTeam = team;
-}
 
 int CActorCharacter::GetTeamIndex() const {
     return m_pTeam != nullptr ? m_pTeam->GetIndex() : -1;
@@ -57,19 +53,10 @@ CActorTeam* CActorCharacter::GetOpposingTeam() const {
     return game->GetTeam(GetTeamIndex() == 0 ? 1 : 0);
 }
 
-int32_t CActorCharacter::GetMovementAllowance() const {
-    return RatingToStars(m_data.GetTotalMA());
-}
-
 void CActorCharacter::SetSkills(CSkillsManager* skills) {
     if (skills == m_pSkills) return;
-    if (m_bOwnsSkills) delete m_pSkills;
     m_pSkills = skills;
-    m_bOwnsSkills = false;
-}
-
-float CActorCharacter::GetSkillValue(int32_t id) const {
-    return m_pSkills != nullptr && m_pSkills->HasSkill(id) ? m_pSkills->GetBonus(id) : 0.0f;
+    if (m_pOwnedSkills != nullptr && m_pOwnedSkills.get() != skills) m_pOwnedSkills.reset();
 }
 
 void CActorCharacter::SetSkillUsed(int32_t id, bool used) {
@@ -169,13 +156,13 @@ bool CActorCharacter::Update(int32_t dt) {
         }
     }
     m_iCueClock += dt;
-    if (m_pModel != nullptr) m_pModel->Update(static_cast<uint32_t>(std::max(dt, 0)));
+    if (m_p3DObject != nullptr) m_p3DObject->Update(static_cast<uint32_t>(std::max(dt, 0)));
     if (m_pThrowable != nullptr) m_pThrowable->Update(static_cast<uint32_t>(std::max(dt, 0)));
     UpdateFootsteps(dt);
     UpdateEffects(dt);
     bool ok = true;
     if (m_pSkills != nullptr && !m_pSkills->RefreshEffects()) ok = false;
-    if (ok && m_pCharacteristics != nullptr && !m_pCharacteristics->RefreshEffect()) ok = false;
+    if (ok && m_pCharacteristicsManager != nullptr && !m_pCharacteristicsManager->RefreshEffect()) ok = false;
     return ok;
 }
 
@@ -185,7 +172,7 @@ bool CActorCharacter::Process(int32_t dt) {
     int32_t elapsed = dt;
     if (m_pSkills != nullptr && !m_pSkills->UpdateTimers(elapsed)) return false;
     elapsed = dt;
-    if (m_pCharacteristics != nullptr && !m_pCharacteristics->Update(elapsed)) return false;
+    if (m_pCharacteristicsManager != nullptr && !m_pCharacteristicsManager->Update(elapsed)) return false;
     if (!UpdateOrientation(dt)) return false;
     const uint32_t udt = static_cast<uint32_t>(std::max(dt, 0));
     if (m_pThrowable != nullptr) m_pThrowable->Step(udt);
@@ -213,53 +200,29 @@ bool CActorCharacter::Process(int32_t dt) {
     return true;
 }
 
-// ---------------------------------------------------------------- position
-
-void CActorCharacter::GetPosition2D(float& x, float& y) const {
-    if (m_pInterpolated != nullptr) {
-        const PrPoint3 p = m_pInterpolated->GetPosition();
-        x = p.x * 0.01f;
-        y = p.y * 0.01f;
-        return;
-    }
-    x = m_afPosition[0];
-    y = m_afPosition[1];
-}
-
-void CActorCharacter::SetPosition2D(float x, float y) {
-    m_afPosition[0] = x;
-    m_afPosition[1] = y;
-    if (m_pInterpolated != nullptr) m_pInterpolated->SetPositionNow(PrPoint3(x * 100.0f, y * 100.0f, 0.0f));
-}
-
 // ---------------------------------------------------------------- presentation
 
 void CActorCharacter::Set3DObject(CCharacter3D* object) {
-    if (object == m_pModel) return;
-    if (m_pModel != nullptr && m_pModel->GetSceneActor() == this) m_pModel->SetSceneActor(nullptr);
-    if (m_bOwnsModel) {
-        m_pModel->Unload();
-        delete m_pModel;
-        m_bOwnsModel = false;
-    }
-    m_pModel = object;
+    if (object == m_p3DObject) return;
+    if (m_p3DObject != nullptr && m_p3DObject->GetSceneActor() == this) m_p3DObject->SetSceneActor(nullptr);
+    m_p3DObject = object;
     if (object != nullptr) object->SetSceneActor(this);
 }
 
 void CActorCharacter::HideModel() {
-    if (m_pModel == nullptr || m_bModelHidden) return;
-    if (PrNode* root = m_pModel->GetRoot()) root->SetAppCulled(true);
+    if (m_p3DObject == nullptr || m_bModelHidden) return;
+    if (PrNode* root = m_p3DObject->GetRoot()) root->SetAppCulled(true);
     m_bModelHidden = true;
 }
 
 void CActorCharacter::ShowModel() {
-    if (m_pModel == nullptr || !m_bModelHidden) return;
-    if (PrNode* root = m_pModel->GetRoot()) root->SetAppCulled(false);
+    if (m_p3DObject == nullptr || !m_bModelHidden) return;
+    if (PrNode* root = m_p3DObject->GetRoot()) root->SetAppCulled(false);
     m_bModelHidden = false;
 }
 
 int CActorCharacter::GetGaitClass() const {
-    if (m_pModel == nullptr) return 1;
+    if (m_p3DObject == nullptr) return 1;
     const float speed = GetCurrentSpeed() / 100.0f;
     if (speed > 2.5f) return 2;
     if (speed > 1.75f) return 1;
@@ -275,7 +238,7 @@ void CActorCharacter::SetAnimSpeedMode(int kind) {
     case 3: value = GetCurrentSpeed() * 0.5f; break;
     default: value = 0.0f; break;
     }
-    if (value != m_fAnimSpeed) m_fAnimSpeed = value;
+    if (value != m_fAnimationSpeed) m_fAnimationSpeed = value;
 }
 
 bool CActorCharacter::PlayAnimation(const CAnimSet* animation) {
@@ -284,7 +247,6 @@ bool CActorCharacter::PlayAnimation(const CAnimSet* animation) {
     m_iAnimEndTime = -1;
     if (animation == m_pCurrentAnimation) return false;
     OnAnimationChange(animation);
-    SetAnimationMotionFlag(animation);
     m_pCurrentAnimation = animation;
     return true;
 }
@@ -297,10 +259,6 @@ bool CActorCharacter::PlayActionAnimation(const CAnimSet* animation) {
     return true;
 }
 
-bool CActorCharacter::PlayAnimationByName(const std::string& /*name*/) { return HasModel(); }
-bool CActorCharacter::PlayOneShotAnimation(const std::string& /*name*/, int /*variant*/, int32_t /*blendMs*/) {
-    return HasModel();
-}
 
 void CActorCharacter::StartAnimationTimer(const CAnimSet* animation, int32_t startClock) {
     m_pCurrentAnimation = animation;
@@ -309,11 +267,74 @@ void CActorCharacter::StartAnimationTimer(const CAnimSet* animation, int32_t sta
 }
 
 void CActorCharacter::OnAnimationChange(const CAnimSet* /*animation*/) { ShowModel(); }
-void CActorCharacter::SetAnimationMotionFlag(const CAnimSet* /*animation*/) {}
 void CActorCharacter::OnAnimationTag(int /*index*/, int32_t /*time*/) {}
 void CActorCharacter::ShowTouchdownProps(bool /*show*/) {}
 bool CActorCharacter::LoadSounds(const CDBRow* /*playerType*/) { return true; }
 bool CActorCharacter::UpdateEffects(int32_t /*dt*/) { return true; }
 bool CActorCharacter::UpdateFootsteps(int32_t /*dt*/) { return true; }
+
+// ---------------------------------------------------------------- orders the command layer records
+
+void CActorCharacter::RecordOrder(int32_t type, CCell* cell, CActorCharacter* target, uint8_t v1, uint8_t v2) {
+    m_iLastOrderType = type;
+    m_pLastOrderCell = cell;
+    m_pLastOrderTarget = target;
+    m_auLastOrderValues[0] = v1;
+    m_auLastOrderValues[1] = v2;
+    ++m_iOrderCount;
+}
+
+bool CActorCharacter::TeleportToCell(CCell* cell) {
+    if (cell == nullptr) return false;
+    if (cell->GetOccupant() != nullptr && cell->GetOccupant() != this) return false;
+    if (m_pCell != nullptr && m_pCell->GetOccupant() == this) m_pCell->ClearOccupant();
+    cell->SetOccupant(this);
+    m_pCell = cell;
+    return true;
+}
+
+void CActorCharacter::ActOnCell(CCell* cell, uint8_t value1, uint8_t value2) {
+    RecordOrder(30, cell, nullptr, value1, value2);
+}
+
+void CActorCharacter::ToggleGoingForIt(bool enabled) {
+    if (!enabled) return;
+    m_bGoingForIt = !m_bGoingForIt;
+}
+
+void CActorCharacter::ToggleThrowMode() {
+    m_status.m_bThrowMode = !m_status.m_bThrowMode;
+}
+
+void CActorCharacter::StartRezavLustOrder() {
+    m_iPendingOrderType = 89;
+    RecordOrder(89, nullptr, nullptr, 0, 0);
+}
+
+void CActorCharacter::SetPassReceiver(CActorCharacter* receiver) {
+    m_pTargetCharacter = receiver;
+    if (receiver != nullptr) m_pLastTarget = receiver;
+}
+
+void CActorCharacter::LookAtCell(CCell* cell) {
+    m_pLookAtCell = cell;
+    ComputeWantedFacing();
+}
+
+void CActorCharacter::QueueDeferred(const CNetCommand& command, bool behind) {
+    if (!behind) m_deferred.clear();
+    m_deferred.push_back(command);
+}
+
+bool CActorCharacter::ExecuteNextDeferred() {
+    if (m_deferred.empty()) return false;
+    auto* manager = Sdk::DynamicCast<CNetCommandManager>(CNetManager::GetInstance());
+    if (manager == nullptr) return false;
+    m_LastSentCommand = m_deferred.front();
+    m_deferred.pop_front();
+    const CNetCommand command = m_LastSentCommand;
+    manager->ExecuteCommand(&command, 1);
+    return true;
+}
 
 } // namespace KR

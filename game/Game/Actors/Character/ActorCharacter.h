@@ -10,16 +10,22 @@
 // current state.
 //
 // Commands of the lockstep layer reach a character by (team index, number)
-// and call the operations below. Operations are grouped by the area that
-// specifies them; each area keeps its bodies in its own source file:
-//   ActorCharacter.cpp           life, per-frame work, stagger, blitz, marks
-//   ActorCharacterInit.cpp       Init, Load3D, Unload3D, Release
-//   ActorCharacterMovement.cpp   cells, path, facing, speed, going for it
-//   ActorCharacterOrders.cpp     orders, idle-side helpers, action checks
-//   ActorCharacterRolls.cpp      dice-side rule computations
-//   ActorCharacterAftermath.cpp  injuries, crowd, healing, questions
-// The state entry operations (ChangeState..., PushState..., PostChangeState...,
-// PostPushState...) are defined with the states they create.
+// and call the operations below, grouped by area; each area keeps its bodies
+// in its own files:
+//   ActorCharacter.cpp            life, per-frame work, stagger, blitz test,
+//                                 re-roll mark, presentation
+//   ActorCharacterInit.cpp        Init, Load3D, Unload3D, Release
+//   ActorCharacterMove.cpp, ActorCharacterFacing.cpp   movement and facing
+//   StateCharacterEntry.cpp, StateCharacterOrders.cpp, StateCharacterIdle.cpp
+//                                 state entry, orders, the idle side
+//   ActorCharacterDice.cpp        the rule computations of the rolls
+//   ActorCharacterAftermath.cpp   injuries, the crowd, healing, questions
+//   ActorCharacterRules.cpp       rule computations of later actions
+//
+// Deferred orders: a move, an action on a target or an action on a team-mate
+// given while the character cannot start it is kept as a command record; the
+// character takes the oldest when it becomes free and executes it through
+// the command manager with the deferred flag set.
 
 #include <cstdint>
 #include <deque>
@@ -27,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "Sdk/App/StateMachine/StateMachine.h"
 #include "game/Game/Actors/Character/ActorCharacterInit.h"
 #include "game/Game/Actors/Game/Actor.h"
 #include "game/Game/Match/CharacterStatus.h"
@@ -38,19 +45,20 @@ class PrNode;
 
 namespace KR {
 
+class CActorCharacter;
 class CActorTeam;
 class CAnimSet;
 class CCell;
 class CCharacter3D;
 class CCharacteristicsManager;
+class CDBRow;
 class CGoingForIt;
 class CInterpolatedObject;
 class CPathFinderCharacter;
+class CSkillInfo;
 class CSkillsManager;
 class CThrowableObject;
-class CDBRow;
 struct CMatchPlayer;
-class CSkillInfo;
 
 // The character's match statistics: a "Statistics_Players" row of 23
 // integers whose "idPlayer_Listing" column holds the character's id.
@@ -59,7 +67,9 @@ struct CCharacterStatistics {
     static constexpr size_t kPlayerIdColumn = 1;
     int32_t m_aiValues[kValueCount] = {};
     int32_t Get(size_t column) const { return column < kValueCount ? m_aiValues[column] : 0; }
-    void Add(size_t column, int32_t amount) { if (column < kValueCount) m_aiValues[column] += amount; }
+    void Add(size_t column, int32_t amount) {
+        if (column < kValueCount) m_aiValues[column] += amount;
+    }
 };
 
 // Real-time record of a character (real-time flow only).
@@ -72,7 +82,7 @@ struct CCharacterRealTimeData {
 struct SPendingInjury {
     bool m_bPending = false;
     // The inflicting character (null: none, no credit).
-    class CActorCharacter* m_pInflictor = nullptr;
+    CActorCharacter* m_pInflictor = nullptr;
     // 0 stunned, 1 knocked out, 2 casualty, 4 casualty kind (older rules).
     int32_t m_iKind = -1;
     bool m_bFoul = false;
@@ -110,13 +120,6 @@ public:
     static constexpr uint32_t ACTION_PASSED = 8;
     static constexpr uint32_t ACTION_HANDED_OFF = 16;
     static constexpr uint32_t ACTION_FOULED = 32;
-    // Path order types (lockstep command types).
-    static constexpr int32_t ORDER_MOVE = 24;
-    static constexpr int32_t ORDER_NONE = 25;
-    static constexpr int32_t ORDER_ACTION_ON_TARGET = 26;
-    static constexpr int32_t ORDER_ON_TEAM_MATE = 28;
-    static constexpr int32_t ORDER_LAUNCH_BALL = 30;
-    static constexpr int32_t ORDER_BITE = 89;
     // Ball reaction modes.
     static constexpr int32_t BALL_NO_CATCH = 0;
     static constexpr int32_t BALL_TARGET = 1;
@@ -126,229 +129,154 @@ public:
     CActorCharacter();
     ~CActorCharacter() override;
 
-    // =====================================================================
+    // ========================================================================
     // Creation and life (ActorCharacterInit.cpp, ActorCharacter.cpp)
-    // =====================================================================
-    // Reads the rules data, creates the components and, when the record asks,
-    // loads the model. False (after a log line) on any failure.
+    // ========================================================================
+    // Init: reads the rules data of the KR::CActorCharacterInit record,
+    // creates the components and, when the record asks, loads the model.
+    // False on any failure (the load text and the failure as one log line).
     bool OnInit(const Sdk::CActorInit* init) override;
     // Loads the model, its textures, effects and mutations. False with a
-    // model already loaded or when the model cannot be built.
+    // model already loaded, without a player record, or when the model or
+    // its throwable object cannot be built.
     bool Load3D(int32_t teamIndex, const CMatchPlayer* player, bool attachToScene, std::string* loadText);
     // Releases the model and its effects; full also takes it out of the scene.
     void Unload3D(bool full);
     // Frees every component (the actor store's removal).
     bool Release() override;
-    // Per frame: nothing without a model; else the states, the animation
-    // clock and tags, cues, the model, effects, skills and characteristics.
+    // Per frame: nothing without a model; else the states and children, the
+    // animation clock and tags, cues, the model, effects, skills and
+    // characteristics.
     bool Update(int32_t dt) override;
-    // Per step: going for it, the machine and children, skills and
-    // characteristics, orientation, throwable and interpolated objects,
+    // The character's step: going for it, the machine and children, skills
+    // and characteristics, orientation, throwable and interpolated objects,
     // real-time clocks, the floating-text stagger and the linked countdown.
     bool Process(int32_t dt) override;
-
     // The init record's match player record (null before Init).
     const CMatchPlayer* GetMatchPlayer() const { return m_pMatchPlayer; }
 
-    // =====================================================================
+    // ========================================================================
     // Identity, team and rules data (ActorCharacter.cpp)
-    // =====================================================================
+    // ========================================================================
     CActorTeam* GetTeam() const { return m_pTeam; }
-    // Stores the team; with a team, moves the character into the team's list
-    // of its current zone.
-    void SetTeam(CActorTeam* team);
+    // Stores the team (the team's zone lists are the team's to keep).
+    void SetTeam(CActorTeam* team) { m_pTeam = team; }
     // Team and number at once (the team's roster adds its characters so).
-    void SetTeam(CActorTeam* team, uint8_t number) { SetTeam(team); m_uiNumber = number; }
-    void SetNumber(uint8_t number) { m_uiNumber = number; }
-    uint8_t GetNumber() const override { return m_uiNumber; }
+    void SetTeam(CActorTeam* team, uint8_t number) { m_pTeam = team; m_uNumber = number; }
+    void SetNumber(uint8_t number) { m_uNumber = number; }
+    // The position in the team's character list.
+    uint8_t GetNumber() const override { return m_uNumber; }
+    // "ID" of the character's "Player_Listing" row.
     int32_t GetId() const { return m_iId; }
     int32_t GetPlayerId() const override { return m_iId; }
+    // The player type ("Player_Types" id; 0 when not known).
     int32_t GetPlayerTypeId() const override { return m_iPlayerTypeId; }
     void SetPlayerTypeId(int32_t typeId) { m_iPlayerTypeId = typeId; }
     int32_t GetRaceId() const { return m_iRaceId; }
     int32_t GetModelRaceId() const { return m_iModelRaceId; }
     bool IsStar() const { return m_bStar; }
-    std::string GetName() const override { return m_data.m_strName; }
+    std::string GetName() const override { return m_characteristics.m_strName; }
     const std::string& GetPositionName() const { return m_strPositionName; }
+    int32_t GetTypeRowId() const { return m_iTypeRowId; }
     int32_t GetLevel() const { return m_iLevel; }
     int32_t GetValue() const { return m_iValue; }
     int32_t GetShirtNumber() const { return m_iShirtNumber; }
+    // The game actor's team 1 when the character's team index is 0, else
+    // team 0 (null without a game actor).
+    CActorTeam* GetOpposingTeam() const;
 
-    // IMatchCharacter
+    // ---- IMatchCharacter
     CCell* GetCell() const override { return m_pCell; }
     int GetTeamIndex() const override;
     int GetTeamSide() const override;
-    CCharacteristics& GetCharacteristics() override { return m_data; }
-    const CCharacteristics& GetCharacteristics() const override { return m_data; }
+    CCharacteristics& GetCharacteristics() override { return m_characteristics; }
+    const CCharacteristics& GetCharacteristics() const override { return m_characteristics; }
     CCharacterStatus* GetStatus() const override { return &m_status; }
     CSkillsManager* GetSkillsManager() const override { return m_pSkills; }
     CSkillsManager* GetSkills() const { return m_pSkills; }
-    // A skills manager given from outside (owned by the giver).
+    // A skills manager given from outside (not owned; Init builds its own).
     void SetSkills(CSkillsManager* skills);
-    CCharacteristicsManager* GetCharacteristicsManager() const { return m_pCharacteristics; }
-    CGoingForIt* GetGoingForIt() const { return m_pGoingForIt; }
-    CCharacterStatistics* GetStatistics() const { return m_pStatistics.get(); }
-    CCharacterRealTimeData* GetRealTimeData() const { return m_pRealTimeData.get(); }
-    CActorCharacter* GetRulesSubject() const { return m_pRulesSubject; }
-    void SetRulesSubject(CActorCharacter* subject) { m_pRulesSubject = subject != nullptr ? subject : this; }
-    int8_t GetInjuryModifier() const { return m_iInjuryModifier; }
-    void SetInjuryModifier(int8_t modifier) { m_iInjuryModifier = modifier; }
-    // The game actor's team 1 when the character's team index is 0, else team 0.
-    CActorTeam* GetOpposingTeam() const;
-    // The effective movement allowance (characteristic points).
-    int32_t GetMovementAllowance() const;
-
-    // Skills (the skills manager's; false or 0 without one).
-    float GetSkillValue(int32_t id) const;
     void SetSkillUsed(int32_t id, bool used);
     void SetSkillActivated(int32_t id, bool on);
     bool GetSkillInfos(std::vector<CSkillInfo>& out) const;
+    CCharacteristicsManager* GetCharacteristicsManager() const { return m_pCharacteristicsManager.get(); }
+    CGoingForIt* GetGoingForItObject() const { return m_pGoingForIt.get(); }
+    CCharacterStatistics* GetStatistics() const { return m_pStatistics.get(); }
+    CCharacterRealTimeData* GetRealTimeData() const { return m_pRealTimeData.get(); }
 
-    // With on: marks the team re-roll on the character when fewer of the
-    // team's characters carry the mark than re-rolls are left; else clears.
-    void SetReRollMark(bool on);
-    bool IsReRollMarked() const { return m_bReRollMarked; }
-    // The names the command layer uses.
-    void SetReRollActive(bool on) { SetReRollMark(on); }
-    bool IsReRollActive() const { return m_bReRollMarked; }
+    // ---- place and looks
+    // Sets the cell without touching any occupant (SetOccupiedCell links both).
+    void SetCell(CCell* cell) { m_pCell = cell; }
+    // 0 on the pitch; 1 casualty box, 2 reserves, 3 knocked-out box, -1 none.
+    int32_t GetZone() const { return m_iZone; }
+    void SetZone(int32_t zone) { m_iZone = zone; }
+    bool HasModel() const override { return m_bHasModel; }
+    // Marks a model as present for a character without a renderer (tests of
+    // the command layer): a test hook; the game sets the flag only through
+    // Load3D and Unload3D.
+    void SetHasModel(bool has) { m_bHasModel = has; }
+    // (x, y) on the pitch plane: the goal position of the character's
+    // interpolated object (which exists with or without a model).
+    void GetPosition2D(float& x, float& y) const;
+    // Places the interpolated object at once (goal, segments and display).
+    void SetPosition2D(float x, float y);
+    // The float value "a" and the modifier record R shown by the sync report.
+    float GetValueA() const { return m_fValueA; }
+    void SetValueA(float a) { m_fValueA = a; }
+    const float* GetModifiers() const { return m_afModifiers; }
+    float* GetModifiers() { return m_afModifiers; }
+    static constexpr size_t kModifierCount = 10;
 
-    // =====================================================================
-    // Per-turn rules (ActorCharacter.cpp)
-    // =====================================================================
+    // ---- turn (ActorCharacter.cpp)
+    // The squares moved this turn (the sync report's "has moved").
+    uint8_t GetHasMoved() const { return m_uiSquaresMoved; }
+    void SetHasMoved(uint8_t moved) { m_uiSquaresMoved = moved; }
+    // On the field, status OK or knocked down, no Wild Animal on, a ball and
+    // chain with moves left; turn-based also: its first turn to act reached
+    // and not (hand-off and pass used, kick-off event, no move left).
     bool IsBlitzPossible() const;
+    // The blitz test of an order: the action flags, the team's blitz, Bone
+    // Head, Really Stupid and Jump Up, then IsBlitzPossible.
     bool CanBlitz() const;
+    // Turn-based: the first turn the character may act is the match's turn
+    // number plus turnsAhead (under rules up to 2.0.1.4 its squares moved
+    // also go back to 0). Nothing in the real-time flow.
+    void SetFirstTurnToAct(int32_t turnsAhead);
+    int32_t GetFirstTurnToAct() const { return m_iFirstTurnToAct; }
     // Every action flag but the given bit.
     void RestrictToAction(uint32_t bit) { m_uiActionFlags = ~bit; }
     uint32_t GetActionFlags() const { return m_uiActionFlags; }
     void SetActionFlags(uint32_t flags) { m_uiActionFlags = flags; }
     void AddActionFlags(uint32_t flags) { m_uiActionFlags |= flags; }
-    int32_t GetFirstTurnToAct() const { return m_iFirstTurnToAct; }
-    // Turn-based: the first turn the character may act is the turn counter
-    // plus turnsAhead (under rules up to 2.0.1.4 the squares moved reset).
-    void SetFirstTurnToAct(int32_t turnsAhead);
-    uint8_t GetSquaresMoved() const { return m_uiSquaresMoved; }
-    void SetSquaresMoved(uint8_t squares) { m_uiSquaresMoved = squares; }
-    // The names the command layer and sync report use.
-    uint8_t GetHasMoved() const { return m_uiSquaresMoved; }
-    void SetHasMoved(uint8_t moved) { m_uiSquaresMoved = moved; }
     bool IsActionLocked() const { return m_bActionLocked; }
     void SetActionLocked(bool locked) { m_bActionLocked = locked; }
     int32_t GetCurrentActionKind() const { return m_iCurrentActionKind; }
     void SetCurrentActionKind(int32_t kind) { m_iCurrentActionKind = kind; }
-    // Floating-text stagger: the delay of the next text (ms); accepted false
-    // (and 0) when the stagger is full.
+    // Floating texts stagger 2.5 s apart: the delay of the next text (ms);
+    // accepted false (and 0) when four are waiting already.
     int32_t ReserveFloatingTextDelay(bool& accepted);
     int32_t GetFloatingTextDelay() const { return m_iFloatingTextDelay; }
+    // With on: marks the team re-roll on the character when fewer of the
+    // team's characters carry the mark than the team has re-rolls left;
+    // without: clears it.
+    void SetReRollMark(bool on);
+    // The command layer's names of the mark.
+    void SetReRollActive(bool on) { SetReRollMark(on); }
+    bool IsReRollActive() const { return m_bReRollMarked; }
 
-    // =====================================================================
-    // Zone, cell, path, facing and speed (ActorCharacterMovement.cpp)
-    // =====================================================================
-    int32_t GetZone() const { return m_iZone; }
-    void SetZone(int32_t zone) { m_iZone = zone; }
-    // The occupied cell without touching the cell's occupant.
-    void SetCell(CCell* cell) { m_pCell = cell; }
-    // Links the character and the cell (one occupant per cell).
-    void SetOccupiedCell(CCell* cell);
-    // Leaves the current cell and occupies that one at once; false without a
-    // cell or when another character occupies it.
-    bool TeleportToCell(CCell* cell);
-    CCell* GetNextPathCell() const { return m_pNextPathCell; }
-    void SetNextPathCell(CCell* cell) { m_pNextPathCell = cell; }
-    CCell* GetPreviousCell() const { return m_pPreviousCell; }
-    CCell* GetDestinationCell() const { return m_pDestinationCell; }
-    void SetDestinationCell(CCell* cell) { m_pDestinationCell = cell; }
-    CCell* GetWaypointCell() const { return m_pWaypointCell; }
-    void SetWaypointCell(CCell* cell) { m_pWaypointCell = cell; }
-    CCell* GetLookAtCell() const { return m_pLookAtCell; }
-    CCell* GetOrderCell() const { return m_pOrderCell; }
-    void SetOrderCell(CCell* cell) { m_pOrderCell = cell; }
-    // The destination cell and the action target (the sync report's names).
-    CCell* GetTargetCell() const { return m_pDestinationCell; }
-    void SetTargetCell(CCell* cell) { m_pDestinationCell = cell; }
-    CPathFinderCharacter* GetPathFinder() const { return m_pPathFinder; }
-    bool IsPathSearchRequested() const { return m_bPathSearchRequested; }
-    void SetPathSearchRequested(bool on) { m_bPathSearchRequested = on; }
-    bool IsPathSearchRunning() const { return m_bPathSearchRunning; }
-    void SetPathSearchRunning(bool on) { m_bPathSearchRunning = on; }
-    int32_t GetPathSearchResult() const { return m_iPathSearchResult; }
-    void SetPathSearchResult(int32_t result) { m_iPathSearchResult = result; }
-    const std::vector<CCell*>& GetPlannedPath() const { return m_vPath; }
-    std::vector<CCell*>& GetPlannedPath() { return m_vPath; }
-    size_t GetPlannedPathLength() const override { return m_vPath.size(); }
-    CCell* GetPlannedPathCell(size_t index) const override { return index < m_vPath.size() ? m_vPath[index] : nullptr; }
-    int32_t GetPathOrderType() const { return m_iPathOrderType; }
-    void SetPathOrderType(int32_t type) { m_iPathOrderType = type; }
-    // Cells of the path when it holds any, else the path finder's length.
-    int GetPathLength() const;
-    // The lockstep move command: puts the cell at its place in the path;
-    // orderType is the order that completes the path.
-    void AddPathCell(CCell* cell, uint8_t index, int32_t orderType);
-    void SetPathCell(size_t index, CCell* cell);
-    // Empties the path, resets the path finder, order type 25, no pending kind.
-    void ClearPath();
-    bool IsAtCell(const CCell* cell) const;
-    bool NeedsTurn() const;
-    void StopWhereItStands();
-    bool RunPathSearch();
-    uint16_t GetRemainingMoves() const override;
-    uint16_t GetRemainingMovesWithGoingForIt() const;
-    int GetMaxGoingForIt() const;
-    bool CanGoForIt() const;
-    // The lockstep toggle: switches going for it on or off.
-    void ActivateGoingForIt(bool on);
-    void ToggleGoingForIt(bool enabled);
-    bool IsGoingForIt() const;
-    // m_fBaseSpeed x the four speed factors.
-    float GetCurrentSpeed() const;
-    float GetTurnDelta() const;
-    void SetOrientation(float angle);
-    float GetOrientation() const { return m_fOrientation; }
-    float GetTargetOrientation() const { return m_fTargetOrientation; }
-    void SetTargetOrientation(float angle) { m_fTargetOrientation = angle; }
-    bool IsStopCell(const CCell* cell) const;
-    bool TakeOverNearerCell();
-    virtual bool MoveTowardsPoint(int32_t dt, const float point[2]);
-    virtual bool MoveTowardsWaypoint(int32_t dt);
-    virtual bool MoveTowardsCell(int32_t dt);
-    virtual bool UpdateOrientation(int32_t dt);
-    virtual bool FollowPath(int32_t dt);
-    float GetBaseSpeed() const { return m_fBaseSpeed; }
-    void SetBaseSpeed(float speed) { m_fBaseSpeed = speed; }
-    float GetSpeedFactor(int index) const { return index >= 0 && index < 4 ? m_afSpeedFactor[index] : 0.0f; }
-    void SetSpeedFactor(int index, float factor) { if (index >= 0 && index < 4) m_afSpeedFactor[index] = factor; }
-    float GetRunSpeed() const { return m_fRunSpeed; }
-    void SetRunningSpeed(float speed) override { m_fRunSpeed = speed; }
-    float GetTurnSpeed() const { return m_fTurnSpeed; }
-    // Kept by the sync report: the current speed as last set by a test or
-    // the movement (the command layer's "speed").
-    void SetCurrentSpeed(float speed) { m_fBaseSpeed = speed; }
-    // The character's (x, y) in pitch units: the interpolated object's
-    // position (it exists without a model), else the last position set.
-    void GetPosition2D(float& x, float& y) const;
-    void SetPosition2D(float x, float y);
-    // The sync report's values: "a" and the modifier record R.
-    float GetValueA() const { return m_fValueA; }
-    void SetValueA(float a) { m_fValueA = a; }
-    static constexpr size_t kModifierCount = 10;
-    const float* GetModifiers() const { return m_afModifiers; }
-    float* GetModifiers() { return m_afModifiers; }
-
-    // =====================================================================
-    // Targets, held characters, links and marks
-    // =====================================================================
-    CActorCharacter* GetActionTarget() const { return m_pActionTarget; }
-    void SetActionTarget(CActorCharacter* target) { m_pActionTarget = target; }
-    CActorCharacter* GetTargetCharacter() const { return m_pActionTarget; }
-    void SetTargetCharacter(CActorCharacter* target) { m_pActionTarget = target; }
+    // ---- targets
+    // The cell of the last move order.
+    CCell* GetTargetCell() const { return m_pTargetCell; }
+    void SetTargetCell(CCell* cell) { m_pTargetCell = cell; }
+    // The target character of the current action.
+    CActorCharacter* GetTargetCharacter() const { return m_pTargetCharacter; }
+    void SetTargetCharacter(CActorCharacter* character) { m_pTargetCharacter = character; }
+    CActorCharacter* GetActionTarget() const { return m_pTargetCharacter; }
     CActorCharacter* GetLastTarget() const { return m_pLastTarget; }
     // Sets the action target and, when not null, the last target too.
     void SetPassReceiver(CActorCharacter* receiver);
-    int32_t GetPendingActionKind() const { return m_iPendingActionKind; }
-    void SetPendingActionKind(int32_t kind) { m_iPendingActionKind = kind; }
-    CActorCharacter* GetPendingTarget() const { return m_pPendingTarget; }
-    void SetPendingTarget(CActorCharacter* target) { m_pPendingTarget = target; }
-    CCell* GetPendingCell() const { return m_pPendingCell; }
-    void SetPendingCell(CCell* cell) { m_pPendingCell = cell; }
+    // Sets the cell to look at and recomputes the wanted facing.
+    void LookAtCell(CCell* cell);
     bool IsPassAtCellKept() const { return m_bPassAtCellKept; }
     void SetPassAtCellKept(bool kept) { m_bPassAtCellKept = kept; }
     int32_t GetLastPassResult() const { return m_iLastPassResult; }
@@ -356,16 +284,20 @@ public:
     void SetHeld(bool held) { m_bHeld = held; }
     CActorCharacter* GetHeldCharacter() const { return m_pHeldCharacter; }
     CCell* GetHeldFromCell() const { return m_pHeldFromCell; }
-    void SetHeldCharacter(CActorCharacter* held, CCell* from) { m_pHeldCharacter = held; m_pHeldFromCell = from; }
+    void SetHeldCharacter(CActorCharacter* held, CCell* from) {
+        m_pHeldCharacter = held;
+        m_pHeldFromCell = from;
+    }
     CActorCharacter* GetLinkedCharacter() const { return m_pLinkedCharacter; }
     int32_t GetLinkCountdown() const { return m_iLinkCountdown; }
-    void SetLinkedCharacter(CActorCharacter* linked, int32_t countdown) { m_pLinkedCharacter = linked; m_iLinkCountdown = countdown; }
+    void SetLinkedCharacter(CActorCharacter* linked, int32_t countdown) {
+        m_pLinkedCharacter = linked;
+        m_iLinkCountdown = countdown;
+    }
     CActorCharacter* GetTentacleHolder() const { return m_pTentacleHolder; }
     void SetTentacleHolder(CActorCharacter* holder) { m_pTentacleHolder = holder; }
     CActorCharacter* GetShadowingOpponent() const { return m_pShadowingOpponent; }
     void SetShadowingOpponent(CActorCharacter* opponent) { m_pShadowingOpponent = opponent; }
-    bool IsStopped() const { return m_bStopped; }
-    void SetStopped(bool stopped) { m_bStopped = stopped; }
     int32_t GetBallReactionMode() const { return m_iBallReactionMode; }
     void SetBallReactionMode(int32_t mode) { m_iBallReactionMode = mode; }
     uint8_t GetBallChaseMark() const { return m_uiBallChaseMark; }
@@ -386,12 +318,11 @@ public:
     // The leap's start and landing cells (null: none).
     CCell* m_pLeapFromCell = nullptr;
     CCell* m_pLeapToCell = nullptr;
-    // The move states mark the character while it moves; they clear it when
-    // they end.
+    // Set by the move states while the character moves, cleared when they end.
     bool m_bMarkedAsMoving = false;
-    // Carries a second standing animation (the carry flag).
+    // The character carries something (its standing animation is the second one).
     bool m_bCarrying = false;
-    // The character's standing animation is not restarted while set.
+    // The standing animation is not restarted while set.
     bool m_bHiddenMark = false;
     // The injury to write to the statistics when the character settles.
     SPendingInjury m_pendingInjury;
@@ -402,163 +333,84 @@ public:
     CCell* m_pFollowUpCell = nullptr;
     CActorCharacter* m_pFollowUpCharacter = nullptr;
 
-    // =====================================================================
-    // Pending commands (ActorCharacterOrders.cpp)
-    // =====================================================================
-    void ClearPendingList() { m_PendingCommands.clear(); }
-    void AddPendingCommand(const CNetCommand& command) { m_PendingCommands.push_back(command); }
-    // Queues a record (emptying the list first unless behind).
-    void QueueDeferred(const CNetCommand& command, bool behind);
-    size_t GetDeferredCount() const { return m_PendingCommands.size(); }
-    const std::deque<CNetCommand>& GetPendingCommands() const { return m_PendingCommands; }
-    const CNetCommand& GetLastSentCommand() const { return m_LastSentCommand; }
-    // Takes the first record, keeps it as the last sent and executes it with
-    // the deferred flag; false when the list is empty or no command manager.
-    bool SendNextPendingCommand();
-    bool ExecuteNextDeferred() { return SendNextPendingCommand(); }
-
-    // =====================================================================
-    // Orders (ActorCharacterOrders.cpp)
-    // =====================================================================
-    void MoveToCell(CCell* cell);
-    void RequestActionOnTarget(CActorCharacter* target, int32_t kind, CCell* cell);
-    // The command layer's form with its value byte.
-    void RequestActionOnTarget(CActorCharacter* target, uint8_t kind, CCell* cell, uint8_t value);
-    bool LaunchActionOnTarget(CActorCharacter* target, int32_t kind, CCell* cell);
-    bool IsWaitingForAction() const;
-    bool ExecutePathOrder();
-    int32_t ChooseActionKind(CActorCharacter* target) const;
-    bool CanBlock(CActorCharacter* target) const;
-    bool CanFoul(CActorCharacter* target) const;
-    bool CanPassTo(CActorCharacter* target) const;
-    bool CanHandOffTo(CActorCharacter* target) const;
-    bool CanThrowTeamMate(CActorCharacter* target) const;
-    bool CanPassWhileBusy() const;
-    bool CanPushWithBallAndChain(CActorCharacter* target) const;
-    bool TryDisengage();
-    void OrderOnTeamMate(CActorCharacter* mate);
-    void ActOnTeamMate(CActorCharacter* mate) { OrderOnTeamMate(mate); }
-    void OrderAtCell(CCell* cell, uint8_t value1, uint8_t value2);
-    void ActOnCell(CCell* cell, uint8_t value1, uint8_t value2) { OrderAtCell(cell, value1, value2); }
+    // ---- orders (the least form records them)
+    // Leaves the current cell and occupies that one at once; false (nothing
+    // changed) without a cell or when another character occupies it.
+    bool TeleportToCell(CCell* cell);
+    // The placement command on the character (pass at a cell, throw order).
+    void OrderAtCell(CCell* cell, uint8_t value1, uint8_t value2) { ActOnCell(cell, value1, value2); }
+    void ActOnCell(CCell* cell, uint8_t value1, uint8_t value2);
+    void ToggleGoingForIt(bool enabled);
+    bool IsGoingForIt() const { return m_bGoingForIt; }
+    // The throw-mode toggle of the ball carrier (the status's throw-mode flag).
     void ToggleThrowMode();
     void ToggleBallCarrierMode() { ToggleThrowMode(); }
-    bool IsBallCarrierMode() const;
+    bool IsBallCarrierMode() const { return m_status.m_bThrowMode; }
     void SetCellPair(CCell* first, CCell* second) { m_apPassCells[0] = first; m_apPassCells[1] = second; }
     CCell* GetPassCell(size_t index) const { return index < 2 ? m_apPassCells[index] : nullptr; }
     void StartRezavLustOrder();
-    int32_t GetPendingOrderType() const { return m_iPathOrderType; }
-    // Idle-side helpers.
-    void LookAtCell(CCell* cell);
-    void ComputeWantedFacing();
-    bool PlaceOnCell(CCell* cell);
-    void UpdateIdleTackleZone(bool add);
-    // The last order asked (the command layer's record of it).
+    int32_t GetPendingOrderType() const { return m_iPendingOrderType; }
+
+    const std::vector<CCell*>& GetPlannedPath() const { return m_vPath; }
+    size_t GetPlannedPathLength() const override { return m_vPath.size(); }
+    CCell* GetPlannedPathCell(size_t index) const override { return index < m_vPath.size() ? m_vPath[index] : nullptr; }
+    // The last order asked: its command type, cell, target and values.
     int32_t GetLastOrderType() const { return m_iLastOrderType; }
     CCell* GetLastOrderCell() const { return m_pLastOrderCell; }
     CActorCharacter* GetLastOrderTarget() const { return m_pLastOrderTarget; }
     uint8_t GetLastOrderValue(size_t index) const { return index < 2 ? m_auLastOrderValues[index] : 0; }
     int GetOrderCount() const { return m_iOrderCount; }
 
-    // =====================================================================
-    // Dice-side rule computations (ActorCharacterRolls.cpp)
-    // =====================================================================
-    // Dodge test of a die value against a required value: 0 success, 1 failure.
-    int DodgeTest(float value, float required) const;
-    float GetDodgeRequiredValue() const;
-    float GetDodgeModifiers(const CCell* destination, std::string* texts) const;
-    float GetAgilityTarget() const;
-    // 0 holds, 1 broken, 2 holds with the chainsaw rule.
-    int EvaluateArmour(float value) const;
-    // 0 stunned, 1 knocked out, 2 casualty.
-    int EvaluateInjury(float value, bool allowSkills) const;
-    int GetCasualtyIndex(float value) const;
-    float GetLeapTarget() const;
-    float GetLeapModifiers(std::string* text) const;
-    int TestLeap(float value) const;
-    float GetLandTarget() const;
-    float GetLandModifiers(std::string* text) const;
-    int TestLand(float value) const;
-    float GetJumpUpTarget() const;
-    float GetJumpUpModifiers(std::string* text) const;
-    int TestJumpUp(float value) const;
-    void KnockDown(CActorCharacter* cause, int armourResult, int injuryResult, bool turnover);
-    void AddInflictedTackle();
-    void AddSustainedTackle();
-    bool SpendTeamReroll();
-    bool SpendTeamRerollTT();
-    bool SpendReRollMark();
-    void DropHeldObject();
-    bool IsMarkedByOpponent(const CActorCharacter* except) const;
-    int CountAssists(const CCell* cell) const;
-
-    // =====================================================================
-    // Injuries, crowd, healing and questions (ActorCharacterAftermath.cpp)
-    // =====================================================================
-    void ApplyInjury(CActorCharacter* cause, int injuryResult, bool byOpponent, bool turnover);
-    void ApplyCasualty(int casualtyIndex);
-    void ApplyCrowdInjury(float value);
-    void CommitPendingInjury();
-    void PlaceAtZoneSpot();
-    bool IsAtMoveOutPoint() const;
-    bool CanGazeNow() const;
-    bool CanUseSkill80Now() const;
-    void CollectGazeTargets(std::vector<CActorCharacter*>& out) const;
-    void GetCommandCells(std::vector<CCell*>& out) const;
-    void PlayInjuryCue(int injuryResult);
-
-    // =====================================================================
-    // Animation and presentation (ActorCharacter.cpp; key times elsewhere)
-    // =====================================================================
-    bool HasModel() const override { return m_bHasModel; }
-    // Marks a model as present for a character without a renderer (tests of
-    // the command layer): a test hook, never used by the game.
-    void SetHasModel(bool has) { m_bHasModel = has; }
-    CCharacter3D* GetModel() const { return m_pModel; }
-    CCharacter3D* Get3DObject() const { return m_pModel; }
+    // ---- 3D model and presentation (ActorCharacter.cpp)
+    // The character's model (null without one) and the carry node in its
+    // hand (the model's root when it has no "Ball" node).
+    CCharacter3D* Get3DObject() const { return m_p3DObject; }
+    CCharacter3D* GetModel() const { return m_p3DObject; }
     // The model shows this character: picking finds it (the previous model
-    // lets go of it). The model is not owned when given this way.
+    // lets go of it). A model given this way is not owned.
     void Set3DObject(CCharacter3D* object);
-    CInterpolatedObject* GetInterpolated() const { return m_pInterpolated; }
-    CThrowableObject* GetThrowable() const { return m_pThrowable; }
-    PrNode* GetCarryNode() const { return m_pBallNode; }
-    void SetCarryNode(PrNode* node) { m_pBallNode = node; }
+    PrNode* GetCarryNode() const { return m_pCarryNode; }
+    void SetCarryNode(PrNode* node) { m_pCarryNode = node; }
+    CThrowableObject* GetThrowable() const { return m_pThrowable.get(); }
     const std::string& GetKitSet() const { return m_strKitSet; }
     float GetCameraScale() const { return m_fCameraScale; }
     float GetRaceScale() const { return m_fRaceScale; }
     bool HasTouchdownFov() const { return m_bHasTouchdownFov; }
+    bool IsDebugAnims() const { return m_bDebugAnims; }
+    bool HasFootTracker() const { return m_bFootTracker; }
     bool IsModelHidden() const { return m_bModelHidden; }
     void HideModel();
     void ShowModel();
+    // 0, 1 or 2 by the model's current speed (1 without a model).
     int GetGaitClass() const;
     void SetAnimSpeedMode(int kind);
-    float GetAnimSpeed() const { return m_fAnimSpeed; }
+    float GetAnimSpeed() const { return m_fAnimationSpeed; }
+    // A looping animation (true without a model; false when it is current).
     bool PlayAnimation(const CAnimSet* animation);
+    // A one-shot animation (false without a model or while it still runs).
     bool PlayActionAnimation(const CAnimSet* animation);
-    bool PlayAnimationByName(const std::string& name);
-    bool PlayOneShotAnimation(const std::string& name, int variant, int32_t blendMs);
     void StartAnimationTimer(const CAnimSet* animation, int32_t startClock);
     void OnAnimationChange(const CAnimSet* animation);
-    void SetAnimationMotionFlag(const CAnimSet* animation);
     void OnAnimationTag(int index, int32_t time);
     void ShowTouchdownProps(bool show);
     const CAnimSet* GetCurrentAnimation() const { return m_pCurrentAnimation; }
     int32_t GetAnimClock() const { return m_iAnimClock; }
     int32_t GetAnimEndTime() const { return m_iAnimEndTime; }
-    void SetAnimEndTime(int32_t time) { m_iAnimEndTime = time; }
     int32_t GetTagTime(int index) const { return index >= 0 && index < 2 ? m_aiTagTime[index] : -1; }
-    void SetTagTime(int index, int32_t time) { if (index >= 0 && index < 2) m_aiTagTime[index] = time; }
+    void SetTagTime(int index, int32_t time) {
+        if (index >= 0 && index < 2) m_aiTagTime[index] = time;
+    }
     bool IsIdleAnimation() const { return m_bIdleAnimation; }
     void SetIdleAnimation(bool idle) { m_bIdleAnimation = idle; }
     int32_t GetCueClock() const { return m_iCueClock; }
     int32_t GetEffectSlot(int slot) const { return slot >= 0 && slot < kEffectSlotCount ? m_aiEffectSlot[slot] : -1; }
     const std::vector<SCharacterEffect>& GetEffects() const { return m_vEffects; }
-    bool IsDebugAnims() const { return m_bDebugAnims; }
-    // Sounds and effects of the character (its cue and effect areas).
+    // Cues and effects of the character (their own areas; true meanwhile).
     virtual bool LoadSounds(const CDBRow* playerType);
     virtual bool UpdateEffects(int32_t dt);
     virtual bool UpdateFootsteps(int32_t dt);
 
-    // Real-time values (copied from the real-time match's "Fight" settings).
+    // ---- real-time values (copied at Init from "Actors/Game/Match/RT/Fight")
     int32_t GetRealTimeClock() const { return m_iRealTimeClock; }
     void SetRealTimeClock(int32_t clock) { m_iRealTimeClock = clock; }
     int32_t GetEngagementClock() const { return m_iEngagementClock; }
@@ -570,39 +422,53 @@ public:
     float GetFightCoeffAgility() const { return m_fFightCoeffAgility; }
     float GetFightCoeffTime() const { return m_fFightCoeffTime; }
 
-    // The real-time flow runs (the match actor's test).
-    static bool IsRealTimeMatch();
+    // ---- deferred orders
+    // Queues a record (emptying the queue first unless `behind`).
+    void QueueDeferred(const CNetCommand& command, bool behind);
+    size_t GetDeferredCount() const { return m_deferred.size(); }
+    void AddPendingCommand(const CNetCommand& command) { m_deferred.push_back(command); }
+    const CNetCommand& GetLastSentCommand() const { return m_LastSentCommand; }
+    // Takes the oldest record (kept as the last sent) and executes it with
+    // the deferred flag; false when the queue is empty or no command manager
+    // exists.
+    bool ExecuteNextDeferred();
 
-    // =====================================================================
-    // State entry operations (defined with the states they create)
-    // =====================================================================
-    bool ChangeStateIdle();
-    bool PostChangeStateIdle(bool deferred = false);
+    // ========================================================================
+    // Injuries, the crowd, healing and the questions' tests
+    // (ActorCharacterAftermath.cpp; least bodies until their states land)
+    // ========================================================================
+    void ApplyCasualty(int casualtyIndex);
+    void ApplyCrowdInjury(float value);
+    void CommitPendingInjury();
+    void PlaceAtZoneSpot();
+    bool IsAtMoveOutPoint() const;
+    bool CanGazeNow() const;
+    bool CanUseSkill80Now() const;
+    void CollectGazeTargets(std::vector<CActorCharacter*>& out) const;
+    void GetCommandCells(std::vector<CCell*>& out) const;
+    void PlayInjuryCue(int injuryResult);
+
+    // ========================================================================
+    // Rule computations of later actions (ActorCharacterRules.cpp; neutral
+    // answers until their actions land)
+    // ========================================================================
+    bool CanPassWhileBusy() const;
+    bool IsMarkedByOpponent(const CActorCharacter* except) const;
+    int CountAssists(const CCell* cell) const;
+
+    // ========================================================================
+    // Entry operations of the states still to come (defined with them)
+    // ========================================================================
     bool ChangeStateIsOutOfField();
-    bool PostChangeStateIsOutOfField(bool deferred = false);
     bool ChangeStateMoveRT();
     bool PushStateMoveTT();
     bool PushStateMoveRT();
     bool PostChangeStateMoveTT(bool deferred = false);
     bool PostPushStateMove(bool deferred = false);
-    bool PushStateActionOnMoveRT();
-    bool ChangeStateActionOnMoveRT();
-    bool PostChangeStateActionOnMoveTT(bool deferred = false);
-    bool PostPushStateActionOnMoveTT(bool deferred = false);
     bool ChangeStateActionOnTarget();
-    bool PushStateActionOnTarget();
     bool PushStateActionOnTargetRT();
     bool PushStateActionOnTargetTT();
-    bool PostChangeStateActionOnTarget(bool deferred = false);
-    bool ChangeStateWaitAction();
-    bool PushStateWaitAction();
-    bool PostChangeStateWaitAction(bool deferred = false);
-    bool PostPushStateWaitAction(bool deferred = false);
-    bool PushStateChangeBlockToMove();
     bool PushStateLeap();
-    bool PushStateTackle();
-    bool PushStateTripUp();
-    bool PushStateStopByArmorThrowing();
     bool PushStateStandingUp();
     bool PostChangeStateStandingUp(bool deferred = false);
     bool PostPushStateStandingUp(bool deferred = false);
@@ -620,118 +486,383 @@ public:
     bool PostChangeStateTeleportOutByReferee(bool deferred = false);
     bool PostChangeStateTeleportVampireDidntFeed(bool deferred = false);
     bool PostChangeStateTeleportHealedOnField(bool deferred = false);
+
+    // ========================================================================
+    // State machine side: state entry, orders, the idle state's operations.
+    // ========================================================================
+
+    // ---- state entry
+    // The four forms of entering a state: immediate change or push (the new
+    // state's Init and Enter run inside the call), queued change or push (a
+    // command of the character's machine builds the state when it runs;
+    // deferred: on the deferred queue, served once the stack is empty).
+    enum class EStateEntry : uint8_t { Change, Push, PostChange, PostPush };
+    // Enters the state the factory builds. An immediate form whose factory
+    // gives no state is refused: logged ("Could not create state in " +
+    // machine), false, nothing changed; a queued one fails when its command
+    // runs.
+    bool EnterState(Sdk::StateFactory factory, EStateEntry form, bool deferred = false);
+    template <class T>
+    bool ChangeStateTo() { return EnterState(&Sdk::CStateMachine::CreateState<T>, EStateEntry::Change); }
+    template <class T>
+    bool PushStateTo() { return EnterState(&Sdk::CStateMachine::CreateState<T>, EStateEntry::Push); }
+    template <class T>
+    bool PostChangeStateTo(bool deferred = false) {
+        return EnterState(&Sdk::CStateMachine::CreateState<T>, EStateEntry::PostChange, deferred);
+    }
+    template <class T>
+    bool PostPushStateTo(bool deferred = false) {
+        return EnterState(&Sdk::CStateMachine::CreateState<T>, EStateEntry::PostPush, deferred);
+    }
+    // The running match is real-time (false outside a match).
+    static bool IsRealTimeMatch();
+    // The factory of the form of the running flow (RT in a real-time match,
+    // TT otherwise), chosen now: a queued entry keeps the flow of the moment
+    // it was posted.
+    template <class TT, class RT>
+    static Sdk::StateFactory GetFlowFactory() {
+        return IsRealTimeMatch() ? &Sdk::CStateMachine::CreateState<RT> : &Sdk::CStateMachine::CreateState<TT>;
+    }
+    template <class TT, class RT>
+    bool EnterFlowState(EStateEntry form, bool deferred = false) {
+        return EnterState(GetFlowFactory<TT, RT>(), form, deferred);
+    }
+
+    bool ChangeStateIdle();
+    bool PostChangeStateIdle(bool deferred = false);
+    bool PushStateWaitAction();
+    bool ChangeStateWaitAction();
+    bool PostPushStateWaitAction(bool deferred = false);
+    bool PostChangeStateWaitAction(bool deferred = false);
+    bool PushStateChangeBlockToMove();
+    bool PostPushStateActionOnMoveTT(bool deferred = false);
+    bool PostChangeStateActionOnMoveTT(bool deferred = false);
+    bool PushStateActionOnMoveRT();
+    bool ChangeStateActionOnMoveRT();
+    // TT or RT by the flow.
+    bool PushStateActionOnTarget();
+    bool PostChangeStateActionOnTarget(bool deferred = false);
+
+    // ---- orders
+    // The order to go to a cell: refused while the scenario hook
+    // "DisableActionGoto" is on, and by the rules of the order (see
+    // docs/characters.md); turn-based: a queued push of the action on move
+    // (queued change for a knocked-down character); real-time: an immediate
+    // push or change, or a pending command while the character is busy.
+    void MoveToCell(CCell* cell);
+    // The action-on-target command: launches at once in the real-time flow
+    // or when a target is stored already; else the order waits for the end
+    // of the planned path. value: the command's last byte (kept as given).
+    void RequestActionOnTarget(CActorCharacter* target, uint8_t kind, CCell* cell, uint8_t value = 0);
+    // Launches an order on a target (kind 0: ChooseActionKind); silent
+    // refusals.
+    void LaunchActionOnTarget(CActorCharacter* target, int32_t kind, CCell* cell);
+    // The order that sends a bewitched character against a team-mate.
+    void OrderOnTeamMate(CActorCharacter* mate);
+    void ActOnTeamMate(CActorCharacter* mate) { OrderOnTeamMate(mate); }
+    // Runs the order that ends the complete planned path (24 move, 26 action
+    // on target, 28 action on a team-mate, 30 pass at a cell).
+    void ExecutePathOrder();
+    // Stores the order that ends the planned path (turn-based).
+    void SetPendingOrder(CActorCharacter* target, int32_t kind, CCell* cell);
+    CActorCharacter* GetPendingTarget() const { return m_pPendingTarget; }
+    int32_t GetPendingActionKind() const { return m_iPendingActionKind; }
+    CCell* GetPendingCell() const { return m_pPendingCell; }
+    // The action kind an order on that target means, 0 for none.
+    int32_t ChooseActionKind(const CActorCharacter* target) const;
+    // Real-time: tries to leave the fight the character or its action target
+    // is in (draws from the match generator).
+    void TryDisengage();
+    // The character's side waits in the pass-block choice of a turn-based
+    // match, during which characters may still act.
+    bool IsWaitingForAction() const;
+    // The rule tests of the orders.
+    bool CanPassTo(const CActorCharacter* target) const;
+    bool CanHandOffTo(const CActorCharacter* target) const;
+    bool CanThrowTeamMate(const CActorCharacter* target) const;
+    bool CanBlock(const CActorCharacter* target) const;
+    bool CanFoul(const CActorCharacter* target) const;
+    bool CanPushWithBallAndChain(const CActorCharacter* target) const;
+
+    // ---- the idle state's operations
+    // When the current state is Idle and exerts its zone: adds (true) or
+    // removes (false) the zone around the occupied cell.
+    void UpdateIdleTackleZone(bool add);
+    // Puts the character on a free cell without walking (the idle zone moves
+    // with it); false (nothing changed) for a null or occupied cell.
+    bool PlaceOnCell(CCell* cell);
+    // Hands the first pending command to the command layer; false when the
+    // list is empty.
+    bool SendNextPendingCommand() { return ExecuteNextDeferred(); }
+    // Forgets the orders waiting to be executed.
+    void ClearPendingList() { m_deferred.clear(); }
+    const std::deque<CNetCommand>& GetPendingCommands() const { return m_deferred; }
+
+    // ==== dice engine: roll entries and the rule computations of the rolls
+    // (dodge, armour, injury, casualty, leap, land, jump-up, knock-down,
+    // re-roll spending), in ActorCharacterDice.cpp.
+    // The character through which roll computations are made (itself by
+    // default; a state sets it before pushing a roll about another character).
+    CActorCharacter* GetRulesSubject() const { return m_pRulesSubject != nullptr ? m_pRulesSubject : const_cast<CActorCharacter*>(this); }
+    void SetRulesSubject(CActorCharacter* subject) { m_pRulesSubject = subject; }
+    // Immediate pushes of the dice-throw states and of the falls.
+    bool PushStateThrowDicePro();
+    bool PushStateThrowDiceDodge();
     bool PushStateThrowDiceArmor();
     bool PushStateThrowDiceInjury();
     bool PushStateThrowDiceCasualties();
-    bool PostPushStateThrowDiceCasualties(bool deferred = false);
-    bool PushStateThrowDiceDodge();
-    bool PushStateThrowDicePro();
+    bool PostPushStateThrowDiceCasualties();
     bool PushStateThrowDiceLeap();
     bool PushStateThrowDiceLand();
     bool PushStateThrowDiceJumpUp();
     bool PushStateThrowDiceStandUp();
     bool PushStateThrowDiceTripUp();
     bool PushStateThrowDiceLaunchCharacter();
+    bool PushStateTackle();
+    bool PushStateTripUp();
+    bool PushStateStopByArmorThrowing();
+    // The question asks that diver.
+    bool PushStateChooseUseDivingTackle(CActorCharacter* candidate = nullptr);
+    // A skill's value (percentage scale for the tests, signed modifiers); 0 when absent.
+    float GetSkillValue(int32_t id) const;
+    // Dodge of this character (the mover) with a tackler: the required value,
+    // the modifier sum (text: the detail text; tackleZoneOut/skillOut, when
+    // both given, the second outputs) and the test (0 success, 1 failure).
+    float GetDodgeRequiredValue(const CActorCharacter* tackler) const;
+    float GetDodgeModifiers(const CActorCharacter* tackler, int detail, std::string* text = nullptr,
+                            float* tackleZoneOut = nullptr, float* skillOut = nullptr) const;
+    int DodgeTest(float value, const CActorCharacter* tackler) const;
+    // Armour: the threshold on the two-dice chance scale and the evaluation
+    // (0 holds, 1 broken, 2 holds under the chainsaw rule).
+    float GetArmourThreshold() const;
+    int EvaluateArmour(float value) const;
+    // Injury total -> 0 stunned, 1 knocked out, 2 casualty.
+    int EvaluateInjury(float total, bool allowSkills);
+    // Index into the match's casualty table of a casualty die.
+    int GetCasualtyIndex(float value) const;
+    // Agility-type kinds of a move: target, modifiers, test (0 success, 1 failure).
+    float GetLeapTarget() const;
+    float GetLeapModifiers(int detail, std::string* text = nullptr) const;
+    int TestLeap(float value) const;
+    float GetLandTarget() const;
+    float GetLandModifiers(int detail, std::string* text = nullptr) const;
+    int TestLand(float value) const;
+    float GetJumpUpTarget() const;
+    float GetJumpUpModifiers(int detail, std::string* text = nullptr) const;
+    int TestJumpUp(float value) const;
+    // Knock-down after armour and injury results (armour 2: nothing).
+    void KnockDown(CActorCharacter* cause, int armourResult, int injuryResult, bool turnover);
+    // Applies an injury result (0 stunned, 1 knocked out, 2 casualty).
+    void ApplyInjury(CActorCharacter* cause, int injuryResult, bool byOpponent, bool turnover);
+    void DropHeldObject();
+    void AddInflictedTackle();
+    void AddSustainedTackle();
+    // Team re-roll spending: turn-based the team's count, real-time the mark.
+    void SpendTeamReroll();
+    void SpendTeamRerollTT();
+    void SpendReRollMark();
+    // The re-roll mark of the real-time flow.
+    bool IsReRollMarked() const { return m_bReRollMarked; }
+    void SetReRollMarked(bool on) { m_bReRollMarked = on; }
+    // Added to the character's injury rolls.
+    int8_t GetInjuryModifier() const { return m_iInjuryModifier; }
+    void SetInjuryModifier(int8_t modifier) { m_iInjuryModifier = modifier; }
+    // Tackle statistics of the match.
+    int32_t GetInflictedTackles() const { return m_iInflictedTackles; }
+    int32_t GetSustainedTackles() const { return m_iSustainedTackles; }
+    // ==== end of the dice engine block
+
+    // ======================================================================
+    // Movement and path following (ActorCharacterMove.cpp): cells, the
+    // planned path and its search, walking towards points, turning, and the
+    // squares left to move.
+    // ======================================================================
+    // The character's position object: created with the character, so that
+    // positions exist headless; the model's loading binds its node.
+    CInterpolatedObject* GetInterpolatedObject() const { return m_pInterpolated.get(); }
+
+    // Links the character and the cell (one occupant per cell): a cell that
+    // holds another character is left alone; otherwise the previous cell's
+    // link is cleared when it points at this character and the new cell
+    // gets the character. Null unlinks.
+    void SetOccupiedCell(CCell* cell);
+    // Cells of the planned path when it holds any, else the path finder's
+    // path length.
+    int GetPathLength() const;
+    // The lockstep move command (25): the cell at that index of the planned
+    // path; an order type other than 25 becomes the path's order type. A
+    // complete path runs its order or is announced (see the move docs).
+    void AddPathCell(CCell* cell, uint8_t index, int32_t orderType);
+    // m_vPath[index] = cell, the vector growing with null entries.
+    void SetPathCell(uint8_t index, CCell* cell);
+    // Empties the path, resets the path finder, order type 25 (none), no
+    // pending action kind.
+    void ClearPath();
+    // Removes the leading path cells equal to the occupied cell and makes
+    // m_pNextPathCell the first cell left.
+    void AdvancePathStart();
+    // The position lies within 0.001 of the cell's centre.
+    bool IsAtCell(const CCell* cell) const;
+    // The wanted facing differs from the facing by more than 0.001 radians.
+    bool NeedsTurn() const;
+    // Ends the movement on the occupied cell (destination, next path cell and
+    // waypoint = the cell, no action target, stopped, not following, path
+    // cleared, a search from the cell to itself started).
+    void StopWhereItStands();
+    // Starts a requested search and runs at most maxSteps search steps.
+    void RunPathSearch(int maxSteps);
+    // Squares left to move this turn (never below 0).
+    uint16_t GetRemainingMoves() const override;
+    uint8_t GetRemainingMovesWithGoingForIt() const;
+    // 2 in the turn-based flow, 1 in the real-time flow.
+    int GetMaxGoingForIt() const;
+    bool CanGoForIt() const;
+    // The going-for-it command: switches going for it on (off under the
+    // scenario hook DisableGoForIt).
+    void ActivateGoingForIt();
+    // m_fBaseSpeed x the four speed factors.
+    float GetCurrentSpeed() const;
+    // Wanted facing - facing, brought into (-pi, pi].
+    float GetTurnDelta() const;
+    // m_fOrientation = fmod(angle + 2 pi, 2 pi); the position object gets the
+    // angle as given.
+    void SetOrientation(float angle);
+    // Next to a cell held by another character, or next to the ball's cell
+    // when this character does not carry the ball.
+    bool IsStopCell(const CCell* cell) const;
+    // Occupies the next path cell when the position is strictly nearer to its
+    // centre than to the occupied cell's (the left cell in m_pPreviousCell).
+    void TakeOverNearerCell();
+    // Per-frame walking (false: no position object or no point).
+    virtual bool MoveTowardsPoint(int32_t dt, const float* point);
+    virtual bool MoveTowardsWaypoint(int32_t dt);
+    virtual bool MoveTowardsCell(int32_t dt);
+    virtual bool UpdateOrientation(int32_t dt);
+    virtual bool FollowPath(int32_t dt);
+    // The wanted facing (the idle state's rule; a least form faces the
+    // look-at cell or point: ActorCharacterFacing.cpp).
+    void ComputeWantedFacing();
+    // The run speed of a movement allowance E (percentage scale): linear in
+    // E over [8.33, 100] between MinCharacterSpeed and MaxCharacterSpeed.
+    static float ComputeRunSpeed(float allowance, float minSpeed, float maxSpeed);
+    // The line test of the waypoint choice (see FollowPath).
+    static bool PassesLineTest(const CCell* occupied, const CCell* next, const CCell* candidate);
+    // The movement allowance on the percentage scale (movement + bonuses).
+    float GetMovementAllowance() const;
+    // Status reads of the movement (the status record's following and
+    // bewitched flags; the held object's flight).
+    bool IsFollowingForMoves() const;
+    void SetFollowingForMoves(bool on);
+    bool IsBewitchedForMoves() const;
+    bool IsHeldObjectInFlightForMoves() const;
+
+    CCell* m_pNextPathCell = nullptr;
+    CCell* m_pPreviousCell = nullptr;
+    CCell* m_pDestinationCell = nullptr;
+    CCell* m_pWaypointCell = nullptr;
+    CCell* m_pLookAtCell = nullptr;
+    // The look-at point used when no look-at cell is set (walk-outs).
+    bool m_bHasLookAtPoint = false;
+    float m_afLookAtPoint[2] = {0.0f, 0.0f};
+    std::unique_ptr<CPathFinderCharacter> m_pPathFinder;
+    bool m_bPathSearchRequested = false;
+    bool m_bPathSearchRunning = false;
+    int32_t m_iPathSearchResult = 0;
+    std::vector<CCell*> m_vPath;
+    int32_t m_iPathOrderType = 25;
+    uint8_t m_uiSquaresMoved = 0;
+    bool m_bStopped = false;
+    float m_fBaseSpeed = 0.0f;
+    float m_afSpeedFactor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float m_fRunSpeed = 0.0f;
+    float m_fTurnSpeed = 0.0f;
+    float m_fOrientation = 0.0f;
+    float m_fTargetOrientation = 0.0f;
+    // The model's animation speed (1.0 normally; runs use speed / 3).
+    float m_fAnimationSpeed = 1.0f;
+    // ======================================================================
+
 
 private:
+    CActorCharacter* m_pPendingTarget = nullptr;
+    int32_t m_iPendingActionKind = 0;
+    CCell* m_pPendingCell = nullptr;
+
+    // ========================================================================
     void RecordOrder(int32_t type, CCell* cell, CActorCharacter* target, uint8_t v1, uint8_t v2);
-    // Every field back to its constructed value (Release and the constructor).
-    void ResetFields();
     bool InitComponents(const CActorCharacterInit& init, std::string& loadText);
     void ReleaseComponents();
+    // Every field Release hands back returns to its constructed value.
+    void ResetFields();
 
     // ---- identity and team
-    uint8_t m_uiNumber = 0;
     CActorTeam* m_pTeam = nullptr;
+    uint8_t m_uNumber = 0;
     int32_t m_iId = 0;
     int32_t m_iPlayerTypeId = 0;
     int32_t m_iRaceId = 0;
     int32_t m_iModelRaceId = 0;
     bool m_bStar = false;
-    // The character data: name, characteristics (percentage scale) and bonuses.
-    CCharacteristics m_data;
     std::string m_strPositionName;
     int32_t m_iTypeRowId = 0;
     int32_t m_iLevel = 0;
     int32_t m_iValue = 0;
     int32_t m_iShirtNumber = 0;
     const CMatchPlayer* m_pMatchPlayer = nullptr;
-    // The status record (always present; Init starts it afresh).
+    // The character data: name, number and characteristics (percentage scale).
+    CCharacteristics m_characteristics;
     mutable CCharacterStatus m_status;
-    std::unique_ptr<CCharacterStatistics> m_pStatistics;
     CSkillsManager* m_pSkills = nullptr;
-    bool m_bOwnsSkills = false;
-    CCharacteristicsManager* m_pCharacteristics = nullptr;
-    CGoingForIt* m_pGoingForIt = nullptr;
+    std::unique_ptr<CSkillsManager> m_pOwnedSkills;
+    std::unique_ptr<CCharacteristicsManager> m_pCharacteristicsManager;
+    std::unique_ptr<CGoingForIt> m_pGoingForIt;
+    std::unique_ptr<CCharacterStatistics> m_pStatistics;
     std::unique_ptr<CCharacterRealTimeData> m_pRealTimeData;
-    CActorCharacter* m_pRulesSubject = this;
 
-    // ---- pitch, path and movement
-    int32_t m_iZone = 0;
+    // ---- pitch and turn
     CCell* m_pCell = nullptr;
-    CCell* m_pNextPathCell = nullptr;
-    CCell* m_pPreviousCell = nullptr;
-    CCell* m_pDestinationCell = nullptr;
-    CCell* m_pWaypointCell = nullptr;
-    CCell* m_pLookAtCell = nullptr;
-    CPathFinderCharacter* m_pPathFinder = nullptr;
-    bool m_bPathSearchRequested = false;
-    bool m_bPathSearchRunning = false;
-    int32_t m_iPathSearchResult = 0;
-    std::vector<CCell*> m_vPath;
-    int32_t m_iPathOrderType = ORDER_NONE;
-    CCell* m_pOrderCell = nullptr;
-    int32_t m_iPendingActionKind = 0;
-    CActorCharacter* m_pPendingTarget = nullptr;
-    CCell* m_pPendingCell = nullptr;
+    int32_t m_iZone = 0;
+    CCell* m_pTargetCell = nullptr;
+    CActorCharacter* m_pTargetCharacter = nullptr;
+    CActorCharacter* m_pLastTarget = nullptr;
     bool m_bPassAtCellKept = false;
     int32_t m_iCurrentActionKind = 0;
     int32_t m_iLastPassResult = -1;
-    CActorCharacter* m_pActionTarget = nullptr;
-    CActorCharacter* m_pLastTarget = nullptr;
-    uint8_t m_uiSquaresMoved = 0;
     int32_t m_iFirstTurnToAct = -1;
     uint32_t m_uiActionFlags = 0;
     bool m_bHeld = false;
     CActorCharacter* m_pHeldCharacter = nullptr;
     CCell* m_pHeldFromCell = nullptr;
     bool m_bActionLocked = false;
-    bool m_bReRollMarked = false;
     CActorCharacter* m_pLinkedCharacter = nullptr;
     int32_t m_iLinkCountdown = 0;
     CActorCharacter* m_pTentacleHolder = nullptr;
     CActorCharacter* m_pShadowingOpponent = nullptr;
-    bool m_bStopped = false;
     int32_t m_iBallReactionMode = BALL_REACTED;
     uint8_t m_uiBallChaseMark = 0;
-    int8_t m_iInjuryModifier = 0;
     bool m_bIgorMark = false;
     bool m_bRezavLustMark = false;
-    CNetCommand m_LastSentCommand;
-    std::deque<CNetCommand> m_PendingCommands;
     uint8_t m_auTurnCounters[kCounterBytes] = {};
-    bool m_bGoingForItOn = false;
-    CCell* m_apPassCells[2] = {nullptr, nullptr};
-
-    // ---- speed and orientation
-    float m_fBaseSpeed = 0.0f;
-    float m_afSpeedFactor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    float m_fRunSpeed = 0.0f;
-    float m_fAnimSpeed = 1.0f;
-    float m_fTurnSpeed = 0.0f;
-    float m_fOrientation = 0.0f;
-    float m_fTargetOrientation = 0.0f;
-    float m_afPosition[2] = {0.0f, 0.0f};
     float m_fValueA = 0.0f;
     float m_afModifiers[kModifierCount] = {};
+    bool m_bGoingForIt = false;
+    CCell* m_apPassCells[2] = {nullptr, nullptr};
+    int32_t m_iPendingOrderType = -1;
+    int32_t m_iLastOrderType = -1;
+    CCell* m_pLastOrderCell = nullptr;
+    CActorCharacter* m_pLastOrderTarget = nullptr;
+    uint8_t m_auLastOrderValues[2] = {0, 0};
+    int m_iOrderCount = 0;
+    std::deque<CNetCommand> m_deferred;
+    CNetCommand m_LastSentCommand;
 
     // ---- presentation
-    CCharacter3D* m_pModel = nullptr;
-    bool m_bOwnsModel = false;
     bool m_bHasModel = false;
-    CInterpolatedObject* m_pInterpolated = nullptr;
-    CThrowableObject* m_pThrowable = nullptr;
-    PrNode* m_pBallNode = nullptr;
+    CCharacter3D* m_p3DObject = nullptr;
+    // The model Load3D built (m_p3DObject then points at it).
+    std::unique_ptr<CCharacter3D> m_pOwnedModel;
+    std::unique_ptr<CThrowableObject> m_pThrowable;
+    PrNode* m_pCarryNode = nullptr;
     std::string m_strKitSet;
     float m_fCameraScale = 1.0f;
     float m_fRaceScale = 0.0f;
@@ -748,7 +879,6 @@ private:
     bool m_bIdleAnimation = false;
     bool m_bModelHidden = true;
     int32_t m_iFloatingTextDelay = 0;
-    bool m_bCatchAnimPlaying = false;
 
     // ---- real-time values
     int32_t m_iRealTimeClock = 0;
@@ -759,13 +889,13 @@ private:
     float m_fFightCoeffAgility = 0.0f;
     float m_fFightCoeffTime = 0.0f;
     int32_t m_iEngagementClock = 0;
-
-    // ---- the command layer's record of the last order
-    int32_t m_iLastOrderType = -1;
-    CCell* m_pLastOrderCell = nullptr;
-    CActorCharacter* m_pLastOrderTarget = nullptr;
-    uint8_t m_auLastOrderValues[2] = {0, 0};
-    int m_iOrderCount = 0;
+    // dice engine block
+    CActorCharacter* m_pRulesSubject = nullptr;
+    bool m_bReRollMarked = false;
+    int8_t m_iInjuryModifier = 0;
+    int32_t m_iInflictedTackles = 0;
+    int32_t m_iSustainedTackles = 0;
+    std::unique_ptr<CInterpolatedObject> m_pInterpolated;
 };
 
 } // namespace KR

@@ -4,7 +4,6 @@
 
 namespace KR {
 
-void CActorCharacter::ApplyInjury(CActorCharacter* /*cause*/, int /*injuryResult*/, bool /*byOpponent*/, bool /*turnover*/) {}
 void CActorCharacter::ApplyCasualty(int /*casualtyIndex*/) {}
 void CActorCharacter::ApplyCrowdInjury(float /*value*/) {}
 void CActorCharacter::CommitPendingInjury() { m_pendingInjury = SPendingInjury(); }
