@@ -11,6 +11,7 @@
 #include "game/Game/Actors/Camera/ActorCamera.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
 #include "game/Game/Actors/Character/StateCharacter.h"
+#include "game/Game/Actors/Character/StateCharacterThrowDice.h"
 #include "game/Game/Actors/Character/StateMsgCharacter.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/GameCenter/ActorGameCenter.h"
@@ -296,8 +297,9 @@ bool CNetCommandManager::Execute(const CNetCommand& r) {
         auto* dice = NetCurrentStateAs<CStateCharacterThrowDice>(ch);
         if (dice == nullptr) return true;
         if (type == NetCmdDiceChoice) dice->ChooseResult(b6);
-        if (type == NetCmdTeamReRoll) dice->Reroll(false);
-        if (type == NetCmdSkillReRoll) dice->Reroll(true);
+        // 20 takes the team re-roll, 21 Pro.
+        if (type == NetCmdTeamReRoll) dice->AcceptReroll(false);
+        if (type == NetCmdSkillReRoll) dice->AcceptReroll(true);
         if (type == NetCmdNoReRoll) dice->DeclineReroll();
         return true;
     }

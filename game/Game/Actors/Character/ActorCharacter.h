@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "Sdk/App/StateMachine/StateMachine.h"
@@ -142,8 +143,7 @@ public:
     // when the queue is empty or no command manager exists.
     bool ExecuteNextDeferred();
 
-    // ========================================================================
-    // State machine side: state entry, orders, the idle state's operations.
+    // =================================================================    // State machine side: state entry, orders, the idle state's operations.
     // ========================================================================
 
     // ---- state entry
@@ -252,6 +252,80 @@ public:
     // Forgets the orders waiting to be executed.
     void ClearPendingList() { m_deferred.clear(); }
 
+    // ==== dice engine: roll entries and the rule computations of the rolls
+    // (dodge, armour, injury, casualty, leap, land, jump-up, knock-down,
+    // re-roll spending), in ActorCharacterDice.cpp.
+    // The character through which roll computations are made (itself by
+    // default; a state sets it before pushing a roll about another character).
+    CActorCharacter* GetRulesSubject() const { return m_pRulesSubject != nullptr ? m_pRulesSubject : const_cast<CActorCharacter*>(this); }
+    void SetRulesSubject(CActorCharacter* subject) { m_pRulesSubject = subject; }
+    // Immediate pushes of the dice-throw states and of the falls.
+    bool PushStateThrowDicePro();
+    bool PushStateThrowDiceDodge();
+    bool PushStateThrowDiceArmor();
+    bool PushStateThrowDiceInjury();
+    bool PushStateThrowDiceCasualties();
+    bool PostPushStateThrowDiceCasualties();
+    bool PushStateThrowDiceLeap();
+    bool PushStateThrowDiceLand();
+    bool PushStateThrowDiceJumpUp();
+    bool PushStateThrowDiceStandUp();
+    bool PushStateThrowDiceTripUp();
+    bool PushStateThrowDiceLaunchCharacter();
+    bool PushStateTackle();
+    bool PushStateTripUp();
+    bool PushStateStopByArmorThrowing();
+    // The question asks that diver.
+    bool PushStateChooseUseDivingTackle(CActorCharacter* candidate = nullptr);
+    // A skill's value (percentage scale for the tests, signed modifiers); 0 when absent.
+    float GetSkillValue(int32_t id) const;
+    // Dodge of this character (the mover) with a tackler: the required value,
+    // the modifier sum (text: the detail text; tackleZoneOut/skillOut, when
+    // both given, the second outputs) and the test (0 success, 1 failure).
+    float GetDodgeRequiredValue(const CActorCharacter* tackler) const;
+    float GetDodgeModifiers(const CActorCharacter* tackler, int detail, std::string* text = nullptr,
+                            float* tackleZoneOut = nullptr, float* skillOut = nullptr) const;
+    int DodgeTest(float value, const CActorCharacter* tackler) const;
+    // Armour: the threshold on the two-dice chance scale and the evaluation
+    // (0 holds, 1 broken, 2 holds under the chainsaw rule).
+    float GetArmourThreshold() const;
+    int EvaluateArmour(float value) const;
+    // Injury total -> 0 stunned, 1 knocked out, 2 casualty.
+    int EvaluateInjury(float total, bool allowSkills);
+    // Index into the match's casualty table of a casualty die.
+    int GetCasualtyIndex(float value) const;
+    // Agility-type kinds of a move: target, modifiers, test (0 success, 1 failure).
+    float GetLeapTarget() const;
+    float GetLeapModifiers(int detail, std::string* text = nullptr) const;
+    int TestLeap(float value) const;
+    float GetLandTarget() const;
+    float GetLandModifiers(int detail, std::string* text = nullptr) const;
+    int TestLand(float value) const;
+    float GetJumpUpTarget() const;
+    float GetJumpUpModifiers(int detail, std::string* text = nullptr) const;
+    int TestJumpUp(float value) const;
+    // Knock-down after armour and injury results (armour 2: nothing).
+    void KnockDown(CActorCharacter* cause, int armourResult, int injuryResult, bool turnover);
+    // Applies an injury result (0 stunned, 1 knocked out, 2 casualty).
+    void ApplyInjury(CActorCharacter* cause, int injuryResult, bool byOpponent, bool turnover);
+    void DropHeldObject();
+    void AddInflictedTackle();
+    void AddSustainedTackle();
+    // Team re-roll spending: turn-based the team's count, real-time the mark.
+    void SpendTeamReroll();
+    void SpendTeamRerollTT();
+    void SpendReRollMark();
+    // The re-roll mark of the real-time flow.
+    bool IsReRollMarked() const { return m_bReRollMarked; }
+    void SetReRollMarked(bool on) { m_bReRollMarked = on; }
+    // Added to the character's injury rolls.
+    int8_t GetInjuryModifier() const { return m_iInjuryModifier; }
+    void SetInjuryModifier(int8_t modifier) { m_iInjuryModifier = modifier; }
+    // Tackle statistics of the match.
+    int32_t GetInflictedTackles() const { return m_iInflictedTackles; }
+    int32_t GetSustainedTackles() const { return m_iSustainedTackles; }
+    // ==== end of the dice engine block
+
 private:
     CActorCharacter* m_pPendingTarget = nullptr;
     int32_t m_iPendingActionKind = 0;
@@ -291,6 +365,12 @@ private:
     std::deque<CNetCommand> m_deferred;
     CCharacter3D* m_p3DObject = nullptr;
     PrNode* m_pCarryNode = nullptr;
+    // dice engine block
+    CActorCharacter* m_pRulesSubject = nullptr;
+    bool m_bReRollMarked = false;
+    int8_t m_iInjuryModifier = 0;
+    int32_t m_iInflictedTackles = 0;
+    int32_t m_iSustainedTackles = 0;
 };
 
 } // namespace KR

@@ -13,7 +13,6 @@ SDK_IMPLEMENT_CLASS(KR::CStateCharacterKnockedDownTT, "CStateCharacterKnockedDow
                     &KR::CStateCharacterKnockedDown::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterKnockedDownRT, "CStateCharacterKnockedDownRT",
                     &KR::CStateCharacterKnockedDown::GetClassDesc())
-SDK_IMPLEMENT_CLASS(KR::CStateCharacterThrowDice, "CStateCharacterThrowDice", &KR::CStateCharacter::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterLaunchBall, "CStateCharacterLaunchBall", &KR::CStateCharacter::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterPilingOn, "CStateCharacterPilingOn", &KR::CStateCharacter::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterPilingOnTT, "CStateCharacterPilingOnTT", &KR::CStateCharacterPilingOn::GetClassDesc())
@@ -34,12 +33,6 @@ CStateCharacter::~CStateCharacter() = default;
 
 CActorCharacter* CStateCharacter::GetCharacter() const {
     return dynamic_cast<CActorCharacter*>(GetOwner());
-}
-
-void CStateCharacterThrowDice::FinishOptionalSkills(uint8_t side) {
-    if (side > 1 || m_abSideDone[side]) return;
-    m_abSideDone[side] = true;
-    SetAnswer(300 + side);
 }
 
 void CStateCharacterChooseAndPop::Answer(uint8_t value) {

@@ -126,24 +126,7 @@ public:
     bool Update(int32_t dt) override;
 };
 
-class CStateCharacterThrowDice : public CStateCharacter {
-    SDK_DECLARE_CLASS(CStateCharacterThrowDice)
-public:
-    void ChooseResult(uint8_t choice) { SetAnswer(choice); }
-    // Re-roll with the character's skill (true) or a team re-roll (false).
-    void Reroll(bool useSkill) { m_iReroll = useSkill ? 1 : 0; SetAnswer(100 + m_iReroll); }
-    void DeclineReroll() { m_bDeclined = true; SetAnswer(200); }
-    // Once per side (0 or 1).
-    void FinishOptionalSkills(uint8_t side);
-    int32_t GetReroll() const { return m_iReroll; }
-    bool IsDeclined() const { return m_bDeclined; }
-    bool IsSideDone(uint8_t side) const { return side < 2 && m_abSideDone[side]; }
-
-private:
-    int32_t m_iReroll = -1;
-    bool m_bDeclined = false;
-    bool m_abSideDone[2] = {false, false};
-};
+// The dice-throw states: StateCharacterThrowDice.h.
 
 class CStateCharacterLaunchBall : public CStateCharacter {
     SDK_DECLARE_CLASS(CStateCharacterLaunchBall)
@@ -173,6 +156,15 @@ class CStateCharacterChooseUseDivingTackle : public CStateCharacter {
     SDK_DECLARE_CLASS(CStateCharacterChooseUseDivingTackle)
 public:
     void Answer(uint8_t use) { SetAnswer(use); }
+    // The dodge roll asks this diver (answer 1: it dives).
+    void SetCandidate(CActorCharacter* diver) { m_pCandidate = diver; }
+    CActorCharacter* GetCandidate() const { return m_pCandidate; }
+    // The diver may dive on the dodger: an opponent that stands and can use
+    // DivingTackle (34).
+    static bool IsEligible(const CActorCharacter* diver, const CActorCharacter* dodger);
+
+private:
+    CActorCharacter* m_pCandidate = nullptr;
 };
 
 // A blitzer that may not block after its blood-lust roll: its player team is

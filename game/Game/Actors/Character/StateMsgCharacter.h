@@ -51,6 +51,8 @@ KR_DECLARE_ARGS_MSG(CStateMsgCharacterAggressivityChanged, CStateMsgCharacterArg
 KR_DECLARE_ARGS_MSG(CStateMsgFouledCharacter, CStateMsgCharacterArgs)
 KR_DECLARE_ARGS_MSG(CStateMsgMovedCharacter, CStateMsgCharacterArgs)
 KR_DECLARE_ARGS_MSG(CStateMsgCharacterDodge, CStateMsgCharacterArgs)
+// The mover whose dodge failed (dice engine).
+KR_DECLARE_ARGS_MSG(CStateMsgCharacterTurnoverDodge, CStateMsgCharacterArgs)
 KR_DECLARE_ARGS_MSG(CStateMsgCharacterPickBall, CStateMsgCharacterArgs)
 KR_DECLARE_ARGS_MSG(CStateMsgCharacterObjectPicked, CStateMsgCharacterArgs)
 // A pass was caught: the catcher is the message's character.
@@ -65,8 +67,6 @@ KR_DECLARE_ARGS_MSG(CStateMsgBallCaught, CStateMsgArgs)
 KR_DECLARE_ARGS_MSG(CStateMsgCharacterDie, CStateMsgCharacterArgs)
 // The character (a blocked ball carrier) will dump off the ball.
 KR_DECLARE_ARGS_MSG(CStateMsgCharacterDumpOff, CStateMsgCharacterArgs)
-// A failed dodge of the character ends the turn.
-KR_DECLARE_ARGS_MSG(CStateMsgCharacterTurnoverDodge, CStateMsgCharacterArgs)
 // The character completed a pass / intercepted one / threw the completed
 // long bomb.
 KR_DECLARE_ARGS_MSG(CStateMsgCharacterCompletion, CStateMsgCharacterArgs)
