@@ -404,7 +404,7 @@ bool CNetCommandManager::Execute(const CNetCommand& r) {
         CActorCharacter* candidate = b4 != 0 ? ResolveCharacter(b5, b6) : nullptr;
         if (candidate != nullptr &&
             (candidate->GetCell() == nullptr || candidate->GetZone() != 0 ||
-             candidate->GetStatus()->m_uFlagC != 0 || NetCurrentStateAs<CStateCharacterIdle>(candidate) == nullptr))
+             candidate->GetStatus()->m_bStuntyLightCasualty || NetCurrentStateAs<CStateCharacterIdle>(candidate) == nullptr))
             candidate = nullptr;
         if (candidate != nullptr) EnterWaitAction(candidate);
         CStateMsgCharacterUseMultiBlock message;

@@ -47,8 +47,8 @@ bool CActorCharacter::PushStateThrowDiceInjury() { return PushDiceEngineState<CS
 bool CActorCharacter::PushStateThrowDiceCasualties() {
     return PushDiceEngineState<CStateCharacterThrowDiceCasualties>(*this);
 }
-bool CActorCharacter::PostPushStateThrowDiceCasualties() {
-    return PostPushState<CStateCharacterThrowDiceCasualties>();
+bool CActorCharacter::PostPushStateThrowDiceCasualties(bool deferred) {
+    return PostPushStateTo<CStateCharacterThrowDiceCasualties>(deferred);
 }
 bool CActorCharacter::PushStateThrowDiceLeap() { return PushDiceEngineState<CStateCharacterThrowDiceLeap>(*this); }
 bool CActorCharacter::PushStateThrowDiceLand() { return PushDiceEngineState<CStateCharacterThrowDiceLand>(*this); }
@@ -79,7 +79,6 @@ bool CStateCharacterChooseUseDivingTackle::IsEligible(const CActorCharacter* div
 
 // ---------------------------------------------------------------- skills
 
-float CActorCharacter::GetSkillValue(int32_t id) const { return m_pSkills != nullptr ? m_pSkills->GetBonus(id) : 0.0f; }
 
 // ---------------------------------------------------------------- dodge
 
@@ -87,8 +86,8 @@ float CActorCharacter::GetDodgeRequiredValue(const CActorCharacter* tackler) con
     const bool newer = IsRulesAbove_1_0_1_7();
     if (CDiceLinks::GetDestinationCell(this) == nullptr) return newer ? 100.0f : CStateCharacterThrowDice::GetTopValue();
     const float unit = DiceFaceUnit();
-    float agility = m_characteristics.GetTotalAG();
-    const float strength = m_characteristics.GetTotalST();
+    float agility = m_data.GetTotalAG();
+    const float strength = m_data.GetTotalST();
     if (CanUseSkill(22, true)) {
         if (IsRulesVersionAbove(1, 0, 1, 10)) {
             const int grade = ValueToTenScale(strength);
@@ -193,8 +192,8 @@ int CActorCharacter::DodgeTest(float value, const CActorCharacter* tackler) cons
 // ---------------------------------------------------------------- armour, injury, casualty
 
 float CActorCharacter::GetArmourThreshold() const {
-    const float armour = m_characteristics.m_fBaseAV;
-    const int modifier = static_cast<int>(m_characteristics.m_fBuffAV + m_characteristics.m_fDebuffAV);
+    const float armour = m_data.m_fBaseAV;
+    const int modifier = static_cast<int>(m_data.m_fBuffAV + m_data.m_fDebuffAV);
     const float* table = GetArmourTable();
     int step = 12;
     if (armour < table[2]) {
