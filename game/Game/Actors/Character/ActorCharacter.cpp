@@ -37,6 +37,10 @@ CActorCharacter::~CActorCharacter() {
     ReleaseComponents();
 }
 
+bool CActorCharacter::IsRealTimeMatch() {
+    return GetMatchRulesHost().IsRealTime();
+}
+
 // ---------------------------------------------------------------- identity
 
 int CActorCharacter::GetTeamIndex() const {
@@ -57,6 +61,10 @@ void CActorCharacter::SetSkills(CSkillsManager* skills) {
     if (skills == m_pSkills) return;
     m_pSkills = skills;
     if (m_pOwnedSkills != nullptr && m_pOwnedSkills.get() != skills) m_pOwnedSkills.reset();
+}
+
+float CActorCharacter::GetSkillValue(int32_t id) const {
+    return m_pSkills != nullptr && m_pSkills->HasSkill(id) ? m_pSkills->GetBonus(id) : 0.0f;
 }
 
 void CActorCharacter::SetSkillUsed(int32_t id, bool used) {

@@ -611,7 +611,7 @@ public:
     bool PushStateThrowDiceArmor();
     bool PushStateThrowDiceInjury();
     bool PushStateThrowDiceCasualties();
-    bool PostPushStateThrowDiceCasualties();
+    bool PostPushStateThrowDiceCasualties(bool deferred = false);
     bool PushStateThrowDiceLeap();
     bool PushStateThrowDiceLand();
     bool PushStateThrowDiceJumpUp();

@@ -47,8 +47,8 @@ bool CActorCharacter::PushStateThrowDiceInjury() { return PushDiceEngineState<CS
 bool CActorCharacter::PushStateThrowDiceCasualties() {
     return PushDiceEngineState<CStateCharacterThrowDiceCasualties>(*this);
 }
-bool CActorCharacter::PostPushStateThrowDiceCasualties() {
-    return PostPushState<CStateCharacterThrowDiceCasualties>();
+bool CActorCharacter::PostPushStateThrowDiceCasualties(bool deferred) {
+    return PostPushStateTo<CStateCharacterThrowDiceCasualties>(deferred);
 }
 bool CActorCharacter::PushStateThrowDiceLeap() { return PushDiceEngineState<CStateCharacterThrowDiceLeap>(*this); }
 bool CActorCharacter::PushStateThrowDiceLand() { return PushDiceEngineState<CStateCharacterThrowDiceLand>(*this); }
@@ -79,7 +79,6 @@ bool CStateCharacterChooseUseDivingTackle::IsEligible(const CActorCharacter* div
 
 // ---------------------------------------------------------------- skills
 
-float CActorCharacter::GetSkillValue(int32_t id) const { return m_pSkills != nullptr ? m_pSkills->GetBonus(id) : 0.0f; }
 
 // ---------------------------------------------------------------- dodge
 

@@ -118,7 +118,10 @@ bool CActorCharacter::OnInit(const Sdk::CActorInit* init) {
     SendCharacterLoadProgress();
     if (!CActor::OnInit(init)) return false;
     const auto* record = Sdk::DynamicCast<CActorCharacterInit>(init);
-    if (record == nullptr || record->m_pPlayer == nullptr || record->GetConfig() == nullptr) return false;
+    // A character built from a plain actor record (no player) stays bare:
+    // its team, cell, status and skills are set by whoever built it.
+    if (record == nullptr) return true;
+    if (record->m_pPlayer == nullptr || record->GetConfig() == nullptr) return false;
     std::string loadText = "Loaded:";
     if (InitComponents(*record, loadText)) return true;
     // The failure text ends the load text: one line.

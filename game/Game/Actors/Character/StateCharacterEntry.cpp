@@ -13,11 +13,6 @@ bool CStateCharacter::IsRealTimeFlow() {
     return CActorCharacter::IsRealTimeMatch();
 }
 
-bool CActorCharacter::IsRealTimeMatch() {
-    const CActorMatch* match = CActorMatch::GetCurrent();
-    return match != nullptr && match->IsRealTime();
-}
-
 bool CActorCharacter::EnterState(Sdk::StateFactory factory, EStateEntry form, bool deferred) {
     switch (form) {
     case EStateEntry::PostChange:
@@ -54,6 +49,11 @@ bool CActorCharacter::PostChangeStateActionOnMoveTT(bool deferred) {
 }
 bool CActorCharacter::PushStateActionOnMoveRT() { return PushStateTo<CStateCharacterActionOnMoveRT>(); }
 bool CActorCharacter::ChangeStateActionOnMoveRT() { return ChangeStateTo<CStateCharacterActionOnMoveRT>(); }
+bool CActorCharacter::ChangeStateActionOnTarget() {
+    return EnterFlowState<CStateCharacterActionOnTargetTT, CStateCharacterActionOnTargetRT>(EStateEntry::Change);
+}
+bool CActorCharacter::PushStateActionOnTargetTT() { return PushStateTo<CStateCharacterActionOnTargetTT>(); }
+bool CActorCharacter::PushStateActionOnTargetRT() { return PushStateTo<CStateCharacterActionOnTargetRT>(); }
 bool CActorCharacter::PushStateActionOnTarget() {
     return EnterFlowState<CStateCharacterActionOnTargetTT, CStateCharacterActionOnTargetRT>(EStateEntry::Push);
 }

@@ -43,61 +43,6 @@ KR_IMPLEMENT_PENDING_ACTION_STATE(CStateCharacterSkillsLostControl, CStateCharac
 KR_IMPLEMENT_PENDING_ACTION_STATE(CStateCharacterChooseUseMultiBlock, CStateCharacterPendingAction)
 #undef KR_IMPLEMENT_PENDING_ACTION_STATE
 
-// ---------------------------------------------------------------- orders
-
-void CActorCharacter::MoveToCell(CCell* cell) {
-    const CActorGame* game = CActorGame::GetCurrent();
-    if (game != nullptr && game->IsScenarioHookActive(Scenario::HOOK_DISABLE_ACTION_GOTO)) return;
-    m_pTargetCell = cell;
-    RecordOrder(24, cell, nullptr, 0, 0);
-}
-
-void CActorCharacter::RequestActionOnTarget(CActorCharacter* target, uint8_t kind, CCell* cell, uint8_t value) {
-    m_pTargetCharacter = target;
-    RecordOrder(26, cell, target, kind, value);
-}
-
-void CActorCharacter::LaunchActionOnTarget(CActorCharacter* target, int32_t kind, CCell* cell) {
-    m_pTargetCharacter = target;
-    RecordOrder(26, cell, target, static_cast<uint8_t>(kind), 0);
-}
-
-void CActorCharacter::OrderOnTeamMate(CActorCharacter* mate) {
-    m_pTargetCharacter = mate;
-    RecordOrder(28, nullptr, mate, 2, 0);
-}
-
-void CActorCharacter::SetPendingOrder(CActorCharacter* target, int32_t kind, CCell* cell) {
-    m_pPendingTarget = target;
-    m_iPendingActionKind = kind;
-    m_pPendingCell = cell;
-}
-
-void CActorCharacter::ExecutePathOrder() {}
-int32_t CActorCharacter::ChooseActionKind(const CActorCharacter*) const { return ACTION_NONE; }
-void CActorCharacter::TryDisengage() {}
-bool CActorCharacter::IsWaitingForAction() const { return false; }
-bool CActorCharacter::CanPassTo(const CActorCharacter*) const { return false; }
-bool CActorCharacter::CanHandOffTo(const CActorCharacter*) const { return false; }
-bool CActorCharacter::CanThrowTeamMate(const CActorCharacter*) const { return false; }
-bool CActorCharacter::CanBlock(const CActorCharacter*) const { return false; }
-bool CActorCharacter::CanFoul(const CActorCharacter*) const { return false; }
-bool CActorCharacter::CanPushWithBallAndChain(const CActorCharacter*) const { return false; }
-
-void CActorCharacter::UpdateIdleTackleZone(bool add) {
-    auto* idle = Sdk::DynamicCast<CStateCharacterIdle>(GetCurrentState());
-    if (idle == nullptr || !idle->HasTackleZone() || m_pCell == nullptr) return;
-    m_pCell->ExertTackleZone(GetTeamIndex(), add);
-}
-
-bool CActorCharacter::PlaceOnCell(CCell* cell) {
-    if (cell == nullptr || cell->GetOccupant() != nullptr) return false;
-    UpdateIdleTackleZone(false);
-    const bool placed = TeleportToCell(cell);
-    UpdateIdleTackleZone(true);
-    return placed;
-}
-
 // ---------------------------------------------------------------- action on move
 
 void CStateCharacterActionOnMoveTT::Enter(Sdk::CState* previous) {

@@ -125,7 +125,7 @@ TEST_F(ActorCharacterTest, InitStartsTheCharacterOnItsCellInItsZone) {
 
 TEST_F(ActorCharacterTest, InitRefusesIncompleteRecords) {
     KR::CActorInit plain;
-    EXPECT_EQ(m_store.AddActor(new KR::CActorCharacter(), &plain), nullptr) << "not a character record";
+    EXPECT_NE(m_store.AddActor(new KR::CActorCharacter(), &plain), nullptr) << "a bare character";
     FillPlayer(m_players[0], 3, "Nob");
     EXPECT_EQ(Create(nullptr), nullptr) << "no player record";
     EXPECT_EQ(Create(&m_players[0], nullptr, 2, false), nullptr) << "no configuration node";
