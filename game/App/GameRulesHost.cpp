@@ -1,7 +1,11 @@
 #include "game/App/GameRulesHost.h"
 
 #include "game/Game/Actors/Character/ActorCharacter.h"
+#include "game/App/Game.h"
+#include "game/Game/Actors/Ball/ActorBall.h"
 #include "game/Game/Actors/Game/ActorGame.h"
+#include "game/Game/Actors/Gui/ActorGui.h"
+#include "game/Game/Actors/Match/ActorMatch.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
 #include "game/Gfx/Renderer.h"
 #include "game/Gfx/WeatherLink.h"
@@ -33,6 +37,39 @@ void CGameRulesHost::GetTeamCharacters(int teamIndex, std::vector<IMatchCharacte
 
 void CGameRulesHost::PostToGameActor(const Sdk::CStateMsg& msg, bool forward) {
     if (m_pGame != nullptr) m_pGame->HandleMessage(msg, forward);
+}
+
+CRandomMersenneTwister* CGameRulesHost::GetSyncRandom() const {
+    const CActorMatch* match = m_pGame != nullptr ? m_pGame->GetMatchActor() : nullptr;
+    if (match != nullptr && match->GetRandom() != nullptr) return match->GetRandom();
+    const CGame* game = CGame::GetInstance();
+    return game != nullptr ? game->GetSyncRandom() : nullptr;
+}
+
+bool CGameRulesHost::IsRealTime() const {
+    const CActorMatch* match = m_pGame != nullptr ? m_pGame->GetMatchActor() : nullptr;
+    return match != nullptr && match->IsRealTime();
+}
+
+int32_t CGameRulesHost::GetTurnNumber() const {
+    const CActorMatch* match = m_pGame != nullptr ? m_pGame->GetMatchActor() : nullptr;
+    return match != nullptr ? match->GetTurnNumber() : 0;
+}
+
+const CMatchRulesTuning& CGameRulesHost::GetMatchTuning() const {
+    const CActorMatch* match = m_pGame != nullptr ? m_pGame->GetMatchActor() : nullptr;
+    return match != nullptr ? match->GetRulesTuning() : IMatchRulesHost::GetMatchTuning();
+}
+
+const CCell* CGameRulesHost::GetBallCell() const {
+    const CActorMatch* match = m_pGame != nullptr ? m_pGame->GetMatchActor() : nullptr;
+    const CActorBall* ball = match != nullptr ? match->GetBall(false) : nullptr;
+    return ball != nullptr ? ball->GetCell() : nullptr;
+}
+
+void CGameRulesHost::AddLogEntry(int kind, int32_t formatId, const CTextArgs& args) {
+    CActorGui* gui = m_pGame != nullptr ? m_pGame->GetGuiActor() : nullptr;
+    if (gui != nullptr) gui->AddMatchLogEntry(kind, formatId, args, 0);
 }
 
 void RegisterGameRulesHost(CActorGame* game) {

@@ -1,9 +1,10 @@
 #pragma once
 // KR::CGameRulesHost: the match rules' host as the game registers it. It
 // answers the scenario hook questions and the match teams' players from the
-// game actor, and delivers the rules' messages to it; everything else
-// keeps the neutral defaults of KR::IMatchRulesHost until the match actors
-// answer them.
+// game actor, and delivers the rules' messages to it; the match questions
+// (generator, flow, turn, tuning, ball cell) from the game actor's match
+// actor, and the in-game log entries go to its GUI actor. The rest keeps
+// the neutral defaults of KR::IMatchRulesHost.
 //
 // The game object registers one when the game actor is created and takes it
 // back before the game actor goes (RegisterGameRulesHost).
@@ -29,6 +30,15 @@ public:
     void PostToGameActor(const Sdk::CStateMsg& msg, bool forward) override;
     // The current game renderer's weather, fog and glow (null without a renderer).
     IWeatherRenderer* GetWeatherRenderer() const override;
+
+    // The match actor's generator, else the game object's.
+    CRandomMersenneTwister* GetSyncRandom() const override;
+    bool IsRealTime() const override;
+    int32_t GetTurnNumber() const override;
+    const CMatchRulesTuning& GetMatchTuning() const override;
+    const CCell* GetBallCell() const override;
+    // An entry of the GUI actor's match log (result code 0).
+    void AddLogEntry(int kind, int32_t formatId, const CTextArgs& args) override;
 
 private:
     CActorGame* m_pGame = nullptr;

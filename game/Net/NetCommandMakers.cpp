@@ -412,11 +412,7 @@ bool CNetCommandManager::MakeAIRole(const CActorCharacter* character, uint8_t ro
         record->SetByte(6, role);
         record->SetByte(7, value);
     }
-    if (role == 12) {
-        CStateMsgCharacterRoleChanged message(12);
-        message.SetCharacter(const_cast<CActorCharacter*>(character));
-        ToGame(message);
-    }
+    // Role 12 is announced when the command executes, on every machine.
     return true;
 }
 

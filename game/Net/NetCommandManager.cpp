@@ -11,6 +11,7 @@
 #include "game/Game/Actors/Camera/ActorCamera.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
 #include "game/Game/Actors/Character/StateCharacter.h"
+#include "game/Game/Actors/Character/StateCharacterThrowDice.h"
 #include "game/Game/Actors/Character/StateMsgCharacter.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/GameCenter/ActorGameCenter.h"
@@ -296,8 +297,9 @@ bool CNetCommandManager::Execute(const CNetCommand& r) {
         auto* dice = NetCurrentStateAs<CStateCharacterThrowDice>(ch);
         if (dice == nullptr) return true;
         if (type == NetCmdDiceChoice) dice->ChooseResult(b6);
-        if (type == NetCmdTeamReRoll) dice->Reroll(false);
-        if (type == NetCmdSkillReRoll) dice->Reroll(true);
+        // 20 takes the team re-roll, 21 Pro.
+        if (type == NetCmdTeamReRoll) dice->AcceptReroll(false);
+        if (type == NetCmdSkillReRoll) dice->AcceptReroll(true);
         if (type == NetCmdNoReRoll) dice->DeclineReroll();
         return true;
     }
@@ -402,7 +404,7 @@ bool CNetCommandManager::Execute(const CNetCommand& r) {
         CActorCharacter* candidate = b4 != 0 ? ResolveCharacter(b5, b6) : nullptr;
         if (candidate != nullptr &&
             (candidate->GetCell() == nullptr || candidate->GetZone() != 0 ||
-             candidate->GetStatus()->m_uFlagC != 0 || NetCurrentStateAs<CStateCharacterIdle>(candidate) == nullptr))
+             candidate->GetStatus()->m_bStuntyLightCasualty || NetCurrentStateAs<CStateCharacterIdle>(candidate) == nullptr))
             candidate = nullptr;
         if (candidate != nullptr) EnterWaitAction(candidate);
         CStateMsgCharacterUseMultiBlock message;
@@ -456,6 +458,9 @@ bool CNetCommandManager::Execute(const CNetCommand& r) {
     }
     case NetCmdAIRole:
         if (CActorAITeamRT* ai = NetRealTimeAIOfTeam(ResolveTeam(b4))) ai->AssignRole(b5, b6, b7);
+        // Role 12 is announced here, so that every machine and the replay
+        // see it (the scenario conditions read it).
+        if (b6 == 12 && ch != nullptr) ToGame(withCharacter(CStateMsgCharacterRoleChanged(12)));
         return true;
     case NetCmdAIRoleType:
         if (CActorAITeamRT* ai = NetRealTimeAIOfTeam(ResolveTeam(b4))) ai->SetRoleType(b5, r.GetInt32(8));

@@ -28,17 +28,71 @@ const char* GetStatusName(int32_t status);
 // The status of a name (case-insensitive), or -1.
 int32_t GetStatusFromName(const std::string& name);
 
-// The status record of one player. Only the status belongs to the rules; the
-// other fields are the character actor's and the action states'.
+// The status record of one player: its status value and the flags and marks
+// the character states share. Every flag and mark is false at creation.
 class CCharacterStatus {
 public:
-    int8_t m_iValueA = -1;
-    int8_t m_iValueB = -1;
-    uint8_t m_auFlagsA[12] = {};
-    int32_t m_iWordA = -1;
-    uint8_t m_auFlagsB[6] = {};
-    int32_t m_iWordB = -1;
-    uint8_t m_uFlagC = 0;
+    // No casualty recorded.
+    static constexpr uint8_t kNoCasualty = 255;
+
+    // The casualty result in the match's casualty table (entry, sub-entry).
+    uint8_t m_uCasualtyEntry = kNoCasualty;
+    uint8_t m_uCasualtySubEntry = kNoCasualty;
+    // An action, move, catch, pick-up, heal wait or teleport is under way; a
+    // busy character takes no new order. Entering Idle clears it.
+    bool m_bBusy = false;
+    // A real-time disengagement was tried, and it failed.
+    bool m_bDisengageTried = false;
+    bool m_bDisengageFailed = false;
+    // The next armour roll against the character takes the Chainsaw bonus.
+    bool m_bChainsawArmour = false;
+    // A stab broke the character's armour (its injury roll then takes no
+    // injury modifier under newer rules).
+    bool m_bStabbed = false;
+    // The ball carrier is choosing where to throw (only a launch-ball action).
+    bool m_bThrowMode = false;
+    // Following a moving opponent with Shadowing: occupied cells are no
+    // obstacles for the path.
+    bool m_bFollowing = false;
+    // Chosen for a diving tackle by the dodge roll; the tackle reads it.
+    bool m_bDivingTackle = false;
+    // Under a wizard's spell: takes no order from its team.
+    bool m_bBewitched = false;
+    // Both fighters of a real-time block.
+    bool m_bInFight = false;
+    // Went into the crowd; Idle sends it to the crowd teleport.
+    bool m_bCrowd = false;
+    // A regeneration roll succeeded; Idle sends it to the regeneration teleport.
+    bool m_bRegenerated = false;
+    // The block or foul the character is engaged in (-1 none); an engaged
+    // character neither assists nor tackles.
+    int32_t m_iEngagementId = -1;
+    // A thrown character landed without breaking its armour.
+    bool m_bLanded = false;
+    // Tackle zones suspended (hypnotic gaze victim) until the character acts.
+    bool m_bTackleZoneSuspended = false;
+    // Raised by skill 82 from a dead victim.
+    bool m_bRaised = false;
+    // Blood lust: must feed; has fed or passed its roll.
+    bool m_bPendingFeed = false;
+    bool m_bFed = false;
+    // A thrall bitten by a vampire (low casualty face).
+    bool m_bBitten = false;
+    // The wizard's spell that knocked the character down: 1 fireball,
+    // 2 lightning bolt, -1 none.
+    int32_t m_iSpellMark = -1;
+    // Stunty turned a knock-out into a casualty (low casualty face once).
+    bool m_bStuntyLightCasualty = false;
+
+    // ---- marks the states share that the record keeps besides
+    // Set on a character idle next to a dodge or a move that engages it
+    // (PrehensiveTail and Titchy count such characters).
+    bool m_bEngaged = false;
+    // The character moves while engaged (PrehensiveTail team-mates in a move
+    // state count with it under newer rules).
+    bool m_bMovingEngagement = false;
+    // The character is shown lying (knocked down, stunned, out of the field).
+    bool m_bLying = false;
 
     // Posts CStateMsgCharacterStatusChange {this, status} to the game actor
     // (not forwarded) while the record still holds the old status, then

@@ -118,9 +118,9 @@ TEST_F(RendererPicking, NearestToTheLineInFrontWins) {
 
 TEST_F(RendererPicking, RadiiCellMarkersAndRays) {
     PickTuning tuning;
-    m_characters[0][0].SetCurrentSpeed(2.5f);
+    m_characters[0][0].m_fBaseSpeed = 2.5f;
     EXPECT_FLOAT_EQ(CRenderer::GetPickRadius(tuning, m_characters[0][0]), 2.25f);
-    m_characters[0][0].SetCurrentSpeed(9.0f);
+    m_characters[0][0].m_fBaseSpeed = 9.0f;
     EXPECT_FLOAT_EQ(CRenderer::GetPickRadius(tuning, m_characters[0][0]), 3.0f);
 
     // A cell marker that disagrees with the actor's cell keeps it out.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/Game/Actors/Character/StateCharacter.h"
+#include "game/Game/Actors/Character/StateCharacterThrowDice.h"
 #include "game/Game/Actors/Character/StateMsgCharacter.h"
 #include "game/Game/Actors/Match/StateMsgMatch.h"
 #include "game/Game/Actors/Match/StateMatch.h"
@@ -15,6 +16,21 @@
 #include "tests/game/Net/NetTestMatch.h"
 
 namespace {
+
+// A dice-throw state that throws nothing and records the die it is told to keep.
+class CCatalogueDice : public KR::CStateCharacterThrowDice {
+public:
+    void Enter(Sdk::CState* previous) override { KR::CStateCharacter::Enter(previous); }
+    void SelectResult(int index) override { m_iSelected = index; }
+    void GetRollName(std::string& out) override { out.clear(); }
+    uint8_t GetResultDieIndex() override { return 0; }
+    int GetDiceKind() override { return 4; }
+    float GetRequiredValue() override { return 0.0f; }
+    void Throw() override {}
+    bool IsSuccess(int) override { return true; }
+    KR::EDiceKind GetKind() const override { return KR::DICE_PRO; }
+    int m_iSelected = -1;
+};
 
 using KR::CNetCommand;
 using KR::CNetCommandManager;
@@ -163,10 +179,10 @@ TEST_F(CommandCatalogueTest, ExecutionReachesTheRowsTargets) {
     // A dice choice without a dice-throw state changes nothing.
     EXPECT_TRUE(run(KR::NetCmdDiceChoice, {0, 1, 4}));
     // With one, the state gets the choice.
-    auto* dice = new KR::CStateCharacterThrowDice();
+    auto* dice = new CCatalogueDice();
     ASSERT_TRUE(a->PushState(dice));
     EXPECT_TRUE(run(KR::NetCmdDiceChoice, {0, 1, 4}));
-    EXPECT_EQ(dice->GetAnswer(), 4);
+    EXPECT_EQ(dice->m_iSelected, 4);
     // A move from a turn delays the team's computer character 3 s; from the
     // character's own queue it does not.
     EXPECT_TRUE(run(KR::NetCmdMoveTo, {0, 1, 7, 8}, 1));

@@ -28,6 +28,7 @@
 #include "game/Game/Actors/Match/ActorMatch.h"
 #include "game/Game/Actors/PlayerTeam/ActorPlayerTeam.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
+#include "game/Manager/MatchPlayerInit.h"
 #include "game/Game/Actors/Wizard/ActorWizard.h"
 #include "game/Net/NetManager.h"
 
@@ -107,7 +108,12 @@ public:
             team->SetPlayerTeam(playerTeam);
             team->SetWizard(wizard);
             for (int c = 0; c < 3; ++c) {
-                auto* character = static_cast<KR::CActorCharacter*>(m_store.AddActor(new KR::CActorCharacter(), &plain));
+                KR::CMatchPlayer& player = m_players[t][c];
+                player.m_player[0] = Sdk::CAny(int32_t(t * 10 + c + 1));
+                player.m_strTypeName = "Lineman";
+                KR::CActorCharacterInit characterInit(m_config.get(), &player, nullptr, nullptr, 0);
+                auto* character =
+                    static_cast<KR::CActorCharacter*>(m_store.AddActor(new KR::CActorCharacter(), &characterInit));
                 team->AddCharacter(character);
                 team->AddChild(character);
                 character->SetCell(m_pMatch->GetCell(static_cast<uint8_t>(5 + c), static_cast<uint8_t>(5 + 10 * t)));
@@ -116,6 +122,9 @@ public:
             }
             m_apTeams[t] = team;
         }
+        // The characters' loading messages are not the tests' concern.
+        m_pWatcher->m_messages.clear();
+        m_pWatcher->m_timeline.clear();
     }
     ~CTestMatch() { m_store.DestroyAllActors(); }
     CTestMatch(const CTestMatch&) = delete;
@@ -127,6 +136,8 @@ public:
     }
 
     std::unique_ptr<Sdk::CDataTree> m_config;
+    // The players of the characters (team, number).
+    KR::CMatchPlayer m_players[2][3];
     Sdk::CActorStore m_store;
     KR::CActorGame* m_pGame = nullptr;
     CWatcherActor* m_pWatcher = nullptr;

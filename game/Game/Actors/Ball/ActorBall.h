@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "Sdk/App/StateMachine/State.h"
 #include "game/Game/Actors/Game/Actor.h"
 
 namespace KR {
@@ -51,7 +52,47 @@ public:
     static constexpr int kHideSources = 8;
     static constexpr uint32_t kFlagCatching = 1u;
 
+    // ======================================================================
+    // The ball as the characters see it (idle ball: no flights yet).
+    // ======================================================================
+    // Hold counters, one per hold number (0 to 7): 1 the action hold, 2 the
+    // injury hold. Release never goes below 0.
+    static constexpr int kHoldNumbers = 8;
+    void AddHold(int number);
+    void ReleaseHold(int number);
+    bool IsHeld(int number) const { return GetHoldCount(number) > 0; }
+    bool IsAnyHeld() const;
+    int32_t GetHoldCount(int number) const { return number >= 0 && number < kHoldNumbers ? m_aiHolds[number] : 0; }
+    // The ball is in play (false before the kick-off and after a touchdown).
+    bool IsInPlay() const { return m_bInPlay; }
+    void SetInPlay(bool inPlay) { m_bInPlay = inPlay; }
+    // The ball lies on its cell: its machine's current state is CStateBallIdle.
+    bool IsLyingIdle() const;
+    // Puts the ball on a cell, lying idle, without a carrier (changes its
+    // machine to CStateBallIdle at once).
+    void PlaceIdle(CCell* cell);
+    // The character takes the ball (CStateBallCarried, cell = its cell).
+    void GiveTo(CActorCharacter* carrier);
+    // The catch modifier left by a pass or a bounce (percentage scale) and
+    // the range limit of the current pass.
+    float GetCatchModifier() const { return m_fCatchModifier; }
+    void SetCatchModifier(float modifier) { m_fCatchModifier = modifier; }
+    float GetRangeLimit() const { return m_fRangeLimit; }
+    void SetRangeLimit(float limit) { m_fRangeLimit = limit; }
+    CActorCharacter* GetLastThrower() const { return m_pLastThrower; }
+    void SetLastThrower(CActorCharacter* thrower) { m_pLastThrower = thrower; }
+    // Blocks against the ball's carrier (byte counter).
+    uint8_t GetCarrierBlockCount() const { return m_uCarrierBlocks; }
+    void AddCarrierBlock() { ++m_uCarrierBlocks; }
+
 private:
+    int32_t m_aiHolds[kHoldNumbers] = {};
+    bool m_bInPlay = true;
+    float m_fCatchModifier = 0.0f;
+    float m_fRangeLimit = 0.0f;
+    CActorCharacter* m_pLastThrower = nullptr;
+    uint8_t m_uCarrierBlocks = 0;
+
     CCell* m_pCell = nullptr;
     CActorCharacter* m_pCarrier = nullptr;
     float m_afPosition[2] = {0.0f, 0.0f};
@@ -65,6 +106,22 @@ private:
 
 class CActorBomb : public CActorBall {
     SDK_DECLARE_CLASS(CActorBomb)
+};
+
+// The ball's states (least forms): lying on a cell, carried.
+class CStateBall : public Sdk::CState {
+    SDK_DECLARE_CLASS(CStateBall)
+public:
+    CStateBall();
+    ~CStateBall() override;
+};
+
+class CStateBallIdle : public CStateBall {
+    SDK_DECLARE_CLASS(CStateBallIdle)
+};
+
+class CStateBallCarried : public CStateBall {
+    SDK_DECLARE_CLASS(CStateBallCarried)
 };
 
 } // namespace KR

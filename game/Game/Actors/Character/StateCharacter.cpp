@@ -5,8 +5,7 @@
 
 namespace KR {
 
-SDK_IMPLEMENT_CLASS(KR::CStateCharacter, "CStateCharacter", &Sdk::CState::GetClassDesc())
-SDK_IMPLEMENT_CLASS(KR::CStateCharacterIdle, "CStateCharacterIdle", &KR::CStateCharacter::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateCharacter, "CStateCharacter", &KR::CState::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterIsOutOfField, "CStateCharacterIsOutOfField",
                     &KR::CStateCharacter::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterKnockedDown, "CStateCharacterKnockedDown", &KR::CStateCharacter::GetClassDesc())
@@ -14,14 +13,10 @@ SDK_IMPLEMENT_CLASS(KR::CStateCharacterKnockedDownTT, "CStateCharacterKnockedDow
                     &KR::CStateCharacterKnockedDown::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterKnockedDownRT, "CStateCharacterKnockedDownRT",
                     &KR::CStateCharacterKnockedDown::GetClassDesc())
-SDK_IMPLEMENT_CLASS(KR::CStateCharacterWaitAction, "CStateCharacterWaitAction", &KR::CStateCharacter::GetClassDesc())
-SDK_IMPLEMENT_CLASS(KR::CStateCharacterThrowDice, "CStateCharacterThrowDice", &KR::CStateCharacter::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterLaunchBall, "CStateCharacterLaunchBall", &KR::CStateCharacter::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterPilingOn, "CStateCharacterPilingOn", &KR::CStateCharacter::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterPilingOnTT, "CStateCharacterPilingOnTT", &KR::CStateCharacterPilingOn::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterChooseUseDivingTackle, "CStateCharacterChooseUseDivingTackle",
-                    &KR::CStateCharacter::GetClassDesc())
-SDK_IMPLEMENT_CLASS(KR::CStateCharacterChangeBlockToMove, "CStateCharacterChangeBlockToMove",
                     &KR::CStateCharacter::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterChooseAndPop, "CStateCharacterChooseAndPop", &KR::CStateCharacter::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterChooseUseSecondMultiBlock, "CStateCharacterChooseUseSecondMultiBlock",
@@ -38,12 +33,6 @@ CStateCharacter::~CStateCharacter() = default;
 
 CActorCharacter* CStateCharacter::GetCharacter() const {
     return dynamic_cast<CActorCharacter*>(GetOwner());
-}
-
-void CStateCharacterThrowDice::FinishOptionalSkills(uint8_t side) {
-    if (side > 1 || m_abSideDone[side]) return;
-    m_abSideDone[side] = true;
-    SetAnswer(300 + side);
 }
 
 void CStateCharacterChooseAndPop::Answer(uint8_t value) {

@@ -1,27 +1,41 @@
 #pragma once
-// The character states the command layer answers (least forms).
+// The character states.
 //
-// KR::CStateCharacter gives the character its machine belongs to. The
-// answering states keep the answer they were given (GetAnswer, -1 until one
-// came) so that the full states can act on it; the choice states whose
+// KR::CStateCharacter is the base of every state of a character's machine:
+// it gives the character its machine belongs to. A character enters a state
+// through one of four forms (immediate or queued, change or push; see the
+// state-entry block of KR::CActorCharacter); a state is built by its
+// factory (Sdk::CStateMachine::CreateState<T>, null when out of memory) and
+// does all its work needing the character in OnInit and Enter. A short state
+// (a dice throw, a choice) ends by popping itself; the state below resumes
+// in Enter(previous), tests the class of the state that ended and reads its
+// outcome from it (the ended state is deleted only after the machine's next
+// Step).
+//
+// The answering states keep the answer they were given (GetAnswer, -1 until
+// one came) so that the full states can act on it; the choice states whose
 // answer ends them (second multi-block, juggernaut) pop themselves.
 
 #include <cstdint>
 
 #include "Sdk/App/StateMachine/State.h"
+#include "game/Game/Actors/Game/State.h"
 
 namespace KR {
 
 class CActorCharacter;
 class CCell;
 
-class CStateCharacter : public Sdk::CState {
+class CStateCharacter : public CState {
     SDK_DECLARE_CLASS(CStateCharacter)
 public:
     CStateCharacter();
     ~CStateCharacter() override;
-    // The character whose machine holds the state (null when none).
+    // The character whose machine holds the state: null before Init, or on
+    // the machine of another kind of actor.
     CActorCharacter* GetCharacter() const;
+    // The running match is real-time (false outside a match).
+    static bool IsRealTimeFlow();
     int32_t GetAnswer() const { return m_iAnswer; }
     int GetAnswerCount() const { return m_iAnswers; }
 
@@ -33,8 +47,55 @@ private:
     int m_iAnswers = 0;
 };
 
+// ---------------------------------------------------------------------------
+// Idle: the resting state of a character on the pitch or in a dugout zone.
+// Its Enter settles the last action (off-pitch zone and the teleport or
+// lying state that shows a status, the wait for healing, the tackle zone,
+// a pending order); while current it owns the character's tackle zone
+// (added by Enter or a later Step, removed by Exit) and plays the standing
+// animations.
 class CStateCharacterIdle : public CStateCharacter {
     SDK_DECLARE_CLASS(CStateCharacterIdle)
+public:
+    static constexpr int32_t kFidgetMinMs = 6000;
+    static constexpr int32_t kFidgetMaxMs = 14000;
+    static constexpr int32_t kFacingDelayMs = 3000;
+
+    CStateCharacterIdle();
+    ~CStateCharacterIdle() override;
+
+    bool OnInit() override;
+    bool Release() override;
+    void Enter(Sdk::CState* previous) override;
+    void Exit(Sdk::CState* next) override;
+    bool Update(int32_t dt) override;
+    bool Step(int32_t dt) override;
+
+    // The character's tackle zone is counted on the cells around it.
+    bool HasTackleZone() const { return m_bTackleZone; }
+    // Counts the zone (add) or takes it away, once each way.
+    void SetTackleZone(bool on);
+    int32_t GetFidgetTimer() const { return m_iFidgetTimer; }
+    int32_t GetFacingTimer() const { return m_iFacingTimer; }
+    bool IsTurning() const { return m_bTurning; }
+
+    // Whether the character may exert a tackle zone now: neither BoneHead nor
+    // ReallyStupid switched on, zones not suspended, on the pitch with a team.
+    static bool CanExertTackleZone(const CActorCharacter* character);
+
+private:
+    void ClearFields();
+    // Enter's steps after the common start; false when Enter ends there.
+    bool SettleOffPitch(CActorCharacter* character, Sdk::CState* previous);
+    void SettleOk(CActorCharacter* character, Sdk::CState* previous);
+    void StepLooseBall(CActorCharacter* character);
+
+    bool m_bTurning = false;
+    bool m_bStandAnimStarted = false;
+    bool m_bBallTried = false;
+    bool m_bTackleZone = false;
+    int32_t m_iFidgetTimer = 0;
+    int32_t m_iFacingTimer = 0;
 };
 
 // The character is off the pitch (in the dugout or sent off).
@@ -54,29 +115,18 @@ class CStateCharacterKnockedDownRT : public CStateCharacterKnockedDown {
     SDK_DECLARE_CLASS(CStateCharacterKnockedDownRT)
 };
 
-// Pushed by KR::EnterWaitAction: the character waits for an action order.
+// The character is the object of another character's action (blocked,
+// fouled, tackled, handed the ball, picked up) or waits until it may act; it
+// only keeps still. The acting character's states end it. Pushed by
+// KR::EnterWaitAction among others.
 class CStateCharacterWaitAction : public CStateCharacter {
     SDK_DECLARE_CLASS(CStateCharacterWaitAction)
-};
-
-class CStateCharacterThrowDice : public CStateCharacter {
-    SDK_DECLARE_CLASS(CStateCharacterThrowDice)
 public:
-    void ChooseResult(uint8_t choice) { SetAnswer(choice); }
-    // Re-roll with the character's skill (true) or a team re-roll (false).
-    void Reroll(bool useSkill) { m_iReroll = useSkill ? 1 : 0; SetAnswer(100 + m_iReroll); }
-    void DeclineReroll() { m_bDeclined = true; SetAnswer(200); }
-    // Once per side (0 or 1).
-    void FinishOptionalSkills(uint8_t side);
-    int32_t GetReroll() const { return m_iReroll; }
-    bool IsDeclined() const { return m_bDeclined; }
-    bool IsSideDone(uint8_t side) const { return side < 2 && m_abSideDone[side]; }
-
-private:
-    int32_t m_iReroll = -1;
-    bool m_bDeclined = false;
-    bool m_abSideDone[2] = {false, false};
+    // Held by a team-mate: the held animation loops.
+    bool Update(int32_t dt) override;
 };
+
+// The dice-throw states: StateCharacterThrowDice.h.
 
 class CStateCharacterLaunchBall : public CStateCharacter {
     SDK_DECLARE_CLASS(CStateCharacterLaunchBall)
@@ -106,12 +156,30 @@ class CStateCharacterChooseUseDivingTackle : public CStateCharacter {
     SDK_DECLARE_CLASS(CStateCharacterChooseUseDivingTackle)
 public:
     void Answer(uint8_t use) { SetAnswer(use); }
+    // The dodge roll asks this diver (answer 1: it dives).
+    void SetCandidate(CActorCharacter* diver) { m_pCandidate = diver; }
+    CActorCharacter* GetCandidate() const { return m_pCandidate; }
+    // The diver may dive on the dodger: an opponent that stands and can use
+    // DivingTackle (34).
+    static bool IsEligible(const CActorCharacter* diver, const CActorCharacter* dodger);
+
+private:
+    CActorCharacter* m_pCandidate = nullptr;
 };
 
+// A blitzer that may not block after its blood-lust roll: its player team is
+// asked whether the blitz becomes a plain move; the answer command calls
+// Answer, which pops the choice and this state (the order below resumes with
+// this state as previous).
 class CStateCharacterChangeBlockToMove : public CStateCharacter {
     SDK_DECLARE_CLASS(CStateCharacterChangeBlockToMove)
 public:
-    void Answer(uint8_t value) { SetAnswer(value); }
+    void Enter(Sdk::CState* previous) override;
+    // yes (non-zero): no block, pass, hand-off or foul any more this turn;
+    // no: under rules later than 2.0.0.6 the blood-lust mark is cleared and
+    // the character acts again from the next turn.
+    void Answer(uint8_t value);
+    bool IsAnswered() const { return GetAnswerCount() > 0; }
 };
 
 // A yes/no choice that ends with its answer: stores it and pops the state

@@ -1,5 +1,8 @@
 #include "game/Game/Actors/Character/StateMsgCharacter.h"
 
+#include "game/Game/Actors/Game/ActorGame.h"
+#include "game/Game/Actors/Gui/ActorGui.h"
+
 namespace KR {
 
 SDK_IMPLEMENT_CLASS(KR::CStateMsgCharacterArgs, "CStateMsgCharacterArgs", &KR::CStateMsgCharacter::GetClassDesc())
@@ -30,5 +33,36 @@ KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterDodge, CStateMsgCharacterArgs)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterPickBall, CStateMsgCharacterArgs)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterObjectPicked, CStateMsgCharacterArgs)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgBallCaught, CStateMsgArgs)
+
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterDie, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterDumpOff, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterTurnoverDodge, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterCompletion, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterInterception, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterLongBomb, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterThrown, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterIsInRezavLust, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterBlockUnlucky, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgCharacterWaitHeal, CStateMsgCharacterArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgBallPauseDuringLaunch, CStateMsgArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgFightBegin, CStateMsgArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgFightEnd, CStateMsgArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgGuiSwitchSceneMode, CStateMsgArgs)
+KR_IMPLEMENT_ARGS_MSG(CStateMsgMatchStart, CStateMsgMatch)
+
+bool SendToGameActor(const Sdk::CStateMsg& message, bool forward) {
+    CActorGame* game = CActorGame::GetCurrent();
+    if (game == nullptr) return false;
+    game->HandleMessage(message, forward);
+    return true;
+}
+
+bool SendToGuiActor(const Sdk::CStateMsg& message) {
+    CActorGame* game = CActorGame::GetCurrent();
+    CActorGui* gui = game != nullptr ? game->GetGuiActor() : nullptr;
+    if (gui == nullptr) return false;
+    gui->HandleMessage(message, true);
+    return true;
+}
 
 } // namespace KR

@@ -21,14 +21,42 @@
 
 #include <cstdint>
 #include <deque>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "Sdk/App/StateMachine/State.h"
 #include "Sdk/App/StateMachine/StateMsg.h"
 #include "game/Game/Actors/Game/State.h"
 #include "game/Game/Actors/Game/Actor.h"
+#include "game/Game/Match/MatchRulesHost.h"
 
 namespace KR {
+
+class CActorCharacter;
+
+// One entry of the in-game match log: its kind (2 roll, 8 re-roll used,
+// 11 skill used, 52 move ...), text id, named arguments ("TEAM", "CHARA",
+// "IDCHARA", "ACTION", "REQUIREDRESULT", "DICERESULT", ...), result code
+// (0 none, 1 success, 2 failure) and the text as formatted (empty when
+// the text id is missing).
+struct SMatchLogEntry {
+    int32_t iKind = 0;
+    int32_t iTextId = 0;
+    CTextArgs args;
+    int32_t iResult = 0;
+    std::string strText;
+
+    // The value of a named argument ("" when absent).
+    std::string GetArg(const std::string& name) const;
+};
+
+// A floating text shown over a character (style, character, text id).
+struct SFloatingText {
+    int32_t iStyle = 0;
+    const CActorCharacter* pCharacter = nullptr;
+    int32_t iTextId = 0;
+};
 
 class CActorGui : public CActor {
     SDK_DECLARE_CLASS(CActorGui)
@@ -46,7 +74,21 @@ public:
     static constexpr size_t kInGameLogLines = 64;
     const std::deque<std::string>& GetGameLogLines() const { return m_kGameLogLines; }
 
+    // ---- match log (the in-game log panel's entries, every one kept)
+    void AddMatchLogEntry(int32_t kind, int32_t textId, const CTextArgs& args, int32_t result);
+    const std::vector<SMatchLogEntry>& GetMatchLog() const { return m_matchLog; }
+    void ClearMatchLog() { m_matchLog.clear(); }
+    // Entries of a kind (and, when textId >= 0, of that text id).
+    size_t CountMatchLogEntries(int32_t kind, int32_t textId = -1) const;
+
+    // ---- floating texts over characters (recorded; drawn by the match HUD)
+    void ShowFloatingText(int32_t style, const CActorCharacter* character, int32_t textId);
+    const std::vector<SFloatingText>& GetFloatingTexts() const { return m_floatingTexts; }
+
 private:
+    std::vector<SMatchLogEntry> m_matchLog;
+    std::vector<SFloatingText> m_floatingTexts;
+    std::set<int32_t> m_missingTexts;
     bool m_bScenarioMatch = false;
     std::deque<std::string> m_kGameLogLines;
 };

@@ -11,16 +11,27 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "game/Game/Actors/Game/Actor.h"
 #include "game/Game/Match/Cell.h"
+#include "game/Game/Match/MatchRulesTuning.h"
+#include "game/Game/Match/MatchTuning.h"
 #include "game/Gfx/PitchGrid.h"
 
 class PrNode;
 
+namespace Sdk {
+class CDataTree;
+}
+
 namespace KR {
 
 class CActorBall;
+class CActorCharacter;
+class CRandomMersenneTwister;
 class CActorReferee;
 class CActorTeam;
 
@@ -30,6 +41,63 @@ struct SMatchReseed {
     uint32_t uIgnored = 0;
     uint32_t uSkip = 0;
     uint32_t uZero = 0;
+};
+
+// One row of the injury table ("Player_Injury_Types", in order): row 1
+// (counted from 0) is the knock-out limit, row 2 the casualty limit.
+struct SInjuryTypeRow {
+    int32_t iId = 0;
+    int32_t iTextId = 0;
+    int32_t iEffectTextId = 0;
+    uint8_t uProbability = 0;
+    std::string strKey;
+};
+
+// One row of the casualty table ("Player_Casualty_Types", in order):
+// "iProbability" is a cumulative limit on 1..100; the last row is death.
+struct SCasualtyTypeRow {
+    int32_t iId = 0;
+    int32_t iTextId = 0;
+    int32_t iEffectTextId = 0;
+    uint8_t uProbability = 0;
+    // The characteristic the casualty lowers (0 none, 1 MA, 2 ST, 3 AG, 4 AV).
+    int32_t iCharacteristic = 0;
+    std::string strKey;
+};
+
+// The match configuration values the characters read (Actors/Game/Match).
+// Times are kept in milliseconds (the keys give seconds).
+struct SMatchWorldTuning {
+    // Turn speed of a character: CharacterRotationSpeedCoeff x pi rad/s.
+    float fCharacterRotationSpeedCoeff = 0.0f;
+    // The third speed factor of every character (1.0).
+    float fGlobalSpeedFactor = 1.0f;
+    // "AnimEngineBehaviors/Idle|Pass|Catch": the animation engine drives
+    // those moments (off headless).
+    bool bAnimEngineIdle = false;
+    bool bAnimEnginePass = false;
+    bool bAnimEngineCatch = false;
+    // "PassDistance/Fast", "PassDistance/Med".
+    float fPassDistanceFast = 0.0f;
+    float fPassDistanceMed = 0.0f;
+    // "TT/Characters/KnockedDownNbCellReduction": the stand-up cost in squares.
+    uint8_t uKnockedDownNbCellReduction = 0;
+    // "RT/KnockedDownTime", "RT/StunnedTime", "RT/WaitHealDuration".
+    int32_t iKnockedDownTimeMs = 0;
+    int32_t iStunnedTimeMs = 0;
+    int32_t iWaitHealDurationMs = 0;
+    // "RT/CanBreakMove": a new order stops a moving character.
+    bool bCanBreakMove = false;
+    // "RT/EngageDistance" (squared on reading), "RT/SprintSpeedFactor".
+    float fEngageDistanceSq = 0.0f;
+    float fSprintSpeedFactor = 1.0f;
+    // "RT/Fight/Disengagement/...": MinTime and MaxFailTime in ms.
+    int32_t iDisengageMinTimeMs = 0;
+    int32_t iDisengageMaxFailTimeMs = 0;
+    float fAIDisengageChances = 0.0f;
+    int32_t iMinTackleEngageTimeMs = 0;
+    float fDisengageCoeffTime = 0.0f;
+    float fDisengageCoeffAG = 0.0f;
 };
 
 class CActorMatch : public CActor {
@@ -84,7 +152,143 @@ public:
     bool TakeReseed(SMatchReseed& reseed);
     const std::deque<SMatchReseed>& GetReseeds() const { return m_reseeds; }
 
+    // ======================================================================
+    // The match world the characters live in (configuration, tables, the
+    // generator, the turn's bookkeeping and the permissions).
+    // ======================================================================
+    // Reads the configuration node (Actors/Game/Match): the tuning records
+    // (SMatchTuningRecords: a missing required section fails, logged), the
+    // rules tuning and the character tuning (missing keys give 0 / off), and
+    // replaces injury limits by key from "ProbabilitiesInjuryTypes/TT|RT".
+    bool LoadConfiguration(const Sdk::CDataTree& matchNode);
+    const SMatchTuningRecords& GetTuningRecords() const { return m_tuningRecords; }
+    SMatchTuningRecords& GetTuningRecords() { return m_tuningRecords; }
+    const CMatchRulesTuning& GetRulesTuning() const { return m_rulesTuning; }
+    CMatchRulesTuning& GetRulesTuning() { return m_rulesTuning; }
+    const SMatchWorldTuning& GetWorldTuning() const { return m_worldTuning; }
+    SMatchWorldTuning& GetWorldTuning() { return m_worldTuning; }
+
+    // The injury and casualty tables (rows as read from the database).
+    void SetInjuryTypes(std::vector<SInjuryTypeRow> rows) { m_injuryTypes = std::move(rows); }
+    const std::vector<SInjuryTypeRow>& GetInjuryTypes() const { return m_injuryTypes; }
+    // The iProbability of a row counted from 0; 0 for a missing row.
+    uint8_t GetInjuryLimit(size_t row) const;
+    void SetCasualtyTypes(std::vector<SCasualtyTypeRow> rows) { m_casualtyTypes = std::move(rows); }
+    const std::vector<SCasualtyTypeRow>& GetCasualtyTypes() const { return m_casualtyTypes; }
+
+    // The synchronised match generator (not owned; the game object's when
+    // the match is built by the game).
+    CRandomMersenneTwister* GetRandom() const { return m_pRandom; }
+    void SetRandom(CRandomMersenneTwister* random) { m_pRandom = random; }
+    // Takes the oldest queued reseed and applies it to the generator; false
+    // when the queue is empty (or there is no generator).
+    bool ApplyNextReseed();
+    bool RestoreQueuedRandomState() { return ApplyNextReseed(); }
+
+    // The flow bit of the controller flags: 1 real-time, 2 turn-based.
+    uint8_t GetFlowFlag() const { return IsRealTime() ? 1 : 2; }
+    // The current state of the match's machine is of that class (or derived).
+    bool IsInState(const Sdk::CClassDesc& desc) const;
+    // Turn-based: current state CStateMatchActionTT; real-time: CStateMatchGameplayRT.
+    bool IsActionPhase() const;
+
+    // ---- turn bookkeeping (turn-based)
+    int32_t GetTurnNumber() const { return m_iTurnNumber; }
+    void SetTurnNumber(int32_t turn) { m_iTurnNumber = turn; }
+    int32_t GetTurnCount() const { return m_iTurnCount; }
+    void SetTurnCount(int32_t turns) { m_iTurnCount = turns; }
+    // The team index of the turnover recorded this turn, -1 none.
+    int32_t GetTurnoverTeam() const { return m_iTurnoverTeam; }
+    void SetTurnoverTeam(int32_t team) { m_iTurnoverTeam = team; }
+    // A team re-roll or a Leader re-roll was spent this turn.
+    bool IsReRollUsedThisTurn() const { return m_bReRollUsed; }
+    void SetReRollUsedThisTurn(bool used) { m_bReRollUsed = used; }
+    bool IsPassUsed() const { return m_bPassUsed; }
+    void SetPassUsed(bool used) { m_bPassUsed = used; }
+    bool IsHandOffUsed() const { return m_bHandOffUsed; }
+    void SetHandOffUsed(bool used) { m_bHandOffUsed = used; }
+    bool IsFoulUsed() const { return m_bFoulUsed; }
+    void SetFoulUsed(bool used) { m_bFoulUsed = used; }
+    // The kick-off event of the drive (-1 none; 9 stops tackles).
+    int32_t GetKickOffEvent() const { return m_iKickOffEvent; }
+    void SetKickOffEvent(int32_t event) { m_iKickOffEvent = event; }
+    int32_t GetPhase() const { return m_iPhase; }
+    void SetPhase(int32_t phase) { m_iPhase = phase; }
+    // The stand-up cost in squares (KnockedDownNbCellReduction).
+    uint8_t GetStandUpCost() const { return m_worldTuning.uKnockedDownNbCellReduction; }
+    // Extra-time turns granted (turn-based) / the extra timer runs (real-time).
+    bool IsInExtraTime() const { return m_bExtraTime; }
+    void SetInExtraTime(bool on) { m_bExtraTime = on; }
+    bool IsPresentationMode() const { return m_bPresentationMode; }
+    void SetPresentationMode(bool on) { m_bPresentationMode = on; }
+    // The turn-based match's active character: another active character of
+    // the same team is marked as having acted and its squares moved go back
+    // to 0.
+    CActorCharacter* GetActiveCharacter() const { return m_pActiveCharacter; }
+    void SetActiveCharacter(CActorCharacter* character);
+
+    // ---- permissions
+    // The match accepts orders now (false while another action resolves).
+    bool AcceptsAction() const { return m_bAcceptsAction; }
+    void SetAcceptsAction(bool on) { m_bAcceptsAction = on; }
+    // Rule checks (leaving cells, tackles) may run during a move now.
+    bool AllowsRuleChecks() const { return m_bAllowsRuleChecks; }
+    void SetAllowsRuleChecks(bool on) { m_bAllowsRuleChecks = on; }
+    // The tackle-zone option (idle tackle-zone counting and the tackle check).
+    bool IsTackleZoneOptionOn() const { return m_bTackleZones; }
+    void SetTackleZoneOption(bool on) { m_bTackleZones = on; }
+
+    // ---- heal queue (turn-based)
+    void AddHealCandidate(CActorCharacter* character);
+    CActorCharacter* GetFirstHealCandidate() const { return m_healQueue.empty() ? nullptr : m_healQueue.front(); }
+    void RemoveHealCandidate(CActorCharacter* character);
+
+    // ---- presentation services
+    // The first eight calls play the sound actor's cues 220 to 227, later
+    // calls cue 228 through the other sound service. Returns the cue.
+    int32_t PlayLeaveFieldCue();
+    int32_t GetLeaveFieldCueCount() const { return m_iLeaveFieldCues; }
+    // An instant replay request (inflictor or null, subject, kind); refused
+    // in the real-time match, when replays are off, while one is pending or
+    // by the kind's own test (kind 1: the inflictor has skill 48; kind 3:
+    // an inflictor is needed).
+    bool RequestInstantReplay(CActorCharacter* inflictor, CActorCharacter* subject, int32_t kind);
+    bool AreInstantReplaysOn() const { return m_bInstantReplays; }
+    void SetInstantReplaysOn(bool on) { m_bInstantReplays = on; }
+    bool IsInstantReplayPending() const { return m_iReplayKind >= 0; }
+    int32_t GetInstantReplayKind() const { return m_iReplayKind; }
+    CActorCharacter* GetInstantReplaySubject() const { return m_pReplaySubject; }
+    void ClearInstantReplay() { m_iReplayKind = -1; m_pReplaySubject = nullptr; m_pReplayInflictor = nullptr; }
+
 private:
+    SMatchTuningRecords m_tuningRecords;
+    CMatchRulesTuning m_rulesTuning;
+    SMatchWorldTuning m_worldTuning;
+    std::vector<SInjuryTypeRow> m_injuryTypes;
+    std::vector<SCasualtyTypeRow> m_casualtyTypes;
+    CRandomMersenneTwister* m_pRandom = nullptr;
+    int32_t m_iTurnNumber = 0;
+    int32_t m_iTurnCount = 16;
+    int32_t m_iTurnoverTeam = -1;
+    bool m_bReRollUsed = false;
+    bool m_bPassUsed = false;
+    bool m_bHandOffUsed = false;
+    bool m_bFoulUsed = false;
+    int32_t m_iKickOffEvent = -1;
+    int32_t m_iPhase = 0;
+    bool m_bExtraTime = false;
+    bool m_bPresentationMode = false;
+    CActorCharacter* m_pActiveCharacter = nullptr;
+    bool m_bAcceptsAction = true;
+    bool m_bAllowsRuleChecks = true;
+    bool m_bTackleZones = true;
+    std::vector<CActorCharacter*> m_healQueue;
+    int32_t m_iLeaveFieldCues = 0;
+    bool m_bInstantReplays = false;
+    int32_t m_iReplayKind = -1;
+    CActorCharacter* m_pReplaySubject = nullptr;
+    CActorCharacter* m_pReplayInflictor = nullptr;
+
     CMatchCellGrid m_grid;
     CPitchGrid m_pitchGrid;
     CActorBall* m_pBall = nullptr;

@@ -17,6 +17,8 @@ SDK_IMPLEMENT_CLASS(KR::CStateMatchGameplayRT, "CStateMatchGameplayRT", &KR::CSt
 SDK_IMPLEMENT_CLASS(KR::CStateMatchEngagementKickoffBegin, "CStateMatchEngagementKickoffBegin",
                     &KR::CStateMatch::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateMatchEnd, "CStateMatchEnd", &KR::CStateMatch::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateMatchStopAllCharacters, "CStateMatchStopAllCharacters",
+                    &KR::CStateMatch::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateMatchTurnoverTT, "CStateMatchTurnoverTT", &KR::CStateMatch::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateMatchOpponentTurnWizardTT, "CStateMatchOpponentTurnWizardTT",
                     &KR::CStateMatch::GetClassDesc())

@@ -84,6 +84,12 @@ class CStateMatchEnd : public CStateMatch {
     SDK_DECLARE_CLASS(CStateMatchEnd)
 };
 
+// Every character stands still (their states do nothing on Enter; idle
+// characters set their stop flag).
+class CStateMatchStopAllCharacters : public CStateMatch {
+    SDK_DECLARE_CLASS(CStateMatchStopAllCharacters)
+};
+
 class CStateMatchTurnoverTT : public CStateMatch {
     SDK_DECLARE_CLASS(CStateMatchTurnoverTT)
 };

@@ -16,6 +16,8 @@ KR_DECLARE_ARGS_MSG(CStateMsgMatchEngagementLaunchTheBall, CStateMsgMatch)
 KR_DECLARE_ARGS_MSG(CStateMsgValidateExplainMsg, CStateMsgMatch)
 KR_DECLARE_ARGS_MSG(CStateMsgMatchReplaceCharacterUnderBall, CStateMsgMatch)
 KR_DECLARE_ARGS_MSG(CStateMsgMatchTTGameplayEndTurn, CStateMsgMatch)
+// A character's planned path is complete (its character: the mover).
+KR_DECLARE_ARGS_MSG(CStateMsgMatchTTGameplayValidSelect, CStateMsgMatch)
 KR_DECLARE_ARGS_MSG(CStateMsgMatchPause, CStateMsgMatch)
 KR_DECLARE_ARGS_MSG(CStateMsgMatchPrematureEndOfMatch, CStateMsgMatch)
 // The match is over (final whistle); scenario matches end on it.

@@ -13,19 +13,19 @@ namespace KR {
 
 SDK_IMPLEMENT_CLASS(KR::CActorPlayerTeam, "CActorPlayerTeam", &KR::CActor::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CActorPlayerTeamHuman, "CActorPlayerTeamHuman", &KR::CActorPlayerTeam::GetClassDesc())
-SDK_IMPLEMENT_CLASS(KR::CStatePlayerTeam, "CStatePlayerTeam", &Sdk::CState::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStatePlayerTeam, "CStatePlayerTeam", &KR::CState::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStatePlayerTeamSelect, "CStatePlayerTeamSelect", &KR::CStatePlayerTeam::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStatePlayerTeamSelectHumanTT, "CStatePlayerTeamSelectHumanTT",
                     &KR::CStatePlayerTeamSelect::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStatePlayerTeamPlacement, "CStatePlayerTeamPlacement", &KR::CStatePlayerTeam::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStatePlayerTeamWatchThrower, "CStatePlayerTeamWatchThrower",
-                    &KR::CStatePlayerTeam::GetClassDesc())
+                    &KR::CStatePlayerTeamChoice::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStatePlayerTeamInterception, "CStatePlayerTeamInterception",
                     &KR::CStatePlayerTeamWatchThrower::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStatePlayerTeamPassBlock, "CStatePlayerTeamPassBlock",
                     &KR::CStatePlayerTeamWatchThrower::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStatePlayerTeamPushSideStepCharacter, "CStatePlayerTeamPushSideStepCharacter",
-                    &KR::CStatePlayerTeam::GetClassDesc())
+                    &KR::CStatePlayerTeamChoice::GetClassDesc())
 
 CActorPlayerTeam::CActorPlayerTeam() = default;
 CActorPlayerTeam::~CActorPlayerTeam() = default;

@@ -15,12 +15,15 @@
 
 #include "Sdk/App/StateMachine/State.h"
 #include "game/Game/Actors/Game/Actor.h"
+#include "game/Game/Actors/Game/State.h"
 
 namespace KR {
 
 class CActorAITeam;
 class CActorCharacter;
+class CActorTeam;
 class CCell;
+class CStatePlayerTeamChoice;
 
 // The characters a controller has selected, in selection order.
 class CActorCharacterSelection {
@@ -60,6 +63,90 @@ public:
     int32_t GetTraceGate() const { return m_iTraceGate; }
     void SetTraceGate(int32_t gate) { m_iTraceGate = gate; }
 
+    // ---- decisions asked of the side (ActorPlayerTeamAsk.cpp)
+    // Controller flags: the match's flow bit joined with one controller bit.
+    enum EControllerFlags : uint32_t {
+        FLAG_REAL_TIME = 1u,
+        FLAG_TURN_BASED = 2u,
+        FLAG_HUMAN = 4u,
+        FLAG_COMPUTER = 8u,
+        FLAG_NETWORK = 16u,
+        FLAG_REPLAY = 32u,
+    };
+    // The questions a character state may put to its side.
+    enum EChoice : int {
+        CHOICE_PUSH_CHARACTER,
+        CHOICE_PUSH_SIDE_STEP_CHARACTER,
+        CHOICE_USE_HAIL_MARY,
+        CHOICE_USE_PILING_ON,
+        CHOICE_CHOOSE_OPTIONAL_SKILLS,
+        CHOICE_CHOOSE_REROLL_SINGLE,
+        CHOICE_CHOOSE_REROLL_BLOCK,
+        CHOICE_CHANGE_BLOCK_TO_MOVE,
+        CHOICE_LAUNCH_BALL,
+        CHOICE_REZAV_LUST,
+        CHOICE_ANIMOSITY,
+        CHOICE_INTERCEPTION,
+        CHOICE_PASS_BLOCK,
+        CHOICE_SELECT_MULTI_BLOCK_VICTIM,
+        CHOICE_CHOOSE_APOTHECARY_RESULT,
+        CHOICE_NEED_HEAL,
+        CHOICE_USE_IGOR,
+        CHOICE_WAITING,
+        CHOICE_COUNT,
+    };
+
+    // The match team this controller plays (the team whose player team it
+    // is), or null.
+    CActorTeam* GetTeam() const;
+    // The flow bit of the current match actor (1 real-time, 2 turn-based; 0
+    // without a match) with the bit of the team's controller kind (0 human 4,
+    // 1 computer 8, 2 network 16, 3 replay 32).
+    uint32_t GetControllerFlags() const;
+    // The factory of the choice state the flags select for a question (null:
+    // nothing is asked). Human and computer sides get their turn-based
+    // variant in the turn-based flow, the network side its NetTT variant
+    // where one exists; the base class otherwise and always for a replay.
+    static Sdk::StateFactory SelectChoiceFactory(EChoice choice, uint32_t flags);
+
+    // Raised while a question to this side is open.
+    bool IsDecisionPending() const { return m_bDecisionPending; }
+    void SetDecisionPending(bool pending) { m_bDecisionPending = pending; }
+    // Raised while a dice throw of one of the side's characters runs.
+    bool IsBusy() const { return m_bBusy; }
+    void SetBusy(bool busy) { m_bBusy = busy; }
+    // The character the side is acting with (the blood-lust vampire, ...).
+    CActorCharacter* GetCurrentCharacter() const { return m_pCurrentCharacter; }
+    void SetCurrentCharacter(CActorCharacter* character) { m_pCurrentCharacter = character; }
+
+    // The asking operations. Each selects the choice state's class by the
+    // controller flags and queues its push on this machine (deferred: on
+    // the deferred queue); false when no class applies (no flow bit). The
+    // subject is the character the question is about; when none is given
+    // the choice state looks it up when it starts. PushSideStepCharacter and
+    // UseIgor push at once.
+    bool AskPushCharacter(bool deferred = false, CActorCharacter* subject = nullptr);
+    bool AskPushSideStepCharacter(CActorCharacter* subject = nullptr);
+    bool AskUseHailMary(bool deferred = false, CActorCharacter* subject = nullptr);
+    bool AskUsePilingOn(bool deferred = false, CActorCharacter* subject = nullptr);
+    bool AskChooseOptionalSkills(bool deferred = false, CActorCharacter* subject = nullptr);
+    bool AskChooseReRollSingle(bool deferred = false, CActorCharacter* subject = nullptr);
+    bool AskChooseReRollBlock(bool deferred = false, CActorCharacter* subject = nullptr);
+    bool AskChangeBlockToMove(bool deferred = false, CActorCharacter* subject = nullptr);
+    bool AskLaunchBall(bool deferred = false, CActorCharacter* subject = nullptr);
+    bool AskRezavLust(bool deferred = false, CActorCharacter* subject = nullptr);
+    bool AskAnimosity(bool deferred = false, CActorCharacter* subject = nullptr);
+    bool AskInterception(bool deferred = false, CActorCharacter* subject = nullptr);
+    bool AskPassBlock(bool deferred = false, CActorCharacter* subject = nullptr);
+    bool AskSelectMultiBlockVictim(bool deferred = false, CActorCharacter* subject = nullptr);
+    bool AskChooseApothecaryResult(bool deferred = false, CActorCharacter* subject = nullptr);
+    bool AskNeedHeal(bool deferred = false, CActorCharacter* subject = nullptr);
+    bool AskUseIgor(CActorCharacter* subject = nullptr);
+    // Puts this side into the waiting state while the other side decides.
+    bool PushWaiting(bool deferred = false);
+    // The generic form of the operations above.
+    bool Ask(EChoice choice, bool deferred, bool immediate, CActorCharacter* subject);
+
 protected:
     // The scenario hook "DisableManualSelection" is on.
     static bool IsManualSelectionDisabled();
@@ -68,6 +155,9 @@ private:
     CActorAITeam* m_pAITeam = nullptr;
     CActorCharacterSelection m_selection;
     int32_t m_iTraceGate = 0;
+    bool m_bDecisionPending = false;
+    bool m_bBusy = false;
+    CActorCharacter* m_pCurrentCharacter = nullptr;
 };
 
 class CActorPlayerTeamHuman : public CActorPlayerTeam {
@@ -96,7 +186,7 @@ private:
     CCell* m_pCursor = nullptr;
 };
 
-class CStatePlayerTeam : public Sdk::CState {
+class CStatePlayerTeam : public CState {
     SDK_DECLARE_CLASS(CStatePlayerTeam)
 public:
     CStatePlayerTeam();
@@ -143,26 +233,69 @@ private:
     CCell* m_pCell = nullptr;
 };
 
+} // namespace KR
+
+// The choice states (decisions asked of the side).
+#include "game/Game/Actors/PlayerTeam/StatePlayerTeamChoice.h"
+
+namespace KR {
+
 // The states that watch a throwing character.
-class CStatePlayerTeamWatchThrower : public CStatePlayerTeam {
+// The thrower is the choice's subject.
+class CStatePlayerTeamWatchThrower : public CStatePlayerTeamChoice {
     SDK_DECLARE_CLASS(CStatePlayerTeamWatchThrower)
 public:
-    CActorCharacter* GetThrower() const { return m_pThrower; }
-    void SetThrower(CActorCharacter* thrower) { m_pThrower = thrower; }
+    CActorCharacter* GetThrower() const { return GetSubject(); }
+    void SetThrower(CActorCharacter* thrower) { SetSubject(thrower); }
 
-private:
-    CActorCharacter* m_pThrower = nullptr;
+protected:
+    const Sdk::CClassDesc* GetAskingStateClass() const override;
 };
 
+// Which candidate of the side tries the interception. With no candidate or
+// exactly one, every machine settles it alike at Enter, without a command.
 class CStatePlayerTeamInterception : public CStatePlayerTeamWatchThrower {
     SDK_DECLARE_CLASS(CStatePlayerTeamInterception)
+public:
+    // When no answer has been sent and the character is one of the
+    // candidates: marks answered and sends command 12.
+    virtual void Choose(CActorCharacter* interceptor);
+
+protected:
+    void Open() override;
 };
+KR_DECLARE_CHOICE_HUMAN(CStatePlayerTeamInterceptionHumanTT, CStatePlayerTeamInterception)
+KR_DECLARE_CHOICE_AI(CStatePlayerTeamInterceptionAITT, CStatePlayerTeamInterception)
 
 class CStatePlayerTeamPassBlock : public CStatePlayerTeamWatchThrower {
     SDK_DECLARE_CLASS(CStatePlayerTeamPassBlock)
+public:
+    // Ends the side's pass-block movement, then End.
+    void Finish() { End(); }
+    // Sends command 13 once (nothing in the base class).
+    virtual void End() {}
+};
+class CStatePlayerTeamPassBlockHumanTT : public CStatePlayerTeamPassBlock {
+    SDK_DECLARE_CLASS(CStatePlayerTeamPassBlockHumanTT)
+public:
+    void End() override;
+
+protected:
+    bool IsTimed() const override { return true; }
+    void AnswerDefault() override { Finish(); }
+};
+class CStatePlayerTeamPassBlockAITT : public CStatePlayerTeamPassBlock {
+    SDK_DECLARE_CLASS(CStatePlayerTeamPassBlockAITT)
+public:
+    void End() override;
+
+protected:
+    void Decide() override { Finish(); }
 };
 
-class CStatePlayerTeamPushSideStepCharacter : public CStatePlayerTeam {
+// The pushed character (the subject) has the side-step skill; its own side
+// chooses its destination while the blocker (the other character) waits.
+class CStatePlayerTeamPushSideStepCharacter : public CStatePlayerTeamChoice {
     SDK_DECLARE_CLASS(CStatePlayerTeamPushSideStepCharacter)
 public:
     // Hands the side-step choice on and pops this state.
@@ -174,5 +307,9 @@ private:
     CCell* m_pCell = nullptr;
     int32_t m_iValue = -1;
 };
+
+KR_DECLARE_CHOICE_HUMAN(CStatePlayerTeamPushSideStepCharacterHumanTT, CStatePlayerTeamPushSideStepCharacter)
+KR_DECLARE_CHOICE_AI(CStatePlayerTeamPushSideStepCharacterAITT, CStatePlayerTeamPushSideStepCharacter)
+KR_DECLARE_CHOICE_NET(CStatePlayerTeamPushSideStepCharacterNetTT, CStatePlayerTeamPushSideStepCharacter)
 
 } // namespace KR

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "game/Game/Actors/Game/Actor.h"
+#include "game/Game/Match/CharacterStatus.h"
+#include "game/Game/Match/Dice.h"
 
 namespace KR {
 
@@ -87,7 +89,84 @@ public:
     // The delays added to the turn duration by the timers (ms).
     void SetTimerDelays(int32_t normal, int32_t carrier) { m_iDelay = normal; m_iCarrierDelay = carrier; }
 
+    // ======================================================================
+    // The team as its characters' rules see it: zones, re-rolls, dice,
+    // turnovers, controller and the healing means.
+    // ======================================================================
+    // The team's id (the "Teams" row) and the name shown in texts.
+    int32_t GetTeamId() const { return m_iTeamId; }
+    void SetTeamId(int32_t id) { m_iTeamId = id; }
+    // The display name: the team name (its abbreviation when unnamed).
+    std::string GetDisplayName() const { return m_strTeamName.empty() ? m_strAbbreviation : m_strTeamName; }
+
+    // Team zones of a character: 0 the pitch, 1 the casualty box, 2 the
+    // reserves, 3 the knocked-out box, -1 none.
+    enum EZone : int32_t { ZONE_NONE = -1, ZONE_PITCH = 0, ZONE_CASUALTY = 1, ZONE_RESERVES = 2, ZONE_KNOCKED_OUT = 3 };
+    // Moves the character to the zone: leaving the pitch frees its cell.
+    void SetCharacterZone(CActorCharacter* character, int32_t zone);
+    // The spot of a zone for a character (2D point beside the pitch, one
+    // per character number); false for the pitch or an unknown zone.
+    bool GetZoneSpot(const CActorCharacter* character, int32_t zone, float& x, float& y) const;
+    // Characters of the team in a zone.
+    size_t CountCharactersInZone(int32_t zone) const;
+
+    // ---- re-rolls
+    // Spends a team re-roll: one fewer, the GUI's re-roll panel refreshed;
+    // false (nothing spent) when none is left.
+    bool UseReRoll();
+    // The Leader re-roll of the turn is still there (the team has a Leader
+    // on the pitch and has not spent it).
+    bool HasLeaderReRoll() const { return m_bLeaderReRoll; }
+    void SetLeaderReRoll(bool available) { m_bLeaderReRoll = available; }
+
+    // ---- dice
+    // The team's dice: kind 6 the six-sided die, 8 the eight-sided, 100 the
+    // test die of the percentage scale ({1, 100}); others the six-sided.
+    SDie GetDieRange(int kind) const;
+
+    // ---- turnovers
+    // Reasons: 0 knocked down, 1 failed action, 2 lost ball, 5 sent off,
+    // 7 pass or hand-off failed, 8 forced. The first one of a turn is
+    // recorded on the match (its turnover marker); every call is kept.
+    struct STurnover {
+        CActorCharacter* pCharacter = nullptr;
+        int32_t iReason = 0;
+    };
+    void CauseTurnOver(CActorCharacter* character, int32_t reason);
+    const std::vector<STurnover>& GetTurnovers() const { return m_turnovers; }
+    void ClearTurnovers() { m_turnovers.clear(); }
+
+    // ---- controller (0 human here, 1 computer, 2 network peer, 3 replay)
+    int32_t GetControllerKind() const { return m_iPlayerKind; }
+
+    // ---- healing
+    uint8_t GetApothecaries() const { return m_uApothecaries; }
+    void SetApothecaries(uint8_t count) { m_uApothecaries = count; }
+    // An apothecary is left and the character's status allows it.
+    bool CanUseApothecary(const CActorCharacter* character) const;
+    // Spends one apothecary; false when none is left.
+    bool UseApothecary();
+    uint8_t GetBalms() const { return m_uBalms; }
+    void SetBalms(uint8_t count) { m_uBalms = count; }
+    // Takes a price off the balms; false (nothing taken) when short.
+    bool SpendBalms(uint8_t price);
+    // The team's Igor (one per match).
+    bool HasIgor() const { return m_bIgor; }
+    void SetIgor(bool has) { m_bIgor = has; }
+
+    // ---- crowd gauge
+    CPublicBar& GetPublicBar() { return m_publicBar; }
+    const CPublicBar& GetPublicBar() const { return m_publicBar; }
+
 private:
+    int32_t m_iTeamId = 0;
+    bool m_bLeaderReRoll = false;
+    std::vector<STurnover> m_turnovers;
+    uint8_t m_uApothecaries = 0;
+    uint8_t m_uBalms = 0;
+    bool m_bIgor = false;
+    CPublicBar m_publicBar;
+
     int m_iIndex = 0;
     int m_iSide = 1;
     int32_t m_iRaceId = 0;

@@ -133,9 +133,9 @@ TEST_F(MatchControl, CannotBlitzUnlessAFieldCharacterOfTheActiveTeamMayStillBlit
     EXPECT_TRUE(cannot->IsDone()) << "everyone moved";
     m_characters[0][2].SetHasMoved(0);
     EXPECT_FALSE(cannot->IsDone());
-    m_characters[0][2].SetBlitzPossible(false);
-    EXPECT_TRUE(cannot->IsDone());
-    m_characters[0][2].SetBlitzPossible(true);
+    m_characters[0][2].GetStatus()->SetStatus(STATUS_STUNNED);
+    EXPECT_TRUE(cannot->IsDone()) << "a stunned character cannot blitz";
+    m_characters[0][2].GetStatus()->SetStatus(STATUS_OK);
     m_teams[0].UseBlitz(&m_characters[0][0]);
     EXPECT_TRUE(cannot->IsDone()) << "the team has blitzed";
     InstallHook(HOOK_DISABLE_BLITZ_LIMIT, 1);
