@@ -359,6 +359,8 @@ protected:
         EXPECT_TRUE(Campaign().ProcessToNextPeriod());
         EXPECT_EQ(Campaign().GetCurrentPeriod(), 2);
         EXPECT_EQ(CampaignCount("SELECT count(*) FROM Campaign_Listing WHERE iPeriod = 1 AND bPlayed = 1"), 3);
+        // The save date is the clock's: two runs a minute apart differ there.
+        Run("UPDATE SavedGameInfo SET strSaveDate = NULL;");
         return CampaignText("Team_Prestiges") + CampaignText("Campaign_Listing") + CampaignText("SavedGameInfo") +
                CampaignText("Trophy_Listing") + CampaignText("Team_Listing");
     }
