@@ -103,17 +103,8 @@ class CStateCharacterIsOutOfField : public CStateCharacter {
     SDK_DECLARE_CLASS(CStateCharacterIsOutOfField)
 };
 
-class CStateCharacterKnockedDown : public CStateCharacter {
-    SDK_DECLARE_CLASS(CStateCharacterKnockedDown)
-};
-
-class CStateCharacterKnockedDownTT : public CStateCharacterKnockedDown {
-    SDK_DECLARE_CLASS(CStateCharacterKnockedDownTT)
-};
-
-class CStateCharacterKnockedDownRT : public CStateCharacterKnockedDown {
-    SDK_DECLARE_CLASS(CStateCharacterKnockedDownRT)
-};
+// The lying states (knocked down, stunned, standing up) are declared in
+// StateCharacterLying.h.
 
 // The character is the object of another character's action (blocked,
 // fouled, tackled, handed the ball, picked up) or waits until it may act; it
