@@ -35,6 +35,14 @@ float CAftermathLinks::GetMovementSquares(const CActorCharacter& character) {
     return static_cast<float>(RatingToStars(character.GetMovementAllowance()));
 }
 
+void CAftermathLinks::SetCasualtyRecord(CActorCharacter& /*character*/, uint8_t /*entry*/, uint8_t /*subEntry*/) {}
+void CAftermathLinks::SetRegenerationMark(CActorCharacter& /*character*/, bool /*on*/) {}
+
+void CAftermathLinks::SetIgorMark(CActorCharacter& /*character*/, bool /*on*/) {}
+bool CAftermathLinks::GetIgorMark(const CActorCharacter& /*character*/) { return false; }
+void CAftermathLinks::CommitPendingInjury(CActorCharacter& /*character*/) {}
+bool CAftermathLinks::PostChangeStateTeleportHealedOnField(CActorCharacter& /*character*/) { return false; }
+
 bool CAftermathLinks::IsSpellOrSelectionPending() { return false; }
 
 bool CAftermathLinks::IsHookActive(int hook) {

@@ -34,6 +34,18 @@ public:
     // The effective movement allowance in squares.
     static float GetMovementSquares(const CActorCharacter& character);
 
+    // The casualty record of the status (255, 255: none), the regeneration
+    // mark (Idle then sends the character to the regeneration teleport) and
+    // the Igor mark (Idle then pushes the Igor wait).
+    static void SetCasualtyRecord(CActorCharacter& character, uint8_t entry, uint8_t subEntry);
+    static void SetRegenerationMark(CActorCharacter& character, bool on);
+    static void SetIgorMark(CActorCharacter& character, bool on);
+    static bool GetIgorMark(const CActorCharacter& character);
+    // Writes the character's pending injury to the statistics.
+    static void CommitPendingInjury(CActorCharacter& character);
+    // The walk-out of a character healed on the pitch.
+    static bool PostChangeStateTeleportHealedOnField(CActorCharacter& character);
+
     // ---- match
     // A spell is being cast or a selection is pending in the turn-based
     // match (the knocked-down character keeps its action, the stunned one

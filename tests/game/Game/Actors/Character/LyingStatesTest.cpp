@@ -14,6 +14,11 @@ using MatchWorld::CMatchWorldFixture;
 
 class LyingStatesTest : public CMatchWorldFixture {
 protected:
+    // The world with the lockstep running, so that the answers execute.
+    void Build(const MatchWorld::SWorldOptions& options = MatchWorld::SWorldOptions()) {
+        BuildWorld(options);
+        ASSERT_TRUE(Net().StartLockstep());
+    }
     // The character lies in the lying state of its status, above Idle.
     KR::CActorCharacter* Lay(int t, int n, int32_t status) {
         Place(t, n, 5 + n, 10 + t);
@@ -34,7 +39,7 @@ protected:
 TEST_F(LyingStatesTest, AShortMoverRollsToStandUpAndSpendsItsSquaresEitherWay) {
     MatchWorld::SWorldOptions options;
     options.rows[0] = {MatchWorld::SCharacterRow{"Slow", 1, 2, 3, 3, 8, {}}};
-    BuildWorld(options);
+    Build(options);
     KR::CActorCharacter* character = Lay(0, 0, KR::STATUS_KNOCKED_DOWN);
     ASSERT_TRUE(Is<KR::CStateCharacterKnockedDownTT>(character));
     EXPECT_EQ(character->GetHasMoved(), 1) << "a knocked-down character of the active team has acted";
@@ -50,7 +55,7 @@ TEST_F(LyingStatesTest, AShortMoverRollsToStandUpAndSpendsItsSquaresEitherWay) {
 }
 
 TEST_F(LyingStatesTest, StandingUpWithinTheAllowanceCostsThreeSquaresAndNoRoll) {
-    BuildWorld();
+    Build();
     KR::CActorCharacter* character = Lay(0, 1, KR::STATUS_KNOCKED_DOWN);
     const uint64_t draws = DrawCount();
     ASSERT_TRUE(character->PushStateTo<KR::CStateCharacterStandingUp>());
@@ -67,7 +72,7 @@ TEST_F(LyingStatesTest, JumpUpStandsForFreeToMoveAndRollsOnlyToBlock) {
     MatchWorld::SWorldOptions options;
     options.rows[0] = {MatchWorld::SCharacterRow{"Jumper", 1, 6, 3, 3, 8, {{41, 0.0f}}},
                        MatchWorld::SCharacterRow{"Blocker", 1, 6, 3, 3, 8, {{41, 0.0f}}}};
-    BuildWorld(options);
+    Build(options);
     KR::CActorCharacter* mover = Lay(0, 0, KR::STATUS_KNOCKED_DOWN);
     ASSERT_TRUE(mover->PushStateTo<KR::CStateCharacterStandingUp>());
     auto* standing = Sdk::DynamicCast<KR::CStateCharacterStandingUp>(mover->GetCurrentState());
@@ -85,7 +90,7 @@ TEST_F(LyingStatesTest, JumpUpStandsForFreeToMoveAndRollsOnlyToBlock) {
 }
 
 TEST_F(LyingStatesTest, AStunnedCharacterRollsOverWhenItsTeamsTurnStarts) {
-    BuildWorld();
+    Build();
     Match().SetActiveTeam(&Team(1));
     KR::CActorCharacter* character = Lay(0, 0, KR::STATUS_STUNNED);
     ASSERT_TRUE(Is<KR::CStateCharacterStunnedTT>(character));
@@ -106,7 +111,7 @@ TEST_F(LyingStatesTest, AStunnedCharacterRollsOverWhenItsTeamsTurnStarts) {
 }
 
 TEST_F(LyingStatesTest, TheOtherTeamsEndOfTurnRollsAStunnedCharacterOver) {
-    BuildWorld();
+    Build();
     KR::CActorCharacter* character = Lay(0, 2, KR::STATUS_STUNNED);
     KR::CStateMsgMatchTTGameplayEndTurn otherEnd(1, 0);
     Game().HandleMessage(otherEnd, true);
@@ -115,7 +120,7 @@ TEST_F(LyingStatesTest, TheOtherTeamsEndOfTurnRollsAStunnedCharacterOver) {
 }
 
 TEST_F(LyingStatesTest, ALyingStateWithAnotherStatusPopsAtOnce) {
-    BuildWorld();
+    Build();
     Place(0, 0, 5, 5);
     KR::CActorCharacter* character = Character(0, 0);
     character->ChangeStateIdle();
@@ -130,7 +135,7 @@ TEST_F(LyingStatesTest, ALyingStateWithAnotherStatusPopsAtOnce) {
 TEST_F(LyingStatesTest, DISABLED_RealTimeGetsUpAfterTheKnockDownTimeUnlessTheHookStopsIt) {
     MatchWorld::SWorldOptions options;
     options.bRealTime = true;
-    BuildWorld(options);
+    Build(options);
     ForceHooks({{52, 1}});
     Place(0, 0, 5, 5);
     KR::CActorCharacter* character = Character(0, 0);
@@ -147,7 +152,7 @@ TEST_F(LyingStatesTest, DISABLED_RealTimeGetsUpAfterTheKnockDownTimeUnlessTheHoo
 TEST_F(LyingStatesTest, DISABLED_RealTimeStunnedRollsOverAfterTheStunnedTime) {
     MatchWorld::SWorldOptions options;
     options.bRealTime = true;
-    BuildWorld(options);
+    Build(options);
     Place(0, 1, 6, 5);
     KR::CActorCharacter* character = Character(0, 1);
     character->ChangeStateIdle();
