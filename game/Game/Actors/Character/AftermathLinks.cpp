@@ -40,6 +40,8 @@ void CAftermathLinks::SetRegenerationMark(CActorCharacter& /*character*/, bool /
 
 void CAftermathLinks::SetIgorMark(CActorCharacter& /*character*/, bool /*on*/) {}
 bool CAftermathLinks::GetIgorMark(const CActorCharacter& /*character*/) { return false; }
+void CAftermathLinks::SetPendingInjury(CActorCharacter& /*character*/, int32_t /*kind*/) {}
+void CAftermathLinks::CountSustainedInjury(CActorCharacter& /*character*/, int32_t /*kind*/) {}
 void CAftermathLinks::CommitPendingInjury(CActorCharacter& /*character*/) {}
 bool CAftermathLinks::PostChangeStateTeleportHealedOnField(CActorCharacter& /*character*/) { return false; }
 

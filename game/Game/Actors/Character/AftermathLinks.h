@@ -41,6 +41,10 @@ public:
     static void SetRegenerationMark(CActorCharacter& character, bool on);
     static void SetIgorMark(CActorCharacter& character, bool on);
     static bool GetIgorMark(const CActorCharacter& character);
+    // The pending injury record (kind 0 stunned, 1 knocked out, 2 casualty;
+    // no inflictor, no credit) and the direct count of older rules.
+    static void SetPendingInjury(CActorCharacter& character, int32_t kind);
+    static void CountSustainedInjury(CActorCharacter& character, int32_t kind);
     // Writes the character's pending injury to the statistics.
     static void CommitPendingInjury(CActorCharacter& character);
     // The walk-out of a character healed on the pitch.
