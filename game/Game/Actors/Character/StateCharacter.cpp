@@ -21,7 +21,6 @@ SDK_IMPLEMENT_CLASS(KR::CStateCharacterChooseUseJuggernaut, "CStateCharacterChoo
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterChoosePushDestination, "CStateCharacterChoosePushDestination",
                     &KR::CStateCharacter::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterRezavLust, "CStateCharacterRezavLust", &KR::CStateCharacter::GetClassDesc())
-SDK_IMPLEMENT_CLASS(KR::CStateCharacterWaitAnimosity, "CStateCharacterWaitAnimosity", &KR::CStateCharacter::GetClassDesc())
 
 CStateCharacter::CStateCharacter() = default;
 CStateCharacter::~CStateCharacter() = default;

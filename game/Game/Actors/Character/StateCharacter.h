@@ -215,14 +215,29 @@ private:
     CActorCharacter* m_pChosen = nullptr;
 };
 
+// A passer or hand-off giver whose animosity roll failed waits while its
+// team picks another receiver (command 95). StateCharacterWait.cpp.
 class CStateCharacterWaitAnimosity : public CStateCharacter {
     SDK_DECLARE_CLASS(CStateCharacterWaitAnimosity)
 public:
-    void ChooseTarget(CActorCharacter* mate) { m_pChosen = mate; SetAnswer(1); }
+    void Enter(Sdk::CState* previous) override;
+    // Once answered, waits for the side's animosity choice to end, then pops.
+    bool Step(int32_t dt) override;
+    // The receiver answer (null: none): the side's choice is popped, the old
+    // partner stops waiting, the new one (unless the action is a pass) waits
+    // for the action, and it becomes the action partner and destination.
+    void TakeReceiver(CActorCharacter* receiver);
+    void ChooseTarget(CActorCharacter* mate) { TakeReceiver(mate); }
     CActorCharacter* GetChosen() const { return m_pChosen; }
+    // 3 a pass, 4 a hand-off.
+    int32_t GetActionKind() const { return m_iActionKind; }
+    void SetActionKind(int32_t kind) { m_iActionKind = kind; }
+    bool IsAsked() const { return m_bAsked; }
 
 private:
     CActorCharacter* m_pChosen = nullptr;
+    int32_t m_iActionKind = 0;
+    bool m_bAsked = false;
 };
 
 } // namespace KR

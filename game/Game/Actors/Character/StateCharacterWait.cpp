@@ -23,6 +23,8 @@ SDK_IMPLEMENT_CLASS(KR::CStateCharacterWaitHealTT, "CStateCharacterWaitHealTT",
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterWaitHealRT, "CStateCharacterWaitHealRT",
                     &KR::CStateCharacterWaitHeal::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterWaitIgor, "CStateCharacterWaitIgor", &KR::CStateCharacter::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateCharacterWaitAnimosity, "CStateCharacterWaitAnimosity",
+                    &KR::CStateCharacter::GetClassDesc())
 
 namespace {
 
@@ -377,6 +379,41 @@ bool CStateCharacterWaitIgor::OnMessage(const Sdk::CStateMsg& msg) {
         if (playerTeam != nullptr && playerTeam->GetCurrentState() != nullptr)
             playerTeam->PopStateIfCurrent(playerTeam->GetCurrentState());
     }
+    if (Sdk::CStateMachine* owner = GetOwner()) owner->PopStateIfCurrent(this);
+    return true;
+}
+
+// ------------------------------------------------------------ animosity
+
+void CStateCharacterWaitAnimosity::Enter(Sdk::CState* previous) {
+    CStateCharacter::Enter(previous);
+    if (Sdk::IsKindOf<CStateCharacterLaunchBall>(previous)) m_iActionKind = 3;
+    m_bAsked = false;
+}
+
+void CStateCharacterWaitAnimosity::TakeReceiver(CActorCharacter* receiver) {
+    CActorCharacter* character = GetCharacter();
+    m_bAsked = true;
+    m_pChosen = receiver;
+    SetAnswer(receiver != nullptr ? 1 : 0);
+    if (character == nullptr) return;
+    if (CActorPlayerTeam* playerTeam = WaitPlayerTeamOf(*character)) playerTeam->PostPopState();
+    CActorCharacter* partner = character->GetTargetCharacter();
+    if (partner != nullptr && Sdk::IsKindOf<CStateCharacterWaitAction>(partner->GetCurrentState()))
+        partner->PopStateIfCurrent(partner->GetCurrentState());
+    if (m_iActionKind != 3 && receiver != nullptr &&
+        !Sdk::IsKindOf<CStateCharacterWaitAction>(receiver->GetCurrentState()))
+        receiver->PushStateWaitAction();
+    character->SetTargetCharacter(receiver);
+    character->m_pDestinationCell = receiver != nullptr ? receiver->GetCell() : nullptr;
+}
+
+bool CStateCharacterWaitAnimosity::Step(int32_t /*dt*/) {
+    if (!m_bAsked) return true;
+    CActorCharacter* character = GetCharacter();
+    CActorPlayerTeam* playerTeam = character != nullptr ? WaitPlayerTeamOf(*character) : nullptr;
+    if (playerTeam != nullptr && Sdk::IsKindOf<CStatePlayerTeamAnimosity>(playerTeam->GetCurrentState())) return true;
+    m_bAsked = false;
     if (Sdk::CStateMachine* owner = GetOwner()) owner->PopStateIfCurrent(this);
     return true;
 }
