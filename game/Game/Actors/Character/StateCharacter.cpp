@@ -6,8 +6,6 @@
 namespace KR {
 
 SDK_IMPLEMENT_CLASS(KR::CStateCharacter, "CStateCharacter", &KR::CState::GetClassDesc())
-SDK_IMPLEMENT_CLASS(KR::CStateCharacterIsOutOfField, "CStateCharacterIsOutOfField",
-                    &KR::CStateCharacter::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterLaunchBall, "CStateCharacterLaunchBall", &KR::CStateCharacter::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterPilingOn, "CStateCharacterPilingOn", &KR::CStateCharacter::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterPilingOnTT, "CStateCharacterPilingOnTT", &KR::CStateCharacterPilingOn::GetClassDesc())

@@ -98,9 +98,20 @@ private:
     int32_t m_iFacingTimer = 0;
 };
 
-// The character is off the pitch (in the dugout or sent off).
+// The character stands or lies in one of its team's off-pitch zones: Enter
+// places it at its spot of the zone (StateCharacterOutOfField.cpp).
 class CStateCharacterIsOutOfField : public CStateCharacter {
     SDK_DECLARE_CLASS(CStateCharacterIsOutOfField)
+public:
+    void Enter(Sdk::CState* previous) override;
+    // The reserves' pose: the character stands.
+    bool IsStanding() const { return m_bStanding; }
+
+private:
+    bool m_bStanding = false;
+    bool m_bTurning = false;
+    bool m_bStandAnimStarted = false;
+    int32_t m_iFidgetTimer = 0;
 };
 
 // The lying states (knocked down, stunned, standing up) are declared in

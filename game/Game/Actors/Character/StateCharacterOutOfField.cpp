@@ -3,11 +3,14 @@
 
 #include "game/Game/Actors/Character/ActorCharacter.h"
 #include "game/Game/Actors/Character/AftermathLinks.h"
+#include "game/Game/Actors/Character/StateCharacter.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
 #include "game/Game/Match/CharacterStatus.h"
 #include "game/Game/Match/RulesVersion.h"
+
+#include <cmath>
 
 namespace KR {
 
@@ -26,6 +29,48 @@ CActorTeam* CrowdOpposingTeam(const CActorCharacter& character) {
 }
 
 } // namespace
+
+SDK_IMPLEMENT_CLASS(KR::CStateCharacterIsOutOfField, "CStateCharacterIsOutOfField",
+                    &KR::CStateCharacter::GetClassDesc())
+
+void PlaceAtZoneSpot(CActorCharacter& character) {
+    const CActorTeam* team = character.GetTeam();
+    float x = 0.0f, y = 0.0f;
+    if (team != nullptr && team->GetZoneSpot(&character, character.GetZone(), x, y)) {
+        character.SetPosition2D(x, y);
+        // Facing the pitch centre: the opposite of the spot's vector.
+        if (x != 0.0f || y != 0.0f) character.SetOrientation(std::atan2(x, y));
+    }
+    if (character.GetZone() != CActorTeam::ZONE_PITCH) {
+        character.SetOccupiedCell(nullptr);
+        character.SetCell(nullptr);
+    }
+    character.ClearPendingList();
+}
+
+void CStateCharacterIsOutOfField::Enter(Sdk::CState* previous) {
+    CStateCharacter::Enter(previous);
+    m_bStanding = m_bTurning = m_bStandAnimStarted = false;
+    m_iFidgetTimer = 0;
+    CActorCharacter* character = GetCharacter();
+    if (character == nullptr) return;
+    PlaceAtZoneSpot(*character);
+    CAftermathLinks::SetLying(*character, false);
+    const int32_t status = character->GetStatus()->GetStatus();
+    const int32_t zone = character->GetZone();
+    const bool standsInCasualtyBox =
+        zone == CActorTeam::ZONE_CASUALTY && (status == STATUS_OUT_BY_REFEREE || status == STATUS_VAMPIRE_DIDNT_FEED);
+    if (zone == CActorTeam::ZONE_RESERVES || standsInCasualtyBox) {
+        CAftermathLinks::PlayAnimation(*character, "Breathing");
+        m_bStanding = m_bStandAnimStarted = true;
+    } else if (zone == CActorTeam::ZONE_CASUALTY && status == STATUS_DEAD) {
+        CAftermathLinks::PlayOneShotAnimation(*character, "WaitFallF", 0, -1);
+    } else if (zone == CActorTeam::ZONE_CASUALTY) {
+        CAftermathLinks::PlayAnimation(*character, "WaitFallF");
+    } else if (zone == CActorTeam::ZONE_KNOCKED_OUT) {
+        CAftermathLinks::PlayAnimation(*character, "WaitFallB");
+    }
+}
 
 SCrowdInjuryOutcome ApplyCrowdInjuryTo(CActorCharacter& character, float rawDie) {
     SCrowdInjuryOutcome outcome;

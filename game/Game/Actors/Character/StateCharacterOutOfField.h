@@ -20,6 +20,10 @@ struct SCrowdInjuryOutcome {
     bool bSkillUsed = false;
 };
 
+// Puts the character on its spot of its zone: off the pitch its cell link
+// and its pending commands are cleared; it faces the pitch centre.
+void PlaceAtZoneSpot(CActorCharacter& character);
+
 // The crowd's injury of a character pushed out of the pitch, from the raw
 // die total: below the knock-out limit (injury row 1) "OK" and the
 // reserves, below the casualty limit (row 2) "KnockedOut" and the

@@ -1,6 +1,7 @@
 // The crowd's injury of a character pushed out of the pitch.
 #include <gtest/gtest.h>
 
+#include "game/Game/Actors/Character/StateCharacter.h"
 #include "game/Game/Actors/Character/StateCharacterOutOfField.h"
 #include "game/Game/Match/CharacterStatus.h"
 #include "tests/game/Game/Actors/MatchWorldFixture.h"
@@ -48,6 +49,36 @@ TEST_F(CrowdInjuryTest, ExtraTimeTurnsACasualtyIntoAKnockOutAndCountsNothing) {
     EXPECT_EQ(Character(1, 0)->GetZone(), KR::CActorTeam::ZONE_KNOCKED_OUT);
     EXPECT_EQ(outcome.iPendingKind, -1);
     EXPECT_FALSE(outcome.bCountedAtOnce);
+}
+
+TEST_F(CrowdInjuryTest, OffThePitchTheCharacterTakesItsZoneSpotAndItsPose) {
+    BuildWorld();
+    Place(0, 1, 6, 6);
+    KR::CActorCharacter* reserve = Character(0, 1);
+    KR::CCell* left = reserve->GetCell();
+    Team(0).SetCharacterZone(reserve, KR::CActorTeam::ZONE_RESERVES);
+    auto* out = new KR::CStateCharacterIsOutOfField();
+    ASSERT_TRUE(reserve->ChangeState(out));
+    EXPECT_TRUE(out->IsStanding());
+    EXPECT_EQ(reserve->GetCell(), nullptr);
+    EXPECT_EQ(left->GetOccupant(), nullptr);
+    float x = 0.0f, y = 0.0f, sx = 0.0f, sy = 0.0f;
+    reserve->GetPosition2D(x, y);
+    ASSERT_TRUE(Team(0).GetZoneSpot(reserve, KR::CActorTeam::ZONE_RESERVES, sx, sy));
+    EXPECT_FLOAT_EQ(x, sx);
+    EXPECT_FLOAT_EQ(y, sy);
+    // A sent-off character stands in the casualty box; an injured one lies.
+    Place(0, 2, 7, 7);
+    KR::CActorCharacter* sentOff = Character(0, 2);
+    sentOff->GetStatus()->SetStatus(KR::STATUS_OUT_BY_REFEREE);
+    Team(0).SetCharacterZone(sentOff, KR::CActorTeam::ZONE_CASUALTY);
+    auto* standing = new KR::CStateCharacterIsOutOfField();
+    ASSERT_TRUE(sentOff->ChangeState(standing));
+    EXPECT_TRUE(standing->IsStanding());
+    sentOff->GetStatus()->SetStatus(KR::STATUS_INJURED);
+    auto* lying = new KR::CStateCharacterIsOutOfField();
+    ASSERT_TRUE(sentOff->ChangeState(lying));
+    EXPECT_FALSE(lying->IsStanding());
 }
 
 } // namespace
