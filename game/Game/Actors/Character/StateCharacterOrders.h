@@ -13,7 +13,7 @@
 
 namespace KR {
 
-class CRollRequest;
+struct CRollRequest;
 
 enum EActionKind : int32_t {
     ACTION_NONE = 0,
