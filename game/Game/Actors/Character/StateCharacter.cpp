@@ -6,13 +6,6 @@
 namespace KR {
 
 SDK_IMPLEMENT_CLASS(KR::CStateCharacter, "CStateCharacter", &KR::CState::GetClassDesc())
-SDK_IMPLEMENT_CLASS(KR::CStateCharacterIsOutOfField, "CStateCharacterIsOutOfField",
-                    &KR::CStateCharacter::GetClassDesc())
-SDK_IMPLEMENT_CLASS(KR::CStateCharacterKnockedDown, "CStateCharacterKnockedDown", &KR::CStateCharacter::GetClassDesc())
-SDK_IMPLEMENT_CLASS(KR::CStateCharacterKnockedDownTT, "CStateCharacterKnockedDownTT",
-                    &KR::CStateCharacterKnockedDown::GetClassDesc())
-SDK_IMPLEMENT_CLASS(KR::CStateCharacterKnockedDownRT, "CStateCharacterKnockedDownRT",
-                    &KR::CStateCharacterKnockedDown::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterLaunchBall, "CStateCharacterLaunchBall", &KR::CStateCharacter::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterPilingOn, "CStateCharacterPilingOn", &KR::CStateCharacter::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterPilingOnTT, "CStateCharacterPilingOnTT", &KR::CStateCharacterPilingOn::GetClassDesc())
@@ -26,7 +19,6 @@ SDK_IMPLEMENT_CLASS(KR::CStateCharacterChooseUseJuggernaut, "CStateCharacterChoo
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterChoosePushDestination, "CStateCharacterChoosePushDestination",
                     &KR::CStateCharacter::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterRezavLust, "CStateCharacterRezavLust", &KR::CStateCharacter::GetClassDesc())
-SDK_IMPLEMENT_CLASS(KR::CStateCharacterWaitAnimosity, "CStateCharacterWaitAnimosity", &KR::CStateCharacter::GetClassDesc())
 
 CStateCharacter::CStateCharacter() = default;
 CStateCharacter::~CStateCharacter() = default;

@@ -98,22 +98,24 @@ private:
     int32_t m_iFacingTimer = 0;
 };
 
-// The character is off the pitch (in the dugout or sent off).
+// The character stands or lies in one of its team's off-pitch zones: Enter
+// places it at its spot of the zone (StateCharacterOutOfField.cpp).
 class CStateCharacterIsOutOfField : public CStateCharacter {
     SDK_DECLARE_CLASS(CStateCharacterIsOutOfField)
+public:
+    void Enter(Sdk::CState* previous) override;
+    // The reserves' pose: the character stands.
+    bool IsStanding() const { return m_bStanding; }
+
+private:
+    bool m_bStanding = false;
+    bool m_bTurning = false;
+    bool m_bStandAnimStarted = false;
+    int32_t m_iFidgetTimer = 0;
 };
 
-class CStateCharacterKnockedDown : public CStateCharacter {
-    SDK_DECLARE_CLASS(CStateCharacterKnockedDown)
-};
-
-class CStateCharacterKnockedDownTT : public CStateCharacterKnockedDown {
-    SDK_DECLARE_CLASS(CStateCharacterKnockedDownTT)
-};
-
-class CStateCharacterKnockedDownRT : public CStateCharacterKnockedDown {
-    SDK_DECLARE_CLASS(CStateCharacterKnockedDownRT)
-};
+// The lying states (knocked down, stunned, standing up) are declared in
+// StateCharacterLying.h.
 
 // The character is the object of another character's action (blocked,
 // fouled, tackled, handed the ball, picked up) or waits until it may act; it
@@ -224,14 +226,29 @@ private:
     CActorCharacter* m_pChosen = nullptr;
 };
 
+// A passer or hand-off giver whose animosity roll failed waits while its
+// team picks another receiver (command 95). StateCharacterWait.cpp.
 class CStateCharacterWaitAnimosity : public CStateCharacter {
     SDK_DECLARE_CLASS(CStateCharacterWaitAnimosity)
 public:
-    void ChooseTarget(CActorCharacter* mate) { m_pChosen = mate; SetAnswer(1); }
+    void Enter(Sdk::CState* previous) override;
+    // Once answered, waits for the side's animosity choice to end, then pops.
+    bool Step(int32_t dt) override;
+    // The receiver answer (null: none): the side's choice is popped, the old
+    // partner stops waiting, the new one (unless the action is a pass) waits
+    // for the action, and it becomes the action partner and destination.
+    void TakeReceiver(CActorCharacter* receiver);
+    void ChooseTarget(CActorCharacter* mate) { TakeReceiver(mate); }
     CActorCharacter* GetChosen() const { return m_pChosen; }
+    // 3 a pass, 4 a hand-off.
+    int32_t GetActionKind() const { return m_iActionKind; }
+    void SetActionKind(int32_t kind) { m_iActionKind = kind; }
+    bool IsAsked() const { return m_bAsked; }
 
 private:
     CActorCharacter* m_pChosen = nullptr;
+    int32_t m_iActionKind = 0;
+    bool m_bAsked = false;
 };
 
 } // namespace KR

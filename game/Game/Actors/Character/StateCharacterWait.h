@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/Game/Actors/Character/StateCharacter.h"
+#include "game/Game/Actors/Character/StateCharacterThrowDice.h"
 
 namespace KR {
 
@@ -17,11 +18,29 @@ struct SCasualtyResult {
     bool IsNone() const { return uEntry == 255; }
 };
 
+// The casualty lookup: the value rounded, then the first row of the match's
+// casualty table whose limit is at least it (0 when none).
+uint8_t LookUpCasualty(float value);
+// The row is the casualty table's last one (death).
+bool IsDeathCasualty(uint8_t entry);
+// The casualty with regeneration: a character with Regeneration rolls the
+// team's die against the skill; on success it goes to the reserves with the
+// status "OK"; on failure (and without the skill) the result stands: dead
+// when either entry is the table's last row, else injured. A failed
+// regeneration with the team's Igor available marks the character for it.
+void ApplyCasualtyWithRegeneration(CActorCharacter& character, const SCasualtyResult& result);
+
 class CStateCharacterWaitHeal : public CStateCharacter {
     SDK_DECLARE_CLASS(CStateCharacterWaitHeal)
 public:
     CStateCharacterWaitHeal();
     ~CStateCharacterWaitHeal() override;
+
+    bool OnInit() override;
+    bool Release() override;
+    void Enter(Sdk::CState* previous) override;
+    void Exit(Sdk::CState* next) override;
+    bool OnMessage(const Sdk::CStateMsg& msg) override;
 
     const SCasualtyResult& GetFirstResult() const { return m_aFirst; }
     const SCasualtyResult& GetFinalResult() const { return m_aFinal; }
@@ -30,12 +49,20 @@ public:
     bool IsGivenUp() const { return m_bGivenUp; }
     bool IsKnockedOutOnly() const { return m_bKnockedOutOnly; }
 
+    // The balm price of the character's status.
+    static uint8_t GetBalmPrice(int32_t status);
+
 protected:
+    // The shared part of Enter; false when the kind's part must not run.
+    bool EnterShared(Sdk::CState* previous);
+    // The healed-on-the-pitch end: status "OK", reserves, the walk-out.
+    void HealOnPitch(CActorCharacter& character);
+    // The kind's own end of Exit (the turn-based wait leaves the queue).
+    virtual void LeaveWait() {}
+
     bool m_bGivenUp = false;
-    float m_fCasualtyRoll = -1.0f;
-    bool m_bCasualtyPending = false;
-    float m_fApothecaryRoll = -1.0f;
-    bool m_bApothecaryPending = false;
+    CRollRequest m_pCasualtyRoll;
+    CRollRequest m_pApothecaryRoll;
     uint8_t m_uiDiceCount = 0;
     SCasualtyResult m_aFinal;
     SCasualtyResult m_aFirst;
@@ -46,14 +73,36 @@ protected:
 
 class CStateCharacterWaitHealTT : public CStateCharacterWaitHeal {
     SDK_DECLARE_CLASS(CStateCharacterWaitHealTT)
+public:
+    bool OnInit() override;
+    void Enter(Sdk::CState* previous) override;
+    bool Step(int32_t dt) override;
+    bool OnMessage(const Sdk::CStateMsg& msg) override;
+    bool IsAsked() const { return m_bAsked; }
+    int32_t GetLimit() const { return m_iLimit; }
+
+protected:
+    void LeaveWait() override;
+
+private:
+    void AskIfFirst(CActorCharacter& character);
+
+    bool m_bAsked = false;
+    int32_t m_iLimit = 0;
+    int32_t m_iElapsed = 0;
 };
 
 class CStateCharacterWaitHealRT : public CStateCharacterWaitHeal {
     SDK_DECLARE_CLASS(CStateCharacterWaitHealRT)
 };
 
+// A character whose regeneration failed waits while its team decides on
+// its Igor.
 class CStateCharacterWaitIgor : public CStateCharacter {
     SDK_DECLARE_CLASS(CStateCharacterWaitIgor)
+public:
+    void Enter(Sdk::CState* previous) override;
+    bool OnMessage(const Sdk::CStateMsg& msg) override;
 };
 
 } // namespace KR

@@ -54,8 +54,10 @@ CStateCharacterThrowDice* RulesDiceStateOf(const CActorCharacter* character) {
 }
 
 // ---- what the rules read of the match, the team and the dice state
-int32_t RulesTurnsLeft(const CActorMatch& /*match*/) { return 0; }
-bool RulesCanUseApothecary(const CActorTeam& /*team*/, const CActorCharacter* /*character*/) { return true; }
+int32_t RulesTurnsLeft(const CActorMatch& match) { return match.GetTurnCount() - match.GetTurnNumber(); }
+bool RulesCanUseApothecary(const CActorTeam& team, const CActorCharacter* character) {
+    return team.CanUseApothecary(character);
+}
 bool RulesIsShadowingThrow(CStateCharacterThrowDice& dice) { return dice.GetKind() == DICE_SHADOWING; }
 bool RulesIsBallThrow(CStateCharacterThrowDice& dice) {
     return dice.GetKind() == DICE_LAUNCHBALL || dice.GetKind() == DICE_CATCHBALL;
@@ -73,9 +75,10 @@ int RulesBlockDieChooser(const CActorCharacter& blocker) {
 
 } // namespace
 
+// The match keeps no decision time yet: a human decision waits for its box.
 int32_t ChoiceDecisionTime(const CActorMatch& /*match*/, const CActorTeam* /*team*/) { return -1; }
 
-bool ChoiceTurnoverRecorded(const CActorMatch& /*match*/) { return false; }
+bool ChoiceTurnoverRecorded(const CActorMatch& match) { return match.GetTurnoverTeam() >= 0; }
 
 const Sdk::CClassDesc* ChoiceHealWaitClass() { return &CStateCharacterWaitHeal::GetClassDesc(); }
 const Sdk::CClassDesc* ChoiceIgorWaitClass() { return &CStateCharacterWaitIgor::GetClassDesc(); }

@@ -1,0 +1,72 @@
+// What the lying, out-of-field and waiting states read and do on the
+// character: the character's share answers here (least answers where the
+// character keeps nothing yet: no model headless, no marks).
+#include "game/Game/Actors/Character/AftermathLinks.h"
+
+#include <cmath>
+
+#include "game/Game/Actors/Character/ActorCharacter.h"
+#include "game/Game/Actors/Character/AnimationKeyTimes.h"
+#include "game/Game/Actors/Character/StateCharacterLying.h"
+#include "game/Game/Actors/Game/ActorGame.h"
+#include "game/Game/Match/CharacteristicScales.h"
+
+namespace KR {
+
+bool CAftermathLinks::IsAnimationRunning(const CActorCharacter& /*character*/) { return false; }
+void CAftermathLinks::PlayAnimation(CActorCharacter& /*character*/, const char* /*name*/) {}
+void CAftermathLinks::PlayOneShotAnimation(CActorCharacter& /*character*/, const char* /*name*/, int32_t /*blendMs*/,
+                                           int /*variant*/) {}
+
+int32_t CAftermathLinks::GetAnimationLength(const char* name) {
+    return KR::GetAnimationLength(FindCharacterAnimation(name));
+}
+
+void CAftermathLinks::SetLying(CActorCharacter& /*character*/, bool /*lying*/) {}
+bool CAftermathLinks::IsLying(const CActorCharacter& /*character*/) { return false; }
+bool CAftermathLinks::TakeLandingMark(CActorCharacter& /*character*/) { return false; }
+bool CAftermathLinks::TakeBloodLustMark(CActorCharacter& /*character*/) { return false; }
+
+void CAftermathLinks::MarkActed(CActorCharacter& character, uint8_t acted) { character.SetFirstTurnToAct(acted); }
+
+int32_t CAftermathLinks::GetActionKind(const CActorCharacter& character) { return character.GetPendingActionKind(); }
+
+float CAftermathLinks::GetMovementSquares(const CActorCharacter& character) {
+    return static_cast<float>(RatingToStars(character.GetMovementAllowance()));
+}
+
+void CAftermathLinks::SetCasualtyRecord(CActorCharacter& /*character*/, uint8_t /*entry*/, uint8_t /*subEntry*/) {}
+void CAftermathLinks::SetRegenerationMark(CActorCharacter& /*character*/, bool /*on*/) {}
+
+void CAftermathLinks::SetIgorMark(CActorCharacter& /*character*/, bool /*on*/) {}
+bool CAftermathLinks::GetIgorMark(const CActorCharacter& /*character*/) { return false; }
+void CAftermathLinks::SetPendingInjury(CActorCharacter& /*character*/, int32_t /*kind*/) {}
+void CAftermathLinks::CountSustainedInjury(CActorCharacter& /*character*/, int32_t /*kind*/) {}
+void CAftermathLinks::CommitPendingInjury(CActorCharacter& /*character*/) {}
+bool CAftermathLinks::PostChangeStateTeleportHealedOnField(CActorCharacter& /*character*/) { return false; }
+
+bool CAftermathLinks::IsSpellOrSelectionPending() { return false; }
+
+bool CAftermathLinks::IsHookActive(int hook) {
+    const CActorGame* game = CActorGame::GetCurrent();
+    return game != nullptr && game->IsScenarioHookActive(hook);
+}
+
+bool CAftermathLinks::PayStandUpPoints(CActorCharacter& /*character*/) { return true; }
+
+bool CAftermathLinks::PostChangeStateKnockedDown(CActorCharacter& character, bool deferred) {
+    return character.EnterFlowState<CStateCharacterKnockedDownTT, CStateCharacterKnockedDownRT>(
+        CActorCharacter::EStateEntry::PostChange, deferred);
+}
+
+bool CAftermathLinks::PostPushStateKnockedDown(CActorCharacter& character, bool deferred) {
+    return character.EnterFlowState<CStateCharacterKnockedDownTT, CStateCharacterKnockedDownRT>(
+        CActorCharacter::EStateEntry::PostPush, deferred);
+}
+
+bool CAftermathLinks::PostPushStateStunned(CActorCharacter& character, bool deferred) {
+    return character.EnterFlowState<CStateCharacterStunnedTT, CStateCharacterStunnedRT>(
+        CActorCharacter::EStateEntry::PostPush, deferred);
+}
+
+} // namespace KR
