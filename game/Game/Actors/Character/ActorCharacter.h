@@ -564,7 +564,11 @@ public:
     // on target, 28 action on a team-mate, 30 pass at a cell).
     void ExecutePathOrder();
     // Stores the order that ends the planned path (turn-based).
-    void SetPendingOrder(CActorCharacter* target, int32_t kind, CCell* cell);
+    void SetPendingOrder(CActorCharacter* target, int32_t kind, CCell* cell) {
+        m_pPendingTarget = target;
+        m_iPendingActionKind = kind;
+        m_pPendingCell = cell;
+    }
     CActorCharacter* GetPendingTarget() const { return m_pPendingTarget; }
     int32_t GetPendingActionKind() const { return m_iPendingActionKind; }
     CCell* GetPendingCell() const { return m_pPendingCell; }

@@ -20,7 +20,6 @@ namespace KR {
 
 namespace {
 
-constexpr int32_t kSkillLoner = 44;
 constexpr int kHookForcingFouledInjured = 49;
 constexpr int32_t kControllerComputer = 1;
 
@@ -107,7 +106,7 @@ bool ChoiceComputerApprovesTeamReRoll(const CActorCharacter* character, bool blo
     if (match == nullptr || !match->IsTurnBased() || team == nullptr) return false;
     if (team->GetPlayerKind() != kControllerComputer) return false;
     if (RulesBallInvolved(character)) return true;
-    if (!block && RulesHasSkill(character, kSkillLoner)) return false;
+    if (!block && RulesHasSkill(character, SKILL_LONER)) return false;
     const int32_t turnsLeft = RulesTurnsLeft(*match);
     if (block && team->GetReRolls() < turnsLeft) return RulesCarriesBall(character->GetTargetCharacter());
     int able = 0, total = 0;

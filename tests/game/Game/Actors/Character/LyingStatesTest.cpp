@@ -42,7 +42,8 @@ TEST_F(LyingStatesTest, AShortMoverRollsToStandUpAndSpendsItsSquaresEitherWay) {
     Build(options);
     KR::CActorCharacter* character = Lay(0, 0, KR::STATUS_KNOCKED_DOWN);
     ASSERT_TRUE(Is<KR::CStateCharacterKnockedDownTT>(character));
-    EXPECT_EQ(character->GetHasMoved(), 1) << "a knocked-down character of the active team has acted";
+    EXPECT_GT(character->GetFirstTurnToAct(), Match().GetTurnNumber())
+        << "a knocked-down character of the active team has acted";
     auto* standing = new KR::CStateCharacterStandingUp();
     const size_t logged = Gui().GetMatchLog().size();
     ASSERT_TRUE(character->PushState(standing));
@@ -107,7 +108,7 @@ TEST_F(LyingStatesTest, AStunnedCharacterRollsOverWhenItsTeamsTurnStarts) {
     RunFrames(3);
     EXPECT_EQ(character->GetStatus()->GetStatus(), KR::STATUS_KNOCKED_DOWN);
     EXPECT_TRUE(Is<KR::CStateCharacterKnockedDownTT>(character));
-    EXPECT_EQ(character->GetHasMoved(), 1) << "it may not act in that turn";
+    EXPECT_GT(character->GetFirstTurnToAct(), Match().GetTurnNumber()) << "it may not act in that turn";
 }
 
 TEST_F(LyingStatesTest, TheOtherTeamsEndOfTurnRollsAStunnedCharacterOver) {
