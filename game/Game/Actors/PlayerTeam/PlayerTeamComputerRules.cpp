@@ -21,7 +21,7 @@ namespace KR {
 namespace {
 
 constexpr int kHookForcingFouledInjured = 49;
-constexpr int32_t kControllerComputer = 1;
+constexpr int32_t kComputerRulesController = 1;
 
 bool RulesCarriesBall(const CActorCharacter* character) {
     return character != nullptr && CActorBall::IsCarrier(character);
@@ -104,7 +104,7 @@ bool ChoiceComputerApprovesTeamReRoll(const CActorCharacter* character, bool blo
     const CActorMatch* match = CActorMatch::GetCurrent();
     const CActorTeam* team = character != nullptr ? character->GetTeam() : nullptr;
     if (match == nullptr || !match->IsTurnBased() || team == nullptr) return false;
-    if (team->GetPlayerKind() != kControllerComputer) return false;
+    if (team->GetPlayerKind() != kComputerRulesController) return false;
     if (RulesBallInvolved(character)) return true;
     if (!block && RulesHasSkill(character, SKILL_LONER)) return false;
     const int32_t turnsLeft = RulesTurnsLeft(*match);
