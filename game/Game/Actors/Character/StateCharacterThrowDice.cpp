@@ -263,15 +263,7 @@ void CStateCharacterThrowDice::Reroll(bool finish, bool spend) {
             lost = m_pSubject->GetSkillValue(kSkillLoner) > throwValue;
         }
         if (!UseLeaderReroll()) {
-            m_pSubject->SpendTeamReroll();
-            CDiceLinks::AddMatchLogEntry(
-                kLogKindReroll, kTextReroll,
-                CTextArgs{{"TEAM", CDiceLinks::GetTeamDisplayName(m_pTeam)},
-                          {"NBREROLLREMAINING", Sdk::StrFormat("%d", CDiceLinks::GetTeamRerolls(m_pTeam))},
-                          {"NBREROLLINITIAL", Sdk::StrFormat("%d", CDiceLinks::GetTeamInitialRerolls(m_pTeam))},
-                          {"CHARA", m_pSubject->GetCharacteristics().m_strName},
-                          {"IDCHARA", Sdk::StrFormat("%02u", static_cast<unsigned>(m_pSubject->GetCharacteristics().m_uNumber))}},
-                0);
+            SpendTeamReroll();
         }
     }
     if (!lost) {
@@ -308,15 +300,7 @@ void CStateCharacterThrowDice::AcceptReroll(bool withPro) {
         CDiceLinks::PostToGui(CStateMsgGuiMatchUpdateRerollsPanel());
     } else if (hasRerolls && m_pSubject != nullptr) {
         lost = RollLoner();
-        m_pSubject->SpendTeamReroll();
-        CDiceLinks::AddMatchLogEntry(
-            kLogKindReroll, kTextReroll,
-            CTextArgs{{"TEAM", CDiceLinks::GetTeamDisplayName(m_pTeam)},
-                      {"NBREROLLREMAINING", Sdk::StrFormat("%d", CDiceLinks::GetTeamRerolls(m_pTeam))},
-                      {"NBREROLLINITIAL", Sdk::StrFormat("%d", CDiceLinks::GetTeamInitialRerolls(m_pTeam))},
-                      {"CHARA", m_pSubject->GetCharacteristics().m_strName},
-                      {"IDCHARA", Sdk::StrFormat("%02u", static_cast<unsigned>(m_pSubject->GetCharacteristics().m_uNumber))}},
-            0);
+        SpendTeamReroll();
     } else {
         CDiceLinks::PostToGui(CStateMsgGuiMatchUpdateRerollsPanel());
     }
@@ -395,6 +379,18 @@ bool CStateCharacterThrowDice::CanUsePro() {
     }
     if (m_bProUsed) return false;
     return m_pSubject != nullptr && m_pSubject->CanUseSkill(kSkillPro, true) && GetKind() != DICE_PRO;
+}
+
+void CStateCharacterThrowDice::SpendTeamReroll() {
+    m_pSubject->SpendTeamReroll();
+    CDiceLinks::AddMatchLogEntry(
+        kLogKindReroll, kTextReroll,
+        CTextArgs{{"TEAM", CDiceLinks::GetTeamDisplayName(m_pTeam)},
+                  {"NBREROLLREMAINING", Sdk::StrFormat("%d", CDiceLinks::GetTeamRerolls(m_pTeam))},
+                  {"NBREROLLINITIAL", Sdk::StrFormat("%d", CDiceLinks::GetTeamInitialRerolls(m_pTeam))},
+                  {"CHARA", m_pSubject->GetCharacteristics().m_strName},
+                  {"IDCHARA", Sdk::StrFormat("%02u", static_cast<unsigned>(m_pSubject->GetCharacteristics().m_uNumber))}},
+        0);
 }
 
 bool CStateCharacterThrowDice::RollLoner() {

@@ -171,6 +171,8 @@ public:
     bool CanOfferReroll() { return CanUseTeamReroll() || CanUsePro(); }
     // True when the Loner test failed (the re-roll is lost).
     bool RollLoner();
+    // Spends one of the team's re-rolls for the subject and logs it (kind 8, text 42).
+    void SpendTeamReroll();
     bool ResumeAfterPro(Sdk::CState* previous);
 
     // ---- dice
