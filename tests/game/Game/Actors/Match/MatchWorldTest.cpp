@@ -160,3 +160,64 @@ TEST_F(MatchWorldTest, ThePathFinderGoesRoundOccupiedCellsAndStopsOnTheGoal) {
 }
 
 } // namespace
+
+namespace {
+
+class CharacterMovementTest : public MatchWorld::CMatchWorldFixture {};
+
+TEST_F(CharacterMovementTest, OccupyingCellsLineTestAndTurnDelta) {
+    BuildWorld();
+    Place(0, 0, 5, 5);
+    Place(1, 0, 6, 6);
+    KR::CActorCharacter* c = Character(0, 0);
+    c->SetOccupiedCell(Cell(6, 6));
+    EXPECT_EQ(c->GetCell(), Cell(5, 5)) << "an occupied cell is left alone";
+    EXPECT_EQ(Cell(6, 6)->GetOccupant(), Character(1, 0));
+    Character(1, 0)->SetOccupiedCell(nullptr);
+    EXPECT_EQ(Cell(5, 5)->GetOccupant(), c) << "null unlinks only the character's own cell";
+
+    using KR::CActorCharacter;
+    EXPECT_TRUE(CActorCharacter::PassesLineTest(Cell(5, 5), Cell(6, 6), Cell(8, 8)));
+    EXPECT_TRUE(CActorCharacter::PassesLineTest(Cell(5, 5), Cell(6, 6), Cell(8, 7)));
+    EXPECT_FALSE(CActorCharacter::PassesLineTest(Cell(5, 5), Cell(6, 6), Cell(9, 6)));
+    EXPECT_TRUE(CActorCharacter::PassesLineTest(Cell(5, 5), Cell(6, 5), Cell(6, 6)));
+    EXPECT_FALSE(CActorCharacter::PassesLineTest(Cell(5, 5), Cell(6, 5), Cell(7, 5)));
+
+    c->SetOrientation(0.1f);
+    c->SetTargetOrientation(6.2f);
+    EXPECT_NEAR(c->GetTurnDelta(), -0.1831853f, 1e-4f);
+    EXPECT_EQ(c->GetMaxGoingForIt(), 2);
+}
+
+TEST_F(CharacterMovementTest, APathWithAHoleNeitherRunsNorAnnouncesAndMovesNeverPassThePoint) {
+    BuildWorld();
+    Place(0, 0, 5, 5);
+    KR::CActorCharacter* c = Character(0, 0);
+    c->AddPathCell(Cell(6, 6), 3, KR::NetCmdMoveTo);
+    ASSERT_EQ(c->GetPlannedPath().size(), 4u);
+    EXPECT_EQ(c->GetPlannedPath()[0], nullptr);
+    EXPECT_EQ(Match().GetActiveCharacter(), nullptr) << "an incomplete path is not run";
+
+    c->SetBaseSpeed(3.0f);
+    const float point[2] = {Cell(5, 5)->GetCentre().x + 0.1f, Cell(5, 5)->GetCentre().y};
+    ASSERT_TRUE(c->MoveTowardsPoint(100, point));
+    float x = 0.0f, y = 0.0f;
+    c->GetPosition2D(x, y);
+    EXPECT_FLOAT_EQ(x, point[0]);
+    EXPECT_FLOAT_EQ(y, point[1]);
+}
+
+TEST_F(CharacterMovementTest, RemainingMovesNeverGoBelowZero) {
+    BuildWorld();
+    Place(0, 0, 5, 5);
+    KR::CActorCharacter* c = Character(0, 0);
+    c->GetStatus()->SetStatus(KR::STATUS_OK);
+    EXPECT_EQ(c->GetRemainingMoves(), 6);
+    c->SetSquaresMoved(9);
+    EXPECT_EQ(c->GetRemainingMoves(), 0);
+    EXPECT_EQ(c->GetRemainingMovesWithGoingForIt(), 0);
+    c->SetSquaresMoved(5);
+    EXPECT_EQ(c->GetRemainingMovesWithGoingForIt(), 3);
+}
+
+} // namespace
