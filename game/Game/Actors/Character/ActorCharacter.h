@@ -227,6 +227,8 @@ public:
     // Turn-based: the first turn the character may act is the turn counter
     // plus turnsAhead (under rules up to 2.0.1.4 the squares moved reset).
     void SetFirstTurnToAct(int32_t turnsAhead);
+    // The first turn to act as a value (-1: from now on), for the change-block-to-move answer.
+    void SetFirstTurnToActValue(int32_t turn) { m_iFirstTurnToAct = turn; }
     uint8_t GetSquaresMoved() const { return m_uiSquaresMoved; }
     void SetSquaresMoved(uint8_t squares) { m_uiSquaresMoved = squares; }
     // The names the command layer and sync report use.

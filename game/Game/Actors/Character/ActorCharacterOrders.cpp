@@ -35,45 +35,11 @@ bool CActorCharacter::SendNextPendingCommand() {
     return true;
 }
 
-void CActorCharacter::MoveToCell(CCell* cell) {
-    const CActorGame* game = CActorGame::GetCurrent();
-    if (game != nullptr && game->IsScenarioHookActive(Scenario::HOOK_DISABLE_ACTION_GOTO)) return;
-    m_pDestinationCell = cell;
-    m_pOrderCell = cell;
-    RecordOrder(24, cell, nullptr, 0, 0);
-}
-
 void CActorCharacter::RequestActionOnTarget(CActorCharacter* target, int32_t kind, CCell* cell) {
     RequestActionOnTarget(target, static_cast<uint8_t>(kind), cell, 0);
 }
 
-void CActorCharacter::RequestActionOnTarget(CActorCharacter* target, uint8_t kind, CCell* cell, uint8_t value) {
-    m_pActionTarget = target;
-    RecordOrder(26, cell, target, kind, value);
-}
-
-bool CActorCharacter::LaunchActionOnTarget(CActorCharacter* target, int32_t kind, CCell* /*cell*/) {
-    m_pActionTarget = target;
-    m_iCurrentActionKind = kind;
-    return false;
-}
-
 bool CActorCharacter::IsWaitingForAction() const { return false; }
-bool CActorCharacter::ExecutePathOrder() { m_iPathOrderType = ORDER_NONE; return false; }
-int32_t CActorCharacter::ChooseActionKind(CActorCharacter* /*target*/) const { return 0; }
-bool CActorCharacter::CanBlock(CActorCharacter* /*target*/) const { return false; }
-bool CActorCharacter::CanFoul(CActorCharacter* /*target*/) const { return false; }
-bool CActorCharacter::CanPassTo(CActorCharacter* /*target*/) const { return false; }
-bool CActorCharacter::CanHandOffTo(CActorCharacter* /*target*/) const { return false; }
-bool CActorCharacter::CanThrowTeamMate(CActorCharacter* /*target*/) const { return false; }
-bool CActorCharacter::CanPassWhileBusy() const { return false; }
-bool CActorCharacter::CanPushWithBallAndChain(CActorCharacter* /*target*/) const { return false; }
-bool CActorCharacter::TryDisengage() { return false; }
-
-void CActorCharacter::OrderOnTeamMate(CActorCharacter* mate) {
-    m_pActionTarget = mate;
-    RecordOrder(28, nullptr, mate, 2, 0);
-}
 
 void CActorCharacter::OrderAtCell(CCell* cell, uint8_t value1, uint8_t value2) {
     RecordOrder(30, cell, nullptr, value1, value2);
@@ -89,8 +55,6 @@ void CActorCharacter::StartRezavLustOrder() {
 
 void CActorCharacter::LookAtCell(CCell* cell) { m_pLookAtCell = cell; }
 void CActorCharacter::ComputeWantedFacing() {}
-bool CActorCharacter::PlaceOnCell(CCell* cell) { return TeleportToCell(cell); }
-void CActorCharacter::UpdateIdleTackleZone(bool /*add*/) {}
 
 void CActorCharacter::SetPassReceiver(CActorCharacter* receiver) {
     m_pActionTarget = receiver;
