@@ -64,7 +64,7 @@ TEST_F(TurnPipelineTest, ACommandMadeAtTurnNRunsAtNPlusTwoInMakingOrder) {
     ASSERT_EQ(mover->GetOrderCount(), 4);
     EXPECT_EQ(mover->GetLastOrderType(), KR::NetCmdPathCell);
     EXPECT_EQ(mover->GetPlannedPath(), (std::vector<KR::CCell*>{a, b, c}));
-    EXPECT_EQ(mover->GetTargetCharacter(), target);
+    EXPECT_EQ(mover->GetPendingTarget(), target) << "turn-based: the order that ends the path";
     EXPECT_EQ(m_net.GetOldestStoredTurn(), 6u) << "stored turns up to N - 1 are released";
 }
 

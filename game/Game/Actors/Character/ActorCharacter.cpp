@@ -267,6 +267,10 @@ bool CActorCharacter::PlayActionAnimation(const CAnimSet* animation) {
     return true;
 }
 
+bool CActorCharacter::PlayAnimationByName(const std::string& /*name*/) { return HasModel(); }
+bool CActorCharacter::PlayOneShotAnimation(const std::string& /*name*/, int /*variant*/, int32_t /*blendMs*/) {
+    return HasModel();
+}
 
 void CActorCharacter::StartAnimationTimer(const CAnimSet* animation, int32_t startClock) {
     m_pCurrentAnimation = animation;

@@ -248,6 +248,10 @@ public:
     uint32_t GetActionFlags() const { return m_uiActionFlags; }
     void SetActionFlags(uint32_t flags) { m_uiActionFlags = flags; }
     void AddActionFlags(uint32_t flags) { m_uiActionFlags |= flags; }
+    // The first turn to act as a value (-1: from now on), for the change-block-to-move answer.
+    void SetFirstTurnToActValue(int32_t turn) { m_iFirstTurnToAct = turn; }
+    uint8_t GetSquaresMoved() const { return m_uiSquaresMoved; }
+    void SetSquaresMoved(uint8_t squares) { m_uiSquaresMoved = squares; }
     bool IsActionLocked() const { return m_bActionLocked; }
     void SetActionLocked(bool locked) { m_bActionLocked = locked; }
     int32_t GetCurrentActionKind() const { return m_iCurrentActionKind; }
@@ -265,9 +269,9 @@ public:
     bool IsReRollActive() const { return m_bReRollMarked; }
 
     // ---- targets
-    // The cell of the last move order.
-    CCell* GetTargetCell() const { return m_pTargetCell; }
-    void SetTargetCell(CCell* cell) { m_pTargetCell = cell; }
+    // The destination cell under the sync report's name.
+    CCell* GetTargetCell() const { return m_pDestinationCell; }
+    void SetTargetCell(CCell* cell) { m_pDestinationCell = cell; }
     // The target character of the current action.
     CActorCharacter* GetTargetCharacter() const { return m_pTargetCharacter; }
     void SetTargetCharacter(CActorCharacter* character) { m_pTargetCharacter = character; }
@@ -543,6 +547,38 @@ public:
     bool PushStateActionOnTarget();
     bool PostChangeStateActionOnTarget(bool deferred = false);
 
+    // ---- the state side's accessors (orders, idle, movement states)
+    // Path order types (lockstep command types).
+    static constexpr int32_t ORDER_MOVE = 24;
+    static constexpr int32_t ORDER_NONE = 25;
+    static constexpr int32_t ORDER_ACTION_ON_TARGET = 26;
+    static constexpr int32_t ORDER_ON_TEAM_MATE = 28;
+    static constexpr int32_t ORDER_LAUNCH_BALL = 30;
+    static constexpr int32_t ORDER_BITE = 89;
+    CCell* GetNextPathCell() const { return m_pNextPathCell; }
+    void SetNextPathCell(CCell* cell) { m_pNextPathCell = cell; }
+    CCell* GetDestinationCell() const { return m_pDestinationCell; }
+    void SetDestinationCell(CCell* cell) { m_pDestinationCell = cell; }
+    CCell* GetWaypointCell() const { return m_pWaypointCell; }
+    void SetWaypointCell(CCell* cell) { m_pWaypointCell = cell; }
+    CCell* GetOrderCell() const { return m_pOrderCell; }
+    void SetOrderCell(CCell* cell) { m_pOrderCell = cell; }
+    int32_t GetPathOrderType() const { return m_iPathOrderType; }
+    void SetPathOrderType(int32_t type) { m_iPathOrderType = type; }
+    float GetTargetOrientation() const { return m_fTargetOrientation; }
+    void SetTargetOrientation(float angle) { m_fTargetOrientation = angle; }
+    float GetBaseSpeed() const { return m_fBaseSpeed; }
+    void SetBaseSpeed(float speed) { m_fBaseSpeed = speed; }
+    void SetActionTarget(CActorCharacter* target) { m_pTargetCharacter = target; }
+    void SetPendingActionKind(int32_t kind) { m_iPendingActionKind = kind; }
+    void SetPendingTarget(CActorCharacter* target) { m_pPendingTarget = target; }
+    void SetPendingCell(CCell* cell) { m_pPendingCell = cell; }
+    bool IsStopped() const { return m_bStopped; }
+    void SetStopped(bool stopped) { m_bStopped = stopped; }
+    // Named animations of the character's set (false without a model).
+    bool PlayAnimationByName(const std::string& name);
+    bool PlayOneShotAnimation(const std::string& name, int variant, int32_t blendMs);
+
     // ---- orders
     // The order to go to a cell: refused while the scenario hook
     // "DisableActionGoto" is on, and by the rules of the order (see
@@ -556,13 +592,13 @@ public:
     void RequestActionOnTarget(CActorCharacter* target, uint8_t kind, CCell* cell, uint8_t value = 0);
     // Launches an order on a target (kind 0: ChooseActionKind); silent
     // refusals.
-    void LaunchActionOnTarget(CActorCharacter* target, int32_t kind, CCell* cell);
+    bool LaunchActionOnTarget(CActorCharacter* target, int32_t kind, CCell* cell);
     // The order that sends a bewitched character against a team-mate.
     void OrderOnTeamMate(CActorCharacter* mate);
     void ActOnTeamMate(CActorCharacter* mate) { OrderOnTeamMate(mate); }
     // Runs the order that ends the complete planned path (24 move, 26 action
     // on target, 28 action on a team-mate, 30 pass at a cell).
-    void ExecutePathOrder();
+    bool ExecutePathOrder();
     // Stores the order that ends the planned path (turn-based).
     void SetPendingOrder(CActorCharacter* target, int32_t kind, CCell* cell) {
         m_pPendingTarget = target;
@@ -576,7 +612,7 @@ public:
     int32_t ChooseActionKind(const CActorCharacter* target) const;
     // Real-time: tries to leave the fight the character or its action target
     // is in (draws from the match generator).
-    void TryDisengage();
+    bool TryDisengage();
     // The character's side waits in the pass-block choice of a turn-based
     // match, during which characters may still act.
     bool IsWaitingForAction() const;
@@ -764,6 +800,7 @@ public:
     CCell* m_pPreviousCell = nullptr;
     CCell* m_pDestinationCell = nullptr;
     CCell* m_pWaypointCell = nullptr;
+    CCell* m_pOrderCell = nullptr;
     CCell* m_pLookAtCell = nullptr;
     // The look-at point used when no look-at cell is set (walk-outs).
     bool m_bHasLookAtPoint = false;
@@ -826,7 +863,6 @@ private:
     // ---- pitch and turn
     CCell* m_pCell = nullptr;
     int32_t m_iZone = 0;
-    CCell* m_pTargetCell = nullptr;
     CActorCharacter* m_pTargetCharacter = nullptr;
     CActorCharacter* m_pLastTarget = nullptr;
     bool m_bPassAtCellKept = false;

@@ -238,7 +238,7 @@ bool CActorCharacter::InitComponents(const CActorCharacterInit& init, std::strin
     m_pCurrentAnimation = nullptr;
     m_iAnimEndTime = -1;
     m_pCell = m_pNextPathCell = m_pDestinationCell = m_pWaypointCell = init.m_pStartCell;
-    m_pLookAtCell = m_pPreviousCell = m_pTargetCell = nullptr;
+    m_pLookAtCell = m_pPreviousCell = nullptr;
     m_iZone = init.m_iInitialZone;
     m_pLinkedCharacter = nullptr;
     m_iLinkCountdown = 0;
@@ -467,7 +467,6 @@ bool CActorCharacter::Release() {
 void CActorCharacter::ResetFields() {
     m_status = CCharacterStatus();
     m_pCell = m_pNextPathCell = m_pPreviousCell = m_pDestinationCell = m_pWaypointCell = m_pLookAtCell = nullptr;
-    m_pTargetCell = nullptr;
     m_pTargetCharacter = m_pLastTarget = nullptr;
     m_pHeldCharacter = m_pLinkedCharacter = m_pTentacleHolder = m_pShadowingOpponent = nullptr;
     m_pHeldFromCell = nullptr;

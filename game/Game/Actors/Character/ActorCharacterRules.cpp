@@ -5,7 +5,6 @@
 
 namespace KR {
 
-bool CActorCharacter::CanPassWhileBusy() const { return false; }
 bool CActorCharacter::IsMarkedByOpponent(const CActorCharacter* /*except*/) const { return false; }
 int CActorCharacter::CountAssists(const CCell* /*cell*/) const { return 0; }
 

@@ -36,6 +36,12 @@ public:
     CActorCharacter* GetCharacter() const;
     // The running match is real-time (false outside a match).
     static bool IsRealTimeFlow();
+    // The state is of the class of that name or derives from it (a kind test
+    // through the class descriptors, for states known here by name only).
+    static bool IsKindOfName(const Sdk::CState* state, const char* className);
+    // The character's current animation has ended (one without end never
+    // ends; no animation counts as ended).
+    static bool IsAnimationEnded(const CActorCharacter* character);
     int32_t GetAnswer() const { return m_iAnswer; }
     int GetAnswerCount() const { return m_iAnswers; }
 

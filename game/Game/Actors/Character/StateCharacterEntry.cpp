@@ -13,6 +13,28 @@ bool CStateCharacter::IsRealTimeFlow() {
     return CActorCharacter::IsRealTimeMatch();
 }
 
+namespace {
+
+bool IsDescNamedOrDerived(const Sdk::CClassDesc* desc, const char* className) {
+    if (desc == nullptr) return false;
+    if (desc->GetName() == className) return true;
+    for (int i = 0; i < Sdk::CClassDesc::kMaxBases; ++i)
+        if (IsDescNamedOrDerived(desc->GetBase(i), className)) return true;
+    return false;
+}
+
+} // namespace
+
+bool CStateCharacter::IsAnimationEnded(const CActorCharacter* character) {
+    return character != nullptr &&
+           (character->GetCurrentAnimation() == nullptr ||
+            (character->GetAnimEndTime() > 0 && character->GetAnimClock() >= character->GetAnimEndTime()));
+}
+
+bool CStateCharacter::IsKindOfName(const Sdk::CState* state, const char* className) {
+    return state != nullptr && className != nullptr && IsDescNamedOrDerived(&state->GetType(), className);
+}
+
 bool CActorCharacter::EnterState(Sdk::StateFactory factory, EStateEntry form, bool deferred) {
     switch (form) {
     case EStateEntry::PostChange:

@@ -111,7 +111,8 @@ TEST_F(MatchControl, MovesAndActionsGoThroughTheHumanSelectionState) {
                     "<TargetCharacter>0</TargetCharacter><Action>5</Action></CharacterActionOnTarget>")
         ->Start();
     EXPECT_EQ(m_select->GetConfirmCount(), 2);
-    EXPECT_EQ(m_characters[0][1].GetTargetCharacter(), &m_characters[1][0]);
+    // Turn-based: the order waits as the one that ends the planned path.
+    EXPECT_EQ(m_characters[0][1].GetPendingTarget(), &m_characters[1][0]);
     EXPECT_EQ(m_select->GetPlannedFrom(), m_match.GetCell(3, 3)) << "action 5 plans no path";
 
     // The away side has no human selection state: the character itself moves,

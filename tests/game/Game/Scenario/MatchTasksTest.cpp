@@ -307,7 +307,8 @@ TEST_F(MatchTasks, MoveAndActionOnTargetGoToTheCharacter) {
     std::unique_ptr<CTask> act = Build("Action", "<CharacterActionOnTarget><Team>0</Team><Character>2</Character>"
                                                  "<TargetTeam>1</TargetTeam><TargetCharacter>1</TargetCharacter></CharacterActionOnTarget>");
     act->Start();
-    EXPECT_EQ(m_characters[0][2].GetTargetCharacter(), &m_characters[1][1]);
+    // Turn-based: the order waits as the one that ends the planned path.
+    EXPECT_EQ(m_characters[0][2].GetPendingTarget(), &m_characters[1][1]);
 }
 
 TEST_F(MatchTasks, HasAIWhileTheComputerGivesTheCharacterARole) {

@@ -1,0 +1,49 @@
+// Entry operations of states whose own code is not in this tree yet (moves,
+// teleports, lying, standing up and the waiting states). Each refuses (false)
+// and logs the state it could not enter; the definition goes when the state
+// lands with its own entry operations.
+
+#include "Sdk/Common/Log.h"
+#include "game/Game/Actors/Character/ActorCharacter.h"
+
+namespace KR {
+
+namespace {
+
+bool RefuseMissingState(CActorCharacter& character, const char* state) {
+    SDK_LOG(character.GetLog()).WriteLine(std::string("State not available: ") + state + " in " +
+                                          character.GetMachineName());
+    return false;
+}
+
+} // namespace
+
+bool CActorCharacter::PushStateMoveTT() { return RefuseMissingState(*this, "CStateCharacterMoveTT"); }
+bool CActorCharacter::PushStateMoveRT() { return RefuseMissingState(*this, "CStateCharacterMoveRT"); }
+bool CActorCharacter::ChangeStateMoveRT() { return RefuseMissingState(*this, "CStateCharacterMoveRT"); }
+bool CActorCharacter::PostChangeStateMoveTT(bool) { return RefuseMissingState(*this, "CStateCharacterMoveTT"); }
+bool CActorCharacter::PushStateStandingUp() { return RefuseMissingState(*this, "CStateCharacterStandingUp"); }
+bool CActorCharacter::PostPushStateStandingUp(bool) { return RefuseMissingState(*this, "CStateCharacterStandingUp"); }
+bool CActorCharacter::PostPushStateKnockedDown(bool) { return RefuseMissingState(*this, "CStateCharacterKnockedDown"); }
+bool CActorCharacter::PostPushStateStunned(bool) { return RefuseMissingState(*this, "CStateCharacterStunned"); }
+bool CActorCharacter::PushStateWaitHealTT() { return RefuseMissingState(*this, "CStateCharacterWaitHealTT"); }
+bool CActorCharacter::PushStateWaitHealRT() { return RefuseMissingState(*this, "CStateCharacterWaitHealRT"); }
+bool CActorCharacter::PushStateWaitIgor() { return RefuseMissingState(*this, "CStateCharacterWaitIgor"); }
+bool CActorCharacter::PushStateWaitDumpOff() { return RefuseMissingState(*this, "CStateCharacterWaitDumpOff"); }
+bool CActorCharacter::ChangeStateTeleportBeatenUpByCrowd() {
+    return RefuseMissingState(*this, "CStateCharacterTeleportBeatenUpByCrowd");
+}
+bool CActorCharacter::ChangeStateTeleportRegeneration() {
+    return RefuseMissingState(*this, "CStateCharacterTeleportRegeneration");
+}
+bool CActorCharacter::PostChangeStateTeleportLyingOnField(bool) {
+    return RefuseMissingState(*this, "CStateCharacterTeleportLyingOnField");
+}
+bool CActorCharacter::PostChangeStateTeleportOutByReferee(bool) {
+    return RefuseMissingState(*this, "CStateCharacterTeleportOutByReferee");
+}
+bool CActorCharacter::PostChangeStateTeleportVampireDidntFeed(bool) {
+    return RefuseMissingState(*this, "CStateCharacterTeleportVampireDidntFeed");
+}
+
+} // namespace KR
