@@ -461,17 +461,23 @@ public:
     int CountAssists(const CCell* cell) const;
 
     // ========================================================================
-    // Entry operations of the states still to come (defined with them)
+    // Entry operations of the later states, by family (defined with them)
     // ========================================================================
-    bool ChangeStateIsOutOfField();
+    // ---- move states (StateCharacterMove.cpp)
     bool ChangeStateMoveRT();
     bool PushStateMoveTT();
     bool PushStateMoveRT();
     bool PostChangeStateMoveTT(bool deferred = false);
     bool PostPushStateMove(bool deferred = false);
+    // (the move states' other character operations)
+
+    // ---- action on target (StateCharacterOrders.cpp)
     bool ChangeStateActionOnTarget();
     bool PushStateActionOnTargetRT();
     bool PushStateActionOnTargetTT();
+    // (the action-on-target state's other character operations)
+
+    // ---- lying and standing up (StateCharacterLying.cpp)
     bool PushStateLeap();
     bool PushStateStandingUp();
     bool PostChangeStateStandingUp(bool deferred = false);
@@ -479,10 +485,16 @@ public:
     bool PostChangeStateKnockedDown(bool deferred = false);
     bool PostPushStateKnockedDown(bool deferred = false);
     bool PostPushStateStunned(bool deferred = false);
+
+    // ---- waiting states (StateCharacterWait*.cpp)
     bool PushStateWaitHealRT();
     bool PushStateWaitHealTT();
     bool PushStateWaitIgor();
     bool PushStateWaitDumpOff();
+    // (the waiting states' other character operations)
+
+    // ---- out of the field and teleports (StateCharacterTeleport.cpp)
+    bool ChangeStateIsOutOfField();
     bool ChangeStateTeleportBeatenUpByCrowd();
     bool ChangeStateTeleportEatenByBigGuy();
     bool ChangeStateTeleportRegeneration();
@@ -490,6 +502,7 @@ public:
     bool PostChangeStateTeleportOutByReferee(bool deferred = false);
     bool PostChangeStateTeleportVampireDidntFeed(bool deferred = false);
     bool PostChangeStateTeleportHealedOnField(bool deferred = false);
+    // (the teleports' other character operations)
 
     // ========================================================================
     // State machine side: state entry, orders, the idle state's operations.
@@ -825,6 +838,12 @@ public:
 
 
 private:
+    // ---- fields of the move states' character operations
+
+    // ---- fields of the action-on-target operations
+
+    // ---- fields of the waiting states' and teleports' operations
+
     CActorCharacter* m_pPendingTarget = nullptr;
     int32_t m_iPendingActionKind = 0;
     CCell* m_pPendingCell = nullptr;

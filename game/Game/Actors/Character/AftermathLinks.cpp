@@ -55,18 +55,15 @@ bool CAftermathLinks::IsHookActive(int hook) {
 bool CAftermathLinks::PayStandUpPoints(CActorCharacter& /*character*/) { return true; }
 
 bool CAftermathLinks::PostChangeStateKnockedDown(CActorCharacter& character, bool deferred) {
-    return character.EnterFlowState<CStateCharacterKnockedDownTT, CStateCharacterKnockedDownRT>(
-        CActorCharacter::EStateEntry::PostChange, deferred);
+    return character.PostChangeStateKnockedDown(deferred);
 }
 
 bool CAftermathLinks::PostPushStateKnockedDown(CActorCharacter& character, bool deferred) {
-    return character.EnterFlowState<CStateCharacterKnockedDownTT, CStateCharacterKnockedDownRT>(
-        CActorCharacter::EStateEntry::PostPush, deferred);
+    return character.PostPushStateKnockedDown(deferred);
 }
 
 bool CAftermathLinks::PostPushStateStunned(CActorCharacter& character, bool deferred) {
-    return character.EnterFlowState<CStateCharacterStunnedTT, CStateCharacterStunnedRT>(
-        CActorCharacter::EStateEntry::PostPush, deferred);
+    return character.PostPushStateStunned(deferred);
 }
 
 } // namespace KR

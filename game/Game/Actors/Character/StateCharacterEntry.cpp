@@ -4,7 +4,9 @@
 #include "Sdk/Common/Log.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
 #include "game/Game/Actors/Character/StateCharacter.h"
+#include "game/Game/Actors/Character/StateCharacterLying.h"
 #include "game/Game/Actors/Character/StateCharacterOrders.h"
+#include "game/Game/Actors/Character/StateCharacterWait.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
 
 namespace KR {
@@ -83,5 +85,31 @@ bool CActorCharacter::PostChangeStateActionOnTarget(bool deferred) {
     return EnterFlowState<CStateCharacterActionOnTargetTT, CStateCharacterActionOnTargetRT>(EStateEntry::PostChange,
                                                                                             deferred);
 }
+
+// Lying and standing up.
+bool CActorCharacter::PushStateStandingUp() { return PushStateTo<CStateCharacterStandingUp>(); }
+bool CActorCharacter::PostChangeStateStandingUp(bool deferred) {
+    return PostChangeStateTo<CStateCharacterStandingUp>(deferred);
+}
+bool CActorCharacter::PostPushStateStandingUp(bool deferred) {
+    return PostPushStateTo<CStateCharacterStandingUp>(deferred);
+}
+bool CActorCharacter::PostChangeStateKnockedDown(bool deferred) {
+    return EnterFlowState<CStateCharacterKnockedDownTT, CStateCharacterKnockedDownRT>(EStateEntry::PostChange,
+                                                                                      deferred);
+}
+bool CActorCharacter::PostPushStateKnockedDown(bool deferred) {
+    return EnterFlowState<CStateCharacterKnockedDownTT, CStateCharacterKnockedDownRT>(EStateEntry::PostPush, deferred);
+}
+bool CActorCharacter::PostPushStateStunned(bool deferred) {
+    return EnterFlowState<CStateCharacterStunnedTT, CStateCharacterStunnedRT>(EStateEntry::PostPush, deferred);
+}
+
+// Healing waits: each form pushes only in its own flow.
+bool CActorCharacter::PushStateWaitHealTT() {
+    return !IsRealTimeMatch() && PushStateTo<CStateCharacterWaitHealTT>();
+}
+bool CActorCharacter::PushStateWaitHealRT() { return IsRealTimeMatch() && PushStateTo<CStateCharacterWaitHealRT>(); }
+bool CActorCharacter::PushStateWaitIgor() { return PushStateTo<CStateCharacterWaitIgor>(); }
 
 } // namespace KR

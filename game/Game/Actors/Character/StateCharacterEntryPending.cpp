@@ -1,5 +1,5 @@
 // Entry operations of states whose own code is not in this tree yet (moves,
-// teleports, lying, standing up and the waiting states). Each refuses (false)
+// the dump-off wait and teleports). Each refuses (false)
 // and logs the state it could not enter; the definition goes when the state
 // lands with its own entry operations.
 
@@ -18,18 +18,16 @@ bool RefuseMissingState(CActorCharacter& character, const char* state) {
 
 } // namespace
 
+// ---- move states
 bool CActorCharacter::PushStateMoveTT() { return RefuseMissingState(*this, "CStateCharacterMoveTT"); }
 bool CActorCharacter::PushStateMoveRT() { return RefuseMissingState(*this, "CStateCharacterMoveRT"); }
 bool CActorCharacter::ChangeStateMoveRT() { return RefuseMissingState(*this, "CStateCharacterMoveRT"); }
 bool CActorCharacter::PostChangeStateMoveTT(bool) { return RefuseMissingState(*this, "CStateCharacterMoveTT"); }
-bool CActorCharacter::PushStateStandingUp() { return RefuseMissingState(*this, "CStateCharacterStandingUp"); }
-bool CActorCharacter::PostPushStateStandingUp(bool) { return RefuseMissingState(*this, "CStateCharacterStandingUp"); }
-bool CActorCharacter::PostPushStateKnockedDown(bool) { return RefuseMissingState(*this, "CStateCharacterKnockedDown"); }
-bool CActorCharacter::PostPushStateStunned(bool) { return RefuseMissingState(*this, "CStateCharacterStunned"); }
-bool CActorCharacter::PushStateWaitHealTT() { return RefuseMissingState(*this, "CStateCharacterWaitHealTT"); }
-bool CActorCharacter::PushStateWaitHealRT() { return RefuseMissingState(*this, "CStateCharacterWaitHealRT"); }
-bool CActorCharacter::PushStateWaitIgor() { return RefuseMissingState(*this, "CStateCharacterWaitIgor"); }
+
+// ---- waiting states
 bool CActorCharacter::PushStateWaitDumpOff() { return RefuseMissingState(*this, "CStateCharacterWaitDumpOff"); }
+
+// ---- teleports
 bool CActorCharacter::ChangeStateTeleportBeatenUpByCrowd() {
     return RefuseMissingState(*this, "CStateCharacterTeleportBeatenUpByCrowd");
 }
