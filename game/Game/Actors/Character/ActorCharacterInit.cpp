@@ -105,12 +105,14 @@ CActorCharacterInit::CActorCharacterInit(Sdk::CDataTree* config, const CMatchPla
       m_iInitialZone(initialZone), m_iTeamId(teamId), m_iTeamIndex(teamIndex), m_bLoadModel(loadModel) {
     m_strKitSet = std::string(kKitSetPrefix) + "_" + (teamIndex == 0 ? "Red" : "Blue");
     if (player == nullptr) return;
+    const int32_t typeId = CharacterRowInt(player->m_player, kListingType);
     std::string race;
     std::string type;
-    const int32_t typeId = CharacterRowInt(player->m_player, kListingType);
     if (!GetCharacterTypeNames(typeId, race, type)) return;
-    m_strModelFolder = "Characters/" + race + "/" + type;
-    m_strModelFile = m_strModelFolder + "/" + type + ".kfm";
+    SCharacterTypeInfo info;
+    GetCharacterTypeInfoById(typeId, teamIndex, info);
+    m_strModelFolder = info.m_strFolder;
+    m_strModelFile = info.m_strModelFile;
     if (!GetMatchRulesHost().DataFileExists(m_strModelFile))
         SDK_LOG(GetMatchRulesHost().GetLog()).WriteLine(std::string("Could not find character model ") + m_strModelFile);
 }
@@ -332,10 +334,13 @@ bool CActorCharacter::Load3D(int32_t teamIndex, const CMatchPlayer* player, bool
     if (player == nullptr) return false;
     SendCharacterLoadProgress();
 
-    std::string race;
-    std::string type;
-    std::string file;
-    if (GetCharacterTypeNames(m_iPlayerTypeId, race, type)) file = "Characters/" + race + "/" + type + "/" + type + ".kfm";
+    // The character-type tables: the type's model, else its substitute, else
+    // the Orc Lineman.
+    SCharacterTypeInfo info;
+    GetCharacterTypeInfoById(m_iPlayerTypeId, teamIndex, info);
+    const std::string race = info.m_strRace;
+    const std::string type = info.m_strType;
+    const std::string file = info.m_strModelFile;
     if (!file.empty() && !GetMatchRulesHost().DataFileExists(file))
         SDK_LOG(GetLog()).WriteLine(std::string("Could not find character model ") + file);
     SendCharacterLoadProgress();
@@ -354,7 +359,7 @@ bool CActorCharacter::Load3D(int32_t teamIndex, const CMatchPlayer* player, bool
     }
     start = PrPoint3(start.x * 100.0f, start.y * 100.0f, start.z * 100.0f);
 
-    Gfx::CObjectInit description(file.c_str(), start);
+    Gfx::CObjectInit description(file.c_str(), start, CRenderer::GetCurrent());
     const std::string folder = file.empty() ? std::string() : file.substr(0, file.find_last_of('/'));
     char setFolder[32];
     for (int set = 0; set < 4; ++set) {
@@ -423,7 +428,6 @@ bool CActorCharacter::Load3D(int32_t teamIndex, const CMatchPlayer* player, bool
     if (loadText != nullptr) *loadText += player->m_bCategory5Skill ? " (Mutant)" : "         ";
 
     (void)attachToScene;
-    (void)teamIndex;
     ShowModel();
     SDK_LOG(GetLog()).WriteLine(std::string("Load 3D character ") + file);
     m_bFootTracker = !IsRealTimeMatch();

@@ -1,0 +1,93 @@
+// Loading the character's model headless: the game renderer on the null
+// device with its loader over the generated data folder; the model through
+// the character-type tables (the Orc Lineman when the type has none), its
+// position from the position object (never (0, 0) for a placed character),
+// the frame work that needs a model, and unloading. The game runs from its
+// data folder: so do these tests (the model paths are relative to it).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Sdk/Data/DataParser.h"
+#include "Sdk/File/FileSystem.h"
+#include "engine3d/main/PrDevImageConverter.h"
+#include "game/Gfx/Renderer.h"
+#include "tests/game/Game/Actors/MatchWorldFixture.h"
+#include "tests/support/NullEngine.h"
+
+namespace {
+
+class Load3DTest : public MatchWorld::CMatchWorldFixture {
+protected:
+    void TearDown() override {
+        DestroyWorld();
+        if (m_renderer) m_renderer->Release();
+        m_renderer.reset();
+        if (!m_previousFolder.empty()) std::filesystem::current_path(m_previousFolder);
+    }
+    // The game renderer from the shipped "Renderer" node, headless.
+    bool StartRenderer() {
+        ::Test::StartNullEngine();
+        if (!dynamic_cast<PrDevImageConverter*>(PrImageConverter::GetCurrent()))
+            PrImageConverter::SetCurrent(new PrDevImageConverter);
+        m_previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(KRUNBALL_DATA_DIR);
+        m_data.SetBasePath(KRUNBALL_DATA_DIR);
+        m_data.SetSubFolder("");
+        m_rendererConfig = Sdk::CDataParser::Load(&m_data, "KrunballEvergild.xml");
+        Sdk::CDataTree* node = m_rendererConfig ? m_rendererConfig->FindChild("Renderer") : nullptr;
+        if (node == nullptr) return false;
+        m_renderer = std::make_unique<KR::CRenderer>();
+        if (!m_renderer->Init(node, &m_data, nullptr, nullptr, nullptr, Log().Log(), nullptr, 320, 240)) return false;
+        return m_renderer->GetObjectLoader() != nullptr || m_renderer->CreateObjectLoader(&m_data);
+    }
+
+    std::filesystem::path m_previousFolder;
+    Sdk::CFileSystem m_data;
+    std::unique_ptr<Sdk::CDataTree> m_rendererConfig;
+    std::unique_ptr<KR::CRenderer> m_renderer;
+};
+
+TEST_F(Load3DTest, APlacedCharacterLoadsItsModelWhereItStands) {
+    BuildWorld();
+    ASSERT_TRUE(StartRenderer()) << Log().All();
+    Place(0, 0, 3, 4);
+    KR::CActorCharacter* character = Character(0, 0);
+    ASSERT_FALSE(character->HasModel());
+    std::string text;
+    ASSERT_TRUE(character->Load3D(0, nullptr, false, &text)) << Log().All();
+    EXPECT_TRUE(character->HasModel());
+    EXPECT_FALSE(character->IsModelHidden());
+    EXPECT_NE(text.find("Lineman.kfm"), std::string::npos) << text;
+    EXPECT_TRUE(Log().Has("Load 3D character"));
+    const KR::SPitchPoint centre = Cell(3, 4)->GetCentre();
+    float x = 0.0f;
+    float y = 0.0f;
+    character->GetPosition2D(x, y);
+    EXPECT_FLOAT_EQ(x, centre.x);
+    EXPECT_FLOAT_EQ(y, centre.y);
+    EXPECT_FALSE(x == 0.0f && y == 0.0f);
+    EXPECT_FALSE(character->Load3D(0, nullptr, false, nullptr)) << "a model is there already";
+
+    // With a model the frame runs (the animation clock moves).
+    const int32_t clock = character->GetAnimClock();
+    RunFrames(3);
+    EXPECT_GT(character->GetAnimClock(), clock);
+
+    character->Unload3D(true);
+    EXPECT_FALSE(character->HasModel());
+    EXPECT_TRUE(character->Load3D(0, nullptr, false, nullptr)) << "loads again after unloading";
+    character->Unload3D(true);
+}
+
+TEST_F(Load3DTest, WithoutARendererTheModelIsRefusedAndLogged) {
+    BuildWorld();
+    Place(0, 1, 4, 4);
+    EXPECT_FALSE(Character(0, 1)->Load3D(0, nullptr, false, nullptr));
+    EXPECT_TRUE(Log().Has("Could not init 3D model"));
+    EXPECT_FALSE(Character(0, 1)->HasModel());
+}
+
+} // namespace
