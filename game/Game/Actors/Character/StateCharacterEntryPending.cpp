@@ -18,12 +18,6 @@ bool RefuseMissingState(CActorCharacter& character, const char* state) {
 
 } // namespace
 
-// ---- move states
-bool CActorCharacter::PushStateMoveTT() { return RefuseMissingState(*this, "CStateCharacterMoveTT"); }
-bool CActorCharacter::PushStateMoveRT() { return RefuseMissingState(*this, "CStateCharacterMoveRT"); }
-bool CActorCharacter::ChangeStateMoveRT() { return RefuseMissingState(*this, "CStateCharacterMoveRT"); }
-bool CActorCharacter::PostChangeStateMoveTT(bool) { return RefuseMissingState(*this, "CStateCharacterMoveTT"); }
-
 // ---- waiting states
 bool CActorCharacter::PushStateWaitDumpOff() { return RefuseMissingState(*this, "CStateCharacterWaitDumpOff"); }
 
