@@ -24,24 +24,4 @@ bool CActorCharacter::PushStateMoveRT() { return RefuseMissingState(*this, "CSta
 bool CActorCharacter::ChangeStateMoveRT() { return RefuseMissingState(*this, "CStateCharacterMoveRT"); }
 bool CActorCharacter::PostChangeStateMoveTT(bool) { return RefuseMissingState(*this, "CStateCharacterMoveTT"); }
 
-// ---- waiting states
-bool CActorCharacter::PushStateWaitDumpOff() { return RefuseMissingState(*this, "CStateCharacterWaitDumpOff"); }
-
-// ---- teleports
-bool CActorCharacter::ChangeStateTeleportBeatenUpByCrowd() {
-    return RefuseMissingState(*this, "CStateCharacterTeleportBeatenUpByCrowd");
-}
-bool CActorCharacter::ChangeStateTeleportRegeneration() {
-    return RefuseMissingState(*this, "CStateCharacterTeleportRegeneration");
-}
-bool CActorCharacter::PostChangeStateTeleportLyingOnField(bool) {
-    return RefuseMissingState(*this, "CStateCharacterTeleportLyingOnField");
-}
-bool CActorCharacter::PostChangeStateTeleportOutByReferee(bool) {
-    return RefuseMissingState(*this, "CStateCharacterTeleportOutByReferee");
-}
-bool CActorCharacter::PostChangeStateTeleportVampireDidntFeed(bool) {
-    return RefuseMissingState(*this, "CStateCharacterTeleportVampireDidntFeed");
-}
-
 } // namespace KR
