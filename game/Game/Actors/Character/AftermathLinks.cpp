@@ -43,7 +43,9 @@ bool CAftermathLinks::GetIgorMark(const CActorCharacter& /*character*/) { return
 void CAftermathLinks::SetPendingInjury(CActorCharacter& /*character*/, int32_t /*kind*/) {}
 void CAftermathLinks::CountSustainedInjury(CActorCharacter& /*character*/, int32_t /*kind*/) {}
 void CAftermathLinks::CommitPendingInjury(CActorCharacter& /*character*/) {}
-bool CAftermathLinks::PostChangeStateTeleportHealedOnField(CActorCharacter& /*character*/) { return false; }
+bool CAftermathLinks::PostChangeStateTeleportHealedOnField(CActorCharacter& character) {
+    return character.PostChangeStateTeleportHealedOnField();
+}
 
 bool CAftermathLinks::IsSpellOrSelectionPending() { return false; }
 
