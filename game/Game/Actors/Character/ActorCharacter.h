@@ -494,6 +494,8 @@ public:
     bool PushStateWaitIgor();
     bool PushStateWaitDumpOff();
     // (the waiting states' other character operations)
+    // The bomb's catcher holds it until its team is asked to throw it.
+    bool ChangeStateWaitLaunchBomb();
 
     // ---- out of the field and teleports (StateCharacterTeleport.cpp)
     bool ChangeStateIsOutOfField();

@@ -59,7 +59,9 @@ void CAftermathLinks::CountSustainedInjury(CActorCharacter& character, int32_t k
     character.CountSustainedInjury(kind);
 }
 void CAftermathLinks::CommitPendingInjury(CActorCharacter& character) { character.CommitPendingInjury(); }
-bool CAftermathLinks::PostChangeStateTeleportHealedOnField(CActorCharacter& /*character*/) { return false; }
+bool CAftermathLinks::PostChangeStateTeleportHealedOnField(CActorCharacter& character) {
+    return character.PostChangeStateTeleportHealedOnField();
+}
 
 bool CAftermathLinks::IsSpellOrSelectionPending() { return false; }
 
