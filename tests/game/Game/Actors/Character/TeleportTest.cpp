@@ -6,26 +6,20 @@
 #include <cmath>
 
 #include "game/Game/Actors/Character/StateCharacterTeleport.h"
+#include "game/Game/Actors/Character/StateCharacterWait.h"
 #include "game/Game/Actors/Character/StateMsgCharacter.h"
 #include "game/Game/Match/CharacterStatus.h"
 #include "game/Gfx/InterpolatedObject.h"
-#include "tests/game/Game/Actors/MatchWorldFixture.h"
+#include "tests/game/Game/Actors/Character/StandingFixture.h"
 
 namespace {
 
-using MatchWorld::CMatchWorldFixture;
+using MatchWorld::CStandingFixture;
 
 constexpr int32_t kFrameMs = 100;
 
-class TeleportTest : public CMatchWorldFixture {
+class TeleportTest : public CStandingFixture {
 protected:
-    // A character standing on the pitch at cell (x, y) in the idle state.
-    KR::CActorCharacter* Standing(int t, int n, int x, int y) {
-        Place(t, n, x, y);
-        KR::CActorCharacter* character = Character(t, n);
-        EXPECT_TRUE(character->ChangeStateIdle());
-        return character;
-    }
     static bool IsOut(const KR::CActorCharacter* character) {
         return Sdk::IsKindOf<KR::CStateCharacterIsOutOfField>(character->GetCurrentState());
     }
@@ -286,6 +280,32 @@ TEST_F(TeleportTest, IdleMarksSendToRegenerationAndToTheCrowd) {
     ASSERT_GE(TimeUntil([&] { return IsOut(regenerated) && IsOut(beaten); }), 0);
     EXPECT_EQ(regenerated->GetZone(), KR::CActorCharacter::ZONE_RESERVES);
     EXPECT_EQ(beaten->GetZone(), KR::CActorCharacter::ZONE_KNOCKED_OUT);
+}
+
+// Healed by a balm in the heal wait: the walk-out to the reserves.
+TEST_F(TeleportTest, ABalmHealWalksTheCharacterOutToTheReserves) {
+    MatchWorld::SWorldOptions options;
+    options.uApothecaries = 0;
+    BuildWorld(options);
+    Team(0).SetBalms(1);
+    KR::CActorCharacter* character = Standing(0, 1, 10, 6);
+    character->GetStatus()->SetStatus(KR::STATUS_INJURED);
+    auto* wait = new KR::CStateCharacterWaitHealTT();
+    ASSERT_TRUE(character->PushState(wait));
+    ASSERT_TRUE(RunUntil([&] { return character->GetCurrentState() == wait; }, 50)) << "the casualty throw settles";
+    ASSERT_FALSE(wait->GetFirstResult().IsNone());
+
+    KR::CStateMsgCharacterHeal balm(0, 0);
+    balm.SetCharacter(character);
+    EXPECT_TRUE(character->HandleMessage(balm, false));
+    EXPECT_EQ(Team(0).GetBalms(), 0);
+    EXPECT_EQ(character->GetStatus()->GetStatus(), KR::STATUS_OK);
+    EXPECT_EQ(character->GetZone(), KR::CActorCharacter::ZONE_RESERVES);
+    RunFrame();
+    EXPECT_TRUE(Sdk::IsKindOf<KR::CStateCharacterTeleportHealedOnField>(character->GetCurrentState()));
+    ASSERT_GE(TimeUntil([&] { return IsOut(character); }), 0);
+    EXPECT_EQ(character->GetZone(), KR::CActorCharacter::ZONE_RESERVES);
+    EXPECT_EQ(character->GetCell(), nullptr);
 }
 
 } // namespace
