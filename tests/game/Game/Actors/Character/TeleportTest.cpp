@@ -256,6 +256,27 @@ TEST_F(TeleportTest, IdleSendsEachStatusThroughItsTeleportToItsZone) {
     }
 }
 
+// Both flows use the same teleports.
+TEST_F(TeleportTest, TheRealTimeFlowTakesTheSameTeleports) {
+    MatchWorld::SWorldOptions options;
+    options.bRealTime = true;
+    BuildWorld(options);
+    Match().SetInstantReplaysOn(true);
+    Place(0, 0, 7, 9);
+    KR::CActorCharacter* character = Character(0, 0);
+    character->GetStatus()->SetStatus(KR::STATUS_SWELTERING_HEAT);
+    ASSERT_TRUE(character->ChangeStateIdle());
+    RunFrame();
+    EXPECT_TRUE(Sdk::IsKindOf<KR::CStateCharacterTeleportLyingOnField>(character->GetCurrentState()));
+    EXPECT_EQ(TimeUntil([&] { return IsOut(character); }), 6200) << "2000 + 4000 ms and the arrival step";
+    EXPECT_EQ(character->GetZone(), KR::CActorCharacter::ZONE_KNOCKED_OUT);
+
+    KR::CActorCharacter* beaten = Standing(1, 0, 7, 20);
+    ASSERT_TRUE(beaten->ChangeStateTeleportBeatenUpByCrowd());
+    RunFrames(40);
+    EXPECT_FALSE(Match().IsInstantReplayPending()) << "the real-time match shows no instant replay";
+}
+
 // The idle state's marks: regeneration and the crowd go first.
 TEST_F(TeleportTest, IdleMarksSendToRegenerationAndToTheCrowd) {
     BuildWorld();
