@@ -108,6 +108,24 @@ TEST_F(TeleportTest, TheSendOffGetUpPhasesFollowThePreviousStatus) {
     }
 }
 
+// A fast walker stops on the exit point and still walks its 3000 ms.
+TEST_F(TeleportTest, TheWalkOutNeverRunsPastItsExitPoint) {
+    BuildWorld();
+    KR::CActorCharacter* character = Standing(1, 2, 3, 12);
+    character->m_fRunSpeed = 60.0f;
+    character->GetStatus()->SetStatus(KR::STATUS_OUT_BY_REFEREE);
+    auto* walk = new KR::CStateCharacterTeleportOutByReferee();
+    ASSERT_TRUE(character->ChangeState(walk));
+    ASSERT_GE(TimeUntil([&] { return walk->IsWalking(); }), 0);
+    RunFrames(10);
+    float x = 0.0f, y = 0.0f;
+    character->GetPosition2D(x, y);
+    EXPECT_FLOAT_EQ(x, walk->GetExitX());
+    EXPECT_FLOAT_EQ(y, walk->GetExitY());
+    EXPECT_FALSE(IsOut(character)) << "arrival is by time, not by the point";
+    EXPECT_EQ(TimeUntil([&] { return IsOut(character); }), 2100) << "1100 ms walked, 2000 more and the arrival step";
+}
+
 TEST_F(TeleportTest, LyingOnTheFieldLiesTwoSecondsThenSinksFour) {
     BuildWorld();
     KR::CActorCharacter* character = Standing(0, 0, 6, 6);
