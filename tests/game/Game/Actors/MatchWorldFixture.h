@@ -263,6 +263,9 @@ private:
         m_pGame->AddChild(playerTeam);
 
         std::vector<SCharacterRow> rows = m_options.rows[static_cast<size_t>(t)];
+        // Rows given by the test keep their names; default rows are "Home n"
+        // and "Away n".
+        const bool named = !rows.empty();
         if (rows.empty()) rows.resize(static_cast<size_t>(m_options.iCharactersPerTeam));
         m_players[static_cast<size_t>(t)].resize(rows.size());
         for (size_t n = 0; n < rows.size(); ++n) {
@@ -270,7 +273,7 @@ private:
             // The character's player record: its id, type and name.
             KR::CMatchPlayer& player = m_players[static_cast<size_t>(t)][n];
             player.m_player[0] = Sdk::CAny(static_cast<int32_t>(100 * (t + 1) + static_cast<int32_t>(n)));
-            player.m_player[2].SetString((t == 0 ? "Home " : "Away ") + std::to_string(n));
+            player.m_player[2].SetString(named ? row.strName : (t == 0 ? "Home " : "Away ") + std::to_string(n));
             player.m_player[3] = Sdk::CAny(row.iPlayerTypeId);
             player.m_strTypeName = "Lineman";
             KR::CActorCharacterInit characterInit(m_config->FindChild("Actors/Game/Team/Character"), &player, nullptr, nullptr,
@@ -285,6 +288,11 @@ private:
             c.m_fBaseST = KR::TenScaleToValue(row.iST);
             c.m_fBaseAG = KR::FacesToPercent(row.iAG);
             c.m_fBaseAV = KR::ThresholdStepToPercent(row.iAV);
+            // The run speed of the row's movement on the match's speed keys
+            // (Init took it before the row's characteristics were set).
+            const KR::CMatchRulesTuning& speeds = m_pMatch->GetRulesTuning();
+            character->m_fRunSpeed = KR::CActorCharacter::ComputeRunSpeed(character->GetMovementAllowance(),
+                                                                           speeds.m_fSlowestSpeed, speeds.m_fFastestSpeed);
             auto skills = std::make_unique<KR::CSkillsManager>();
             std::vector<KR::CRulesRow> skillRows;
             std::vector<int32_t> listed;
