@@ -1,6 +1,7 @@
 // What the lying, out-of-field and waiting states read and do on the
 // character: the character's share answers here (least answers where the
-// character keeps nothing yet: no model headless, no marks).
+// character keeps nothing yet: the Igor and blood-lust marks, the real-time
+// action points).
 #include "game/Game/Actors/Character/AftermathLinks.h"
 
 #include <cmath>
@@ -13,10 +14,21 @@
 
 namespace KR {
 
-bool CAftermathLinks::IsAnimationRunning(const CActorCharacter& /*character*/) { return false; }
-void CAftermathLinks::PlayAnimation(CActorCharacter& /*character*/, const char* /*name*/) {}
-void CAftermathLinks::PlayOneShotAnimation(CActorCharacter& /*character*/, const char* /*name*/, int32_t /*blendMs*/,
-                                           int /*variant*/) {}
+// A one-shot animation of the model runs until its end time (nothing runs
+// without a model).
+bool CAftermathLinks::IsAnimationRunning(const CActorCharacter& character) {
+    return character.HasModel() && character.GetCurrentAnimation() != nullptr && character.GetAnimEndTime() >= 0 &&
+           character.GetAnimClock() < character.GetAnimEndTime();
+}
+
+void CAftermathLinks::PlayAnimation(CActorCharacter& character, const char* name) {
+    if (const CAnimSet* animation = FindCharacterAnimation(name)) character.PlayAnimation(animation);
+}
+
+void CAftermathLinks::PlayOneShotAnimation(CActorCharacter& character, const char* name, int32_t /*blendMs*/,
+                                           int /*variant*/) {
+    if (const CAnimSet* animation = FindCharacterAnimation(name)) character.PlayActionAnimation(animation);
+}
 
 int32_t CAftermathLinks::GetAnimationLength(const char* name) {
     return KR::GetAnimationLength(FindCharacterAnimation(name));

@@ -176,7 +176,10 @@ bool CDiceLinks::IsIdleEngaged(const CActorCharacter* character) {
     return character != nullptr && Sdk::IsKindOf<CStateCharacterIdle>(character->GetCurrentState());
 }
 
-bool CDiceLinks::IsMovingEngaged(const CActorCharacter* /*character*/) { return false; }
+bool CDiceLinks::IsMovingEngaged(const CActorCharacter* character) {
+    return character != nullptr && IsMoveState(character->GetCurrentState()) &&
+           character->GetStatus()->m_bMovingEngagement;
+}
 
 bool CDiceLinks::IsInTackleState(const CActorCharacter* character) {
     return character != nullptr && Sdk::IsKindOf<CStateCharacterTackle>(character->GetCurrentState());

@@ -13,6 +13,8 @@
 #include "Sdk/Data/DataParser.h"
 #include "Sdk/File/FileSystem.h"
 #include "engine3d/main/PrDevImageConverter.h"
+#include "game/Game/Actors/Character/AftermathLinks.h"
+#include "game/Game/Actors/Character/AnimationKeyTimes.h"
 #include "game/Gfx/Renderer.h"
 #include "tests/game/Game/Actors/MatchWorldFixture.h"
 #include "tests/support/NullEngine.h"
@@ -88,6 +90,28 @@ TEST_F(Load3DTest, WithoutARendererTheModelIsRefusedAndLogged) {
     EXPECT_FALSE(Character(0, 1)->Load3D(0, nullptr, false, nullptr));
     EXPECT_TRUE(Log().Has("Could not init 3D model"));
     EXPECT_FALSE(Character(0, 1)->HasModel());
+}
+
+// With a model the lying and out-of-field states' animations run: a one-shot
+// runs for its length, then it has ended; without a model nothing runs.
+TEST_F(Load3DTest, AOneShotAnimationRunsForItsLengthOnlyWithAModel) {
+    BuildWorld();
+    ASSERT_TRUE(StartRenderer()) << Log().All();
+    Place(0, 0, 3, 4);
+    Place(0, 1, 5, 4);
+    KR::CActorCharacter* character = Character(0, 0);
+    KR::CActorCharacter* bare = Character(0, 1);
+    ASSERT_TRUE(character->Load3D(0, nullptr, false, nullptr));
+    const int32_t length = KR::CAftermathLinks::GetAnimationLength("StandUp");
+    ASSERT_GT(length, 0);
+    KR::CAftermathLinks::PlayOneShotAnimation(*character, "StandUp", 0, -1);
+    KR::CAftermathLinks::PlayOneShotAnimation(*bare, "StandUp", 0, -1);
+    EXPECT_TRUE(KR::CAftermathLinks::IsAnimationRunning(*character));
+    EXPECT_FALSE(KR::CAftermathLinks::IsAnimationRunning(*bare)) << "no model: nothing runs";
+    EXPECT_EQ(character->GetCurrentAnimation(), KR::FindCharacterAnimation("StandUp"));
+    ASSERT_TRUE(RunUntil([&] { return !KR::CAftermathLinks::IsAnimationRunning(*character); }, length / 100 + 3));
+    EXPECT_GE(character->GetAnimClock(), length);
+    character->Unload3D(true);
 }
 
 } // namespace
