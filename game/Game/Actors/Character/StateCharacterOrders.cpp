@@ -113,6 +113,20 @@ CNetCommand MakeOrderRecord(int32_t type, const CActorCharacter* character, std:
     return record;
 }
 
+// A busy real-time character given a new order: a moving one is stopped
+// where it stands when the match lets orders break moves; its move stays
+// while it walks back to its cell's centre (or, keepOnStopCell, stands on a
+// stop cell), else it pops.
+void BreakMoveForNewOrder(CActorCharacter* character, bool keepOnStopCell) {
+    const CActorMatch* match = CActorMatch::GetCurrent();
+    if (match == nullptr || !match->GetWorldTuning().bCanBreakMove || !IsCurrentlyMoving(character)) return;
+    CCell* cell = character->GetCell();
+    const bool recentring = cell != nullptr && !character->IsAtCell(cell);
+    character->StopWhereItStands();
+    if (recentring || (keepOnStopCell && cell != nullptr && character->IsStopCell(cell))) return;
+    character->PostPopState(character->GetCurrentState());
+}
+
 } // namespace
 
 void CActorCharacter::MoveToCell(CCell* cell) {
@@ -142,7 +156,9 @@ void CActorCharacter::MoveToCell(CCell* cell) {
     if (realTime) {
         SetBallChaseMark(0);
         if (status->m_bBusy || !(IsCurrentlyIdle(this) || IsCurrentlyKnockedDown(this))) {
-            QueueDeferred(MakeOrderRecord(ORDER_MOVE, this, {cell->GetX(), cell->GetY()}), false);
+            const bool queues = m_pTeam != nullptr && m_pTeam->QueuesOrders();
+            QueueDeferred(MakeOrderRecord(ORDER_MOVE, this, {cell->GetX(), cell->GetY()}), queues);
+            if (!queues) BreakMoveForNewOrder(this, false);
             return;
         }
     }
@@ -172,20 +188,6 @@ void CActorCharacter::RequestActionOnTarget(CActorCharacter* target, uint8_t kin
     SetPendingTarget(target);
     SetPendingActionKind(kind);
     SetPendingCell(cell);
-}
-
-// A busy real-time character given a new order: a moving one is stopped
-// where it stands when the match lets orders break moves; its move stays
-// while it re-centres on its cell or stands on a stop cell, else it pops.
-static void BreakMoveForNewOrder(CActorCharacter* character) {
-    const CActorMatch* match = CActorMatch::GetCurrent();
-    if (match == nullptr || !match->GetWorldTuning().bCanBreakMove || !IsCurrentlyMoving(character)) return;
-    CCell* cell = character->GetCell();
-    // Off its cell's centre, the stopped move walks back to it.
-    const bool recentring = cell != nullptr && !character->IsAtCell(cell);
-    character->StopWhereItStands();
-    if (recentring || (cell != nullptr && character->IsStopCell(cell))) return;
-    character->PostPopState(character->GetCurrentState());
 }
 
 // Whether the character may act at once: always in the turn-based flow,
@@ -246,7 +248,7 @@ bool CActorCharacter::LaunchActionOnTarget(CActorCharacter* target, int32_t kind
                                   {static_cast<uint8_t>(target->GetTeamIndex()), target->GetNumber(),
                                    CNetCommand::kNone, CNetCommand::kNone, static_cast<uint8_t>(kind)}),
                   queues);
-    if (!queues) BreakMoveForNewOrder(this);
+    if (!queues) BreakMoveForNewOrder(this, true);
     return false;
 }
 
@@ -280,7 +282,7 @@ void CActorCharacter::OrderOnTeamMate(CActorCharacter* mate) {
                                   {static_cast<uint8_t>(mate->GetTeamIndex()), mate->GetNumber(), CNetCommand::kNone,
                                    CNetCommand::kNone, static_cast<uint8_t>(ACTION_BLOCK)}),
                   true);
-    BreakMoveForNewOrder(this);
+    BreakMoveForNewOrder(this, true);
 }
 
 bool CActorCharacter::ExecutePathOrder() {

@@ -8,7 +8,6 @@
 #include "game/Game/Actors/Character/StateCharacterLying.h"
 #include "game/Game/Actors/Character/StateCharacterOrders.h"
 #include "tests/game/Game/Actors/MatchWorldFixture.h"
-#include "tests/game/Net/NetTestMatch.h"
 
 namespace {
 
@@ -200,25 +199,15 @@ TEST_F(ActionOnTargetTest, FoulAppearanceIsRolledOnceBeforeTheBlock) {
     EXPECT_TRUE(sawFail && sawPass);
 }
 
-// Real time (a match of its own: the shared world's real-time form is not
-// loaded yet): a block is refused while either engagement clock is not past
+// Real time: a block is refused while either engagement clock is not past
 // the minimum; a busy character keeps one pending order.
-TEST(ActionOnTargetRealTimeTest, BlocksWaitForTheEngagementClockAndQueueOnce) {
-    NetTest::CTestMatch match(true);
-    KR::RegisterGameRulesHost(match.m_pGame);
-    struct SHostGuard {
-        ~SHostGuard() { KR::RegisterGameRulesHost(nullptr); }
-    } hostGuard;
-    auto stand = [&match](int t, int n, uint8_t x, uint8_t y) {
-        CActorCharacter* character = match.Character(t, n);
-        character->SetCell(nullptr);
-        EXPECT_TRUE(character->TeleportToCell(match.m_pMatch->GetCell(x, y)));
-        EXPECT_TRUE(character->ChangeStateIdle());
-        return character;
-    };
-    CActorCharacter* a = stand(0, 0, 5, 5);
-    CActorCharacter* b = stand(1, 0, 6, 5);
-    CActorCharacter* c = stand(1, 1, 4, 5);
+TEST_F(ActionOnTargetTest, RealTimeBlocksWaitForTheEngagementClockAndQueueOnce) {
+    MatchWorld::SWorldOptions options;
+    options.bRealTime = true;
+    BuildWorld(options);
+    CActorCharacter* a = Stand(0, 0, 5, 5);
+    CActorCharacter* b = Stand(1, 0, 6, 5);
+    CActorCharacter* c = Stand(1, 1, 4, 5);
     const int32_t engaged = a->GetMinTackleEngageTime() + 1;
     a->SetEngagementClock(a->GetMinTackleEngageTime());
     b->SetEngagementClock(engaged);
@@ -244,7 +233,7 @@ TEST(ActionOnTargetRealTimeTest, BlocksWaitForTheEngagementClockAndQueueOnce) {
     EXPECT_EQ(a->GetPendingCommands().front().GetByte(7), 1u) << "the target's number";
 
     // A side that queues its orders keeps them all.
-    match.m_apTeams[0]->SetQueuesOrders(true);
+    Team(0).SetQueuesOrders(true);
     EXPECT_FALSE(a->LaunchActionOnTarget(c, KR::ACTION_BLOCK, nullptr));
     EXPECT_EQ(a->GetDeferredCount(), 2u);
 }
@@ -268,6 +257,32 @@ TEST_F(ActionOnTargetTest, ABewitchedCharacterBlocksATeamMate) {
     EXPECT_EQ(a->GetCurrentActionKind(), KR::ACTION_BLOCK);
     EXPECT_TRUE(Sdk::IsKindOf<KR::CStateCharacterWaitAction>(mate->GetCurrentState()));
     EXPECT_TRUE(Sees(a, "CStateCharacterBlockActionTT"));
+}
+
+// Real time: an order given to a moving character waits as its one pending
+// order and, since the match lets orders break moves, stops the move where
+// the character stands; the order runs once the move has ended.
+TEST_F(ActionOnTargetTest, ARealTimeOrderBreaksARunningMove) {
+    MatchWorld::SWorldOptions options;
+    options.bRealTime = true;
+    BuildWorld(options);
+    ASSERT_TRUE(Match().GetWorldTuning().bCanBreakMove);
+    CActorCharacter* a = Stand(0, 0, 5, 5);
+    CActorCharacter* b = Stand(1, 0, 9, 9);
+    a->MoveToCell(Cell(5, 10));
+    ASSERT_TRUE(KR::CStateCharacter::IsKindOfName(a->GetCurrentState(), "CStateCharacterMoveRT"));
+    for (CActorCharacter* character : {a, b}) character->SetEngagementClock(character->GetMinTackleEngageTime() + 1);
+    EXPECT_FALSE(a->LaunchActionOnTarget(b, KR::ACTION_BLOCK, nullptr));
+    EXPECT_EQ(a->GetDeferredCount(), 1u);
+    EXPECT_EQ(a->GetDestinationCell(), a->GetCell()) << "stopped where it stands";
+    EXPECT_TRUE(a->GetPlannedPath().empty());
+    // On its cell's centre, away from others, the move ends; the idle
+    // character then runs its pending order: it moves towards the target.
+    RunFrame();
+    EXPECT_EQ(a->GetDeferredCount(), 0u);
+    EXPECT_EQ(a->GetActionTarget(), b);
+    ASSERT_NE(Order(a), nullptr);
+    EXPECT_TRUE(KR::CStateCharacter::IsKindOfName(a->GetCurrentState(), "CStateCharacterMoveRT")) << "the approach";
 }
 
 } // namespace
