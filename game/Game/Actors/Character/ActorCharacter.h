@@ -478,6 +478,19 @@ public:
     bool PushStateActionOnTargetRT();
     bool PushStateActionOnTargetTT();
     // (the action-on-target state's other character operations)
+    // The action states an order on a target posts once its character is
+    // ready (queued pushes; TT or RT by the flow where both exist).
+    bool PostPushStateBlockAction(bool deferred = false);
+    bool PostPushStateFoulsAction(bool deferred = false);
+    bool PostPushStatePilingOn(bool deferred = false);
+    bool PostPushStatePickCharacter(bool deferred = false);
+    bool PostPushStateLaunchBall(bool deferred = false);
+    bool PostPushStateHandOff(bool deferred = false);
+    bool PostPushStatePushWithBallAndChains(bool deferred = false);
+    bool PostPushStateHypnoticGaze(bool deferred = false);
+    // The multiple-block choices of the order.
+    bool PushStateChooseUseMultiBlock();
+    bool PushStateChooseUseSecondMultiBlock();
 
     // ---- lying and standing up (StateCharacterLying.cpp)
     bool PushStateLeap();

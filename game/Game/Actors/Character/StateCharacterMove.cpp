@@ -13,6 +13,7 @@
 #include "game/Game/Actors/Character/StateCharacterOrders.h"
 #include "game/Game/Actors/Character/StateMsgCharacter.h"
 #include "game/Game/Actors/Game/ActorGame.h"
+#include "game/Game/Actors/Gui/ActorGui.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
 #include "game/Game/Actors/Match/StateMatch.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
@@ -48,6 +49,9 @@ namespace {
 
 // Search steps a stopped character's search may take in one frame.
 constexpr int kMoveArrivalSearchSteps = 16;
+// The floating text over a real-time character that starts to sprint.
+constexpr int32_t kMoveSprintTextId = 486;
+constexpr int32_t kMoveSprintTextStyle = 2;
 
 bool MoveMatchStateIs(const char* className) {
     const CActorMatch* match = CActorMatch::GetCurrent();
@@ -191,6 +195,11 @@ bool CStateCharacterMove::EnterMove(Sdk::CState* previous) {
 
     character->SetBallReactionMode(CActorCharacter::BALL_REACTED);
     character->m_bMarkedAsMoving = true;
+    // The pass's throw animation ends at once when the animation engine
+    // does not drive it.
+    if (const CActorMatch* match = CActorMatch::GetCurrent();
+        match != nullptr && match->GetWorldTuning().bAnimEnginePass && IsKindOfName(previous, "CStateCharacterLaunchBall"))
+        character->StartAnimationTimer(character->GetCurrentAnimation(), character->GetAnimEndTime());
 
     CStateMsgMovedCharacter moved;
     moved.SetCharacter(character);
@@ -723,6 +732,8 @@ bool CStateCharacterMoveRT::CheckGoingForIt(int32_t) {
             return true;
         }
         if (!m_bGoingForIt) {
+            if (CActorGame* game = CActorGame::GetCurrent())
+                if (CActorGui* gui = game->GetGuiActor()) gui->ShowFloatingText(kMoveSprintTextStyle, character, kMoveSprintTextId);
             character->m_afSpeedFactor[0] = m_fSprintSpeedFactor;
             character->m_fAnimationSpeed = character->GetCurrentSpeed() / 3.0f;
             m_bAnimSpeedChanged = true;

@@ -279,4 +279,49 @@ TEST_F(MoveStatesTest, AnArrivingCharacterWithTheActionLockChangesToWaitAction) 
     EXPECT_EQ(character->GetCell(), Cell(7, 12));
 }
 
+// The real-time world of the shared fixture does not load yet, and its
+// characters are built before the rules host is registered (so they get the
+// turn-based going-for-it object): these run once the fixture's real-time
+// world does.
+TEST_F(MoveStatesTest, DISABLED_ARealTimeMoveAsksForGoingForItOnceAndSprints) {
+    MatchWorld::SWorldOptions options;
+    options.bRealTime = true;
+    Build(options);
+    Match().GetRulesTuning().m_iGoingForItDurationMs = 60000;
+    Match().GetRulesTuning().m_uGoingForItMaxActivation = 1;
+    KR::CActorCharacter* mover = Stand(0, 0, 7, 10);
+    mover->SetDestinationCell(Cell(7, 14));
+    mover->GetGoingForItObject()->SetGoingForIt(true);
+    ASSERT_TRUE(mover->GetGoingForItObject()->IsGoingForIt());
+    ASSERT_TRUE(mover->PushStateMoveRT());
+    auto* move = Sdk::DynamicCast<KR::CStateCharacterMoveRT>(mover->GetCurrentState());
+    ASSERT_NE(move, nullptr);
+    EXPECT_FLOAT_EQ(move->GetSprintSpeedFactor(), 1.5f) << "the real-time match's SprintSpeedFactor";
+    ASSERT_TRUE(RunUntil([&] { return !Holds<KR::CStateCharacterMove>(mover) && Settled(mover); }, 800));
+    EXPECT_EQ(RollRequirements(), std::vector<std::string>{"2"}) << "only the first cell left asks";
+    size_t sprintTexts = 0;
+    for (const KR::SFloatingText& text : Gui().GetFloatingTexts()) sprintTexts += text.iTextId == 486 ? 1u : 0u;
+    if (mover->GetStatus()->GetStatus() == KR::STATUS_OK) {
+        // Shown when the sprint starts, and again when the move resumes
+        // after the roll (each entry starts the sprint look afresh).
+        EXPECT_GE(sprintTexts, 1u);
+        EXPECT_EQ(mover->GetCell(), Cell(7, 14));
+        EXPECT_FLOAT_EQ(mover->m_afSpeedFactor[0], 1.0f) << "back to a walk in Idle";
+    }
+}
+
+TEST_F(MoveStatesTest, DISABLED_ARealTimeChaserStopsBesideItsTarget) {
+    MatchWorld::SWorldOptions options;
+    options.bRealTime = true;
+    Build(options);
+    KR::CActorCharacter* chaser = Stand(0, 0, 7, 10);
+    KR::CActorCharacter* target = Stand(1, 0, 7, 15);
+    chaser->SetActionTarget(target);
+    ASSERT_TRUE(chaser->PushStateMoveRT());
+    EXPECT_EQ(chaser->GetDestinationCell(), target->GetCell()) << "the chase heads for the target's cell";
+    ASSERT_TRUE(RunUntil([&] { return !Holds<KR::CStateCharacterMove>(chaser); }, 800));
+    EXPECT_TRUE(chaser->GetCell()->IsNeighbour(target->GetCell()));
+    EXPECT_EQ(target->GetCell(), Cell(7, 15));
+}
+
 } // namespace
