@@ -138,9 +138,11 @@ protected:
         m_pGame->AddChild(m_pBall);
         m_pMatch->SetBall(m_pBall);
 
+        // The rules host answers the characters' Init already (the flow of
+        // the match picks their going-for-it object).
+        KR::RegisterGameRulesHost(m_pGame);
         for (int t = 0; t < 2; ++t) BuildTeam(t);
         m_pMatch->SetActiveTeam(m_apTeams[0]);
-        KR::RegisterGameRulesHost(m_pGame);
 
         if (options.bActionPhase) {
             if (options.bRealTime) {

@@ -279,11 +279,7 @@ TEST_F(MoveStatesTest, AnArrivingCharacterWithTheActionLockChangesToWaitAction) 
     EXPECT_EQ(character->GetCell(), Cell(7, 12));
 }
 
-// The real-time world of the shared fixture does not load yet, and its
-// characters are built before the rules host is registered (so they get the
-// turn-based going-for-it object): these run once the fixture's real-time
-// world does.
-TEST_F(MoveStatesTest, DISABLED_ARealTimeMoveAsksForGoingForItOnceAndSprints) {
+TEST_F(MoveStatesTest, ARealTimeMoveAsksForGoingForItOnceAndSprints) {
     MatchWorld::SWorldOptions options;
     options.bRealTime = true;
     Build(options);
@@ -310,7 +306,7 @@ TEST_F(MoveStatesTest, DISABLED_ARealTimeMoveAsksForGoingForItOnceAndSprints) {
     }
 }
 
-TEST_F(MoveStatesTest, DISABLED_ARealTimeChaserStopsBesideItsTarget) {
+TEST_F(MoveStatesTest, ARealTimeChaserStopsBesideItsTarget) {
     MatchWorld::SWorldOptions options;
     options.bRealTime = true;
     Build(options);
