@@ -69,7 +69,13 @@ const CCell* CGameRulesHost::GetBallCell() const {
 
 void CGameRulesHost::AddLogEntry(int kind, int32_t formatId, const CTextArgs& args) {
     CActorGui* gui = m_pGame != nullptr ? m_pGame->GetGuiActor() : nullptr;
-    if (gui != nullptr) gui->AddMatchLogEntry(kind, formatId, args, 0);
+    if (gui != nullptr) gui->AddMatchLogEntry(kind, formatId, args, m_iLogResult);
+}
+
+void CGameRulesHost::AddLogEntryWithResult(int kind, int32_t formatId, const CTextArgs& args, int result) {
+    m_iLogResult = result;
+    AddLogEntry(kind, formatId, args);
+    m_iLogResult = 0;
 }
 
 void RegisterGameRulesHost(CActorGame* game) {

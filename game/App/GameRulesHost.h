@@ -39,9 +39,13 @@ public:
     const CCell* GetBallCell() const override;
     // An entry of the GUI actor's match log (result code 0).
     void AddLogEntry(int kind, int32_t formatId, const CTextArgs& args) override;
+    void AddLogEntryWithResult(int kind, int32_t formatId, const CTextArgs& args, int result) override;
 
 private:
     CActorGame* m_pGame = nullptr;
+    // The result code of the entry being logged (AddLogEntryWithResult hands
+    // it to AddLogEntry, which a derived host may replace).
+    int m_iLogResult = 0;
 };
 
 // Registers the game's host for that game actor (null: the rules go back

@@ -89,6 +89,11 @@ public:
     virtual void ShowCharacterText(int /*kind*/, IMatchCharacter& /*character*/, const std::string& /*text*/) {}
     // An entry of the in-game log.
     virtual void AddLogEntry(int /*kind*/, int32_t /*formatId*/, const CTextArgs& /*args*/) {}
+    // The same with the entry's result code (0 none, 1 success, 2 failure);
+    // a host that keeps no result code logs the entry alone.
+    virtual void AddLogEntryWithResult(int kind, int32_t formatId, const CTextArgs& args, int /*result*/) {
+        AddLogEntry(kind, formatId, args);
+    }
 
     // ------------------------------------------------------------ match actor
     virtual bool IsRealTime() const { return false; }

@@ -281,8 +281,8 @@ void CDiceLinks::ChangeBallHold(int counter, int delta) {
     else if (delta < 0) ball->ReleaseHold(counter);
 }
 
-void CDiceLinks::AddMatchLogEntry(int kind, int32_t textId, const CTextArgs& args, int /*result*/) {
-    GetMatchRulesHost().AddLogEntry(kind, textId, args);
+void CDiceLinks::AddMatchLogEntry(int kind, int32_t textId, const CTextArgs& args, int result) {
+    GetMatchRulesHost().AddLogEntryWithResult(kind, textId, args, result);
 }
 
 std::string CDiceLinks::GetText(int32_t id) {

@@ -98,6 +98,11 @@ TEST_F(MatchWalkThroughTest, TwoTeamsWalkDodgeFallStandUpAreHealedAndLeaveThePit
     OrderMove(walker, 7, 7);
     ASSERT_TRUE(RunUntil([&] { return IsIdleAt(walker, 7, 7); }, 400)) << "the walker arrives";
     EXPECT_EQ(RollsOf(walker, kRollText), 1u) << "one dodge, leaving the marker";
+    ASSERT_FALSE(Gui().GetMatchLog().empty());
+    const KR::SMatchLogEntry& dodge = Gui().GetMatchLog().back();
+    EXPECT_EQ(dodge.iTextId, kRollText);
+    EXPECT_EQ(dodge.iResult, 1) << "a success";
+    EXPECT_EQ(dodge.GetArg("REQUIREDRESULT"), "4") << "agility 3 into a free cell";
     EXPECT_EQ(walker->GetStatus()->GetStatus(), KR::STATUS_OK);
     EXPECT_EQ(Cell(7, 10)->GetOccupant(), nullptr);
 
@@ -201,7 +206,16 @@ TEST_F(MatchWalkThroughTest, AgilityThreeDodgesToAFreeCellSucceedAboutHalf) {
         ASSERT_TRUE(RunUntil(
             [&] { return IsIdleAt(mover, 6, 8) || mover->GetStatus()->GetStatus() == KR::STATUS_KNOCKED_DOWN; }, 50))
             << "run " << i;
-        dodged += mover->GetStatus()->GetStatus() == KR::STATUS_OK ? 1 : 0;
+        const bool standing = mover->GetStatus()->GetStatus() == KR::STATUS_OK;
+        dodged += standing ? 1 : 0;
+        if (i < 50) {
+            // The roll's entry tells the same: result 1 success, 2 failure.
+            for (auto it = Gui().GetMatchLog().rbegin(); it != Gui().GetMatchLog().rend(); ++it) {
+                if (it->iTextId != kRollText) continue;
+                EXPECT_EQ(it->iResult, standing ? 1 : 2) << "run " << i;
+                break;
+            }
+        }
         Place(0, 0, 6, 9);
     }
     EXPECT_NEAR(dodged, runs / 2, 180);
