@@ -638,19 +638,7 @@ void CStateCharacterActionOnTarget::Enter(Sdk::CState* previous) {
     CCharacterStatus* status = character->GetStatus();
 
     // 2. A follow-up left by the action the character waited in.
-    if (character->m_pFollowUpCell != nullptr || character->m_pFollowUpCharacter != nullptr) {
-        if (status->GetStatus() == STATUS_OK && IsOnPitchCell(character) &&
-            Sdk::IsKindOf<CStateCharacterWaitAction>(previous)) {
-            character->SetDestinationCell(character->m_pFollowUpCell);
-            character->SetActionTarget(character->m_pFollowUpCharacter);
-            character->m_pFollowUpCell = nullptr;
-            character->m_pFollowUpCharacter = nullptr;
-            character->PushStateMoveRT();
-            return;
-        }
-        character->m_pFollowUpCell = nullptr;
-        character->m_pFollowUpCharacter = nullptr;
-    }
+    if (character->ResumeFollowUp(previous)) return;
 
     // 3. Knocked down: it stands up before acting.
     if (Sdk::IsKindOf<CStateCharacterKnockedDown>(previous)) {
@@ -1189,6 +1177,21 @@ bool CActorCharacter::PostPushStatePushWithBallAndChains(bool deferred) {
 bool CActorCharacter::PostPushStateHypnoticGaze(bool deferred) {
     return PostPushStateTo<CStateCharacterHypnoticGaze>(deferred);
 }
+bool CActorCharacter::ResumeFollowUp(const Sdk::CState* previous) {
+    if (m_pFollowUpCell == nullptr && m_pFollowUpCharacter == nullptr) return false;
+    CCell* cell = m_pFollowUpCell;
+    CActorCharacter* target = m_pFollowUpCharacter;
+    m_pFollowUpCell = nullptr;
+    m_pFollowUpCharacter = nullptr;
+    if (GetStatus()->GetStatus() != STATUS_OK || !IsOnPitchCell(this) ||
+        !Sdk::IsKindOf<CStateCharacterWaitAction>(previous))
+        return false;
+    SetDestinationCell(cell);
+    SetActionTarget(target);
+    PushStateMoveRT();
+    return true;
+}
+
 bool CActorCharacter::PushStateChooseUseMultiBlock() { return PushStateTo<CStateCharacterChooseUseMultiBlock>(); }
 bool CActorCharacter::PushStateChooseUseSecondMultiBlock() {
     return PushStateTo<CStateCharacterChooseUseSecondMultiBlock>();

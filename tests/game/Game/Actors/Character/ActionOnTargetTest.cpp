@@ -46,6 +46,16 @@ protected:
                         frames);
     }
 
+    // A world without team re-rolls whose first opponent has that skill.
+    static MatchWorld::SWorldOptions TargetWithSkill(int32_t skill) {
+        MatchWorld::SWorldOptions options;
+        options.iReRolls = 0;
+        options.rows[0].resize(3);
+        options.rows[1].resize(3);
+        options.rows[1][0].skills = {{skill, 0.0f}};
+        return options;
+    }
+
     void GiveBall(CActorCharacter* character) {
         Ball().SetCarrier(character);
         character->m_bCarrying = true;
@@ -133,12 +143,7 @@ TEST_F(ActionOnTargetTest, ATurnBasedOrderAwayFromItsTargetApproaches) {
 // A blocked ball carrier with DumpOff passes first: the blocker waits while
 // the carrier's side chooses the pass.
 TEST_F(ActionOnTargetTest, ABlockedCarrierWithDumpOffIsAskedToPassFirst) {
-    MatchWorld::SWorldOptions options;
-    options.iReRolls = 0;
-    options.rows[0].resize(3);
-    options.rows[1].resize(3);
-    options.rows[1][0].skills = {{KR::SKILL_DUMP_OFF, 0.0f}};
-    BuildWorld(options);
+    BuildWorld(TargetWithSkill(KR::SKILL_DUMP_OFF));
     CActorCharacter* a = Stand(0, 0, 5, 5);
     CActorCharacter* b = Stand(1, 0, 6, 5);
     GiveBall(b);
@@ -161,11 +166,7 @@ TEST_F(ActionOnTargetTest, ABlockedCarrierWithDumpOffIsAskedToPassFirst) {
 // A block against a FoulAppearance target is rolled once: a 2 or better lets
 // the block go on, a 1 costs the blocker its action.
 TEST_F(ActionOnTargetTest, FoulAppearanceIsRolledOnceBeforeTheBlock) {
-    MatchWorld::SWorldOptions options;
-    options.iReRolls = 0;
-    options.rows[0].resize(3);
-    options.rows[1].resize(3);
-    options.rows[1][0].skills = {{KR::SKILL_FOUL_APPEARANCE, 0.0f}};
+    MatchWorld::SWorldOptions options = TargetWithSkill(KR::SKILL_FOUL_APPEARANCE);
     bool sawFail = false, sawPass = false;
     for (uint32_t seed = 1; seed <= 40 && !(sawFail && sawPass); ++seed) {
         options.uSeed = seed;
