@@ -1203,12 +1203,14 @@ void CStateCharacterPendingAction::Enter(Sdk::CState* previous) {
     CStateCharacter::Enter(previous);
     Sdk::CStateMachine* owner = GetOwner();
     if (owner == nullptr) return;
-    // The target the order made wait is let go.
+    // The target the order made wait (or locked, stopped in its move) is
+    // let go.
     if (CActorCharacter* character = GetCharacter()) {
         CActorCharacter* target = character->GetActionTarget();
-        if (target != nullptr && target != character &&
-            Sdk::IsKindOf<CStateCharacterWaitAction>(target->GetCurrentState())) {
-            target->PostPopState(target->GetCurrentState());
+        if (target != nullptr && target != character) {
+            target->SetActionLocked(false);
+            if (Sdk::IsKindOf<CStateCharacterWaitAction>(target->GetCurrentState()))
+                target->PostPopState(target->GetCurrentState());
         }
     }
     // The order below this state ends with it.

@@ -286,4 +286,31 @@ TEST_F(ActionOnTargetTest, ARealTimeOrderBreaksARunningMove) {
     EXPECT_TRUE(KR::CStateCharacter::IsKindOfName(a->GetCurrentState(), "CStateCharacterMoveRT")) << "the approach";
 }
 
+// Real time: a moving target is stopped where it stands, locked for the
+// action and keeps its destination as its follow-up; the block waits for
+// the target's move to end, and afterwards the target is free again.
+TEST_F(ActionOnTargetTest, AMovingTargetIsStoppedAndTheBlockWaitsForIt) {
+    MatchWorld::SWorldOptions options;
+    options.bRealTime = true;
+    BuildWorld(options);
+    CActorCharacter* a = Stand(0, 0, 5, 5);
+    CActorCharacter* b = Stand(1, 0, 6, 5);
+    b->MoveToCell(Cell(12, 5));
+    ASSERT_TRUE(KR::CStateCharacter::IsKindOfName(b->GetCurrentState(), "CStateCharacterMoveRT"));
+    b->GetStatus()->m_bBusy = false;  // as a move under way leaves it
+    for (CActorCharacter* character : {a, b}) character->SetEngagementClock(character->GetMinTackleEngageTime() + 1);
+    ASSERT_TRUE(a->LaunchActionOnTarget(b, KR::ACTION_BLOCK, nullptr));
+    auto* order = Order(a);
+    ASSERT_NE(order, nullptr);
+    EXPECT_TRUE(order->IsLaunched());
+    EXPECT_TRUE(order->IsWaitingTargetMove());
+    EXPECT_TRUE(b->IsActionLocked());
+    EXPECT_EQ(b->GetDestinationCell(), b->GetCell()) << "stopped where it stands";
+    EXPECT_EQ(b->m_pFollowUpCell, Cell(12, 5)) << "its destination is kept as its follow-up";
+    EXPECT_TRUE(Sees(a, "CStateCharacterBlockActionRT"));
+    EXPECT_FALSE(order->IsWaitingTargetMove());
+    EXPECT_TRUE(Sees(a, "CStateCharacterIdle"));
+    EXPECT_FALSE(b->IsActionLocked()) << "the target is let go";
+}
+
 } // namespace
