@@ -2,6 +2,7 @@
 
 #include "game/Game/Actors/Ball/ActorBall.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
+#include "game/Game/Actors/Character/StateCharacterMove.h"
 #include "game/Game/Actors/Character/StateCharacterTackle.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
@@ -10,6 +11,7 @@
 #include "game/Game/Actors/Team/ActorTeam.h"
 #include "game/Game/Match/Cell.h"
 #include "game/Game/Match/CharacterStatus.h"
+#include "game/Game/Match/GoingForIt.h"
 
 namespace KR {
 
@@ -217,13 +219,21 @@ bool CDiceLinks::RestoreQueuedRandomState() {
     return match != nullptr && match->ApplyNextReseed();
 }
 
+// The square the mover was moving into: its next path cell (a move checks
+// the cell it stands on for the step towards that cell), else a destination
+// next to its cell.
 void CDiceLinks::MoveIntoNextCell(CActorCharacter* character) {
-    CCell* next = GetDestinationCell(character);
-    if (character != nullptr && next != nullptr && next->GetOccupant() == nullptr) character->TeleportToCell(next);
+    if (character == nullptr || character->GetCell() == nullptr) return;
+    CCell* next = character->GetNextPathCell();
+    if (next == nullptr || next == character->GetCell()) {
+        next = GetDestinationCell(character);
+        if (next != nullptr && !next->IsNeighbour(character->GetCell())) next = nullptr;
+    }
+    if (next != nullptr && next->GetOccupant() == nullptr) character->TeleportToCell(next);
 }
 
 void CDiceLinks::StopWhereItStands(CActorCharacter* character) {
-    if (character != nullptr) character->SetTargetCell(nullptr);
+    if (character != nullptr) character->StopWhereItStands();
 }
 
 void CDiceLinks::LooseBallOf(CActorCharacter* /*character*/) {}
@@ -236,10 +246,18 @@ void CDiceLinks::PlaceAtMovementCell(CActorCharacter* character) {
     if (character != nullptr && cell != nullptr && cell->GetOccupant() == nullptr) character->TeleportToCell(cell);
 }
 
-bool CDiceLinks::IsTackleHeld(const CActorCharacter* /*character*/) { return false; }
-void CDiceLinks::ClearPreviousCell(CActorCharacter* /*character*/) {}
-bool CDiceLinks::IsMoveState(const Sdk::CState* /*state*/) { return false; }
-void CDiceLinks::UseGoingForItSquare(CActorCharacter* /*character*/) {}
+// The tackled mover waits in the wait-action state its move pushed.
+bool CDiceLinks::IsTackleHeld(const CActorCharacter* character) {
+    return character != nullptr && Sdk::IsKindOf<CStateCharacterWaitAction>(character->GetCurrentState());
+}
+void CDiceLinks::ClearPreviousCell(CActorCharacter* character) {
+    if (character != nullptr) character->m_pPreviousCell = nullptr;
+}
+bool CDiceLinks::IsMoveState(const Sdk::CState* state) { return Sdk::IsKindOf<CStateCharacterMove>(state); }
+void CDiceLinks::UseGoingForItSquare(CActorCharacter* character) {
+    if (CGoingForIt* goingForIt = character != nullptr ? character->GetGoingForItObject() : nullptr)
+        goingForIt->UseSquare();
+}
 void CDiceLinks::SetGoingForItActive(CActorCharacter* character, bool on) {
     if (character != nullptr) character->ToggleGoingForIt(on && !IsHookActive(78));
 }

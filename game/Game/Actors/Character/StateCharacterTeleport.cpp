@@ -101,25 +101,34 @@ void CStateCharacterTeleport::Sink(int32_t dt) {
     position->SetPosition(goal, true);
 }
 
-// ------------------------------------------------------------ lying on the pitch
-
-void CStateCharacterTeleportLyingOnField::Enter(Sdk::CState* previous) {
-    CStateCharacterTeleport::Enter(previous);
-    m_iElapsed = 0;
-    m_iLyingTime = 0;
+void CStateCharacterTeleport::StartLying(int32_t& lyingTime, int32_t& elapsed) {
+    lyingTime = 0;
+    elapsed = 0;
     m_bArrived = false;
     PlayTeleportLeaveCue();
 }
 
+void CStateCharacterTeleport::StepLying(int32_t dt, int32_t lyingMs, int32_t sinkingMs, int32_t& lyingTime,
+                                        int32_t& elapsed) {
+    if (lyingTime < lyingMs) {
+        lyingTime += dt;
+        return;
+    }
+    elapsed += dt;
+    Sink(dt);
+    if (elapsed > sinkingMs) m_bArrived = true;
+}
+
+// ------------------------------------------------------------ lying on the pitch
+
+void CStateCharacterTeleportLyingOnField::Enter(Sdk::CState* previous) {
+    CStateCharacterTeleport::Enter(previous);
+    StartLying(m_iLyingTime, m_iElapsed);
+}
+
 bool CStateCharacterTeleportLyingOnField::Step(int32_t dt) {
     if (m_bArrived) return CStateCharacterTeleport::Step(dt);
-    if (m_iLyingTime < kLyingMs) {
-        m_iLyingTime += dt;
-        return true;
-    }
-    m_iElapsed += dt;
-    Sink(dt);
-    if (m_iElapsed > kSinkingMs) m_bArrived = true;
+    StepLying(dt, kLyingMs, kSinkingMs, m_iLyingTime, m_iElapsed);
     return true;
 }
 
@@ -142,9 +151,6 @@ void CStateCharacterTeleportBeatenUpByCrowd::GetCrowdDirection(float x, float y,
 
 void CStateCharacterTeleportBeatenUpByCrowd::Enter(Sdk::CState* previous) {
     CStateCharacterTeleport::Enter(previous);
-    m_iElapsed = 0;
-    m_iLyingTime = 0;
-    m_bArrived = false;
     m_bReplayPending = true;
     CActorCharacter* character = GetCharacter();
     if (character != nullptr) {
@@ -159,7 +165,7 @@ void CStateCharacterTeleportBeatenUpByCrowd::Enter(Sdk::CState* previous) {
         CFXManager* effects = renderer != nullptr ? renderer->GetFXManager() : nullptr;
         if (effects != nullptr && character->HasModel()) effects->SpawnEffectOnCharacter(kCrowdEffect, character, angle);
     }
-    PlayTeleportLeaveCue();
+    StartLying(m_iLyingTime, m_iElapsed);
 }
 
 bool CStateCharacterTeleportBeatenUpByCrowd::Update(int32_t dt) {
@@ -174,13 +180,7 @@ bool CStateCharacterTeleportBeatenUpByCrowd::Step(int32_t dt) {
         if (CActorMatch* match = CActorMatch::GetCurrent()) match->RequestInstantReplay(nullptr, GetCharacter(), kReplayKind);
         m_bReplayPending = false;
     }
-    if (m_iLyingTime < kBeatenMs) {
-        m_iLyingTime += dt;
-        return true;
-    }
-    m_iElapsed += dt;
-    Sink(dt);
-    if (m_iElapsed > kSinkingMs) m_bArrived = true;
+    StepLying(dt, kBeatenMs, kSinkingMs, m_iLyingTime, m_iElapsed);
     return true;
 }
 

@@ -51,6 +51,11 @@ protected:
     // Moves the character's position object down by the sinking speed for
     // dt ms (nothing without one).
     void Sink(int32_t dt);
+    // The lying teleports' start: not arrived, clocks 0, the leave cue.
+    void StartLying(int32_t& lyingTime, int32_t& elapsed);
+    // One step of lying still for lyingMs, then of sinking: arrived once
+    // more than sinkingMs have been spent sinking.
+    void StepLying(int32_t dt, int32_t lyingMs, int32_t sinkingMs, int32_t& lyingTime, int32_t& elapsed);
 
     bool m_bArrived = false;
 };

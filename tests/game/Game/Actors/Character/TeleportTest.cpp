@@ -6,26 +6,20 @@
 #include <cmath>
 
 #include "game/Game/Actors/Character/StateCharacterTeleport.h"
+#include "game/Game/Actors/Character/StateCharacterWait.h"
 #include "game/Game/Actors/Character/StateMsgCharacter.h"
 #include "game/Game/Match/CharacterStatus.h"
 #include "game/Gfx/InterpolatedObject.h"
-#include "tests/game/Game/Actors/MatchWorldFixture.h"
+#include "tests/game/Game/Actors/Character/StandingFixture.h"
 
 namespace {
 
-using MatchWorld::CMatchWorldFixture;
+using MatchWorld::CStandingFixture;
 
 constexpr int32_t kFrameMs = 100;
 
-class TeleportTest : public CMatchWorldFixture {
+class TeleportTest : public CStandingFixture {
 protected:
-    // A character standing on the pitch at cell (x, y) in the idle state.
-    KR::CActorCharacter* Standing(int t, int n, int x, int y) {
-        Place(t, n, x, y);
-        KR::CActorCharacter* character = Character(t, n);
-        EXPECT_TRUE(character->ChangeStateIdle());
-        return character;
-    }
     static bool IsOut(const KR::CActorCharacter* character) {
         return Sdk::IsKindOf<KR::CStateCharacterIsOutOfField>(character->GetCurrentState());
     }
@@ -112,6 +106,24 @@ TEST_F(TeleportTest, TheSendOffGetUpPhasesFollowThePreviousStatus) {
         EXPECT_FLOAT_EQ(character->GetBaseSpeed(), 0.0f) << "the walk-out's Exit stops it";
         DestroyWorld();
     }
+}
+
+// A fast walker stops on the exit point and still walks its 3000 ms.
+TEST_F(TeleportTest, TheWalkOutNeverRunsPastItsExitPoint) {
+    BuildWorld();
+    KR::CActorCharacter* character = Standing(1, 2, 3, 12);
+    character->m_fRunSpeed = 60.0f;
+    character->GetStatus()->SetStatus(KR::STATUS_OUT_BY_REFEREE);
+    auto* walk = new KR::CStateCharacterTeleportOutByReferee();
+    ASSERT_TRUE(character->ChangeState(walk));
+    ASSERT_GE(TimeUntil([&] { return walk->IsWalking(); }), 0);
+    RunFrames(10);
+    float x = 0.0f, y = 0.0f;
+    character->GetPosition2D(x, y);
+    EXPECT_FLOAT_EQ(x, walk->GetExitX());
+    EXPECT_FLOAT_EQ(y, walk->GetExitY());
+    EXPECT_FALSE(IsOut(character)) << "arrival is by time, not by the point";
+    EXPECT_EQ(TimeUntil([&] { return IsOut(character); }), 2100) << "1100 ms walked, 2000 more and the arrival step";
 }
 
 TEST_F(TeleportTest, LyingOnTheFieldLiesTwoSecondsThenSinksFour) {
@@ -262,6 +274,27 @@ TEST_F(TeleportTest, IdleSendsEachStatusThroughItsTeleportToItsZone) {
     }
 }
 
+// Both flows use the same teleports.
+TEST_F(TeleportTest, TheRealTimeFlowTakesTheSameTeleports) {
+    MatchWorld::SWorldOptions options;
+    options.bRealTime = true;
+    BuildWorld(options);
+    Match().SetInstantReplaysOn(true);
+    Place(0, 0, 7, 9);
+    KR::CActorCharacter* character = Character(0, 0);
+    character->GetStatus()->SetStatus(KR::STATUS_SWELTERING_HEAT);
+    ASSERT_TRUE(character->ChangeStateIdle());
+    RunFrame();
+    EXPECT_TRUE(Sdk::IsKindOf<KR::CStateCharacterTeleportLyingOnField>(character->GetCurrentState()));
+    EXPECT_EQ(TimeUntil([&] { return IsOut(character); }), 6200) << "2000 + 4000 ms and the arrival step";
+    EXPECT_EQ(character->GetZone(), KR::CActorCharacter::ZONE_KNOCKED_OUT);
+
+    KR::CActorCharacter* beaten = Standing(1, 0, 7, 20);
+    ASSERT_TRUE(beaten->ChangeStateTeleportBeatenUpByCrowd());
+    RunFrames(40);
+    EXPECT_FALSE(Match().IsInstantReplayPending()) << "the real-time match shows no instant replay";
+}
+
 // The idle state's marks: regeneration and the crowd go first.
 TEST_F(TeleportTest, IdleMarksSendToRegenerationAndToTheCrowd) {
     BuildWorld();
@@ -286,6 +319,32 @@ TEST_F(TeleportTest, IdleMarksSendToRegenerationAndToTheCrowd) {
     ASSERT_GE(TimeUntil([&] { return IsOut(regenerated) && IsOut(beaten); }), 0);
     EXPECT_EQ(regenerated->GetZone(), KR::CActorCharacter::ZONE_RESERVES);
     EXPECT_EQ(beaten->GetZone(), KR::CActorCharacter::ZONE_KNOCKED_OUT);
+}
+
+// Healed by a balm in the heal wait: the walk-out to the reserves.
+TEST_F(TeleportTest, ABalmHealWalksTheCharacterOutToTheReserves) {
+    MatchWorld::SWorldOptions options;
+    options.uApothecaries = 0;
+    BuildWorld(options);
+    Team(0).SetBalms(1);
+    KR::CActorCharacter* character = Standing(0, 1, 10, 6);
+    character->GetStatus()->SetStatus(KR::STATUS_INJURED);
+    auto* wait = new KR::CStateCharacterWaitHealTT();
+    ASSERT_TRUE(character->PushState(wait));
+    ASSERT_TRUE(RunUntil([&] { return character->GetCurrentState() == wait; }, 50)) << "the casualty throw settles";
+    ASSERT_FALSE(wait->GetFirstResult().IsNone());
+
+    KR::CStateMsgCharacterHeal balm(0, 0);
+    balm.SetCharacter(character);
+    EXPECT_TRUE(character->HandleMessage(balm, false));
+    EXPECT_EQ(Team(0).GetBalms(), 0);
+    EXPECT_EQ(character->GetStatus()->GetStatus(), KR::STATUS_OK);
+    EXPECT_EQ(character->GetZone(), KR::CActorCharacter::ZONE_RESERVES);
+    RunFrame();
+    EXPECT_TRUE(Sdk::IsKindOf<KR::CStateCharacterTeleportHealedOnField>(character->GetCurrentState()));
+    ASSERT_GE(TimeUntil([&] { return IsOut(character); }), 0);
+    EXPECT_EQ(character->GetZone(), KR::CActorCharacter::ZONE_RESERVES);
+    EXPECT_EQ(character->GetCell(), nullptr);
 }
 
 } // namespace

@@ -4,21 +4,15 @@
 
 #include "game/Game/Actors/Character/StateCharacterWait.h"
 #include "game/Game/Match/CharacterStatus.h"
-#include "tests/game/Game/Actors/MatchWorldFixture.h"
+#include "tests/game/Game/Actors/Character/StandingFixture.h"
 
 namespace {
 
-using MatchWorld::CMatchWorldFixture;
+using MatchWorld::CStandingFixture;
 
-class WaitBallTest : public CMatchWorldFixture {
+class WaitBallTest : public CStandingFixture {
 protected:
-    KR::CActorCharacter* Standing(int t, int n, int x, int y) {
-        Place(t, n, x, y);
-        KR::CActorCharacter* character = Character(t, n);
-        EXPECT_TRUE(character->ChangeStateIdle());
-        return character;
-    }
-    // The team-1 counts on the eight cells around (x, y).
+    // A team's counts on the eight cells around (x, y).
     std::vector<int> CountsAround(int x, int y, int team) {
         std::vector<int> counts;
         for (int dx = -1; dx <= 1; ++dx)
