@@ -121,7 +121,7 @@ TEST_F(ActionOnTargetTest, ABlockNextToTheTargetMakesItWaitThenBothRest) {
 }
 
 // A turn-based order whose path does not end next to the target first moves
-// along it.
+// along it, then acts.
 TEST_F(ActionOnTargetTest, ATurnBasedOrderAwayFromItsTargetApproaches) {
     Build();
     CActorCharacter* a = Stand(0, 0, 5, 5);
@@ -134,10 +134,16 @@ TEST_F(ActionOnTargetTest, ATurnBasedOrderAwayFromItsTargetApproaches) {
     ASSERT_NE(order, nullptr);
     EXPECT_FALSE(order->IsLaunched()) << "nothing is chosen before it stands there";
     EXPECT_TRUE(order->IsNextToTarget()) << "the next Enter launches";
-    EXPECT_TRUE(KR::CStateCharacter::IsKindOfName(a->GetCurrentState(), "CStateCharacterMoveTT") ||
-                Log().Has("State not available: CStateCharacterMoveTT"))
+    EXPECT_TRUE(KR::CStateCharacter::IsKindOfName(a->GetCurrentState(), "CStateCharacterMoveTT"))
         << "the move is pushed over the order";
     EXPECT_FALSE(Sdk::IsKindOf<KR::CStateCharacterWaitAction>(b->GetCurrentState()));
+
+    // It walks the path at the shipped speeds, then blocks from its end.
+    a->m_fRunSpeed = CActorCharacter::ComputeRunSpeed(a->GetMovementAllowance(), 3.0f, 6.0f);
+    ASSERT_TRUE(Sees(a, "CStateCharacterBlockActionTT", 400));
+    EXPECT_EQ(a->GetCell(), Cell(5, 8));
+    EXPECT_EQ(a->GetSquaresMoved(), 3u);
+    EXPECT_TRUE(Sees(a, "CStateCharacterIdle"));
 }
 
 // A blocked ball carrier with DumpOff passes first: the blocker waits while
