@@ -660,13 +660,14 @@ void CStateCharacterActionOnTarget::Enter(Sdk::CState* previous) {
         m_pFoulAppearance->TakeResult(previous);
         m_bFoulAppearanceDone = true;
         const float value = std::max(m_pFoulAppearance->m_fValue, 0.0f);
-        const float face = rules > Sdk::CVersion(1, 0, 1, 7) ? 16.667f : 16.666666f;
-        if (value < 2.0f * face) {
+        if (value < 2.0f * CStateCharacterThrowDice::GetFaceUnit()) {
             // The block against that character does not take place.
             if (stepTarget != nullptr) stepTarget->UseSkill(SKILL_FOUL_APPEARANCE);
             if (!(m_pSecondTarget != nullptr && rules > Sdk::CVersion(1, 1, 3, 3))) {
-                if (rules > Sdk::CVersion(2, 0, 1, 6) && TargetOrderIsBlitzer(character)) character->GetTeam()->SetBlitzerLostAction(true);
-                else character->SetFirstTurnToAct(1);
+                if (rules > Sdk::CVersion(2, 0, 1, 6) && TargetOrderIsBlitzer(character))
+                    character->GetTeam()->SetBlitzerLostAction(true);
+                else
+                    character->SetFirstTurnToAct(1);
                 character->ClearPath();
                 m_bLaunched = true;
                 if (rules > Sdk::CVersion(2, 0, 1, 0) && status->m_bPendingFeed && !status->m_bFed)
@@ -693,7 +694,7 @@ void CStateCharacterActionOnTarget::Enter(Sdk::CState* previous) {
             return;
         }
     } else if (rules > Sdk::CVersion(2, 0, 0, 6) && character->GetRezavLustMark()) {
-        // 7.
+        // Otherwise the blood-lust mark ends the order.
         PostOwnPop();
         return;
     }
