@@ -319,4 +319,19 @@ TEST_F(ActionOnTargetTest, AMovingTargetIsStoppedAndTheBlockWaitsForIt) {
     EXPECT_FALSE(b->IsActionLocked()) << "the target is let go";
 }
 
+// A knocked-down character given an order on a target stands up first, then
+// blocks.
+TEST_F(ActionOnTargetTest, AKnockedDownBlockerStandsUpFirst) {
+    Build();
+    CActorCharacter* a = Stand(0, 0, 5, 5);
+    CActorCharacter* b = Stand(1, 0, 6, 5);
+    a->GetStatus()->SetStatus(KR::STATUS_KNOCKED_DOWN);
+    ASSERT_TRUE(a->ChangeStateIdle());
+    ASSERT_TRUE(Sees(a, "CStateCharacterKnockedDownTT"));
+    ASSERT_TRUE(a->LaunchActionOnTarget(b, KR::ACTION_BLOCK, nullptr));
+    EXPECT_TRUE(Sees(a, "CStateCharacterStandingUp")) << "it stands up before acting";
+    EXPECT_TRUE(Sees(a, "CStateCharacterBlockActionTT", 200));
+    EXPECT_EQ(a->GetStatus()->GetStatus(), KR::STATUS_OK);
+}
+
 } // namespace
