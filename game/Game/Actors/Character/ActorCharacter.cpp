@@ -4,6 +4,7 @@
 
 #include "game/Game/Actors/AI/PathFinderCharacter.h"
 #include "game/Game/Actors/Game/ActorGame.h"
+#include "game/Game/Actors/Match/ActorMatch.h"
 #include "game/Game/Actors/PlayerTeam/ActorPlayerTeam.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
 #include "game/Game/Match/Cell.h"
@@ -105,6 +106,12 @@ bool CActorCharacter::IsBlitzPossible() const {
         return false;
     if (realTime) return true;
     if (GetMatchRulesHost().GetTurnNumber() < m_iFirstTurnToAct) return false;
+    // Nothing left to do this turn: hand-off and pass used, the kick-off
+    // event's turn, no move left.
+    const CActorMatch* match = CActorMatch::GetCurrent();
+    if (match != nullptr && match->IsPassUsed() && match->IsHandOffUsed() && match->GetKickOffEvent() >= 0 &&
+        GetRemainingMovesWithGoingForIt() == 0)
+        return false;
     return true;
 }
 

@@ -85,7 +85,9 @@ struct SPendingInjury {
     CActorCharacter* m_pInflictor = nullptr;
     // 0 stunned, 1 knocked out, 2 casualty, 4 casualty kind (older rules).
     int32_t m_iKind = -1;
-    bool m_bFoul = false;
+    // The injury counts for the inflicting character (an opponent's, not a
+    // foul's).
+    bool m_bCredit = false;
 };
 
 // One effect created for the character (slot entries point into the list).
@@ -476,6 +478,19 @@ public:
     bool PushStateActionOnTargetRT();
     bool PushStateActionOnTargetTT();
     // (the action-on-target state's other character operations)
+    // The action states an order on a target posts once its character is
+    // ready (queued pushes; TT or RT by the flow where both exist).
+    bool PostPushStateBlockAction(bool deferred = false);
+    bool PostPushStateFoulsAction(bool deferred = false);
+    bool PostPushStatePilingOn(bool deferred = false);
+    bool PostPushStatePickCharacter(bool deferred = false);
+    bool PostPushStateLaunchBall(bool deferred = false);
+    bool PostPushStateHandOff(bool deferred = false);
+    bool PostPushStatePushWithBallAndChains(bool deferred = false);
+    bool PostPushStateHypnoticGaze(bool deferred = false);
+    // The multiple-block choices of the order.
+    bool PushStateChooseUseMultiBlock();
+    bool PushStateChooseUseSecondMultiBlock();
 
     // ---- lying and standing up (StateCharacterLying.cpp)
     bool PushStateLeap();
@@ -492,6 +507,8 @@ public:
     bool PushStateWaitIgor();
     bool PushStateWaitDumpOff();
     // (the waiting states' other character operations)
+    // The bomb's catcher holds it until its team is asked to throw it.
+    bool ChangeStateWaitLaunchBomb();
 
     // ---- out of the field and teleports (StateCharacterTeleport.cpp)
     bool ChangeStateIsOutOfField();
@@ -591,6 +608,38 @@ public:
     // Named animations of the character's set (false without a model).
     bool PlayAnimationByName(const std::string& name);
     bool PlayOneShotAnimation(const std::string& name, int variant, int32_t blendMs);
+
+    // ---- the character's match statistics (ActorCharacterAftermath.cpp)
+    // The columns of the statistics row ("Statistics_Players").
+    enum EStatisticsColumn : size_t {
+        STAT_INFLICTED_PASSES = 4,
+        STAT_INFLICTED_CATCHES = 5,
+        STAT_INFLICTED_INTERCEPTIONS = 6,
+        STAT_INFLICTED_TOUCHDOWNS = 7,
+        STAT_INFLICTED_CASUALTIES = 8,
+        STAT_INFLICTED_TACKLES = 9,
+        STAT_INFLICTED_KO = 10,
+        STAT_INFLICTED_STUNS = 11,
+        STAT_INFLICTED_INJURIES = 12,
+        STAT_INFLICTED_DEAD = 13,
+        STAT_SUSTAINED_INTERCEPTIONS = 16,
+        STAT_SUSTAINED_CASUALTIES = 17,
+        STAT_SUSTAINED_TACKLES = 18,
+        STAT_SUSTAINED_KO = 19,
+        STAT_SUSTAINED_STUNS = 20,
+        STAT_SUSTAINED_INJURIES = 21,
+        STAT_SUSTAINED_DEAD = 22,
+    };
+    // Adds to a column of the statistics row (nothing without one).
+    void AddStatistic(size_t column, int32_t amount = 1);
+    int32_t GetStatistic(size_t column) const;
+    // Records the injury the character suffered (kind 0 stunned, 1 knocked
+    // out, 2 casualty), its inflictor and whether it is credited to it; the
+    // statistics take it when the character settles (CommitPendingInjury).
+    void SetPendingInjury(CActorCharacter* inflictor, int32_t kind, bool credit);
+    const SPendingInjury& GetPendingInjury() const { return m_pendingInjury; }
+    // Counts a sustained injury of that kind at once (older rules' crowd).
+    void CountSustainedInjury(int32_t kind);
 
     // ---- orders
     // The order to go to a cell: refused while the scenario hook

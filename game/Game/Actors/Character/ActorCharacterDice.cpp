@@ -338,7 +338,8 @@ void CActorCharacter::KnockDown(CActorCharacter* cause, int armourResult, int in
     }
 }
 
-void CActorCharacter::ApplyInjury(CActorCharacter* /*cause*/, int injuryResult, bool /*byOpponent*/, bool turnover) {
+void CActorCharacter::ApplyInjury(CActorCharacter* cause, int injuryResult, bool byOpponent, bool turnover) {
+    if (injuryResult >= 0 && injuryResult <= 2) SetPendingInjury(cause, injuryResult, byOpponent);
     if (turnover) CDiceLinks::CauseTurnOver(this, 0);
     switch (injuryResult) {
     case 0: m_status.SetStatus(STATUS_STUNNED); break;
@@ -349,8 +350,14 @@ void CActorCharacter::ApplyInjury(CActorCharacter* /*cause*/, int injuryResult, 
 }
 
 void CActorCharacter::DropHeldObject() {}
-void CActorCharacter::AddInflictedTackle() { ++m_iInflictedTackles; }
-void CActorCharacter::AddSustainedTackle() { ++m_iSustainedTackles; }
+void CActorCharacter::AddInflictedTackle() {
+    ++m_iInflictedTackles;
+    AddStatistic(STAT_INFLICTED_TACKLES);
+}
+void CActorCharacter::AddSustainedTackle() {
+    ++m_iSustainedTackles;
+    AddStatistic(STAT_SUSTAINED_TACKLES);
+}
 
 // ---------------------------------------------------------------- re-rolls
 

@@ -77,9 +77,14 @@ std::string CharacterRowText(const CDBRow& row, size_t position) {
     return position < row.size() ? row[position].GetAsString() : std::string();
 }
 
+const Sdk::CDataTree*& CharacterTestConfigurationRoot() {
+    static const Sdk::CDataTree* root = nullptr;
+    return root;
+}
+
 const Sdk::CDataTree* CharacterGameConfig() {
     const CGame* game = CGame::GetInstance();
-    return game != nullptr ? game->GetConfigTree() : nullptr;
+    return game != nullptr ? game->GetConfigTree() : CharacterTestConfigurationRoot();
 }
 
 float CharacterConfigFloat(const char* path, float fallback) {
@@ -111,6 +116,10 @@ CActorCharacterInit::CActorCharacterInit(Sdk::CDataTree* config, const CMatchPla
 }
 
 CActorCharacterInit::~CActorCharacterInit() = default;
+
+void CActorCharacterInit::SetTestConfigurationRoot(const Sdk::CDataTree* root) {
+    CharacterTestConfigurationRoot() = root;
+}
 
 // ---------------------------------------------------------------- Init
 

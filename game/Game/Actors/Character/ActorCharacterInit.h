@@ -45,6 +45,11 @@ public:
     std::string m_strModelFile;
     bool m_bLoadModel = false;
     std::string m_strKitSet;
+
+    // Test hook: the start-up configuration the characters read ("Actors/Game/
+    // Match/...") when there is no game object, for headless tests that build
+    // a match without one. Null (and unused) in a normal run.
+    static void SetTestConfigurationRoot(const Sdk::CDataTree* root);
 };
 
 } // namespace KR

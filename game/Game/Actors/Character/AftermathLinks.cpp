@@ -22,9 +22,15 @@ int32_t CAftermathLinks::GetAnimationLength(const char* name) {
     return KR::GetAnimationLength(FindCharacterAnimation(name));
 }
 
-void CAftermathLinks::SetLying(CActorCharacter& /*character*/, bool /*lying*/) {}
-bool CAftermathLinks::IsLying(const CActorCharacter& /*character*/) { return false; }
-bool CAftermathLinks::TakeLandingMark(CActorCharacter& /*character*/) { return false; }
+void CAftermathLinks::SetLying(CActorCharacter& character, bool lying) { character.GetStatus()->m_bLying = lying; }
+bool CAftermathLinks::IsLying(const CActorCharacter& character) { return character.GetStatus()->m_bLying; }
+
+bool CAftermathLinks::TakeLandingMark(CActorCharacter& character) {
+    const bool landed = character.GetStatus()->m_bLanded;
+    character.GetStatus()->m_bLanded = false;
+    return landed;
+}
+
 bool CAftermathLinks::TakeBloodLustMark(CActorCharacter& /*character*/) { return false; }
 
 void CAftermathLinks::MarkActed(CActorCharacter& character, uint8_t acted) { character.SetFirstTurnToAct(acted); }
@@ -35,15 +41,27 @@ float CAftermathLinks::GetMovementSquares(const CActorCharacter& character) {
     return static_cast<float>(RatingToStars(character.GetMovementAllowance()));
 }
 
-void CAftermathLinks::SetCasualtyRecord(CActorCharacter& /*character*/, uint8_t /*entry*/, uint8_t /*subEntry*/) {}
-void CAftermathLinks::SetRegenerationMark(CActorCharacter& /*character*/, bool /*on*/) {}
+void CAftermathLinks::SetCasualtyRecord(CActorCharacter& character, uint8_t entry, uint8_t subEntry) {
+    character.GetStatus()->m_uCasualtyEntry = entry;
+    character.GetStatus()->m_uCasualtySubEntry = subEntry;
+}
+
+void CAftermathLinks::SetRegenerationMark(CActorCharacter& character, bool on) {
+    character.GetStatus()->m_bRegenerated = on;
+}
 
 void CAftermathLinks::SetIgorMark(CActorCharacter& /*character*/, bool /*on*/) {}
 bool CAftermathLinks::GetIgorMark(const CActorCharacter& /*character*/) { return false; }
-void CAftermathLinks::SetPendingInjury(CActorCharacter& /*character*/, int32_t /*kind*/) {}
-void CAftermathLinks::CountSustainedInjury(CActorCharacter& /*character*/, int32_t /*kind*/) {}
-void CAftermathLinks::CommitPendingInjury(CActorCharacter& /*character*/) {}
-bool CAftermathLinks::PostChangeStateTeleportHealedOnField(CActorCharacter& /*character*/) { return false; }
+void CAftermathLinks::SetPendingInjury(CActorCharacter& character, int32_t kind) {
+    character.SetPendingInjury(nullptr, kind, false);
+}
+void CAftermathLinks::CountSustainedInjury(CActorCharacter& character, int32_t kind) {
+    character.CountSustainedInjury(kind);
+}
+void CAftermathLinks::CommitPendingInjury(CActorCharacter& character) { character.CommitPendingInjury(); }
+bool CAftermathLinks::PostChangeStateTeleportHealedOnField(CActorCharacter& character) {
+    return character.PostChangeStateTeleportHealedOnField();
+}
 
 bool CAftermathLinks::IsSpellOrSelectionPending() { return false; }
 

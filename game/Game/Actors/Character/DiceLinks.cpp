@@ -6,6 +6,7 @@
 #include "game/Game/Actors/Character/StateCharacterTackle.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
+#include "game/Game/Actors/Match/StateMatch.h"
 #include "game/Game/Actors/PlayerTeam/ActorPlayerTeam.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
 #include "game/Game/Match/Cell.h"
@@ -21,34 +22,90 @@ bool CDiceLinks::IsRealTime() {
     return GetMatchRulesHost().IsRealTime();
 }
 
-bool CDiceLinks::IsActionPhase() { return true; }
-bool CDiceLinks::IsSelectionPhase() { return false; }
+// A match without a flow state (built without its flow) counts as acting.
+bool CDiceLinks::IsActionPhase() {
+    const CActorMatch* match = GetMatch();
+    return match == nullptr || match->GetCurrentState() == nullptr || match->IsActionPhase();
+}
+
+bool CDiceLinks::IsSelectionPhase() {
+    const CActorMatch* match = GetMatch();
+    return match != nullptr && match->IsTurnBased() && match->IsInState(CStateMatchSelectTT::GetClassDesc());
+}
 
 CActorTeam* CDiceLinks::GetActiveTeam() {
     CActorMatch* match = GetMatch();
     return match != nullptr ? match->GetActiveTeam() : nullptr;
 }
 
-bool CDiceLinks::IsRerollUsedThisTurn() { return false; }
-void CDiceLinks::SetRerollUsedThisTurn() {}
-bool CDiceLinks::IsInExtraTime() { return false; }
-int32_t CDiceLinks::GetWeather() { return 2; }
-float CDiceLinks::GetWeatherDodgeModifier() { return 0.0f; }
+bool CDiceLinks::IsRerollUsedThisTurn() {
+    const CActorMatch* match = GetMatch();
+    return match != nullptr && match->IsReRollUsedThisTurn();
+}
+
+void CDiceLinks::SetRerollUsedThisTurn() {
+    if (CActorMatch* match = GetMatch()) match->SetReRollUsedThisTurn(true);
+}
+
+bool CDiceLinks::IsInExtraTime() {
+    const CActorMatch* match = GetMatch();
+    return match != nullptr && match->IsInExtraTime();
+}
+
+int32_t CDiceLinks::GetWeather() {
+    const CActorMatch* match = GetMatch();
+    return match != nullptr ? match->GetWeather() : 2;
+}
+
+float CDiceLinks::GetWeatherDodgeModifier() {
+    const CActorMatch* match = GetMatch();
+    return match != nullptr ? match->GetWeatherDodgeModifier() : 0.0f;
+}
 
 int CDiceLinks::GetInjuryLimit(int row) {
-    // The authored rows: stunned below 8, casualty from 10.
+    const CActorMatch* match = GetMatch();
+    if (match != nullptr && row >= 0 && static_cast<size_t>(row) < match->GetInjuryTypes().size())
+        return match->GetInjuryLimit(static_cast<size_t>(row));
+    // A match without its injury table: the authored rows (stunned below 8,
+    // casualty from 10).
     return row == 1 ? 8 : row == 2 ? 10 : 0;
 }
 
-size_t CDiceLinks::GetCasualtyRowCount() { return 0; }
-int CDiceLinks::GetCasualtyLimit(size_t /*row*/) { return 100; }
-int32_t CDiceLinks::GetCasualtyTextId(size_t /*row*/, bool /*effect*/) { return 0; }
+size_t CDiceLinks::GetCasualtyRowCount() {
+    const CActorMatch* match = GetMatch();
+    return match != nullptr ? match->GetCasualtyTypes().size() : 0;
+}
 
-float CDiceLinks::GetStandUpProbability() { return 66.667f; }
+int CDiceLinks::GetCasualtyLimit(size_t row) {
+    const CActorMatch* match = GetMatch();
+    if (match == nullptr || row >= match->GetCasualtyTypes().size()) return 100;
+    return match->GetCasualtyTypes()[row].uProbability;
+}
+
+int32_t CDiceLinks::GetCasualtyTextId(size_t row, bool effect) {
+    const CActorMatch* match = GetMatch();
+    if (match == nullptr || row >= match->GetCasualtyTypes().size()) return 0;
+    const SCasualtyTypeRow& entry = match->GetCasualtyTypes()[row];
+    return effect ? entry.iEffectTextId : entry.iTextId;
+}
+
+float CDiceLinks::GetStandUpProbability() {
+    // The tuning record's target; a match without its configuration: 4+.
+    const CActorMatch* match = GetMatch();
+    const float target =
+        match != nullptr ? match->GetTuningRecords().m_actionProbabilities.m_fStandUpProbability : 0.0f;
+    return target > 0.0f ? target : 66.667f;
+}
+
 bool CDiceLinks::GetOptionalSkillQuestionBit(int /*index*/) { return true; }
-bool CDiceLinks::AreBothSidesLocalHumans() { return false; }
 
-SDie CDiceLinks::GetTeamDie(const CActorTeam* /*team*/, int faces) {
+bool CDiceLinks::AreBothSidesLocalHumans() {
+    const CActorMatch* match = GetMatch();
+    return match != nullptr && match->AreBothSidesLocalHumans();
+}
+
+SDie CDiceLinks::GetTeamDie(const CActorTeam* team, int faces) {
+    if (team != nullptr) return team->GetDieRange(faces);
     SDie die;
     die.m_uLow = 1;
     die.m_uHigh = faces == 8 ? 8 : faces == 100 ? 100 : 6;
@@ -138,16 +195,35 @@ bool CDiceLinks::IsStanding(const CActorCharacter* character) {
 const CCell* CDiceLinks::GetDepartureRecord(const CActorCharacter* /*character*/) { return nullptr; }
 bool CDiceLinks::IsGoingForItPending(const CActorCharacter* /*character*/) { return false; }
 
-void CDiceLinks::SetDivingTackleMark(CActorCharacter* /*character*/, bool /*on*/) {}
-bool CDiceLinks::HasDivingTackleMark(const CActorCharacter* /*character*/) { return false; }
-bool CDiceLinks::HasChainsawArmourMark(const CActorCharacter* /*character*/) { return false; }
-void CDiceLinks::SetChainsawArmourMark(CActorCharacter* /*character*/, bool /*on*/) {}
-int CDiceLinks::GetSpellMark(const CActorCharacter* /*character*/) { return -1; }
-bool CDiceLinks::HasStabbedMark(const CActorCharacter* /*character*/) { return false; }
-bool CDiceLinks::HasLightCasualtyMark(const CActorCharacter* /*character*/) { return false; }
-void CDiceLinks::SetStuntyLightCasualtyMark(CActorCharacter* /*character*/, bool /*on*/) {}
+void CDiceLinks::SetDivingTackleMark(CActorCharacter* character, bool on) {
+    if (character != nullptr) character->GetStatus()->m_bDivingTackle = on;
+}
+bool CDiceLinks::HasDivingTackleMark(const CActorCharacter* character) {
+    return character != nullptr && character->GetStatus()->m_bDivingTackle;
+}
+bool CDiceLinks::HasChainsawArmourMark(const CActorCharacter* character) {
+    return character != nullptr && character->GetStatus()->m_bChainsawArmour;
+}
+void CDiceLinks::SetChainsawArmourMark(CActorCharacter* character, bool on) {
+    if (character != nullptr) character->GetStatus()->m_bChainsawArmour = on;
+}
+int CDiceLinks::GetSpellMark(const CActorCharacter* character) {
+    return character != nullptr ? character->GetStatus()->m_iSpellMark : -1;
+}
+bool CDiceLinks::HasStabbedMark(const CActorCharacter* character) {
+    return character != nullptr && character->GetStatus()->m_bStabbed;
+}
+bool CDiceLinks::HasLightCasualtyMark(const CActorCharacter* character) {
+    return character != nullptr && (character->GetStatus()->m_bStuntyLightCasualty || character->GetStatus()->m_bBitten);
+}
+void CDiceLinks::SetStuntyLightCasualtyMark(CActorCharacter* character, bool on) {
+    if (character != nullptr) character->GetStatus()->m_bStuntyLightCasualty = on;
+}
 
-bool CDiceLinks::RestoreQueuedRandomState() { return false; }
+bool CDiceLinks::RestoreQueuedRandomState() {
+    CActorMatch* match = GetMatch();
+    return match != nullptr && match->ApplyNextReseed();
+}
 
 // The square the mover was moving into, when it lies next to its cell.
 void CDiceLinks::MoveIntoNextCell(CActorCharacter* character) {
@@ -162,7 +238,9 @@ void CDiceLinks::StopWhereItStands(CActorCharacter* character) {
 }
 
 void CDiceLinks::LooseBallOf(CActorCharacter* /*character*/) {}
-void CDiceLinks::AddPublicEvent(CActorTeam* /*team*/, int /*event*/) {}
+void CDiceLinks::AddPublicEvent(CActorTeam* team, int event) {
+    if (team != nullptr) team->GetPublicBar().AddEvent(event);
+}
 
 void CDiceLinks::PlaceAtMovementCell(CActorCharacter* character) {
     CCell* cell = GetDestinationCell(character);
@@ -186,9 +264,20 @@ void CDiceLinks::SetGoingForItActive(CActorCharacter* character, bool on) {
 }
 
 bool CDiceLinks::MayStopByArmour(const Sdk::CState* /*previous*/) { return true; }
-bool CDiceLinks::CauseTurnOver(CActorCharacter* /*character*/, int /*reason*/) { return false; }
+bool CDiceLinks::CauseTurnOver(CActorCharacter* character, int reason) {
+    CActorTeam* team = character != nullptr ? character->GetTeam() : nullptr;
+    if (team == nullptr) return false;
+    team->CauseTurnOver(character, reason);
+    return true;
+}
 
-void CDiceLinks::ChangeBallHold(int /*counter*/, int /*delta*/) {}
+void CDiceLinks::ChangeBallHold(int counter, int delta) {
+    const CActorMatch* match = GetMatch();
+    CActorBall* ball = match != nullptr ? match->GetBall(false) : nullptr;
+    if (ball == nullptr) return;
+    if (delta > 0) ball->AddHold(counter);
+    else if (delta < 0) ball->ReleaseHold(counter);
+}
 
 void CDiceLinks::AddMatchLogEntry(int kind, int32_t textId, const CTextArgs& args, int /*result*/) {
     GetMatchRulesHost().AddLogEntry(kind, textId, args);

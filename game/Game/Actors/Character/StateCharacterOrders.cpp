@@ -7,7 +7,13 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "game/Game/Actors/Character/DiceLinks.h"
+#include "game/Game/Actors/Character/StateCharacterLying.h"
 #include "game/Game/Actors/Character/StateCharacterThrowDice.h"
+#include "game/Game/Actors/Character/StateCharacterWait.h"
+#include "game/Game/Actors/Character/StateMsgCharacter.h"
+#include "game/Game/Actors/Ball/ActorBall.h"
+#include "game/Game/Actors/PlayerTeam/ActorPlayerTeam.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
@@ -52,7 +58,10 @@ KR_IMPLEMENT_PENDING_ACTION_STATE(CStateCharacterPushWithBallAndChains, CStateCh
 KR_IMPLEMENT_PENDING_ACTION_STATE(CStateCharacterHypnoticGaze, CStateCharacterPendingAction)
 KR_IMPLEMENT_PENDING_ACTION_STATE(CStateCharacterMoveBallnChainRT, CStateCharacterPendingAction)
 KR_IMPLEMENT_PENDING_ACTION_STATE(CStateCharacterSkillsLostControl, CStateCharacterPendingAction)
-KR_IMPLEMENT_PENDING_ACTION_STATE(CStateCharacterChooseUseMultiBlock, CStateCharacterPendingAction)
+SDK_IMPLEMENT_CLASS(KR::CStateCharacterChooseUseMultiBlock, "CStateCharacterChooseUseMultiBlock",
+                    &KR::CStateCharacter::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CStateCharacterThrowDiceFoulAppearance, "CStateCharacterThrowDiceFoulAppearance",
+                    &KR::CStateCharacterThrowDiceMovement::GetClassDesc())
 #undef KR_IMPLEMENT_PENDING_ACTION_STATE
 
 // ---------------------------------------------------------------- orders
@@ -104,6 +113,20 @@ CNetCommand MakeOrderRecord(int32_t type, const CActorCharacter* character, std:
     return record;
 }
 
+// A busy real-time character given a new order: a moving one is stopped
+// where it stands when the match lets orders break moves; its move stays
+// while it walks back to its cell's centre (or, keepOnStopCell, stands on a
+// stop cell), else it pops.
+void BreakMoveForNewOrder(CActorCharacter* character, bool keepOnStopCell) {
+    const CActorMatch* match = CActorMatch::GetCurrent();
+    if (match == nullptr || !match->GetWorldTuning().bCanBreakMove || !IsCurrentlyMoving(character)) return;
+    CCell* cell = character->GetCell();
+    const bool recentring = cell != nullptr && !character->IsAtCell(cell);
+    character->StopWhereItStands();
+    if (recentring || (keepOnStopCell && cell != nullptr && character->IsStopCell(cell))) return;
+    character->PostPopState(character->GetCurrentState());
+}
+
 } // namespace
 
 void CActorCharacter::MoveToCell(CCell* cell) {
@@ -133,7 +156,9 @@ void CActorCharacter::MoveToCell(CCell* cell) {
     if (realTime) {
         SetBallChaseMark(0);
         if (status->m_bBusy || !(IsCurrentlyIdle(this) || IsCurrentlyKnockedDown(this))) {
-            QueueDeferred(MakeOrderRecord(ORDER_MOVE, this, {cell->GetX(), cell->GetY()}), false);
+            const bool queues = m_pTeam != nullptr && m_pTeam->QueuesOrders();
+            QueueDeferred(MakeOrderRecord(ORDER_MOVE, this, {cell->GetX(), cell->GetY()}), queues);
+            if (!queues) BreakMoveForNewOrder(this, false);
             return;
         }
     }
@@ -154,6 +179,8 @@ void CActorCharacter::MoveToCell(CCell* cell) {
 
 void CActorCharacter::RequestActionOnTarget(CActorCharacter* target, uint8_t kind, CCell* cell, uint8_t value) {
     RecordOrder(ORDER_ACTION_ON_TARGET, cell, target, kind, value);
+    const CActorMatch* match = CActorMatch::GetCurrent();
+    if (match != nullptr && !match->AcceptsAction()) return;
     if (IsRealTimeMatch() || GetActionTarget() != nullptr) {
         LaunchActionOnTarget(target, kind, cell);
         return;
@@ -215,27 +242,36 @@ bool CActorCharacter::LaunchActionOnTarget(CActorCharacter* target, int32_t kind
     }
 
     // An identical order while busy is queued once.
-    if (target == GetActionTarget() && kind == GetCurrentActionKind()) return false;
+    const bool queues = m_pTeam != nullptr && m_pTeam->QueuesOrders();
+    if (!queues && target == GetActionTarget() && kind == GetCurrentActionKind()) return false;
     QueueDeferred(MakeOrderRecord(ORDER_ACTION_ON_TARGET, this,
                                   {static_cast<uint8_t>(target->GetTeamIndex()), target->GetNumber(),
                                    CNetCommand::kNone, CNetCommand::kNone, static_cast<uint8_t>(kind)}),
-                  false);
+                  queues);
+    if (!queues) BreakMoveForNewOrder(this, true);
     return false;
 }
 
 void CActorCharacter::OrderOnTeamMate(CActorCharacter* mate) {
     RecordOrder(ORDER_ON_TEAM_MATE, nullptr, mate, ACTION_BLOCK, 0);
+    const CActorMatch* match = CActorMatch::GetCurrent();
+    if (match != nullptr && !match->AcceptsAction() &&
+        !CStateCharacter::IsKindOfName(match->GetCurrentState(), "CStateMatchWizardUseSpellTT"))
+        return;
     CCharacterStatus* status = GetStatus();
     if (mate == nullptr || mate == this || !IsSameTeam(this, mate) || IsActionLocked() ||
         GetHeldCharacter() != nullptr || !status->m_bBewitched || status->m_bThrowMode || !IsStatusOkOrDown(status))
         return;
     SetCurrentActionKind(ACTION_PASS);
     if (CanCharacterActNow(this)) {
+        const bool realTime = IsRealTimeMatch();
+        if (realTime) SetEngagementClock(0);
         SetDestinationCell(mate->GetCell());
         SetActionTarget(mate);
         status->m_bBusy = true;
         SetCurrentActionKind(ACTION_BLOCK);
-        if (IsRealTimeMatch()) PushStateTo<CStateCharacterActionOnTargetRT>();
+        if (CGoingForIt* goingForIt = GetGoingForItObject()) goingForIt->SetGoingForIt(false);
+        if (realTime) PushStateTo<CStateCharacterActionOnTargetRT>();
         else if (Sdk::IsKindOf<CStateCharacterKnockedDownTT>(GetCurrentState()))
             PostChangeStateTo<CStateCharacterActionOnTargetTT>();
         else PushStateTo<CStateCharacterActionOnTargetTT>();
@@ -246,6 +282,7 @@ void CActorCharacter::OrderOnTeamMate(CActorCharacter* mate) {
                                   {static_cast<uint8_t>(mate->GetTeamIndex()), mate->GetNumber(), CNetCommand::kNone,
                                    CNetCommand::kNone, static_cast<uint8_t>(ACTION_BLOCK)}),
                   true);
+    BreakMoveForNewOrder(this, true);
 }
 
 bool CActorCharacter::ExecutePathOrder() {
@@ -520,37 +557,642 @@ void CStateCharacterActionOnTarget::ClearFields() {
 bool CStateCharacterActionOnTarget::OnInit() {
     if (!CStateCharacter::OnInit()) return false;
     ClearFields();
+    m_pFoulAppearance = std::make_unique<CRollRequest>();
     return true;
 }
 
 bool CStateCharacterActionOnTarget::Release() {
     ClearFields();
+    m_pFoulAppearance.reset();
     return CStateCharacter::Release();
 }
 
-void CStateCharacterActionOnTarget::Enter(Sdk::CState* previous) { CStateCharacter::Enter(previous); }
-void CStateCharacterActionOnTarget::Exit(Sdk::CState* next) { CStateCharacter::Exit(next); }
-bool CStateCharacterActionOnTarget::Step(int32_t) { return true; }
-void CStateCharacterActionOnTarget::Launch(CActorCharacter*) {}
-void CStateCharacterActionOnTarget::PrepareTarget(CActorCharacter*, bool) {}
+namespace {
+
+bool TargetOrderMatchStopsAll() {
+    const CActorMatch* match = CActorMatch::GetCurrent();
+    return match != nullptr && CStateCharacter::IsKindOfName(match->GetCurrentState(), "CStateMatchStopAllCharacters");
+}
+
+bool TargetOrderIsBlitzer(const CActorCharacter* character) {
+    return character->GetTeam() != nullptr && character->GetTeam()->GetLeaderCharacter() == character;
+}
+
+bool TargetOrderAdjacent(const CActorCharacter* a, const CActorCharacter* b) {
+    return a->GetCell() != nullptr && b->GetCell() != nullptr && a->GetCell()->IsNeighbour(b->GetCell());
+}
+
+// The cell a turn-based pass or hand-off leaves from: the character's own
+// cell for a path of fewer than two cells, else the path cell before the last.
+CCell* TargetOrderThrowingCell(const CActorCharacter* character) {
+    const std::vector<CCell*>& path = character->GetPlannedPath();
+    return path.size() < 2 ? character->GetCell() : path[path.size() - 2];
+}
+
+// Turns a character towards a cell: the turn animation by the side of the
+// turn, when it has to turn at all.
+void TargetOrderTurnTowards(CActorCharacter* character, CCell* cell) {
+    character->LookAtCell(cell);
+    if (character->NeedsTurn()) character->PlayAnimationByName(character->GetTurnDelta() > 0.0f ? "TurnR90" : "TurnL90");
+}
+
+void TargetOrderPauseBall(bool on) {
+    const CActorMatch* match = CActorMatch::GetCurrent();
+    CActorBall* ball = match != nullptr ? match->GetBall(false) : nullptr;
+    if (ball == nullptr) return;
+    CStateMsgBallPauseDuringLaunch pause;
+    pause.SetValue(0, on ? 1 : 0);
+    ball->HandleMessage(pause, true);
+}
+
+// Pops (posted) the current state of a character the order holds.
+void TargetOrderPopCurrentOf(CActorCharacter* character) {
+    if (character == nullptr || character->GetCurrentState() == nullptr) return;
+    character->PostPopState(character->GetCurrentState());
+}
+
+} // namespace
+
+CActorCharacter* CStateCharacterActionOnTarget::GetCurrentStepTarget(CActorCharacter* character) const {
+    return m_bFirstPrepared && m_pSecondTarget != nullptr ? m_pSecondTarget : character->GetActionTarget();
+}
+
+void CStateCharacterActionOnTargetTT::Enter(Sdk::CState* previous) {
+    CActorCharacter* character = GetCharacter();
+    if (character != nullptr) {
+        CActorCharacter* target = character->GetActionTarget();
+        const CActorMatch* match = CActorMatch::GetCurrent();
+        if (target != nullptr && m_bNextToTarget && match != nullptr && match->GetTurnoverTeam() >= 0 &&
+            character->GetCell() != target->GetCell())
+            m_bLaunched = true;
+    }
+    CStateCharacterActionOnTarget::Enter(previous);
+}
+
+void CStateCharacterActionOnTarget::Enter(Sdk::CState* previous) {
+    CStateCharacter::Enter(previous);
+    CActorCharacter* character = GetCharacter();
+    if (character == nullptr || TargetOrderMatchStopsAll()) return;
+    const Sdk::CVersion rules = GetRulesVersion();
+    const bool realTime = CActorCharacter::IsRealTimeMatch();
+    CCharacterStatus* status = character->GetStatus();
+
+    // 2. A follow-up left by the action the character waited in.
+    if (character->m_pFollowUpCell != nullptr || character->m_pFollowUpCharacter != nullptr) {
+        if (status->GetStatus() == STATUS_OK && IsOnPitchCell(character) &&
+            Sdk::IsKindOf<CStateCharacterWaitAction>(previous)) {
+            character->SetDestinationCell(character->m_pFollowUpCell);
+            character->SetActionTarget(character->m_pFollowUpCharacter);
+            character->m_pFollowUpCell = nullptr;
+            character->m_pFollowUpCharacter = nullptr;
+            character->PushStateMoveRT();
+            return;
+        }
+        character->m_pFollowUpCell = nullptr;
+        character->m_pFollowUpCharacter = nullptr;
+    }
+
+    // 3. Knocked down: it stands up before acting.
+    if (Sdk::IsKindOf<CStateCharacterKnockedDown>(previous)) {
+        m_bStandUpFirst = true;
+        if (rules > Sdk::CVersion(1, 0, 1, 8) && CanStillRootRoll(character)) {
+            m_bStandUpFirst = false;
+            character->PushStateStandingUp();
+            return;
+        }
+    }
+
+    // 4. The FoulAppearance roll of a turn-based block.
+    const int32_t kind = character->GetCurrentActionKind();
+    CActorCharacter* stepTarget = GetCurrentStepTarget(character);
+    if (rules > Sdk::CVersion(1, 1, 3, 3) && !realTime && kind == ACTION_BLOCK && stepTarget != nullptr &&
+        CanUse(stepTarget, SKILL_FOUL_APPEARANCE) && !m_bFoulAppearanceDone && !m_pFoulAppearance->IsAsked())
+        m_pFoulAppearance->Want();
+    if (m_pFoulAppearance->IsAsked() && Sdk::IsKindOf<CStateCharacterThrowDiceFoulAppearance>(previous)) {
+        m_pFoulAppearance->TakeResult(previous);
+        m_bFoulAppearanceDone = true;
+        const float value = std::max(m_pFoulAppearance->m_fValue, 0.0f);
+        const float face = rules > Sdk::CVersion(1, 0, 1, 7) ? 16.667f : 16.666666f;
+        if (value < 2.0f * face) {
+            // The block against that character does not take place.
+            if (stepTarget != nullptr) stepTarget->UseSkill(SKILL_FOUL_APPEARANCE);
+            if (!(m_pSecondTarget != nullptr && rules > Sdk::CVersion(1, 1, 3, 3))) {
+                if (rules > Sdk::CVersion(2, 0, 1, 6) && TargetOrderIsBlitzer(character)) character->GetTeam()->SetBlitzerLostAction(true);
+                else character->SetFirstTurnToAct(1);
+                character->ClearPath();
+                m_bLaunched = true;
+                if (rules > Sdk::CVersion(2, 0, 1, 0) && status->m_bPendingFeed && !status->m_bFed)
+                    character->ChangeStateTo<CStateCharacterRezavLust>();
+                else PostOwnPop();
+                return;
+            }
+        }
+    }
+
+    // 5. The first-action blood lust of the turn-based flow.
+    if (PushTurnBasedRezavLust(character)) return;
+
+    // 6. A feeding blocker that is not the blitzer may turn its block into a move.
+    const bool feedingBlock = kind == ACTION_BLOCK && status->m_bPendingFeed && !TargetOrderIsBlitzer(character);
+    if (feedingBlock) {
+        if (Sdk::IsKindOf<CStateCharacterRezavLust>(previous)) {
+            character->PushStateChangeBlockToMove();
+            return;
+        }
+        if (Sdk::IsKindOf<CStateCharacterChangeBlockToMove>(previous) &&
+            (character->GetActionFlags() & CActorCharacter::ACTION_BLOCKED) != 0) {
+            PostOwnPop();
+            return;
+        }
+    } else if (rules > Sdk::CVersion(2, 0, 0, 6) && character->GetRezavLustMark()) {
+        // 7.
+        PostOwnPop();
+        return;
+    }
+
+    // 8. The skills that may cost the action.
+    if (CanLoseControl(character)) {
+        const bool standingUp = IsKindOfName(previous, "CStateCharacterStandingUp");
+        const bool rootAfterStanding = standingUp && CanStillRootRoll(character) &&
+                                       ((rules > Sdk::CVersion(1, 0, 1, 10) && status->GetStatus() == STATUS_OK) ||
+                                        (rules >= Sdk::CVersion(1, 0, 1, 9) && rules <= Sdk::CVersion(1, 0, 1, 10)));
+        if (Sdk::IsKindOf<CStateCharacterIdle>(previous) || Sdk::IsKindOf<CStateCharacterKnockedDown>(previous) ||
+            rootAfterStanding) {
+            character->PushStateTo<CStateCharacterSkillsLostControl>();
+            return;
+        }
+    }
+    if (Sdk::IsKindOf<CStateCharacterSkillsLostControl>(previous)) {
+        if (HasLostControl(character) || IsSwitchedOn(character, SKILL_REZAV_LUST)) {
+            const CActorMatch* match = CActorMatch::GetCurrent();
+            if ((kind == ACTION_THROW_TEAM_MATE || kind == ACTION_TEAM_MATE_IN_FLIGHT) && !realTime && match != nullptr &&
+                match->GetActiveTeam() == character->GetTeam())
+                CActorMatch::GetCurrent()->SetPassUsed(true);
+            PostOwnPop();
+            return;
+        }
+        if (TargetOrderIsBlitzer(character) && IsSwitchedOn(character, SKILL_TAKE_ROOT)) {
+            character->GetTeam()->SetBlitzerLostAction(true);
+            PostOwnPop();
+            return;
+        }
+    }
+
+    // 9. Target and approach.
+    if (!IsOnPitchCell(character)) {
+        PostOwnPop();
+        return;
+    }
+    CActorCharacter* target = character->GetActionTarget();
+    if (!IsOnPitchCell(target)) {
+        target = m_pSecondTarget;
+        if (!IsOnPitchCell(target)) {
+            PostOwnPop();
+            return;
+        }
+    }
+    if (!realTime && target != nullptr && Sdk::IsKindOf<CStateCharacterWaitHeal>(target->GetCurrentState())) {
+        target = m_pSecondTarget;
+        m_bWaitSecond = true;
+    }
+    if (!m_bNextToTarget && target != nullptr) {
+        if (character->GetLinkedCharacter() != nullptr) {
+            m_bNextToTarget = true;
+        } else if (realTime || status->m_bBewitched) {
+            m_bNextToTarget = TargetOrderAdjacent(character, target);
+        } else {
+            const std::vector<CCell*>& path = character->GetPlannedPath();
+            m_bNextToTarget = path.empty() || (path.size() == 1 && path[0] != nullptr && path[0]->GetOccupant() == target);
+        }
+    }
+    if (IsSwitchedOn(character, SKILL_TAKE_ROOT) && !m_bNextToTarget) {
+        character->StopWhereItStands();
+        PostOwnPop();
+        return;
+    }
+
+    // 10. A knocked-down character stands up first.
+    if (m_bStandUpFirst && (!realTime || CanUse(character, SKILL_JUMP_UP))) {
+        m_bStandUpFirst = false;
+        character->PostPushStateStandingUp();
+        return;
+    }
+
+    // 11. Only a standing character acts; the multiple-block answers.
+    if (status->GetStatus() != STATUS_OK) {
+        PostOwnPop();
+        return;
+    }
+    if (const auto* choice = Sdk::DynamicCast<CStateCharacterChooseUseMultiBlock>(previous)) {
+        if (choice->GetChosen() != nullptr) {
+            m_pSecondTarget = choice->GetChosen();
+            character->UseSkill(SKILL_MULTIPLE_BLOCK);
+            character->SetSkillActivated(SKILL_MULTIPLE_BLOCK, true);
+        }
+    } else if (const auto* second = Sdk::DynamicCast<CStateCharacterChooseUseSecondMultiBlock>(previous)) {
+        m_bSecondAsked = true;
+        if (second->GetAnswer() != 1) {
+            character->SetSkillActivated(SKILL_MULTIPLE_BLOCK, false);
+            TargetOrderPopCurrentOf(m_pSecondTarget);
+            m_pSecondTarget = nullptr;
+        }
+    }
+
+    // 12.
+    if (!m_bWaitSecond) Launch(target);
+}
+
+void CStateCharacterActionOnTarget::Launch(CActorCharacter* target) {
+    CActorCharacter* character = GetCharacter();
+    if (character == nullptr) return;
+    const Sdk::CVersion rules = GetRulesVersion();
+    const bool realTime = CActorCharacter::IsRealTimeMatch();
+
+    // 1. MultipleBlock.
+    if (m_bNextToTarget && !m_bMultiBlock && target != nullptr && CanUse(character, SKILL_MULTIPLE_BLOCK) &&
+        !IsSameTeam(character, target) && character->GetSquaresMoved() == 0 &&
+        !(rules > Sdk::CVersion(1, 0, 1, 10) && TargetOrderIsBlitzer(character)) &&
+        !(rules > Sdk::CVersion(2, 0, 0, 6) && character->GetCurrentActionKind() == ACTION_HYPNOTIC_GAZE) &&
+        !(rules > Sdk::CVersion(1, 0, 1, 3) && CanUse(character, SKILL_FRENZY)) &&
+        !(rules > Sdk::CVersion(1, 0, 1, 10) && CanUse(character, SKILL_BALL_CHAIN)) &&
+        !(rules > Sdk::CVersion(1, 1, 3, 3) && target->GetStatus()->GetStatus() != STATUS_OK)) {
+        m_bMultiBlock = true;
+        character->PushStateChooseUseMultiBlock();
+        return;
+    }
+    if (m_bMultiBlock && m_bFirstPrepared && m_pSecondTarget != nullptr && !m_bSecondAsked) {
+        m_bFoulAppearanceDone = false;
+        character->PushStateChooseUseSecondMultiBlock();
+        return;
+    }
+
+    // 2. The FoulAppearance roll.
+    if (rules > Sdk::CVersion(1, 1, 3, 3) && m_bNextToTarget && !CanUse(character, SKILL_BALL_CHAIN) &&
+        m_pFoulAppearance->IsToRoll()) {
+        m_pFoulAppearance->MarkAsked();
+        character->SetRulesSubject(character);
+        character->PushStateTo<CStateCharacterThrowDiceFoulAppearance>();
+        return;
+    }
+
+    // 3. A dumper or a pending second target replaces the target.
+    CActorCharacter* replacing = nullptr;
+    if (m_pDumpOffCharacter != nullptr) {
+        replacing = m_pDumpOffCharacter;
+    } else if (m_bFirstPrepared && m_pSecondTarget != nullptr) {
+        replacing = m_pSecondTarget;
+        m_pSecondTarget = nullptr;
+    }
+    if (replacing == nullptr) {
+        if (m_bNextToTarget && m_bLaunched) {
+            character->PopStateIfCurrent(this);
+            return;
+        }
+    } else if (Sdk::IsKindOf<CStateCharacterWaitAction>(replacing->GetCurrentState()) && TargetOrderAdjacent(character, replacing)) {
+        character->SetPassReceiver(replacing);
+        PrepareTarget(replacing, false);
+        replacing->GetStatus()->m_bBusy = true;
+        replacing->SetActionTarget(nullptr);
+        m_bFirstPrepared = m_bLaunched = m_bNextToTarget = m_bTurning = m_bTargetTurning = true;
+        target = replacing;
+    } else {
+        PostOwnPop();
+        return;
+    }
+
+    // 4. Off the pitch the order ends; a pass is decided here.
+    if (!IsOnPitchCell(character) || !IsOnPitchCell(target)) {
+        character->PopStateIfCurrent(this);
+        return;
+    }
+    if (!m_bLaunched && CanPassNow(target)) {
+        if (IsCurrentlyMoving(target)) target->StopWhereItStands();
+        const CActorMatch* match = CActorMatch::GetCurrent();
+        if (CActorBall* ball = match != nullptr ? match->GetBall(false) : nullptr) {
+            const SPitchPoint centre = target->GetCell()->GetCentre();
+            ball->SetTargetPoint(centre.x, centre.y);
+        }
+        character->SetCurrentActionKind(ACTION_PASS);
+        m_bTurning = m_bNextToTarget = m_bLaunched = true;
+    }
+
+    // 5. Next to the target: the action is chosen.
+    if (m_bNextToTarget && !m_bLaunched) {
+        CCharacterStatus* targetStatus = target->GetStatus();
+        if (realTime && (!TargetOrderAdjacent(character, target) || targetStatus->m_bBusy || target->IsActionLocked())) {
+            PostOwnPop();
+            return;
+        }
+        int32_t kind = character->GetCurrentActionKind();
+        bool targetTurns = true;
+        if (kind == ACTION_HYPNOTIC_GAZE) {
+            PrepareTarget(target, true);
+        } else if (CanThrowTeamMateNow(target)) {
+            targetStatus->m_bBusy = true;
+            target->PostPushStateWaitAction();
+            kind = ACTION_THROW_TEAM_MATE;
+        } else if (CanBlockNow(target)) {
+            PrepareTarget(target, true);
+            kind = ACTION_BLOCK;
+        } else if (CanFoulNow(target)) {
+            targetStatus->m_bBusy = true;
+            target->PostChangeStateWaitAction();
+            kind = ACTION_FOUL;
+            targetTurns = false;
+        } else if (CanPushWithBallAndChainNow(target)) {
+            targetStatus->m_bBusy = true;
+            target->PostChangeStateWaitAction();
+            kind = ACTION_BALL_AND_CHAIN_PUSH;
+            targetTurns = false;
+        } else if (character->CanHandOffTo(target)) {
+            if (IsCurrentlyMoving(target)) {
+                target->StopWhereItStands();
+                target->SetActionLocked(true);
+            } else if (IsCurrentlyIdle(target)) {
+                target->PushStateWaitAction();
+            }
+            targetStatus->m_bBusy = true;
+            kind = ACTION_HAND_OFF;
+        } else {
+            PostOwnPop();
+            return;
+        }
+        character->SetCurrentActionKind(kind);
+        m_bLaunched = true;
+        m_bTurning = true;
+        if (targetTurns) m_bTargetTurning = true;
+    }
+
+    // 6. Facing.
+    if (m_bLaunched && m_bTurning) {
+        TargetOrderTurnTowards(character, target->GetCell());
+        if (m_bTargetTurning && !m_bWaitTargetMove) TargetOrderTurnTowards(target, character->GetCell());
+    }
+
+    // 7. The approach.
+    if (!m_bNextToTarget) {
+        if (realTime || character->GetStatus()->m_bBewitched) character->PushStateMoveRT();
+        else character->PushStateMoveTT();
+        m_bNextToTarget = true;
+    }
+}
+
+void CStateCharacterActionOnTarget::PrepareTarget(CActorCharacter* target, bool waitAction) {
+    CActorCharacter* character = GetCharacter();
+    if (character == nullptr || target == nullptr) return;
+    const Sdk::CVersion rules = GetRulesVersion();
+    CCharacterStatus* targetStatus = target->GetStatus();
+    if (target->GetHeldCharacter() != nullptr) target->DropHeldObject();
+    targetStatus->m_bThrowMode = false;
+
+    // A blocked ball carrier with DumpOff passes before the block.
+    const bool dumpOff =
+        !CActorCharacter::IsRealTimeMatch() && character->GetCurrentActionKind() != ACTION_HYPNOTIC_GAZE &&
+        m_pDumpOffCharacter == nullptr && CActorBall::IsCarrier(target) && CanUse(target, SKILL_DUMP_OFF) &&
+        (rules <= Sdk::CVersion(1, 0, 1, 7) ||
+         !(IsSwitchedOn(target, SKILL_BONE_HEAD) || IsSwitchedOn(target, SKILL_REALLY_STUPID))) &&
+        (rules <= Sdk::CVersion(2, 0, 1, 2) || !targetStatus->m_bTackleZoneSuspended);
+    if (dumpOff) {
+        m_pDumpOffCharacter = target;
+        target->UseSkill(SKILL_DUMP_OFF);
+        target->SetSkillActivated(SKILL_DUMP_OFF, true);
+        targetStatus->m_bBusy = true;
+        targetStatus->m_bThrowMode = true;
+        if (rules <= Sdk::CVersion(1, 1, 3, 3)) {
+            TargetOrderPauseBall(true);
+            m_bBallPauseSent = true;
+        }
+        if (CActorPlayerTeam* side = target->GetTeam() != nullptr ? target->GetTeam()->GetPlayerTeam() : nullptr)
+            side->AskLaunchBall(false, target);
+        CStateMsgCharacterDumpOff message;
+        message.SetCharacter(target);
+        SendToGameActor(message);
+        if (waitAction) target->PushStateWaitAction();
+        character->PushStateWaitDumpOff();
+        return;
+    }
+
+    if (IsCurrentlyMoving(target)) {
+        target->m_pFollowUpCell = target->GetDestinationCell();
+        target->m_pFollowUpCharacter = target->GetActionTarget();
+        target->SetActionLocked(true);
+        target->StopWhereItStands();
+        m_bWaitTargetMove = true;
+    } else {
+        target->SetDestinationCell(nullptr);
+        if (waitAction) target->PushStateWaitAction();
+    }
+    if (m_pDumpOffCharacter != nullptr) {
+        m_pDumpOffCharacter->SetSkillActivated(SKILL_DUMP_OFF, false);
+        m_pDumpOffCharacter = nullptr;
+    }
+    targetStatus->m_bBusy = true;
+    target->SetActionTarget(nullptr);
+    m_bFirstPrepared = true;
+}
+
+bool CStateCharacterActionOnTarget::Step(int32_t) {
+    CActorCharacter* character = GetCharacter();
+    if (character == nullptr) return true;
+    CActorCharacter* target = character->GetActionTarget();
+
+    // 1. Waiting while the target is tended.
+    if (m_bWaitSecond) {
+        if (target == nullptr) {
+            m_bWaitSecond = false;
+        } else if (!Sdk::IsKindOf<CStateCharacterWaitHeal>(target->GetCurrentState())) {
+            m_bWaitSecond = false;
+            Launch(m_pSecondTarget);
+        }
+        return true;
+    }
+    // 2.
+    if (target == nullptr) {
+        PostOwnPop();
+        return true;
+    }
+    // 3. The target finishes its move, then turns to the character.
+    if (m_bWaitTargetMove) {
+        if (IsCurrentlyMoving(target)) return true;
+        m_bWaitTargetMove = false;
+        if (m_bTargetTurning) TargetOrderTurnTowards(target, character->GetCell());
+    }
+    // 4. Both face each other.
+    if (m_bTurning && !character->NeedsTurn()) {
+        character->PlayAnimationByName("Breathing");
+        m_bTurning = false;
+    }
+    if (m_bTargetTurning && !target->NeedsTurn()) {
+        target->PlayAnimationByName("Breathing");
+        m_bTargetTurning = false;
+    }
+    if (m_bTurning || m_bTargetTurning) return true;
+    // 5. The action state.
+    PostActionState(character, target);
+    return true;
+}
+
+bool CStateCharacterActionOnTarget::PostActionState(CActorCharacter* character, CActorCharacter* target) {
+    switch (character->GetCurrentActionKind()) {
+    case ACTION_BLOCK: return character->PostPushStateBlockAction();
+    case ACTION_THROW_TEAM_MATE: return character->PostPushStatePickCharacter();
+    case ACTION_PASS: return character->PostPushStateLaunchBall();
+    case ACTION_HAND_OFF: return character->PostPushStateHandOff();
+    case ACTION_FOUL:
+        if (CActorCharacter::IsRealTimeMatch() && target != nullptr && CanUse(character, SKILL_PILING_ON))
+            return character->PostPushStatePilingOn();
+        return character->PostPushStateFoulsAction();
+    case ACTION_BALL_AND_CHAIN_PUSH: return character->PostPushStatePushWithBallAndChains();
+    case ACTION_HYPNOTIC_GAZE: return character->PostPushStateHypnoticGaze();
+    default: return false;
+    }
+}
+
+void CStateCharacterActionOnTarget::Exit(Sdk::CState* next) {
+    CActorCharacter* character = GetCharacter();
+    const Sdk::CVersion rules = GetRulesVersion();
+    const bool ends = next == nullptr || Sdk::IsKindOf<CStateCharacterIdle>(next) ||
+                      Sdk::IsKindOf<CStateCharacterKnockedDown>(next) || Sdk::IsKindOf<CStateCharacterStunned>(next) ||
+                      (rules > Sdk::CVersion(1, 0, 0, 9) && Sdk::IsKindOf<CStateCharacterMoveBallnChainRT>(next)) ||
+                      (rules > Sdk::CVersion(2, 0, 1, 0) && m_bLaunched && Sdk::IsKindOf<CStateCharacterRezavLust>(next));
+    if (character != nullptr && ends) {
+        character->SetSkillActivated(SKILL_MULTIPLE_BLOCK, false);
+        if (!TargetOrderMatchStopsAll()) {
+            TargetOrderPopCurrentOf(m_pSecondTarget);
+            TargetOrderPopCurrentOf(m_pDumpOffCharacter);
+            m_pSecondTarget = nullptr;
+            m_pDumpOffCharacter = nullptr;
+        }
+        character->SetDestinationCell(nullptr);
+        character->SetActionTarget(nullptr);
+        character->m_pFollowUpCell = nullptr;
+        character->m_pFollowUpCharacter = nullptr;
+        character->SetCurrentActionKind(ACTION_NONE);
+        character->SetPassAtCellKept(false);
+        character->ClearPath();
+        if (rules <= Sdk::CVersion(1, 1, 3, 3) && m_bBallPauseSent) {
+            TargetOrderPauseBall(false);
+            m_bBallPauseSent = false;
+        }
+    }
+    CStateCharacter::Exit(next);
+}
 
 void CStateCharacterActionOnTarget::PostOwnPop() {
     if (Sdk::CStateMachine* owner = GetOwner()) owner->PostPopState(this);
 }
 
-void CStateCharacterActionOnTargetTT::Enter(Sdk::CState* previous) { CStateCharacterActionOnTarget::Enter(previous); }
-bool CStateCharacterActionOnTargetTT::CanPassNow(CActorCharacter*) { return false; }
-bool CStateCharacterActionOnTargetTT::CanHandOffNow(CActorCharacter*) { return false; }
-bool CStateCharacterActionOnTargetTT::CanThrowTeamMateNow(CActorCharacter*) { return false; }
-bool CStateCharacterActionOnTargetTT::CanBlockNow(CActorCharacter*) { return false; }
-bool CStateCharacterActionOnTargetTT::CanFoulNow(CActorCharacter*) { return false; }
-bool CStateCharacterActionOnTargetTT::CanPushWithBallAndChainNow(CActorCharacter*) { return false; }
-bool CStateCharacterActionOnTargetRT::CanPassNow(CActorCharacter*) { return false; }
-bool CStateCharacterActionOnTargetRT::CanHandOffNow(CActorCharacter*) { return false; }
-bool CStateCharacterActionOnTargetRT::CanThrowTeamMateNow(CActorCharacter*) { return false; }
-bool CStateCharacterActionOnTargetRT::CanBlockNow(CActorCharacter*) { return false; }
-bool CStateCharacterActionOnTargetRT::CanFoulNow(CActorCharacter*) { return false; }
-bool CStateCharacterActionOnTargetRT::CanPushWithBallAndChainNow(CActorCharacter*) { return false; }
+// ---- the rule tests of the two flows
+
+bool CStateCharacterActionOnTarget::CanPassAtLaunch(CActorCharacter* target) {
+    CActorCharacter* character = GetCharacter();
+    if (character == nullptr) return false;
+    // A possible hand-off is never turned into a pass (the order's own busy
+    // mark, set by the launch, does not count).
+    if (!CActorCharacter::IsRealTimeMatch() && CanHandOffNow(target)) return false;
+    return character->CanPassTo(target) || character->CanPassWhileBusy();
+}
+
+bool CStateCharacterActionOnTargetTT::CanPassNow(CActorCharacter* target) {
+    CActorCharacter* character = GetCharacter();
+    const CActorMatch* match = CActorMatch::GetCurrent();
+    return character != nullptr && CanPassAtLaunch(target) && character->GetCell() == TargetOrderThrowingCell(character) &&
+           !(match != nullptr && match->IsPassUsed());
+}
+
+bool CStateCharacterActionOnTargetTT::CanHandOffNow(CActorCharacter* target) {
+    CActorCharacter* character = GetCharacter();
+    const CActorMatch* match = CActorMatch::GetCurrent();
+    if (character == nullptr || target == nullptr || !character->CanHandOffTo(target)) return false;
+    const CCell* from = TargetOrderThrowingCell(character);
+    return from != nullptr && target->GetCell() != nullptr && from->IsNeighbour(target->GetCell()) &&
+           !(match != nullptr && match->IsHandOffUsed());
+}
+
+bool CStateCharacterActionOnTargetTT::CanThrowTeamMateNow(CActorCharacter* target) {
+    CActorCharacter* character = GetCharacter();
+    const CActorMatch* match = CActorMatch::GetCurrent();
+    return character != nullptr && character->CanThrowTeamMate(target) && !(match != nullptr && match->IsPassUsed());
+}
+
+bool CStateCharacterActionOnTargetTT::CanBlockNow(CActorCharacter* target) {
+    CActorCharacter* character = GetCharacter();
+    return character != nullptr && character->CanBlock(target);
+}
+
+bool CStateCharacterActionOnTargetTT::CanFoulNow(CActorCharacter* target) {
+    CActorCharacter* character = GetCharacter();
+    return character != nullptr && target != nullptr && character->CanFoul(target);
+}
+
+bool CStateCharacterActionOnTargetTT::CanPushWithBallAndChainNow(CActorCharacter* target) {
+    CActorCharacter* character = GetCharacter();
+    return character != nullptr && target != nullptr && character->CanPushWithBallAndChain(target);
+}
+
+bool CStateCharacterActionOnTargetRT::CanPassNow(CActorCharacter* target) {
+    CActorCharacter* character = GetCharacter();
+    if (character == nullptr || target == nullptr) return false;
+    const CActorTeam* team = character->GetTeam();
+    return !(team != nullptr && team->IsPassUsed()) && !TargetOrderAdjacent(character, target) && CanPassAtLaunch(target);
+}
+
+bool CStateCharacterActionOnTargetRT::CanHandOffNow(CActorCharacter* target) {
+    CActorCharacter* character = GetCharacter();
+    return character != nullptr && character->CanHandOffTo(target);
+}
+
+bool CStateCharacterActionOnTargetRT::CanThrowTeamMateNow(CActorCharacter* target) {
+    CActorCharacter* character = GetCharacter();
+    return character != nullptr && character->CanThrowTeamMate(target);
+}
+
+bool CStateCharacterActionOnTargetRT::CanBlockNow(CActorCharacter* target) {
+    CActorCharacter* character = GetCharacter();
+    return character != nullptr &&
+           (character->GetCurrentActionKind() == ACTION_BLOCK || character->GetStatus()->m_bBusy) &&
+           character->CanBlock(target);
+}
+
+bool CStateCharacterActionOnTargetRT::CanFoulNow(CActorCharacter* target) {
+    CActorCharacter* character = GetCharacter();
+    if (character == nullptr || target == nullptr) return false;
+    const CActorTeam* team = character->GetTeam();
+    return character->GetCurrentActionKind() == ACTION_FOUL && !(team != nullptr && team->IsFoulUsed()) &&
+           character->CanFoul(target);
+}
+
+bool CStateCharacterActionOnTargetRT::CanPushWithBallAndChainNow(CActorCharacter* target) {
+    CActorCharacter* character = GetCharacter();
+    return character != nullptr && target != nullptr && character->CanPushWithBallAndChain(target);
+}
+
+// ---- entry operations of the action states and choices
+
+bool CActorCharacter::PostPushStateBlockAction(bool deferred) {
+    return EnterFlowState<CStateCharacterBlockActionTT, CStateCharacterBlockActionRT>(EStateEntry::PostPush, deferred);
+}
+bool CActorCharacter::PostPushStateFoulsAction(bool deferred) {
+    return EnterFlowState<CStateCharacterFoulsActionTT, CStateCharacterFoulsActionRT>(EStateEntry::PostPush, deferred);
+}
+bool CActorCharacter::PostPushStatePilingOn(bool deferred) {
+    return EnterFlowState<CStateCharacterPilingOnTT, CStateCharacterPilingOn>(EStateEntry::PostPush, deferred);
+}
+bool CActorCharacter::PostPushStatePickCharacter(bool deferred) {
+    return PostPushStateTo<CStateCharacterPickCharacter>(deferred);
+}
+bool CActorCharacter::PostPushStateLaunchBall(bool deferred) { return PostPushStateTo<CStateCharacterLaunchBall>(deferred); }
+bool CActorCharacter::PostPushStateHandOff(bool deferred) { return PostPushStateTo<CStateCharacterHandOff>(deferred); }
+bool CActorCharacter::PostPushStatePushWithBallAndChains(bool deferred) {
+    return PostPushStateTo<CStateCharacterPushWithBallAndChains>(deferred);
+}
+bool CActorCharacter::PostPushStateHypnoticGaze(bool deferred) {
+    return PostPushStateTo<CStateCharacterHypnoticGaze>(deferred);
+}
+bool CActorCharacter::PushStateChooseUseMultiBlock() { return PushStateTo<CStateCharacterChooseUseMultiBlock>(); }
+bool CActorCharacter::PushStateChooseUseSecondMultiBlock() {
+    return PushStateTo<CStateCharacterChooseUseSecondMultiBlock>();
+}
 
 // ---------------------------------------------------------------- least action states
 
@@ -558,11 +1200,32 @@ void CStateCharacterPendingAction::Enter(Sdk::CState* previous) {
     CStateCharacter::Enter(previous);
     Sdk::CStateMachine* owner = GetOwner();
     if (owner == nullptr) return;
+    // The target the order made wait is let go.
+    if (CActorCharacter* character = GetCharacter()) {
+        CActorCharacter* target = character->GetActionTarget();
+        if (target != nullptr && target != character &&
+            Sdk::IsKindOf<CStateCharacterWaitAction>(target->GetCurrentState())) {
+            target->PostPopState(target->GetCurrentState());
+        }
+    }
     // The order below this state ends with it.
     owner->PostPopState(this);
     if (Sdk::IsKindOf<CStateCharacterActionOnTarget>(owner->GetState(1)) ||
         Sdk::IsKindOf<CStateCharacterActionOnMove>(owner->GetState(1)))
         owner->PostPopState(owner->GetState(1));
+}
+
+void CStateCharacterChooseUseMultiBlock::Enter(Sdk::CState* previous) {
+    CStateCharacter::Enter(previous);
+    if (Sdk::CStateMachine* owner = GetOwner()) owner->PostPopState(this);
+}
+
+// ---------------------------------------------------------------- FoulAppearance roll
+
+void CStateCharacterThrowDiceFoulAppearance::GetRollName(std::string& out) { out = CDiceLinks::GetText(102539); }
+float CStateCharacterThrowDiceFoulAppearance::GetRequiredValue() { return 2.0f * GetFaceUnit(); }
+bool CStateCharacterThrowDiceFoulAppearance::IsSuccess(int index) {
+    return GetDieValue(index, false) >= GetRequiredValue();
 }
 
 } // namespace KR

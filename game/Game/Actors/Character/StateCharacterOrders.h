@@ -8,12 +8,12 @@
 // 7 hand-off, 8 foul, 9 ball-and-chain push, 10 hypnotic gaze.
 
 #include <cstdint>
+#include <memory>
 
 #include "game/Game/Actors/Character/StateCharacter.h"
+#include "game/Game/Actors/Character/StateCharacterThrowDice.h"
 
 namespace KR {
-
-struct CRollRequest;
 
 enum EActionKind : int32_t {
     ACTION_NONE = 0,
@@ -85,14 +85,27 @@ public:
     bool IsWaitingSecond() const { return m_bWaitSecond; }
     CActorCharacter* GetSecondTarget() const { return m_pSecondTarget; }
     CActorCharacter* GetDumpOffCharacter() const { return m_pDumpOffCharacter; }
-    CRollRequest* GetFoulAppearanceRequest() const { return m_pFoulAppearance; }
+    CRollRequest* GetFoulAppearanceRequest() const { return m_pFoulAppearance.get(); }
+    bool IsTurning() const { return m_bTurning; }
+    bool IsTargetTurning() const { return m_bTargetTurning; }
+    bool IsWaitingTargetMove() const { return m_bWaitTargetMove; }
+    bool IsFirstPrepared() const { return m_bFirstPrepared; }
 
 protected:
     // Chooses and launches the action against target (or only approaches).
     void Launch(CActorCharacter* target);
     // The target is about to be blocked or gazed (waitAction: it pushes the
-    // wait state when it is not moving).
+    // wait state when it is not moving). A blocked ball carrier that can
+    // dump off the ball is asked to pass first (turn-based flow).
     void PrepareTarget(CActorCharacter* target, bool waitAction);
+    // Posts the action state of the character's action kind (false: none).
+    bool PostActionState(CActorCharacter* character, CActorCharacter* target);
+    // The target of the current step: the pending second target of a
+    // multiple block once the first is prepared, else the action target.
+    CActorCharacter* GetCurrentStepTarget(CActorCharacter* character) const;
+    // The character may pass to the target: a possible turn-based hand-off
+    // excludes the pass; then CanPassTo, or busy with the ball and no pass yet.
+    bool CanPassAtLaunch(CActorCharacter* target);
     // The order pops itself (posted: safe from inside any handler).
     void PostOwnPop();
     void ClearFields();
@@ -110,7 +123,8 @@ protected:
     CActorCharacter* m_pSecondTarget = nullptr;
     bool m_bStandUpFirst = false;
     bool m_bBallPauseSent = false;
-    CRollRequest* m_pFoulAppearance = nullptr;
+    // Created by OnInit (not needed), freed by Release.
+    std::unique_ptr<CRollRequest> m_pFoulAppearance;
     bool m_bFoulAppearanceDone = false;
 };
 
@@ -171,6 +185,32 @@ KR_DECLARE_PENDING_ACTION_STATE(CStateCharacterPushWithBallAndChains, CStateChar
 KR_DECLARE_PENDING_ACTION_STATE(CStateCharacterHypnoticGaze, CStateCharacterPendingAction)
 KR_DECLARE_PENDING_ACTION_STATE(CStateCharacterMoveBallnChainRT, CStateCharacterPendingAction)
 KR_DECLARE_PENDING_ACTION_STATE(CStateCharacterSkillsLostControl, CStateCharacterPendingAction)
-KR_DECLARE_PENDING_ACTION_STATE(CStateCharacterChooseUseMultiBlock, CStateCharacterPendingAction)
+
+// The MultipleBlock choice of an order (least form until the choices of the
+// real-time fight land): it pops itself at once without a second target, so
+// that the order goes on as a single block.
+class CStateCharacterChooseUseMultiBlock : public CStateCharacter {
+    SDK_DECLARE_CLASS(CStateCharacterChooseUseMultiBlock)
+public:
+    void Enter(Sdk::CState* previous) override;
+    // The second target chosen (null: none).
+    CActorCharacter* GetChosen() const { return m_pChosen; }
+    void Choose(CActorCharacter* second) { m_pChosen = second; }
+
+private:
+    CActorCharacter* m_pChosen = nullptr;
+};
+
+// The FoulAppearance roll of a blocker against a target with the skill: one
+// die, a 2 or better; nothing modifies it.
+class CStateCharacterThrowDiceFoulAppearance : public CStateCharacterThrowDiceMovement {
+    SDK_DECLARE_CLASS(CStateCharacterThrowDiceFoulAppearance)
+public:
+    void GetRollName(std::string& out) override;
+    int GetDiceKind() override { return 4; }
+    float GetRequiredValue() override;
+    bool IsSuccess(int index) override;
+    EDiceKind GetKind() const override { return DICE_FOULAPPEARANCE; }
+};
 
 } // namespace KR

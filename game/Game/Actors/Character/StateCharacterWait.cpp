@@ -1,6 +1,7 @@
 // The waiting states of a character: the heal waits and the Igor wait.
 #include "game/Game/Actors/Character/StateCharacterWait.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Sdk/App/StateMachine/StateMachine.h"
@@ -102,9 +103,9 @@ void ApplyCasualtyWithRegeneration(CActorCharacter& character, const SCasualtyRe
 CStateCharacterWaitHeal::CStateCharacterWaitHeal() = default;
 CStateCharacterWaitHeal::~CStateCharacterWaitHeal() = default;
 
-uint8_t CStateCharacterWaitHeal::GetBalmPrice(int32_t /*status*/) {
-    // The match keeps no balm prices yet: one balm for any status.
-    return 1;
+uint8_t CStateCharacterWaitHeal::GetBalmPrice(int32_t status) {
+    const CActorMatch* match = CActorMatch::GetCurrent();
+    return match != nullptr ? match->GetBalmPrice(status) : 1;
 }
 
 bool CStateCharacterWaitHeal::OnInit() {
@@ -238,8 +239,10 @@ bool CStateCharacterWaitHealTT::OnInit() {
     const CActorCharacter* character = GetCharacter();
     const CActorTeam* team = character != nullptr ? character->GetTeam() : nullptr;
     const bool computer = team != nullptr && team->GetControllerKind() == kControllerComputer;
-    // Human: the match's decision time + 5 s (the match keeps none yet).
-    m_iLimit = computer ? 10 * kComputerHealTimeMs : 5000;
+    // Human: the match's decision time + 5 s (no decision time: 5 s).
+    const CActorMatch* match = CActorMatch::GetCurrent();
+    const int32_t decision = match != nullptr ? match->GetDecisionTime(team) : -1;
+    m_iLimit = computer ? 10 * kComputerHealTimeMs : std::max<int32_t>(decision, 0) + 5000;
     return true;
 }
 

@@ -105,4 +105,38 @@ public:
     bool OnMessage(const Sdk::CStateMsg& msg) override;
 };
 
+// ---- the dump-off and bomb waits (StateCharacterWaitBall.cpp)
+
+// A ball carrier about to be blocked waits while its team decides a
+// dump-off: it exerts its tackle zone meanwhile (newer rules) and pops once
+// the blocker goes on (the blocker waits for its action again).
+class CStateCharacterWaitDumpOff : public CStateCharacter {
+    SDK_DECLARE_CLASS(CStateCharacterWaitDumpOff)
+public:
+    void Enter(Sdk::CState* previous) override;
+    void Exit(Sdk::CState* next) override;
+    bool Step(int32_t dt) override;
+    CActorCharacter* GetBlocker() const { return m_pBlocker; }
+
+private:
+    CActorCharacter* m_pBlocker = nullptr;
+    // The cell whose neighbours got the tackle zone (null: none added).
+    CCell* m_pZoneCell = nullptr;
+    int m_iZoneTeam = -1;
+};
+
+// The character that caught the bomb holds it until its team is asked to
+// throw it (once the bomb is free or its holder throws).
+class CStateCharacterWaitLaunchBomb : public CStateCharacter {
+    SDK_DECLARE_CLASS(CStateCharacterWaitLaunchBomb)
+public:
+    void Enter(Sdk::CState* previous) override;
+    bool Update(int32_t dt) override;
+    bool Step(int32_t dt) override;
+    bool IsAsked() const { return m_bAsked; }
+
+private:
+    bool m_bAsked = false;
+};
+
 } // namespace KR

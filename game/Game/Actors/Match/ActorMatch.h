@@ -91,7 +91,8 @@ struct SMatchWorldTuning {
     // "RT/EngageDistance" (squared on reading), "RT/SprintSpeedFactor".
     float fEngageDistanceSq = 0.0f;
     float fSprintSpeedFactor = 1.0f;
-    // "RT/Fight/Disengagement/...": MinTime and MaxFailTime in ms.
+    // "RT/Fight/Disengagement/..." (MinTime, MaxFailTime, MinTackleEngageTime
+    // in ms, AIDisengageChances in percent), "RT/Fight/CoeffTime|CoeffAG".
     int32_t iDisengageMinTimeMs = 0;
     int32_t iDisengageMaxFailTimeMs = 0;
     float fAIDisengageChances = 0.0f;
@@ -243,6 +244,31 @@ public:
     CActorCharacter* GetFirstHealCandidate() const { return m_healQueue.empty() ? nullptr : m_healQueue.front(); }
     void RemoveHealCandidate(CActorCharacter* character);
 
+    // ---- weather, prices and decision times (set by the match's set-up)
+    // The weather (0 SwelteringHeat, 1 VerySunny, 2 Nice, 3 PouringRain,
+    // 4 Blizzard; Nice unless set) and its dodge modifier on the percentage
+    // scale (0 unless set).
+    int32_t GetWeather() const { return m_iWeather; }
+    void SetWeather(int32_t weather) { m_iWeather = weather; }
+    float GetWeatherDodgeModifier() const { return m_fWeatherDodgeModifier; }
+    void SetWeatherDodgeModifier(float modifier) { m_fWeatherDodgeModifier = modifier; }
+    // The balm price of a status (1 knocked out, 5 injured, 6 dead; one balm
+    // unless set; 0 for any other status).
+    uint8_t GetBalmPrice(int32_t status) const;
+    void SetBalmPrice(int32_t status, uint8_t price);
+    // The decision time (ms) of a human decision of the team: in the
+    // turn-based match the turn time when the team is the active team and no
+    // turnover has been recorded this turn, else the general decision time;
+    // values above 1000 lose 1000. -1 (no timer) while the set-up gave none.
+    int32_t GetDecisionTime(const CActorTeam* team) const;
+    void SetDecisionTimes(int32_t turnTimeMs, int32_t decisionTimeMs) {
+        m_iTurnTimeMs = turnTimeMs;
+        m_iDecisionTimeMs = decisionTimeMs;
+    }
+    // Both sides are humans on this machine (the optional-skills questions
+    // are then asked one team after the other).
+    bool AreBothSidesLocalHumans() const;
+
     // ---- presentation services
     // The first eight calls play the sound actor's cues 220 to 227, later
     // calls cue 228 through the other sound service. Returns the cue.
@@ -288,6 +314,12 @@ private:
     int32_t m_iReplayKind = -1;
     CActorCharacter* m_pReplaySubject = nullptr;
     CActorCharacter* m_pReplayInflictor = nullptr;
+    // ---- weather, prices and decision times
+    int32_t m_iWeather = 2;
+    float m_fWeatherDodgeModifier = 0.0f;
+    uint8_t m_auBalmPrices[3] = {1, 1, 1};
+    int32_t m_iTurnTimeMs = -1;
+    int32_t m_iDecisionTimeMs = -1;
 
     CMatchCellGrid m_grid;
     CPitchGrid m_pitchGrid;

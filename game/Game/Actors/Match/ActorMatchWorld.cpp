@@ -71,12 +71,16 @@ bool CActorMatch::LoadConfiguration(const Sdk::CDataTree& matchNode) {
     w.fEngageDistanceSq = engage * engage;
     const Sdk::CDataTree* sprint = matchNode.FindChild("RT/SprintSpeedFactor");
     w.fSprintSpeedFactor = sprint != nullptr ? sprint->GetValueFloat() : 1.0f;
-    w.iDisengageMinTimeMs = MatchWorldReadSecondsAsMs(matchNode, "RT/Fight/Disengagement/MinTime");
-    w.iDisengageMaxFailTimeMs = MatchWorldReadSecondsAsMs(matchNode, "RT/Fight/Disengagement/MaxFailTime");
+    // The fight's disengagement values are milliseconds already (the
+    // characters read the same keys); the weights sit under "Fight".
+    w.iDisengageMinTimeMs = static_cast<int32_t>(MatchWorldReadFloat(matchNode, "RT/Fight/Disengagement/MinTime"));
+    w.iDisengageMaxFailTimeMs =
+        static_cast<int32_t>(MatchWorldReadFloat(matchNode, "RT/Fight/Disengagement/MaxFailTime"));
     w.fAIDisengageChances = MatchWorldReadFloat(matchNode, "RT/Fight/Disengagement/AIDisengageChances");
-    w.iMinTackleEngageTimeMs = MatchWorldReadSecondsAsMs(matchNode, "RT/Fight/Disengagement/MinTackleEngageTime");
-    w.fDisengageCoeffTime = MatchWorldReadFloat(matchNode, "RT/Fight/Disengagement/CoeffTime");
-    w.fDisengageCoeffAG = MatchWorldReadFloat(matchNode, "RT/Fight/Disengagement/CoeffAG");
+    w.iMinTackleEngageTimeMs =
+        static_cast<int32_t>(MatchWorldReadFloat(matchNode, "RT/Fight/Disengagement/MinTackleEngageTime"));
+    w.fDisengageCoeffTime = MatchWorldReadFloat(matchNode, "RT/Fight/CoeffTime");
+    w.fDisengageCoeffAG = MatchWorldReadFloat(matchNode, "RT/Fight/CoeffAG");
 
     // Injury limits replaced by key; a key given without a value reads 0.
     if (const Sdk::CDataTree* injuries = matchNode.FindChild(realTime ? "ProbabilitiesInjuryTypes/RT"
@@ -127,6 +131,47 @@ void CActorMatch::AddHealCandidate(CActorCharacter* character) {
 
 void CActorMatch::RemoveHealCandidate(CActorCharacter* character) {
     m_healQueue.erase(std::remove(m_healQueue.begin(), m_healQueue.end(), character), m_healQueue.end());
+}
+
+namespace {
+
+// The balm price slot of a status (1, 5, 6), -1 for any other.
+int MatchBalmPriceSlot(int32_t status) {
+    switch (status) {
+    case 1: return 0;
+    case 5: return 1;
+    case 6: return 2;
+    default: return -1;
+    }
+}
+
+} // namespace
+
+uint8_t CActorMatch::GetBalmPrice(int32_t status) const {
+    const int slot = MatchBalmPriceSlot(status);
+    return slot >= 0 ? m_auBalmPrices[slot] : 0;
+}
+
+void CActorMatch::SetBalmPrice(int32_t status, uint8_t price) {
+    const int slot = MatchBalmPriceSlot(status);
+    if (slot >= 0) m_auBalmPrices[slot] = price;
+}
+
+int32_t CActorMatch::GetDecisionTime(const CActorTeam* team) const {
+    const bool turnTime = IsTurnBased() && team != nullptr && team == m_pActiveTeam && m_iTurnoverTeam < 0;
+    const int32_t time = turnTime ? m_iTurnTimeMs : m_iDecisionTimeMs;
+    if (time < 0) return -1;
+    return time > 1000 ? time - 1000 : time;
+}
+
+bool CActorMatch::AreBothSidesLocalHumans() const {
+    const CActorGame* game = CActorGame::GetCurrent();
+    if (game == nullptr) return false;
+    for (size_t t = 0; t < 2; ++t) {
+        const CActorTeam* team = game->GetTeam(t);
+        if (team == nullptr || team->GetControllerKind() != 0) return false;
+    }
+    return true;
 }
 
 int32_t CActorMatch::PlayLeaveFieldCue() {

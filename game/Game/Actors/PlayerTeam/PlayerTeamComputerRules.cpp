@@ -74,8 +74,9 @@ int RulesBlockDieChooser(const CActorCharacter& blocker) {
 
 } // namespace
 
-// The match keeps no decision time yet: a human decision waits for its box.
-int32_t ChoiceDecisionTime(const CActorMatch& /*match*/, const CActorTeam* /*team*/) { return -1; }
+// The match's decision time of the team; -1 (no timer) while the match's
+// set-up gave none: a human decision then waits for its box.
+int32_t ChoiceDecisionTime(const CActorMatch& match, const CActorTeam* team) { return match.GetDecisionTime(team); }
 
 bool ChoiceTurnoverRecorded(const CActorMatch& match) { return match.GetTurnoverTeam() >= 0; }
 

@@ -17,10 +17,12 @@ class CActorTeam;
 class CNetCommandManager;
 class CStatePlayerTeamChooseApothecaryResult;
 
-// Scenario hooks that stop the decision timers.
+// Scenario hooks that stop the decision timers, and the one that asks a
+// human no optional-skills question.
 constexpr int kHookDisableTimeBlock = 27;
 constexpr int kHookDisableTimeReroll = 28;
 constexpr int kHookDisableTimeWaitHeal = 51;
+constexpr int kHookDisableOptionalSkills = 24;
 
 // The decision time of a human side (ms) and whether a turnover has already
 // been recorded for the turn.

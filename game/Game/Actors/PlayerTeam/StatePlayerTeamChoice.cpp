@@ -208,6 +208,9 @@ const Sdk::CClassDesc* CStatePlayerTeamUsePilingOn::GetAskingStateClass() const 
 const Sdk::CClassDesc* CStatePlayerTeamChooseOptionalSkills::GetAskingStateClass() const {
     return &CStateCharacterThrowDice::GetClassDesc();
 }
+void CStatePlayerTeamChooseOptionalSkills::Open() {
+    if (IsTimed() && IsChoiceHookActive(kHookDisableOptionalSkills)) AnswerDefault();
+}
 const Sdk::CClassDesc* CStatePlayerTeamChooseReRoll::GetAskingStateClass() const {
     return &CStateCharacterThrowDice::GetClassDesc();
 }

@@ -151,7 +151,14 @@ KR_DECLARE_CHOICE_BASE(CStatePlayerTeamUsePilingOn, CStatePlayerTeamChoice)
 KR_DECLARE_CHOICE_HUMAN(CStatePlayerTeamUsePilingOnHumanTT, CStatePlayerTeamUsePilingOn)
 KR_DECLARE_CHOICE_AI(CStatePlayerTeamUsePilingOnAITT, CStatePlayerTeamUsePilingOn)
 
-KR_DECLARE_CHOICE_BASE(CStatePlayerTeamChooseOptionalSkills, CStatePlayerTeamChoice)
+class CStatePlayerTeamChooseOptionalSkills : public CStatePlayerTeamChoice {
+    SDK_DECLARE_CLASS(CStatePlayerTeamChooseOptionalSkills)
+protected:
+    const Sdk::CClassDesc* GetAskingStateClass() const override;
+    // Under the scenario hook "DisableOptionalSkills" a human is not asked:
+    // the question closes at once with its default (nothing chosen).
+    void Open() override;
+};
 KR_DECLARE_CHOICE_HUMAN(CStatePlayerTeamChooseOptionalSkillsHumanTT, CStatePlayerTeamChooseOptionalSkills)
 KR_DECLARE_CHOICE_AI(CStatePlayerTeamChooseOptionalSkillsAI, CStatePlayerTeamChooseOptionalSkills)
 KR_DECLARE_CHOICE_NET(CStatePlayerTeamChooseOptionalSkillsNetTT, CStatePlayerTeamChooseOptionalSkills)

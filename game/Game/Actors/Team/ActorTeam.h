@@ -158,7 +158,28 @@ public:
     CPublicBar& GetPublicBar() { return m_publicBar; }
     const CPublicBar& GetPublicBar() const { return m_publicBar; }
 
+    // ---- marks the orders on a target read (per turn, real-time flow first)
+    // The side queues its real-time orders behind the running one (instead
+    // of replacing it) and never breaks a running move.
+    bool QueuesOrders() const { return m_bQueuesOrders; }
+    void SetQueuesOrders(bool on) { m_bQueuesOrders = on; }
+    // The side has passed / fouled (real-time marks).
+    bool IsPassUsed() const { return m_bPassUsed; }
+    void SetPassUsed(bool used) { m_bPassUsed = used; }
+    bool IsFoulUsed() const { return m_bFoulUsed; }
+    void SetFoulUsed(bool used) { m_bFoulUsed = used; }
+    // The side's blitzing character lost its action (a failed FoulAppearance
+    // or a TakeRoot rooting it).
+    bool HasBlitzerLostAction() const { return m_bBlitzerLostAction; }
+    void SetBlitzerLostAction(bool lost) { m_bBlitzerLostAction = lost; }
+
 private:
+    // ---- marks the orders on a target read
+    bool m_bQueuesOrders = false;
+    bool m_bPassUsed = false;
+    bool m_bFoulUsed = false;
+    bool m_bBlitzerLostAction = false;
+
     int32_t m_iTeamId = 0;
     bool m_bLeaderReRoll = false;
     std::vector<STurnover> m_turnovers;

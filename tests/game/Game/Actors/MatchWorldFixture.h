@@ -5,7 +5,8 @@
 // teams of two or three characters built from in-memory rows, each team with
 // a computer player team, the rules host registered, the match generator
 // seeded with a fixed seed, the lockstep command manager in local mode, and
-// a log capture. Scenario hooks are forced through the scenario test helper.
+// a log capture. The match and the characters read the shipped start-up
+// configuration. Scenario hooks are forced through the scenario test helper.
 //
 //   class MyTest : public MatchWorld::CMatchWorldFixture {};
 //   TEST_F(MyTest, Walks) {
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "Sdk/App/ActorStore.h"
+#include "Sdk/Data/DataParser.h"
 #include "Sdk/Data/DataTree.h"
 #include "game/App/GameRulesHost.h"
 #include "game/Game/Actors/Ball/ActorBall.h"
@@ -49,48 +51,10 @@
 
 namespace MatchWorld {
 
-// The match keys the characters read, as shipped (Actors/Game/Match), with
-// the animation-engine behaviours off.
-inline const char* MatchConfigXml() {
-    return R"(<Match>
-  <ActionProbabilities>
-    <BallKickoffModifier>0</BallKickoffModifier><BallPublicModifier>0</BallPublicModifier>
-    <BallPickModifier>1</BallPickModifier><BallReboundModifier>0</BallReboundModifier>
-    <BallInterceptionModifier>-2</BallInterceptionModifier><BallPerfectLaunchModifier>1</BallPerfectLaunchModifier>
-    <BallScatterLaunchModifier>-1</BallScatterLaunchModifier><BallHandOffModifier>1</BallHandOffModifier>
-    <TrippingUpModifier>0</TrippingUpModifier><DodgingModifier>1</DodgingModifier>
-    <StandUpProbability>66.667</StandUpProbability><KOToReserveProbability>50</KOToReserveProbability>
-    <ChanceToFight>20</ChanceToFight><ChanceToFightReduction>5</ChanceToFightReduction>
-  </ActionProbabilities>
-  <PublicPointsPool>
-    <TT><PublicPointsInit>50</PublicPointsInit><PublicPointsTotal>100</PublicPointsTotal><BoostMultiplier>2</BoostMultiplier>
-      <DeadValue>10</DeadValue><InjuryValue>6</InjuryValue><TouchDownValue>15</TouchDownValue><KOValue>4</KOValue>
-      <StunnedValue>2</StunnedValue><PassValue>3</PassValue><DodgeValue>1</DodgeValue><BlockValue>2</BlockValue>
-      <CellValue>0.1</CellValue></TT>
-    <RT><PublicPointsInit>50</PublicPointsInit><PublicPointsTotal>100</PublicPointsTotal><BoostMultiplier>1.5</BoostMultiplier>
-      <DeadValue>8</DeadValue><InjuryValue>5</InjuryValue><TouchDownValue>12</TouchDownValue><KOValue>3</KOValue>
-      <StunnedValue>1</StunnedValue><PassValue>2</PassValue><DodgeValue>0.5</DodgeValue><BlockValue>1</BlockValue>
-      <CellValue>0.05</CellValue>
-      <ActionPointsPool><ActionPointsTotal>100</ActionPointsTotal><OrderFixedValue>2</OrderFixedValue>
-        <CellValue>1</CellValue><ThrowingValue>5</ThrowingValue><AttackValue>5</AttackValue>
-        <StandUpValue>3</StandUpValue><TurnoverValue>10</TurnoverValue><RegenOffset>1</RegenOffset>
-        <RegenPerSec>2</RegenPerSec></ActionPointsPool></RT>
-  </PublicPointsPool>
-  <SupportInfluence>10</SupportInfluence>
-  <MinStrengthDifference>10</MinStrengthDifference>
-  <MinCharacterSpeed>3</MinCharacterSpeed>
-  <MaxCharacterSpeed>6</MaxCharacterSpeed>
-  <CharacterRotationSpeedCoeff>2</CharacterRotationSpeedCoeff>
-  <AnimEngineBehaviors><Idle>0</Idle><Pass>0</Pass><Catch>0</Catch></AnimEngineBehaviors>
-  <PassDistance><Fast>14</Fast><Med>8</Med></PassDistance>
-  <ProbabilitiesInjuryTypes><TT><KO>8</KO><Casualty>10</Casualty></TT><RT><KO>8</KO><Casualty>10</Casualty></RT></ProbabilitiesInjuryTypes>
-  <TT><Characters><KnockedDownNbCellReduction>3</KnockedDownNbCellReduction></Characters></TT>
-  <RT><KnockedDownTime>3</KnockedDownTime><StunnedTime>5</StunnedTime><WaitHealDuration>4</WaitHealDuration>
-    <CanBreakMove>1</CanBreakMove><EngageDistance>2.5</EngageDistance><SprintSpeedFactor>1.5</SprintSpeedFactor>
-    <Fight><Disengagement><MinTime>1</MinTime><MaxFailTime>4</MaxFailTime><AIDisengageChances>30</AIDisengageChances>
-      <MinTackleEngageTime>0.5</MinTackleEngageTime><CoeffTime>0.5</CoeffTime><CoeffAG>5</CoeffAG></Disengagement></Fight>
-  </RT>
-</Match>)";
+// The shipped start-up configuration (the build's Data folder): the match
+// actor reads its "Actors/Game/Match" node, the characters the whole tree.
+inline std::unique_ptr<Sdk::CDataTree> LoadShippedConfiguration() {
+    return Sdk::CDataParser::Load(nullptr, KRUNBALL_DATA_DIR "/KrunballEvergild.xml");
 }
 
 // A player of a team, as the match rows give it: integer characteristics
@@ -146,8 +110,10 @@ protected:
 
     void BuildWorld(const SWorldOptions& options = SWorldOptions()) {
         m_options = options;
-        m_config = Sdk::CDataTree::ParseText("<Actors><Game/></Actors>");
-        KR::CActorGameInit init(m_config->FindChild("Game"));
+        m_config = LoadShippedConfiguration();
+        ASSERT_NE(m_config, nullptr);
+        KR::CActorCharacterInit::SetTestConfigurationRoot(m_config.get());
+        KR::CActorGameInit init(m_config->FindChild("Actors/Game"));
         m_pGame = static_cast<KR::CActorGame*>(m_store.AddActor(new KR::CActorGame(), &init));
         ASSERT_NE(m_pGame, nullptr);
         KR::CActorInit plain;
@@ -163,9 +129,9 @@ protected:
         m_pMatch->SetRandom(m_random.get());
         m_pMatch->SetInjuryTypes(ShippedInjuryRows());
         m_pMatch->SetCasualtyTypes(ShippedCasualtyRows());
-        m_matchConfig = Sdk::CDataTree::ParseText(MatchConfigXml());
-        ASSERT_NE(m_matchConfig, nullptr);
-        ASSERT_TRUE(m_pMatch->LoadConfiguration(*m_matchConfig));
+        const Sdk::CDataTree* matchConfig = m_config->FindChild("Actors/Game/Match");
+        ASSERT_NE(matchConfig, nullptr);
+        ASSERT_TRUE(m_pMatch->LoadConfiguration(*matchConfig));
         m_pMatch->SetTurnNumber(1);
 
         m_pBall = static_cast<KR::CActorBall*>(m_store.AddActor(new KR::CActorBall(), &plain));
@@ -202,6 +168,7 @@ protected:
             m_pGame->ResetTeams();
         }
         m_store.DestroyAllActors();
+        KR::CActorCharacterInit::SetTestConfigurationRoot(nullptr);
         m_skills.clear();
         m_pGame = nullptr;
     }
@@ -306,7 +273,7 @@ private:
             player.m_player[2].SetString((t == 0 ? "Home " : "Away ") + std::to_string(n));
             player.m_player[3] = Sdk::CAny(row.iPlayerTypeId);
             player.m_strTypeName = "Lineman";
-            KR::CActorCharacterInit characterInit(m_config.get(), &player, nullptr, nullptr,
+            KR::CActorCharacterInit characterInit(m_config->FindChild("Actors/Game/Team/Character"), &player, nullptr, nullptr,
                                                   KR::CActorTeam::ZONE_RESERVES, 100 + t, t);
             auto* character =
                 static_cast<KR::CActorCharacter*>(m_store.AddActor(new KR::CActorCharacter(), &characterInit));
@@ -346,7 +313,6 @@ private:
     ::Test::CLogCapture m_log;
     SWorldOptions m_options;
     std::unique_ptr<Sdk::CDataTree> m_config;
-    std::unique_ptr<Sdk::CDataTree> m_matchConfig;
     // The player records of the characters, per team.
     std::array<std::vector<KR::CMatchPlayer>, 2> m_players;
     Sdk::CActorStore m_store;

@@ -2,6 +2,7 @@
 // through the lockstep commands in the shared match world.
 #include <gtest/gtest.h>
 
+#include "game/Game/Actors/Character/StateCharacterTeleport.h"
 #include "game/Game/Actors/Character/StateCharacterWait.h"
 #include "game/Game/Actors/Character/StateMsgCharacter.h"
 #include "game/Game/Match/CharacterStatus.h"
@@ -74,7 +75,8 @@ TEST_F(HealWaitTest, DisableApothecaryEndsTheWaitAtOnce) {
     const uint64_t draws = DrawCount();
     ASSERT_TRUE(character->PushState(new KR::CStateCharacterWaitHealTT()));
     RunFrames(2);
-    EXPECT_TRUE(Sdk::IsKindOf<KR::CStateCharacterIdle>(character->GetCurrentState()));
+    // Back in Idle, the status sends the character off through its teleport.
+    EXPECT_TRUE(Sdk::IsKindOf<KR::CStateCharacterTeleportLyingOnField>(character->GetCurrentState()));
     EXPECT_EQ(DrawCount(), draws) << "no casualty roll";
 }
 
@@ -121,7 +123,8 @@ TEST_F(HealWaitTest, TheComputerUsesItsIgorAndTheIgorIsGoneWhateverTheRoll) {
     EXPECT_TRUE(Team(0).GetPlayerTeam()->IsDecisionPending());
     ASSERT_TRUE(RunUntil([&] { return !Team(0).HasIgor(); }, 100)) << "command 87 reached the wait";
     RunFrames(2);
-    EXPECT_TRUE(Sdk::IsKindOf<KR::CStateCharacterIdle>(character->GetCurrentState()));
+    EXPECT_TRUE(Sdk::IsKindOf<KR::CStateCharacterTeleportLyingOnField>(character->GetCurrentState()))
+        << "Idle sends the dead character off";
     EXPECT_EQ(character->GetStatus()->GetStatus(), KR::STATUS_DEAD) << "a face never reaches 7";
 }
 

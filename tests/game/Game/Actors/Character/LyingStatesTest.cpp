@@ -132,8 +132,7 @@ TEST_F(LyingStatesTest, ALyingStateWithAnotherStatusPopsAtOnce) {
     EXPECT_TRUE(Is<KR::CStateCharacterIdle>(character));
 }
 
-// The real-time world of the shared fixture does not load yet.
-TEST_F(LyingStatesTest, DISABLED_RealTimeGetsUpAfterTheKnockDownTimeUnlessTheHookStopsIt) {
+TEST_F(LyingStatesTest, RealTimeGetsUpAfterTheKnockDownTimeUnlessTheHookStopsIt) {
     MatchWorld::SWorldOptions options;
     options.bRealTime = true;
     Build(options);
@@ -150,7 +149,7 @@ TEST_F(LyingStatesTest, DISABLED_RealTimeGetsUpAfterTheKnockDownTimeUnlessTheHoo
     EXPECT_TRUE(RunUntil([&] { return Is<KR::CStateCharacterIdle>(character); }, 100));
 }
 
-TEST_F(LyingStatesTest, DISABLED_RealTimeStunnedRollsOverAfterTheStunnedTime) {
+TEST_F(LyingStatesTest, RealTimeStunnedRollsOverAfterTheStunnedTime) {
     MatchWorld::SWorldOptions options;
     options.bRealTime = true;
     Build(options);

@@ -13,6 +13,7 @@
 #include "game/Game/Actors/PlayerTeam/ActorPlayerTeam.h"
 #include "game/Net/NetCommandManager.h"
 #include "tests/game/Net/NetTestMatch.h"
+#include "tests/support/ScenarioHooks.h"
 
 namespace {
 
@@ -211,6 +212,32 @@ TEST_F(PlayerTeamChoiceTest, RoleTwelveIsAnnouncedWhenTheCommandExecutes) {
     ASSERT_TRUE(m_net.MakeAIRole(character, 11, 1));
     ExecuteMade();
     EXPECT_EQ(m_match.m_pWatcher->Count("CStateMsgCharacterRoleChanged"), 2u) << "the role-12 record again only";
+}
+
+// Hook 24 "DisableOptionalSkills": a human is not asked which optional skills
+// take part; the question closes at once with the answer of nothing chosen
+// (command 92). Without the hook the human's question stays open.
+TEST_F(PlayerTeamChoiceTest, DisableOptionalSkillsClosesAHumansQuestionAtOnce) {
+    KR::CActorCharacter* subject = m_match.Character(1, 0);
+    for (const bool hooked : {false, true}) {
+        std::unique_ptr<::Test::CScenarioHooks> hooks;
+        if (hooked) hooks = std::make_unique<::Test::CScenarioHooks>(*m_match.m_pGame, std::initializer_list<std::pair<int, int32_t>>{{24, 1}});
+        ASSERT_TRUE(Side(1)->AskChooseOptionalSkills(false, subject));
+        Run(1);
+        auto* choice = Sdk::DynamicCast<KR::CStatePlayerTeamChoice>(Side(1)->GetCurrentState());
+        ASSERT_NE(choice, nullptr) << hooked;
+        EXPECT_EQ(choice->GetName(), "CStatePlayerTeamChooseOptionalSkillsHumanTT");
+        EXPECT_EQ(choice->IsAnswered(), hooked);
+        const std::vector<CNetCommand> made = Made();
+        ASSERT_EQ(made.size(), hooked ? 1u : 0u);
+        if (hooked) {
+            EXPECT_EQ(made[0].GetType(), KR::NetCmdOptionalSkillsDone);
+            Run(1);
+            EXPECT_EQ(Side(1)->GetCurrentState(), nullptr) << "the question closed itself";
+        } else {
+            Side(1)->PopStateIfCurrent(choice);
+        }
+    }
 }
 
 } // namespace
