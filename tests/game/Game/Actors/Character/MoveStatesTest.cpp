@@ -309,10 +309,9 @@ TEST_F(MoveStatesTest, AnArrivingCharacterWithTheActionLockChangesToWaitAction) 
     EXPECT_EQ(character->GetCell(), Cell(7, 12));
 }
 
-// The real-time world of the shared fixture does not load yet, and its
-// characters are built before the rules host is registered (so they get the
-// turn-based going-for-it object): these run once the fixture's real-time
-// world does.
+// The shared fixture builds its characters before it registers the rules
+// host, so that real-time characters get the turn-based going-for-it object:
+// this runs once the host is registered first.
 TEST_F(MoveStatesTest, DISABLED_ARealTimeMoveAsksForGoingForItOnceAndSprints) {
     MatchWorld::SWorldOptions options;
     options.bRealTime = true;
@@ -340,7 +339,7 @@ TEST_F(MoveStatesTest, DISABLED_ARealTimeMoveAsksForGoingForItOnceAndSprints) {
     }
 }
 
-TEST_F(MoveStatesTest, DISABLED_ARealTimeChaserStopsBesideItsTarget) {
+TEST_F(MoveStatesTest, ARealTimeChaserStopsBesideItsTarget) {
     MatchWorld::SWorldOptions options;
     options.bRealTime = true;
     Build(options);
