@@ -15,9 +15,11 @@ using KR::CActorCharacter;
 
 class ActionOnTargetTest : public MatchWorld::CMatchWorldFixture {
 protected:
-    void Build() {
+    // The shared world without team re-rolls, turn-based or real-time.
+    void Build(bool realTime = false) {
         MatchWorld::SWorldOptions options;
         options.iReRolls = 0;
+        options.bRealTime = realTime;
         BuildWorld(options);
     }
 
@@ -209,9 +211,7 @@ TEST_F(ActionOnTargetTest, FoulAppearanceIsRolledOnceBeforeTheBlock) {
 // Real time: a block is refused while either engagement clock is not past
 // the minimum; a busy character keeps one pending order.
 TEST_F(ActionOnTargetTest, RealTimeBlocksWaitForTheEngagementClockAndQueueOnce) {
-    MatchWorld::SWorldOptions options;
-    options.bRealTime = true;
-    BuildWorld(options);
+    Build(true);
     CActorCharacter* a = Stand(0, 0, 5, 5);
     CActorCharacter* b = Stand(1, 0, 6, 5);
     CActorCharacter* c = Stand(1, 1, 4, 5);
@@ -270,9 +270,7 @@ TEST_F(ActionOnTargetTest, ABewitchedCharacterBlocksATeamMate) {
 // order and, since the match lets orders break moves, stops the move where
 // the character stands; the order runs once the move has ended.
 TEST_F(ActionOnTargetTest, ARealTimeOrderBreaksARunningMove) {
-    MatchWorld::SWorldOptions options;
-    options.bRealTime = true;
-    BuildWorld(options);
+    Build(true);
     ASSERT_TRUE(Match().GetWorldTuning().bCanBreakMove);
     CActorCharacter* a = Stand(0, 0, 5, 5);
     CActorCharacter* b = Stand(1, 0, 9, 9);
@@ -296,9 +294,7 @@ TEST_F(ActionOnTargetTest, ARealTimeOrderBreaksARunningMove) {
 // action and keeps its destination as its follow-up; the block waits for
 // the target's move to end, and afterwards the target is free again.
 TEST_F(ActionOnTargetTest, AMovingTargetIsStoppedAndTheBlockWaitsForIt) {
-    MatchWorld::SWorldOptions options;
-    options.bRealTime = true;
-    BuildWorld(options);
+    Build(true);
     CActorCharacter* a = Stand(0, 0, 5, 5);
     CActorCharacter* b = Stand(1, 0, 6, 5);
     b->MoveToCell(Cell(12, 5));
