@@ -491,6 +491,11 @@ public:
     // The multiple-block choices of the order.
     bool PushStateChooseUseMultiBlock();
     bool PushStateChooseUseSecondMultiBlock();
+    // A follow-up left by the action the character waited in (previous): a
+    // standing character on the pitch coming back from WaitAction takes the
+    // follow-up cell and character and moves on towards them (true); any
+    // other forgets them (false).
+    bool ResumeFollowUp(const Sdk::CState* previous);
 
     // ---- lying and standing up (StateCharacterLying.cpp)
     bool PushStateLeap();

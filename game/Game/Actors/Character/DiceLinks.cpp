@@ -160,8 +160,14 @@ void CDiceLinks::CloseOptionalSkillsQuestion(const CActorTeam* team) {
     if (Sdk::IsKindOf<CStatePlayerTeamChooseOptionalSkills>(current)) controller->PopStateIfCurrent(current);
 }
 
+// The cell the character moves into: while a move walks it, the next cell of
+// its path (the move checks the cell it stands on for the step towards that
+// cell); otherwise its destination cell.
 CCell* CDiceLinks::GetDestinationCell(const CActorCharacter* character) {
-    return character != nullptr ? character->GetTargetCell() : nullptr;
+    if (character == nullptr) return nullptr;
+    CCell* next = character->GetNextPathCell();
+    if (character->m_bMarkedAsMoving && next != nullptr && next != character->GetCell()) return next;
+    return character->GetTargetCell();
 }
 
 CCell* CDiceLinks::GetDepartureCell(const CActorCharacter* character) {
@@ -222,17 +228,12 @@ bool CDiceLinks::RestoreQueuedRandomState() {
     return match != nullptr && match->ApplyNextReseed();
 }
 
-// The square the mover was moving into: its next path cell (a move checks
-// the cell it stands on for the step towards that cell), else a destination
-// next to its cell.
+// The square the mover was moving into, when it lies next to its cell.
 void CDiceLinks::MoveIntoNextCell(CActorCharacter* character) {
     if (character == nullptr || character->GetCell() == nullptr) return;
-    CCell* next = character->GetNextPathCell();
-    if (next == nullptr || next == character->GetCell()) {
-        next = GetDestinationCell(character);
-        if (next != nullptr && !next->IsNeighbour(character->GetCell())) next = nullptr;
-    }
-    if (next != nullptr && next->GetOccupant() == nullptr) character->TeleportToCell(next);
+    CCell* next = GetDestinationCell(character);
+    if (next != nullptr && next->IsNeighbour(character->GetCell()) && next->GetOccupant() == nullptr)
+        character->TeleportToCell(next);
 }
 
 void CDiceLinks::StopWhereItStands(CActorCharacter* character) {

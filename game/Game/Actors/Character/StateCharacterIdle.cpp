@@ -209,18 +209,7 @@ bool CStateCharacterIdle::SettleOffPitch(CActorCharacter* character, Sdk::CState
 
 void CStateCharacterIdle::SettleOk(CActorCharacter* character, Sdk::CState* previous) {
     // A follow-up left by the action the character waited in.
-    if (character->m_pFollowUpCell != nullptr || character->m_pFollowUpCharacter != nullptr) {
-        if (character->GetZone() == CActorCharacter::ZONE_PITCH && Sdk::IsKindOf<CStateCharacterWaitAction>(previous)) {
-            character->SetDestinationCell(character->m_pFollowUpCell);
-            character->SetActionTarget(character->m_pFollowUpCharacter);
-            character->m_pFollowUpCell = nullptr;
-            character->m_pFollowUpCharacter = nullptr;
-            character->PushStateMoveRT();
-            return;
-        }
-        character->m_pFollowUpCell = nullptr;
-        character->m_pFollowUpCharacter = nullptr;
-    }
+    if (character->ResumeFollowUp(previous)) return;
 
     m_bStandAnimStarted = character->IsIdleAnimation() && !IsAnimationEnded(character);
     m_bTurning = false;

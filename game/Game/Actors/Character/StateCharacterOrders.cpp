@@ -638,19 +638,7 @@ void CStateCharacterActionOnTarget::Enter(Sdk::CState* previous) {
     CCharacterStatus* status = character->GetStatus();
 
     // 2. A follow-up left by the action the character waited in.
-    if (character->m_pFollowUpCell != nullptr || character->m_pFollowUpCharacter != nullptr) {
-        if (status->GetStatus() == STATUS_OK && IsOnPitchCell(character) &&
-            Sdk::IsKindOf<CStateCharacterWaitAction>(previous)) {
-            character->SetDestinationCell(character->m_pFollowUpCell);
-            character->SetActionTarget(character->m_pFollowUpCharacter);
-            character->m_pFollowUpCell = nullptr;
-            character->m_pFollowUpCharacter = nullptr;
-            character->PushStateMoveRT();
-            return;
-        }
-        character->m_pFollowUpCell = nullptr;
-        character->m_pFollowUpCharacter = nullptr;
-    }
+    if (character->ResumeFollowUp(previous)) return;
 
     // 3. Knocked down: it stands up before acting.
     if (Sdk::IsKindOf<CStateCharacterKnockedDown>(previous)) {
@@ -672,13 +660,14 @@ void CStateCharacterActionOnTarget::Enter(Sdk::CState* previous) {
         m_pFoulAppearance->TakeResult(previous);
         m_bFoulAppearanceDone = true;
         const float value = std::max(m_pFoulAppearance->m_fValue, 0.0f);
-        const float face = rules > Sdk::CVersion(1, 0, 1, 7) ? 16.667f : 16.666666f;
-        if (value < 2.0f * face) {
+        if (value < 2.0f * CStateCharacterThrowDice::GetFaceUnit()) {
             // The block against that character does not take place.
             if (stepTarget != nullptr) stepTarget->UseSkill(SKILL_FOUL_APPEARANCE);
             if (!(m_pSecondTarget != nullptr && rules > Sdk::CVersion(1, 1, 3, 3))) {
-                if (rules > Sdk::CVersion(2, 0, 1, 6) && TargetOrderIsBlitzer(character)) character->GetTeam()->SetBlitzerLostAction(true);
-                else character->SetFirstTurnToAct(1);
+                if (rules > Sdk::CVersion(2, 0, 1, 6) && TargetOrderIsBlitzer(character))
+                    character->GetTeam()->SetBlitzerLostAction(true);
+                else
+                    character->SetFirstTurnToAct(1);
                 character->ClearPath();
                 m_bLaunched = true;
                 if (rules > Sdk::CVersion(2, 0, 1, 0) && status->m_bPendingFeed && !status->m_bFed)
@@ -705,7 +694,7 @@ void CStateCharacterActionOnTarget::Enter(Sdk::CState* previous) {
             return;
         }
     } else if (rules > Sdk::CVersion(2, 0, 0, 6) && character->GetRezavLustMark()) {
-        // 7.
+        // Otherwise the blood-lust mark ends the order.
         PostOwnPop();
         return;
     }
@@ -1189,6 +1178,21 @@ bool CActorCharacter::PostPushStatePushWithBallAndChains(bool deferred) {
 bool CActorCharacter::PostPushStateHypnoticGaze(bool deferred) {
     return PostPushStateTo<CStateCharacterHypnoticGaze>(deferred);
 }
+bool CActorCharacter::ResumeFollowUp(const Sdk::CState* previous) {
+    if (m_pFollowUpCell == nullptr && m_pFollowUpCharacter == nullptr) return false;
+    CCell* cell = m_pFollowUpCell;
+    CActorCharacter* target = m_pFollowUpCharacter;
+    m_pFollowUpCell = nullptr;
+    m_pFollowUpCharacter = nullptr;
+    if (GetStatus()->GetStatus() != STATUS_OK || !IsOnPitchCell(this) ||
+        !Sdk::IsKindOf<CStateCharacterWaitAction>(previous))
+        return false;
+    SetDestinationCell(cell);
+    SetActionTarget(target);
+    PushStateMoveRT();
+    return true;
+}
+
 bool CActorCharacter::PushStateChooseUseMultiBlock() { return PushStateTo<CStateCharacterChooseUseMultiBlock>(); }
 bool CActorCharacter::PushStateChooseUseSecondMultiBlock() {
     return PushStateTo<CStateCharacterChooseUseSecondMultiBlock>();
@@ -1200,12 +1204,14 @@ void CStateCharacterPendingAction::Enter(Sdk::CState* previous) {
     CStateCharacter::Enter(previous);
     Sdk::CStateMachine* owner = GetOwner();
     if (owner == nullptr) return;
-    // The target the order made wait is let go.
+    // The target the order made wait (or locked, stopped in its move) is
+    // let go.
     if (CActorCharacter* character = GetCharacter()) {
         CActorCharacter* target = character->GetActionTarget();
-        if (target != nullptr && target != character &&
-            Sdk::IsKindOf<CStateCharacterWaitAction>(target->GetCurrentState())) {
-            target->PostPopState(target->GetCurrentState());
+        if (target != nullptr && target != character) {
+            target->SetActionLocked(false);
+            if (Sdk::IsKindOf<CStateCharacterWaitAction>(target->GetCurrentState()))
+                target->PostPopState(target->GetCurrentState());
         }
     }
     // The order below this state ends with it.

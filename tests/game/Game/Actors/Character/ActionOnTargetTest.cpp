@@ -15,9 +15,11 @@ using KR::CActorCharacter;
 
 class ActionOnTargetTest : public MatchWorld::CMatchWorldFixture {
 protected:
-    void Build() {
+    // The shared world without team re-rolls, turn-based or real-time.
+    void Build(bool realTime = false) {
         MatchWorld::SWorldOptions options;
         options.iReRolls = 0;
+        options.bRealTime = realTime;
         BuildWorld(options);
     }
 
@@ -44,6 +46,16 @@ protected:
     bool Sees(CActorCharacter* character, const char* className, int frames = 40) {
         return RunUntil([&] { return KR::CStateCharacter::IsKindOfName(character->GetCurrentState(), className); },
                         frames);
+    }
+
+    // A world without team re-rolls whose first opponent has that skill.
+    static MatchWorld::SWorldOptions TargetWithSkill(int32_t skill) {
+        MatchWorld::SWorldOptions options;
+        options.iReRolls = 0;
+        options.rows[0].resize(3);
+        options.rows[1].resize(3);
+        options.rows[1][0].skills = {{skill, 0.0f}};
+        return options;
     }
 
     void GiveBall(CActorCharacter* character) {
@@ -111,7 +123,7 @@ TEST_F(ActionOnTargetTest, ABlockNextToTheTargetMakesItWaitThenBothRest) {
 }
 
 // A turn-based order whose path does not end next to the target first moves
-// along it.
+// along it, then acts.
 TEST_F(ActionOnTargetTest, ATurnBasedOrderAwayFromItsTargetApproaches) {
     Build();
     CActorCharacter* a = Stand(0, 0, 5, 5);
@@ -124,21 +136,22 @@ TEST_F(ActionOnTargetTest, ATurnBasedOrderAwayFromItsTargetApproaches) {
     ASSERT_NE(order, nullptr);
     EXPECT_FALSE(order->IsLaunched()) << "nothing is chosen before it stands there";
     EXPECT_TRUE(order->IsNextToTarget()) << "the next Enter launches";
-    EXPECT_TRUE(KR::CStateCharacter::IsKindOfName(a->GetCurrentState(), "CStateCharacterMoveTT") ||
-                Log().Has("State not available: CStateCharacterMoveTT"))
+    EXPECT_TRUE(KR::CStateCharacter::IsKindOfName(a->GetCurrentState(), "CStateCharacterMoveTT"))
         << "the move is pushed over the order";
     EXPECT_FALSE(Sdk::IsKindOf<KR::CStateCharacterWaitAction>(b->GetCurrentState()));
+
+    // It walks the path at the shipped speeds, then blocks from its end.
+    a->m_fRunSpeed = CActorCharacter::ComputeRunSpeed(a->GetMovementAllowance(), 3.0f, 6.0f);
+    ASSERT_TRUE(Sees(a, "CStateCharacterBlockActionTT", 400));
+    EXPECT_EQ(a->GetCell(), Cell(5, 8));
+    EXPECT_EQ(a->GetSquaresMoved(), 3u);
+    EXPECT_TRUE(Sees(a, "CStateCharacterIdle"));
 }
 
 // A blocked ball carrier with DumpOff passes first: the blocker waits while
 // the carrier's side chooses the pass.
 TEST_F(ActionOnTargetTest, ABlockedCarrierWithDumpOffIsAskedToPassFirst) {
-    MatchWorld::SWorldOptions options;
-    options.iReRolls = 0;
-    options.rows[0].resize(3);
-    options.rows[1].resize(3);
-    options.rows[1][0].skills = {{KR::SKILL_DUMP_OFF, 0.0f}};
-    BuildWorld(options);
+    BuildWorld(TargetWithSkill(KR::SKILL_DUMP_OFF));
     CActorCharacter* a = Stand(0, 0, 5, 5);
     CActorCharacter* b = Stand(1, 0, 6, 5);
     GiveBall(b);
@@ -161,11 +174,7 @@ TEST_F(ActionOnTargetTest, ABlockedCarrierWithDumpOffIsAskedToPassFirst) {
 // A block against a FoulAppearance target is rolled once: a 2 or better lets
 // the block go on, a 1 costs the blocker its action.
 TEST_F(ActionOnTargetTest, FoulAppearanceIsRolledOnceBeforeTheBlock) {
-    MatchWorld::SWorldOptions options;
-    options.iReRolls = 0;
-    options.rows[0].resize(3);
-    options.rows[1].resize(3);
-    options.rows[1][0].skills = {{KR::SKILL_FOUL_APPEARANCE, 0.0f}};
+    MatchWorld::SWorldOptions options = TargetWithSkill(KR::SKILL_FOUL_APPEARANCE);
     bool sawFail = false, sawPass = false;
     for (uint32_t seed = 1; seed <= 40 && !(sawFail && sawPass); ++seed) {
         options.uSeed = seed;
@@ -202,9 +211,7 @@ TEST_F(ActionOnTargetTest, FoulAppearanceIsRolledOnceBeforeTheBlock) {
 // Real time: a block is refused while either engagement clock is not past
 // the minimum; a busy character keeps one pending order.
 TEST_F(ActionOnTargetTest, RealTimeBlocksWaitForTheEngagementClockAndQueueOnce) {
-    MatchWorld::SWorldOptions options;
-    options.bRealTime = true;
-    BuildWorld(options);
+    Build(true);
     CActorCharacter* a = Stand(0, 0, 5, 5);
     CActorCharacter* b = Stand(1, 0, 6, 5);
     CActorCharacter* c = Stand(1, 1, 4, 5);
@@ -263,9 +270,7 @@ TEST_F(ActionOnTargetTest, ABewitchedCharacterBlocksATeamMate) {
 // order and, since the match lets orders break moves, stops the move where
 // the character stands; the order runs once the move has ended.
 TEST_F(ActionOnTargetTest, ARealTimeOrderBreaksARunningMove) {
-    MatchWorld::SWorldOptions options;
-    options.bRealTime = true;
-    BuildWorld(options);
+    Build(true);
     ASSERT_TRUE(Match().GetWorldTuning().bCanBreakMove);
     CActorCharacter* a = Stand(0, 0, 5, 5);
     CActorCharacter* b = Stand(1, 0, 9, 9);
@@ -283,6 +288,46 @@ TEST_F(ActionOnTargetTest, ARealTimeOrderBreaksARunningMove) {
     EXPECT_EQ(a->GetActionTarget(), b);
     ASSERT_NE(Order(a), nullptr);
     EXPECT_TRUE(KR::CStateCharacter::IsKindOfName(a->GetCurrentState(), "CStateCharacterMoveRT")) << "the approach";
+}
+
+// Real time: a moving target is stopped where it stands, locked for the
+// action and keeps its destination as its follow-up; the block waits for
+// the target's move to end, and afterwards the target is free again.
+TEST_F(ActionOnTargetTest, AMovingTargetIsStoppedAndTheBlockWaitsForIt) {
+    Build(true);
+    CActorCharacter* a = Stand(0, 0, 5, 5);
+    CActorCharacter* b = Stand(1, 0, 6, 5);
+    b->MoveToCell(Cell(12, 5));
+    ASSERT_TRUE(KR::CStateCharacter::IsKindOfName(b->GetCurrentState(), "CStateCharacterMoveRT"));
+    b->GetStatus()->m_bBusy = false;  // as a move under way leaves it
+    for (CActorCharacter* character : {a, b}) character->SetEngagementClock(character->GetMinTackleEngageTime() + 1);
+    ASSERT_TRUE(a->LaunchActionOnTarget(b, KR::ACTION_BLOCK, nullptr));
+    auto* order = Order(a);
+    ASSERT_NE(order, nullptr);
+    EXPECT_TRUE(order->IsLaunched());
+    EXPECT_TRUE(order->IsWaitingTargetMove());
+    EXPECT_TRUE(b->IsActionLocked());
+    EXPECT_EQ(b->GetDestinationCell(), b->GetCell()) << "stopped where it stands";
+    EXPECT_EQ(b->m_pFollowUpCell, Cell(12, 5)) << "its destination is kept as its follow-up";
+    EXPECT_TRUE(Sees(a, "CStateCharacterBlockActionRT"));
+    EXPECT_FALSE(order->IsWaitingTargetMove());
+    EXPECT_TRUE(Sees(a, "CStateCharacterIdle"));
+    EXPECT_FALSE(b->IsActionLocked()) << "the target is let go";
+}
+
+// A knocked-down character given an order on a target stands up first, then
+// blocks.
+TEST_F(ActionOnTargetTest, AKnockedDownBlockerStandsUpFirst) {
+    Build();
+    CActorCharacter* a = Stand(0, 0, 5, 5);
+    CActorCharacter* b = Stand(1, 0, 6, 5);
+    a->GetStatus()->SetStatus(KR::STATUS_KNOCKED_DOWN);
+    ASSERT_TRUE(a->ChangeStateIdle());
+    ASSERT_TRUE(Sees(a, "CStateCharacterKnockedDownTT"));
+    ASSERT_TRUE(a->LaunchActionOnTarget(b, KR::ACTION_BLOCK, nullptr));
+    EXPECT_TRUE(Sees(a, "CStateCharacterStandingUp")) << "it stands up before acting";
+    EXPECT_TRUE(Sees(a, "CStateCharacterBlockActionTT", 200));
+    EXPECT_EQ(a->GetStatus()->GetStatus(), KR::STATUS_OK);
 }
 
 } // namespace

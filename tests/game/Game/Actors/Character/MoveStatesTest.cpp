@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Game/Actors/Character/DiceLinks.h"
 #include "game/Game/Actors/Character/StateCharacterMove.h"
 #include "game/Game/Actors/Character/StateCharacterTackle.h"
 #include "game/Game/Actors/Character/StateCharacterThrowDice.h"
@@ -226,6 +227,35 @@ TEST_F(MoveStatesTest, ADodgingMoverIsCheckedOnEveryCellItLeavesBesideTheTackler
     EXPECT_TRUE(Is<KR::CStateCharacterIdle>(opponent)) << "the tackle has ended";
     EXPECT_EQ(opponent->GetActionTarget(), nullptr);
     EXPECT_FALSE(opponent->GetStatus()->m_bBusy);
+}
+
+TEST_F(MoveStatesTest, ADodgeIntoACellNoOpponentTouchesNeedsFourPlus) {
+    Build();
+    ForceHooks({{KR::Scenario::HOOK_FORCING_DODGE, 1}});
+    KR::CActorCharacter* mover = Stand(0, 0, 7, 10);
+    Stand(1, 0, 8, 11);
+    // Checked on (7, 11) beside the opponent; (6, 12) is out of its reach.
+    StartMove(mover, {{7, 11}, {6, 12}, {6, 13}});
+    ASSERT_TRUE(RunUntil([&] { return !Holds<KR::CStateCharacterMove>(mover) && Settled(mover); }, 800));
+    EXPECT_EQ(RollRequirements(), std::vector<std::string>{"4"});
+    EXPECT_EQ(mover->GetCell(), Cell(6, 13));
+}
+
+TEST_F(MoveStatesTest, AMovingDodgerCountsTheZonesOfTheCellItMovesInto) {
+    Build();
+    KR::CActorCharacter* mover = Stand(0, 0, 7, 11);
+    KR::CActorCharacter* tackler = Stand(1, 0, 8, 12);
+    mover->SetNextPathCell(Cell(7, 12));
+    mover->SetDestinationCell(Cell(7, 20));
+    mover->m_bMarkedAsMoving = true;
+    EXPECT_EQ(KR::CDiceLinks::GetDestinationCell(mover), Cell(7, 12)) << "the next cell of the path";
+    float zones = 0.0f, skills = 0.0f;
+    mover->GetDodgeModifiers(tackler, 0, nullptr, &zones, &skills);
+    EXPECT_LT(zones, 0.0f) << "the tackler's zone lies on (7, 12)";
+    mover->m_bMarkedAsMoving = false;
+    EXPECT_EQ(KR::CDiceLinks::GetDestinationCell(mover), Cell(7, 20)) << "not moving: the destination cell";
+    mover->GetDodgeModifiers(tackler, 0, nullptr, &zones, &skills);
+    EXPECT_FLOAT_EQ(zones, 0.0f);
 }
 
 TEST_F(MoveStatesTest, ForcedDodgeFailureStopsTheMoverInTheCellItWasMovingInto) {
