@@ -446,6 +446,7 @@ public:
     void ApplyCasualty(int casualtyIndex);
     void ApplyCrowdInjury(float value);
     void CommitPendingInjury();
+    // Places the character at its spot of its team zone (off the pitch).
     void PlaceAtZoneSpot();
     bool IsAtMoveOutPoint() const;
     bool CanGazeNow() const;

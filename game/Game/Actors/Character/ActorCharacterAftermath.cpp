@@ -1,6 +1,7 @@
 // Injuries, the crowd, healing and the questions' tests of the character.
 
 #include "game/Game/Actors/Character/ActorCharacter.h"
+#include "game/Game/Actors/Character/StateCharacterOutOfField.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
 #include "game/Game/Match/CharacterStatus.h"
 
@@ -61,7 +62,7 @@ void CActorCharacter::CommitPendingInjury() {
 
 void CActorCharacter::ApplyCasualty(int /*casualtyIndex*/) {}
 void CActorCharacter::ApplyCrowdInjury(float /*value*/) {}
-void CActorCharacter::PlaceAtZoneSpot() {}
+void CActorCharacter::PlaceAtZoneSpot() { KR::PlaceAtZoneSpot(*this); }
 bool CActorCharacter::IsAtMoveOutPoint() const { return false; }
 bool CActorCharacter::CanGazeNow() const { return false; }
 bool CActorCharacter::CanUseSkill80Now() const { return false; }
