@@ -448,6 +448,9 @@ public:
     void CommitPendingInjury();
     // Places the character at its spot of its team zone (off the pitch).
     void PlaceAtZoneSpot();
+    // On the crowd spot a character pushed off the pitch runs to (its 2D
+    // position within 0.001 of m_afMoveOutPoint; false without a position
+    // object).
     bool IsAtMoveOutPoint() const;
     bool CanGazeNow() const;
     bool CanUseSkill80Now() const;
@@ -526,6 +529,9 @@ public:
     bool PostChangeStateTeleportVampireDidntFeed(bool deferred = false);
     bool PostChangeStateTeleportHealedOnField(bool deferred = false);
     // (the teleports' other character operations)
+    // A character pushed over the touch line walks to its crowd spot and
+    // takes the crowd's injury roll (queued change; StateCharacterMoveOutOfField.cpp).
+    bool PostChangeStateMoveOutOfField(bool deferred = false);
 
     // ========================================================================
     // State machine side: state entry, orders, the idle state's operations.
@@ -873,6 +879,8 @@ public:
     // The look-at point used when no look-at cell is set (walk-outs).
     bool m_bHasLookAtPoint = false;
     float m_afLookAtPoint[2] = {0.0f, 0.0f};
+    // The crowd spot a character pushed off the pitch runs to (set by the push).
+    float m_afMoveOutPoint[2] = {0.0f, 0.0f};
     std::unique_ptr<CPathFinderCharacter> m_pPathFinder;
     bool m_bPathSearchRequested = false;
     bool m_bPathSearchRunning = false;

@@ -61,9 +61,18 @@ void CActorCharacter::CommitPendingInjury() {
 }
 
 void CActorCharacter::ApplyCasualty(int /*casualtyIndex*/) {}
-void CActorCharacter::ApplyCrowdInjury(float /*value*/) {}
+void CActorCharacter::ApplyCrowdInjury(float value) { ApplyCrowdInjuryTo(*this, value); }
 void CActorCharacter::PlaceAtZoneSpot() { KR::PlaceAtZoneSpot(*this); }
-bool CActorCharacter::IsAtMoveOutPoint() const { return false; }
+
+bool CActorCharacter::IsAtMoveOutPoint() const {
+    if (m_pInterpolated == nullptr) return false;
+    float x = 0.0f, y = 0.0f;
+    GetPosition2D(x, y);
+    const float dx = m_afMoveOutPoint[0] - x;
+    const float dy = m_afMoveOutPoint[1] - y;
+    return dx * dx + dy * dy < 1e-6f;
+}
+
 bool CActorCharacter::CanGazeNow() const { return false; }
 bool CActorCharacter::CanUseSkill80Now() const { return false; }
 void CActorCharacter::CollectGazeTargets(std::vector<CActorCharacter*>& out) const { out.clear(); }

@@ -3,6 +3,9 @@
 // decides its status and its team zone.
 
 #include <cstdint>
+#include <memory>
+
+#include "game/Game/Actors/Character/StateCharacterOrders.h"
 
 namespace KR {
 
@@ -18,6 +21,37 @@ struct SCrowdInjuryOutcome {
     int32_t iPendingKind = -1;
     bool bCountedAtOnce = false;
     bool bSkillUsed = false;
+};
+
+class CCell;
+struct CRollRequest;
+
+// A character pushed over the touch line: it runs to its crowd spot (the
+// character's m_afMoveOutPoint), takes the crowd's injury throw there, and
+// once the throw comes back the crowd's injury decides its status and zone,
+// its team is asked for a turnover and the state pops; the idle state below
+// then sends it to its zone.
+class CStateCharacterMoveOutOfField : public CStateCharacterShadowable {
+    SDK_DECLARE_CLASS(CStateCharacterMoveOutOfField)
+public:
+    CStateCharacterMoveOutOfField();
+    ~CStateCharacterMoveOutOfField() override;
+
+    bool OnInit() override;
+    bool Release() override;
+    void Enter(Sdk::CState* previous) override;
+    void Exit(Sdk::CState* next) override;
+    bool Update(int32_t dt) override;
+    // Fails without a position object while the spot is not reached.
+    bool Step(int32_t dt) override;
+
+    CCell* GetLeftCell() const { return m_pLeftCell; }
+    // The crowd roll: -1 none, 0 to be thrown, else the raw die taken.
+    const CRollRequest* GetCrowdRoll() const { return m_pCrowdRoll.get(); }
+
+private:
+    CCell* m_pLeftCell = nullptr;
+    std::unique_ptr<CRollRequest> m_pCrowdRoll;
 };
 
 // Puts the character on its spot of its zone: off the pitch its cell link
