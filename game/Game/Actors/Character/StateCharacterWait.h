@@ -92,8 +92,24 @@ private:
     int32_t m_iElapsed = 0;
 };
 
+// The real-time heal wait (StateCharacterWaitHealRT.cpp): announced once to
+// the game actor, it waits for a heal decision from the HUD or the computer
+// until "WaitHealDuration" has run out (at once on a touchdown).
 class CStateCharacterWaitHealRT : public CStateCharacterWaitHeal {
     SDK_DECLARE_CLASS(CStateCharacterWaitHealRT)
+public:
+    bool OnInit() override;
+    void Enter(Sdk::CState* previous) override;
+    bool Update(int32_t dt) override;
+    bool Step(int32_t dt) override;
+    int32_t GetElapsed() const { return m_iElapsed; }
+    int32_t GetLimit() const { return m_iLimit; }
+    bool IsAnnounced() const { return m_bAnnounced; }
+
+private:
+    int32_t m_iElapsed = 0;
+    int32_t m_iLimit = 0;
+    bool m_bAnnounced = false;
 };
 
 // A character whose regeneration failed waits while its team decides on
