@@ -31,6 +31,11 @@
 #include "game/Net/NetEvent.h"
 #include "game/Net/NetGameDescription.h"
 #include "game/Net/NetVersion.h"
+#include "game/Game/Actors/Character/StateCharacterBallChain.h"
+#include "game/Game/Actors/Character/StateCharacterChoices.h"
+#include "game/Game/Actors/Character/StateCharacterFoul.h"
+#include "game/Game/Actors/Character/StateCharacterPush.h"
+#include "game/Game/Actors/Character/StateCharacterTraits.h"
 
 namespace KR {
 

@@ -14,6 +14,9 @@
 #include "game/Net/NetEvent.h"
 #include "game/Net/NetVersion.h"
 #include "tests/game/Net/NetTestMatch.h"
+#include "game/Game/Actors/Character/StateCharacterBallChain.h"
+#include "game/Game/Actors/Character/StateCharacterChoices.h"
+#include "game/Game/Actors/Character/StateCharacterFoul.h"
 
 namespace {
 

@@ -534,6 +534,60 @@ public:
     bool PostChangeStateMoveOutOfField(bool deferred = false);
 
     // ========================================================================
+    // Blocks, fouls and skill contests: entry operations and the character
+    // operations of each area, one block per area (defined with its states)
+    // ========================================================================
+    // ---- block action and its aftermath (StateCharacterBlock*.cpp)
+
+    // ---- block dice, push destination and follow-up (StateCharacterPush.cpp)
+    bool PushStateThrowDiceBlock();
+    bool PushStateChoosePushDestination();
+    bool PushStateChooseIfFollow();
+
+    // ---- fouls, the real-time fight, multiple block (StateCharacterFoul.cpp)
+    bool PushStateFightAction();
+    bool PostPushStateFightAction(bool deferred = false);
+
+    // ---- optional-skill choices (StateCharacterChoices.cpp)
+    bool PushStateChooseUseShadowing();
+    bool PushStateChooseUseTentacles();
+    bool PushStateChooseUseStab();
+    bool PushStateChooseUseJuggernaut();
+    bool PushStateChooseUseWrestle();
+
+    // ---- skill and trait dice kinds (StateCharacterThrowDiceSkills.cpp)
+    bool PushStateThrowDiceFoulAppearance();
+    bool PushStateThrowDiceAnimosity();
+    bool PushStateThrowDiceRezavLust();
+    bool PushStateThrowDiceBoneHead();
+    bool PushStateThrowDiceTakeRoot();
+    bool PushStateThrowDiceReallyStupid();
+    bool PushStateThrowDiceWildAnimal();
+    bool PushStateThrowDiceIsHungry();
+    bool PushStateThrowDiceTryToEat();
+    bool PushStateThrowDiceChainsaw();
+    bool PushStateThrowDiceDauntless();
+    bool PushStateThrowDiceHypnoticGaze();
+    bool PushStateThrowDiceShadowing();
+    bool PushStateThrowDiceTentacles();
+
+    // ---- traits, blood lust, gaze and the contests (StateCharacterTraits.cpp)
+    bool PushStateSkillsLostControl();
+    bool PushStateAnimosity();
+    bool PushStateRezavLust();
+    bool ChangeStateRezavLust();
+    bool PushStateBiteCharacter();
+    bool PushStateUseTentacles();
+    bool PushStateShadowing();
+
+    // ---- ball and chain, piling on (StateCharacterBallChain.cpp)
+    bool PushStateMoveBallnChainRT();
+    bool PushStatePushWithBallAndChains();
+
+    // ---- sound cues (ActorCharacterSound.cpp)
+
+
+    // ========================================================================
     // State machine side: state entry, orders, the idle state's operations.
     // ========================================================================
 
@@ -904,6 +958,22 @@ private:
     // ---- fields of the move states' character operations
 
     // ---- fields of the action-on-target operations
+
+    // ---- fields of the block action's operations
+
+    // ---- fields of the block dice and push operations
+
+    // ---- fields of the fouls' and fight operations
+
+    // ---- fields of the optional-skill choices' operations
+
+    // ---- fields of the skill and trait dice operations
+
+    // ---- fields of the traits' and contests' operations
+
+    // ---- fields of the ball-and-chain and piling-on operations
+
+    // ---- fields of the sound cues
 
     // ---- fields of the waiting states' and teleports' operations
 

@@ -19,6 +19,7 @@
 #include "game/Game/Match/MatchRulesMessages.h"
 #include "game/Game/Match/RulesVersion.h"
 #include "game/Game/Match/Skills.h"
+#include "game/Game/Actors/Character/StateCharacterChoices.h"
 
 namespace KR {
 

@@ -150,31 +150,6 @@ private:
     bool m_bPassBlockEnded = false;
 };
 
-class CStateCharacterPilingOn : public CStateCharacter {
-    SDK_DECLARE_CLASS(CStateCharacterPilingOn)
-};
-
-class CStateCharacterPilingOnTT : public CStateCharacterPilingOn {
-    SDK_DECLARE_CLASS(CStateCharacterPilingOnTT)
-public:
-    void Answer(uint8_t use) { SetAnswer(use); }
-};
-
-class CStateCharacterChooseUseDivingTackle : public CStateCharacter {
-    SDK_DECLARE_CLASS(CStateCharacterChooseUseDivingTackle)
-public:
-    void Answer(uint8_t use) { SetAnswer(use); }
-    // The dodge roll asks this diver (answer 1: it dives).
-    void SetCandidate(CActorCharacter* diver) { m_pCandidate = diver; }
-    CActorCharacter* GetCandidate() const { return m_pCandidate; }
-    // The diver may dive on the dodger: an opponent that stands and can use
-    // DivingTackle (34).
-    static bool IsEligible(const CActorCharacter* diver, const CActorCharacter* dodger);
-
-private:
-    CActorCharacter* m_pCandidate = nullptr;
-};
-
 // A blitzer that may not block after its blood-lust roll: its player team is
 // asked whether the blitz becomes a plain move; the answer command calls
 // Answer, which pops the choice and this state (the order below resumes with
@@ -198,39 +173,10 @@ public:
     void Answer(uint8_t value);
 };
 
-class CStateCharacterChooseUseSecondMultiBlock : public CStateCharacterChooseAndPop {
-    SDK_DECLARE_CLASS(CStateCharacterChooseUseSecondMultiBlock)
-};
-
-class CStateCharacterChooseUseJuggernaut : public CStateCharacterChooseAndPop {
-    SDK_DECLARE_CLASS(CStateCharacterChooseUseJuggernaut)
-};
-
-class CStateCharacterChoosePushDestination : public CStateCharacter {
-    SDK_DECLARE_CLASS(CStateCharacterChoosePushDestination)
-public:
-    void ChooseDestination(CCell* cell, uint8_t slot, uint8_t noCell) {
-        m_pCell = cell;
-        m_uNoCell = noCell;
-        SetAnswer(slot);
-    }
-    CCell* GetChosenCell() const { return m_pCell; }
-    uint8_t GetNoCell() const { return m_uNoCell; }
-
-private:
-    CCell* m_pCell = nullptr;
-    uint8_t m_uNoCell = 0;
-};
-
-class CStateCharacterRezavLust : public CStateCharacter {
-    SDK_DECLARE_CLASS(CStateCharacterRezavLust)
-public:
-    void ChooseVictim(CActorCharacter* victim) { m_pChosen = victim; SetAnswer(1); }
-    CActorCharacter* GetChosen() const { return m_pChosen; }
-
-private:
-    CActorCharacter* m_pChosen = nullptr;
-};
+// The states of blocks, fouls and skill contests are declared by area:
+// StateCharacterBlock.h, StateCharacterPush.h, StateCharacterFoul.h,
+// StateCharacterChoices.h, StateCharacterThrowDiceSkills.h,
+// StateCharacterTraits.h, StateCharacterBallChain.h.
 
 // A passer or hand-off giver whose animosity roll failed waits while its
 // team picks another receiver (command 95). StateCharacterWait.cpp.

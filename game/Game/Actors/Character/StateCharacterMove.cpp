@@ -26,6 +26,10 @@
 #include "game/Game/Match/Skills.h"
 #include "game/Game/Scenario/Hooks.h"
 #include "game/Gfx/InterpolatedObject.h"
+#include "game/Game/Actors/Character/StateCharacterBallChain.h"
+#include "game/Game/Actors/Character/StateCharacterBlock.h"
+#include "game/Game/Actors/Character/StateCharacterFoul.h"
+#include "game/Game/Actors/Character/StateCharacterTraits.h"
 
 namespace KR {
 

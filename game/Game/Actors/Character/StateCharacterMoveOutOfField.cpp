@@ -9,6 +9,7 @@
 #include "game/Game/Actors/Character/StateMsgCharacter.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
 #include "game/Game/Match/CharacterStatus.h"
+#include "game/Game/Actors/Character/StateCharacterBlock.h"
 
 namespace KR {
 

@@ -8,7 +8,12 @@
 #include <initializer_list>
 
 #include "game/Game/Actors/Character/DiceLinks.h"
+#include "game/Game/Actors/Character/StateCharacterBallChain.h"
+#include "game/Game/Actors/Character/StateCharacterBlock.h"
+#include "game/Game/Actors/Character/StateCharacterFoul.h"
 #include "game/Game/Actors/Character/StateCharacterLying.h"
+#include "game/Game/Actors/Character/StateCharacterThrowDiceSkills.h"
+#include "game/Game/Actors/Character/StateCharacterTraits.h"
 #include "game/Game/Actors/Character/StateCharacterThrowDice.h"
 #include "game/Game/Actors/Character/StateCharacterWait.h"
 #include "game/Game/Actors/Character/StateMsgCharacter.h"
@@ -41,27 +46,9 @@ SDK_IMPLEMENT_CLASS(KR::CStateCharacterActionOnTargetRT, "CStateCharacterActionO
                     &KR::CStateCharacterActionOnTarget::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterPendingAction, "CStateCharacterPendingAction",
                     &KR::CStateCharacter::GetClassDesc())
-SDK_IMPLEMENT_CLASS(KR::CStateCharacterShadowable, "CStateCharacterShadowable",
-                    &KR::CStateCharacterPendingAction::GetClassDesc())
-
 #define KR_IMPLEMENT_PENDING_ACTION_STATE(Class, Base) SDK_IMPLEMENT_CLASS(KR::Class, #Class, &KR::Base::GetClassDesc())
-KR_IMPLEMENT_PENDING_ACTION_STATE(CStateCharacterBlockAction, CStateCharacterShadowable)
-KR_IMPLEMENT_PENDING_ACTION_STATE(CStateCharacterBlockActionTT, CStateCharacterBlockAction)
-KR_IMPLEMENT_PENDING_ACTION_STATE(CStateCharacterBlockActionRT, CStateCharacterBlockAction)
-KR_IMPLEMENT_PENDING_ACTION_STATE(CStateCharacterFoulsAction, CStateCharacterPendingAction)
-KR_IMPLEMENT_PENDING_ACTION_STATE(CStateCharacterFoulsActionTT, CStateCharacterFoulsAction)
-KR_IMPLEMENT_PENDING_ACTION_STATE(CStateCharacterFoulsActionRT, CStateCharacterFoulsAction)
-KR_IMPLEMENT_PENDING_ACTION_STATE(CStateCharacterFightAction, CStateCharacterPendingAction)
 KR_IMPLEMENT_PENDING_ACTION_STATE(CStateCharacterPickCharacter, CStateCharacterPendingAction)
 KR_IMPLEMENT_PENDING_ACTION_STATE(CStateCharacterHandOff, CStateCharacterPendingAction)
-KR_IMPLEMENT_PENDING_ACTION_STATE(CStateCharacterPushWithBallAndChains, CStateCharacterShadowable)
-KR_IMPLEMENT_PENDING_ACTION_STATE(CStateCharacterHypnoticGaze, CStateCharacterPendingAction)
-KR_IMPLEMENT_PENDING_ACTION_STATE(CStateCharacterMoveBallnChainRT, CStateCharacterPendingAction)
-KR_IMPLEMENT_PENDING_ACTION_STATE(CStateCharacterSkillsLostControl, CStateCharacterPendingAction)
-SDK_IMPLEMENT_CLASS(KR::CStateCharacterChooseUseMultiBlock, "CStateCharacterChooseUseMultiBlock",
-                    &KR::CStateCharacter::GetClassDesc())
-SDK_IMPLEMENT_CLASS(KR::CStateCharacterThrowDiceFoulAppearance, "CStateCharacterThrowDiceFoulAppearance",
-                    &KR::CStateCharacterThrowDiceMovement::GetClassDesc())
 #undef KR_IMPLEMENT_PENDING_ACTION_STATE
 
 // ---------------------------------------------------------------- orders
@@ -1193,11 +1180,6 @@ bool CActorCharacter::ResumeFollowUp(const Sdk::CState* previous) {
     return true;
 }
 
-bool CActorCharacter::PushStateChooseUseMultiBlock() { return PushStateTo<CStateCharacterChooseUseMultiBlock>(); }
-bool CActorCharacter::PushStateChooseUseSecondMultiBlock() {
-    return PushStateTo<CStateCharacterChooseUseSecondMultiBlock>();
-}
-
 // ---------------------------------------------------------------- least action states
 
 void CStateCharacterPendingAction::Enter(Sdk::CState* previous) {
@@ -1219,19 +1201,6 @@ void CStateCharacterPendingAction::Enter(Sdk::CState* previous) {
     if (Sdk::IsKindOf<CStateCharacterActionOnTarget>(owner->GetState(1)) ||
         Sdk::IsKindOf<CStateCharacterActionOnMove>(owner->GetState(1)))
         owner->PostPopState(owner->GetState(1));
-}
-
-void CStateCharacterChooseUseMultiBlock::Enter(Sdk::CState* previous) {
-    CStateCharacter::Enter(previous);
-    if (Sdk::CStateMachine* owner = GetOwner()) owner->PostPopState(this);
-}
-
-// ---------------------------------------------------------------- FoulAppearance roll
-
-void CStateCharacterThrowDiceFoulAppearance::GetRollName(std::string& out) { out = CDiceLinks::GetText(102539); }
-float CStateCharacterThrowDiceFoulAppearance::GetRequiredValue() { return 2.0f * GetFaceUnit(); }
-bool CStateCharacterThrowDiceFoulAppearance::IsSuccess(int index) {
-    return GetDieValue(index, false) >= GetRequiredValue();
 }
 
 } // namespace KR

@@ -162,55 +162,12 @@ public:
     void Enter(Sdk::CState* previous) override;
 };
 
-// The states that leave a cell and may be shadowed.
-class CStateCharacterShadowable : public CStateCharacterPendingAction {
-    SDK_DECLARE_CLASS(CStateCharacterShadowable)
-};
-
 #define KR_DECLARE_PENDING_ACTION_STATE(Class, Base) \
     class Class : public Base {                      \
         SDK_DECLARE_CLASS(Class)                     \
     };
 
-KR_DECLARE_PENDING_ACTION_STATE(CStateCharacterBlockAction, CStateCharacterShadowable)
-KR_DECLARE_PENDING_ACTION_STATE(CStateCharacterBlockActionTT, CStateCharacterBlockAction)
-KR_DECLARE_PENDING_ACTION_STATE(CStateCharacterBlockActionRT, CStateCharacterBlockAction)
-KR_DECLARE_PENDING_ACTION_STATE(CStateCharacterFoulsAction, CStateCharacterPendingAction)
-KR_DECLARE_PENDING_ACTION_STATE(CStateCharacterFoulsActionTT, CStateCharacterFoulsAction)
-KR_DECLARE_PENDING_ACTION_STATE(CStateCharacterFoulsActionRT, CStateCharacterFoulsAction)
-KR_DECLARE_PENDING_ACTION_STATE(CStateCharacterFightAction, CStateCharacterPendingAction)
 KR_DECLARE_PENDING_ACTION_STATE(CStateCharacterPickCharacter, CStateCharacterPendingAction)
 KR_DECLARE_PENDING_ACTION_STATE(CStateCharacterHandOff, CStateCharacterPendingAction)
-KR_DECLARE_PENDING_ACTION_STATE(CStateCharacterPushWithBallAndChains, CStateCharacterShadowable)
-KR_DECLARE_PENDING_ACTION_STATE(CStateCharacterHypnoticGaze, CStateCharacterPendingAction)
-KR_DECLARE_PENDING_ACTION_STATE(CStateCharacterMoveBallnChainRT, CStateCharacterPendingAction)
-KR_DECLARE_PENDING_ACTION_STATE(CStateCharacterSkillsLostControl, CStateCharacterPendingAction)
-
-// The MultipleBlock choice of an order (least form until the choices of the
-// real-time fight land): it pops itself at once without a second target, so
-// that the order goes on as a single block.
-class CStateCharacterChooseUseMultiBlock : public CStateCharacter {
-    SDK_DECLARE_CLASS(CStateCharacterChooseUseMultiBlock)
-public:
-    void Enter(Sdk::CState* previous) override;
-    // The second target chosen (null: none).
-    CActorCharacter* GetChosen() const { return m_pChosen; }
-    void Choose(CActorCharacter* second) { m_pChosen = second; }
-
-private:
-    CActorCharacter* m_pChosen = nullptr;
-};
-
-// The FoulAppearance roll of a blocker against a target with the skill: one
-// die, a 2 or better; nothing modifies it.
-class CStateCharacterThrowDiceFoulAppearance : public CStateCharacterThrowDiceMovement {
-    SDK_DECLARE_CLASS(CStateCharacterThrowDiceFoulAppearance)
-public:
-    void GetRollName(std::string& out) override;
-    int GetDiceKind() override { return 4; }
-    float GetRequiredValue() override;
-    bool IsSuccess(int index) override;
-    EDiceKind GetKind() const override { return DICE_FOULAPPEARANCE; }
-};
 
 } // namespace KR

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "game/Game/Actors/Character/StateCharacterOrders.h"
+#include "game/Game/Actors/Character/StateCharacterBlock.h"
 
 namespace KR {
 

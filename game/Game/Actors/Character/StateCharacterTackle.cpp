@@ -7,6 +7,7 @@
 #include "game/Game/Actors/Team/ActorTeam.h"
 #include "game/Game/Match/CharacterStatus.h"
 #include "game/Game/Match/RulesVersion.h"
+#include "game/Game/Actors/Character/StateCharacterChoices.h"
 
 namespace KR {
 

@@ -9,6 +9,9 @@
 #include "game/Game/Match/CharacteristicScales.h"
 #include "game/Game/Match/RulesVersion.h"
 #include "game/Game/Scenario/Hooks.h"
+#include "game/Game/Actors/Character/StateCharacterBallChain.h"
+#include "game/Game/Actors/Character/StateCharacterBlock.h"
+#include "game/Game/Actors/Character/StateCharacterFoul.h"
 
 namespace KR {
 

@@ -12,6 +12,7 @@
 #include "game/Game/Match/CharacterStatus.h"
 #include "game/Game/Match/RulesVersion.h"
 #include "game/Game/Scenario/Hooks.h"
+#include "game/Game/Actors/Character/StateCharacterChoices.h"
 
 namespace KR {
 

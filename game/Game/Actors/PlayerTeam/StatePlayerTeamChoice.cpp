@@ -16,6 +16,9 @@
 #include "game/Game/Match/Cell.h"
 #include "game/Game/Match/CharacterStatus.h"
 #include "game/Net/NetCommandManager.h"
+#include "game/Game/Actors/Character/StateCharacterBallChain.h"
+#include "game/Game/Actors/Character/StateCharacterPush.h"
+#include "game/Game/Actors/Character/StateCharacterTraits.h"
 
 namespace KR {
 

@@ -8,6 +8,8 @@
 #include "game/Game/Actors/Character/StateCharacterLying.h"
 #include "game/Game/Actors/Character/StateCharacterOrders.h"
 #include "tests/game/Game/Actors/MatchWorldFixture.h"
+#include "game/Game/Actors/Character/StateCharacterBlock.h"
+#include "game/Game/Actors/Character/StateCharacterFoul.h"
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include "game/Game/Actors/Character/StateCharacter.h"
 #include "game/Net/NetCommandManager.h"
 #include "tests/game/Net/NetTestMatch.h"
+#include "game/Game/Actors/Character/StateCharacterChoices.h"
+#include "game/Game/Actors/Character/StateCharacterFoul.h"
 
 namespace {
 
