@@ -136,6 +136,23 @@ uint8_t CStateCharacterThrowDiceSkillKind::GetHighestDieIndex(bool modified) {
     return static_cast<uint8_t>(best);
 }
 
+uint8_t CStateCharacterThrowDiceSkillKind::GetHighestContestIndex(ContestValue value) {
+    if (m_pSubject == nullptr) return 0;
+    size_t best = 0;
+    for (size_t i = 1; i < m_vDice.size(); ++i)
+        if ((m_pSubject->*value)(m_vDice[i]) > (m_pSubject->*value)(m_vDice[best])) best = i;
+    return static_cast<uint8_t>(best);
+}
+
+bool CStateCharacterThrowDiceSkillKind::IsContestSuccess(int index, ContestValue value) {
+    const float die = GetDieValue(index, false);
+    if (!IsRulesAbove_1_0_1_7()) return ConvertValueByKind(4, die) == 6;
+    if (m_pSubject == nullptr) return false;
+    const int result = (m_pSubject->*value)(die);
+    if (IsRulesVersionAbove(1, 1, 3, 3)) return result >= ConvertValueByKind(4, GetRequiredValue());
+    return result > 5;
+}
+
 std::string CStateCharacterThrowDiceSkillKind::GetSubjectSkillName(int32_t skill) const {
     std::string name;
     if (m_pSubject != nullptr && m_pSubject->GetSkills() != nullptr) m_pSubject->GetSkills()->GetSkillName(skill, name);
@@ -304,20 +321,11 @@ float CStateCharacterThrowDiceShadowing::GetRequiredValue() {
 }
 
 uint8_t CStateCharacterThrowDiceShadowing::GetResultDieIndex() {
-    if (m_pSubject == nullptr) return 0;
-    size_t best = 0;
-    for (size_t i = 1; i < m_vDice.size(); ++i)
-        if (m_pSubject->GetShadowingValue(m_vDice[i]) > m_pSubject->GetShadowingValue(m_vDice[best])) best = i;
-    return static_cast<uint8_t>(best);
+    return GetHighestContestIndex(&CActorCharacter::GetShadowingValue);
 }
 
 bool CStateCharacterThrowDiceShadowing::IsSuccess(int index) {
-    const float value = GetDieValue(index, false);
-    if (!IsRulesAbove_1_0_1_7()) return ConvertValueByKind(4, value) == 6;
-    if (m_pSubject == nullptr) return false;
-    const int shadowing = m_pSubject->GetShadowingValue(value);
-    if (IsRulesVersionAbove(1, 1, 3, 3)) return shadowing >= ConvertValueByKind(4, GetRequiredValue());
-    return shadowing > 5;
+    return IsContestSuccess(index, &CActorCharacter::GetShadowingValue);
 }
 
 void CStateCharacterThrowDiceShadowing::Throw() {
@@ -365,20 +373,11 @@ float CStateCharacterThrowDiceTentacles::GetRequiredValue() {
 }
 
 uint8_t CStateCharacterThrowDiceTentacles::GetResultDieIndex() {
-    if (m_pSubject == nullptr) return 0;
-    size_t best = 0;
-    for (size_t i = 1; i < m_vDice.size(); ++i)
-        if (m_pSubject->GetTentaclesValue(m_vDice[i]) > m_pSubject->GetTentaclesValue(m_vDice[best])) best = i;
-    return static_cast<uint8_t>(best);
+    return GetHighestContestIndex(&CActorCharacter::GetTentaclesValue);
 }
 
 bool CStateCharacterThrowDiceTentacles::IsSuccess(int index) {
-    const float value = GetDieValue(index, false);
-    if (!IsRulesAbove_1_0_1_7()) return ConvertValueByKind(4, value) == 6;
-    if (m_pSubject == nullptr) return false;
-    const int tentacles = m_pSubject->GetTentaclesValue(value);
-    if (IsRulesVersionAbove(1, 1, 3, 3)) return tentacles >= ConvertValueByKind(4, GetRequiredValue());
-    return tentacles > 5;
+    return IsContestSuccess(index, &CActorCharacter::GetTentaclesValue);
 }
 
 void CStateCharacterThrowDiceTentacles::Throw() {

@@ -42,6 +42,12 @@ protected:
     // The die of the highest value (the first of equal values); modified:
     // each die's value with the kind's modifiers.
     uint8_t GetHighestDieIndex(bool modified);
+    // Shadowing and tentacles: the subject's value of a die, the die of the
+    // highest value (the first of equal values) and the success test (rules
+    // up to 1.0.1.7 a 6; up to 1.1.3.3 a value above 5; later the required face).
+    using ContestValue = int (CActorCharacter::*)(float) const;
+    uint8_t GetHighestContestIndex(ContestValue value);
+    bool IsContestSuccess(int index, ContestValue value);
     // The name of a skill as the subject's skills manager gives it.
     std::string GetSubjectSkillName(int32_t skill) const;
     float GetSubjectSkillValue(int32_t skill) const;

@@ -174,13 +174,22 @@ TEST(SkillDice, BoneHeadAndTakeRootKeepTheHighestDieNotTheFirstSuccess) {
 
 // ---------------------------------------------------------------- ReallyStupid, WildAnimal
 
+// A really stupid character (needs a 4) with a team-mate beside it.
+struct SStupidScene {
+    explicit SStupidScene(CDiceMatch& m) : stupid(m.Character(0, 0)), mate(m.Character(0, 1)) {
+        m.Skills(0, 0).Give(KR::SKILL_REALLY_STUPID, SkillFace(4));
+        m.Place(stupid, 5, 5);
+        m.Place(mate, 6, 5);
+    }
+    CActorCharacter* stupid;
+    CActorCharacter* mate;
+};
+
 TEST(SkillDice, ReallyStupidIsHelpedOnlyByAnIdleSoundTeamMateThatIsNotStupidItself) {
     CDiceMatch m;
-    CActorCharacter* c = m.Character(0, 0);
-    CActorCharacter* mate = m.Character(0, 1);
-    m.Skills(0, 0).Give(KR::SKILL_REALLY_STUPID, SkillFace(4));
-    m.Place(c, 5, 5);
-    m.Place(mate, 6, 5);
+    SStupidScene scene(m);
+    CActorCharacter* c = scene.stupid;
+    CActorCharacter* mate = scene.mate;
     auto twoPasses = [&] { return CSetKind<KR::CStateCharacterThrowDiceReallyStupid>(c, {SkillFace(2)}).Kept(); };
     // Not idle: no help.
     EXPECT_FALSE(c->HasStandingTeamMateNearby(nullptr));
@@ -224,6 +233,26 @@ TEST(SkillDice, ReallyStupidIsHelpedOnlyByAnIdleSoundTeamMateThatIsNotStupidItse
     EXPECT_TRUE(twoPasses());
     EXPECT_FALSE(CSetKind<KR::CStateCharacterThrowDiceReallyStupid>(c, {SkillFace(1)}).Kept());
     EXPECT_FLOAT_EQ(c->GetReallyStupidValue(SkillFace(5)), 5.0f * KR::GetFaceStep() + 1.0f);
+}
+
+TEST(SkillDice, ReallyStupidThrowLogsItsFaceWithTheHelpAndTheModifiedResult) {
+    CDiceMatch m;
+    SStupidScene scene(m);
+    CActorCharacter* c = scene.stupid;
+    CActorCharacter* mate = scene.mate;
+    ASSERT_TRUE(mate->ChangeStateTo<KR::CStateCharacterIdle>());
+    for (int i = 0; i < 12; ++i) {
+        CSkillRollReader* reader = RollOn(c, [&] { c->PushStateThrowDiceReallyStupid(); });
+        ASSERT_NE(reader, nullptr);
+        const int face = KR::ConvertValueRulesVersion(reader->m_fKept);
+        const DiceTest::SLogEntry& entry = m.m_pHost->m_log.back();
+        EXPECT_EQ(entry.Arg("ACTION"), "Skill51 ");
+        EXPECT_EQ(entry.Arg("REQUIREDRESULT"), "4");
+        EXPECT_EQ(entry.Arg("DETAIL"), Sdk::StrFormat("%d + T102531 = ", face));
+        EXPECT_EQ(entry.Arg("DICERESULT"), Sdk::StrFormat("%d", face + 2));
+        EXPECT_EQ(reader->m_bSuccess, face + 2 >= 4);
+        PopReader(c);
+    }
 }
 
 TEST(SkillDice, WildAnimalGetsTwoFacesForABlockOrABlitzOnly) {
@@ -397,6 +426,41 @@ TEST(SkillDice, ShadowingKeepsTheSignOfANegativeSumUnlessItsRulesKeptAnUnsignedB
     CSkillDiceRulesVersion old(2, 0, 0, 3);
     EXPECT_EQ(s.mover->GetShadowingValue(static_cast<float>(static_cast<uint8_t>(-3)) * KR::GetFaceStep()), 253);
     EXPECT_TRUE(CSetKind<KR::CStateCharacterThrowDiceShadowing>(s.mover, {253 * KR::GetFaceStep()}).Kept());
+}
+
+TEST(SkillDice, OlderContestRulesAddTheMoversOwnPointsToOneDie) {
+    CDiceMatch m;
+    SShadowingScene s(m);
+    s.mover->GetCharacteristics().m_fBaseST = KR::TenScaleToValue(3);
+    // Current rules: the die is the result; a re-announcement tells it.
+    CSetKind<KR::CStateCharacterThrowDiceShadowing> current(s.mover, {10 * KR::GetFaceStep()});
+    current.Announce();
+    EXPECT_EQ(m.m_pHost->m_log.back().Arg("DICERESULT"), "10");
+    {
+        // 1.1.3.3: face + MA points, above 5 escapes.
+        CSkillDiceRulesVersion old(1, 1, 3, 3);
+        EXPECT_EQ(s.mover->GetShadowingValue(SkillFace(1)), 7);
+        EXPECT_TRUE(CSetKind<KR::CStateCharacterThrowDiceShadowing>(s.mover, {SkillFace(1)}).Kept());
+        EXPECT_EQ(CSetKind<KR::CStateCharacterThrowDiceShadowing>(s.mover, {}).GetRequiredValue(), 0.0f);
+        // Tentacles: face + ST points, one more off the path-start cell.
+        m.Place(s.mover, 5, 5);
+        s.mover->SetNextPathCell(s.mover->GetCell());
+        EXPECT_EQ(s.mover->GetTentaclesValue(SkillFace(2)), 5);
+        s.mover->SetNextPathCell(m.Cell(5, 6));
+        EXPECT_EQ(s.mover->GetTentaclesValue(SkillFace(2)), 6);
+        // One draw of the percentage die, no log line.
+        const size_t logged = m.m_pHost->m_log.size();
+        const uint64_t before = m.m_pHost->m_random.GetState().m_uDrawCount;
+        CSkillRollReader* reader = RollOn(s.mover, [&] { s.mover->PushStateThrowDiceTentacles(); });
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(m.m_pHost->m_random.GetState().m_uDrawCount - before, 1u);
+        EXPECT_EQ(m.m_pHost->m_log.size(), logged);
+        PopReader(s.mover);
+    }
+    // 1.0.1.7: only a 6 escapes.
+    CSkillDiceRulesVersion oldest(1, 0, 1, 7);
+    EXPECT_FALSE(CSetKind<KR::CStateCharacterThrowDiceShadowing>(s.mover, {SkillFace(5)}).Kept());
+    EXPECT_TRUE(CSetKind<KR::CStateCharacterThrowDiceShadowing>(s.mover, {SkillFace(6)}).Kept());
 }
 
 TEST(SkillDice, ShadowingAndTentaclesOfferProOnlyOnceAndNotAfterAReroll) {
