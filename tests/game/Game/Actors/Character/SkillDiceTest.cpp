@@ -10,6 +10,7 @@
 #include "game/Game/Match/CharacterStatus.h"
 #include "game/Game/Match/RulesVersion.h"
 #include "game/Game/Match/Skills.h"
+#include "game/Game/Scenario/Hooks.h"
 #include "tests/game/Game/Actors/Character/DiceFixture.h"
 
 namespace {
@@ -160,6 +161,7 @@ TEST(SkillDice, BoneHeadAndTakeRootKeepTheHighestDieNotTheFirstSuccess) {
     EXPECT_EQ(bone.GetRequiredValue(), SkillFace(2));
 
     // Scenario hook ForcingBoneHead makes the die a 6 without a draw.
+    ASSERT_STREQ(KR::Scenario::GetHookName(12), "ForcingBoneHead");
     CDiceMatch forced;
     forced.Hooks({{12, 1}});
     forced.Skills(0, 0).Give(KR::SKILL_BONE_HEAD, SkillFace(2));
