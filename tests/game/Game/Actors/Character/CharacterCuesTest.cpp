@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -25,6 +26,8 @@
 #include "game/Gfx/InterpolatedObject.h"
 #include "game/Sound/SoundManagerDummy.h"
 #include "game/Sound/SoundTypes.h"
+#include "game/Game/Scenario/Hooks.h"
+#include "tests/game/Game/Actors/Character/DiceFixture.h"
 #include "tests/game/Game/Actors/MatchWorldFixture.h"
 
 namespace {
@@ -479,6 +482,34 @@ TEST_F(CharacterCuesTest, FallsSoundByGaitAndAStarsFallIsCommented) {
         EXPECT_EQ(cue, kStarFallCommentCue);
     }
     hitter->SetStar(false);
+}
+
+TEST(CharacterCueRerolls, ASkillRerollThatFailsAgainPlaysTheSubjectsMissCue) {
+    CRecordingSoundManager sound;
+    CActorCharacter::SetTestSoundServices(&sound, nullptr);
+    {
+        DiceTest::CDiceMatch m;
+        m.Hooks({{KR::Scenario::HOOK_FORCING_DODGE_FAIL, 1}, {KR::Scenario::HOOK_FORCING_ARMOR_KNOCK_DOWN, 1}});
+        for (int t = 0; t < 2; ++t)
+            for (int c = 1; c < 3; ++c)
+                m.Place(m.Character(t, c), static_cast<uint8_t>(1 + c), static_cast<uint8_t>(20 + t));
+        CActorCharacter* tackler = m.Character(1, 0);
+        CActorCharacter* mover = m.Character(0, 0);
+        m.Place(tackler, 6, 10);
+        m.Place(mover, 6, 9);
+        mover->SetTargetCell(m.Cell(6, 8));
+        tackler->SetTargetCharacter(mover);
+        // The Dodge skill re-rolls the failed dodge at once; it fails again.
+        m.Skills(0, 0).Give(KR::SKILL_DODGE);
+        ASSERT_TRUE(mover->LoadSounds(nullptr));
+        ASSERT_TRUE(tackler->PushStateTackle());
+        const std::vector<std::string> played = sound.PlayedNames();
+        EXPECT_EQ(std::count(played.begin(), played.end(), "ActionRerollMiss"), 1);
+        EXPECT_EQ(std::count(played.begin(), played.end(), "ActionRerollWin"), 0);
+        mover->ReleaseCueTickets();
+    }
+    CActorCharacter::SetTestSoundServices(nullptr, nullptr);
+    EXPECT_EQ(sound.m_iLiveTickets, 0);
 }
 
 // ---------------------------------------------------------------- content
