@@ -35,6 +35,7 @@
 
 #include "Sdk/App/StateMachine/StateMachine.h"
 #include "game/Game/Actors/Character/ActorCharacterInit.h"
+#include "game/Game/Actors/Character/CharacterCues.h"
 #include "game/Game/Actors/Game/Actor.h"
 #include "game/Game/Match/CharacterStatus.h"
 #include "game/Game/Match/Characteristics.h"
@@ -46,6 +47,7 @@ class PrNode;
 namespace KR {
 
 class CActorCharacter;
+class CActorSoundManager;
 class CActorTeam;
 class CAnimSet;
 class CCell;
@@ -57,6 +59,8 @@ class CInterpolatedObject;
 class CPathFinderCharacter;
 class CSkillInfo;
 class CSkillsManager;
+class CSoundManager;
+class CSoundTicket;
 class CThrowableObject;
 struct CMatchPlayer;
 
@@ -623,7 +627,38 @@ public:
     bool PushStateMoveBallnChainRT();
     bool PushStatePushWithBallAndChains();
 
-    // ---- sound cues (ActorCharacterSound.cpp)
+    // ---- sound cues (ActorCharacterSound.cpp; slots and names in CharacterCues.h)
+    // Plays the ticket of slot k at the character's position; true when the
+    // sound started (the cue clock then restarts). An empty slot, a ticket
+    // without a sound group or a missing sound manager plays nothing.
+    bool PlayCue(int slot);
+    // A ticket of the named cue from the sound manager (null without one or
+    // for an unknown name).
+    CSoundTicket* CreateCueTicket(const std::string& cueName) const;
+    // Hands the slot's ticket back to the sound manager and empties the slot.
+    void ReleaseCueTicket(int slot);
+    void ReleaseCueTickets();
+    CSoundTicket* GetCueTicket(int slot) const {
+        return slot >= 0 && slot < kCueSlotCount ? m_ahCue[slot] : nullptr;
+    }
+    // The voice number LoadSounds found (0: the "Common" voice).
+    int32_t GetVoiceNumber() const { return m_iVoiceNumber; }
+    // The cue of a used skill (the skills manager's use, through the rules
+    // host): its slot of the skill-cue table, nothing for a skill without one.
+    void PlaySkillCue(int32_t skillId);
+    // The armour class of the model's armour set (3: heavy armour), read by
+    // the impact cues of a hit on this character; 0 until the model sets it.
+    int32_t GetArmourClass() const { return m_iArmourClass; }
+    void SetArmourClass(int32_t armourClass) { m_iArmourClass = armourClass; }
+    // The distance of the ball's current pass (its position to its flight
+    // target; 0 without a ball or a target), read by the pass cue.
+    static float GetCurrentPassDistance();
+    // Test hook: the sound manager and sound actor the cues use in place of
+    // the game's (null: the game's, as in a normal run).
+    static void SetTestSoundServices(CSoundManager* manager, CActorSoundManager* actor);
+    // The star flag (Init reads it from the player record), whose falls the
+    // commentator announces.
+    void SetStar(bool star) { m_bStar = star; }
 
 
     // ========================================================================
@@ -1013,6 +1048,10 @@ private:
     // ---- fields of the ball-and-chain and piling-on operations
 
     // ---- fields of the sound cues
+    CSoundTicket* m_ahCue[kCueSlotCount] = {};
+    int32_t m_iVoiceNumber = 0;
+    int32_t m_iArmourClass = 0;
+    CFootstepTracker m_footsteps;
 
     // ---- fields of the waiting states' and teleports' operations
 

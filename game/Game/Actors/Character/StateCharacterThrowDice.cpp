@@ -283,8 +283,8 @@ void CStateCharacterThrowDice::Reroll(bool finish, bool spend) {
 }
 
 void CStateCharacterThrowDice::PlayRerollCue() {
-    // Cue slots 16 (re-roll won) and 15 (re-roll missed): the character's
-    // cues (played by its sound side when it has them).
+    // The subject's re-roll won or missed cue.
+    if (m_pSubject != nullptr) m_pSubject->PlayCue(IsSuccess(GetResultDieIndex()) ? CUE_REROLL_WIN : CUE_REROLL_MISS);
 }
 
 void CStateCharacterThrowDice::AcceptReroll(bool withPro) {
