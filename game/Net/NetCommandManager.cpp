@@ -366,7 +366,7 @@ bool CNetCommandManager::Execute(const CNetCommand& r) {
         if (ch != nullptr) ch->ToggleBallCarrierMode();
         return true;
     case NetCmdPilingOn:
-        if (auto* state = NetCurrentStateAs<CStateCharacterPilingOnTT>(ch)) state->Answer(b6);
+        if (auto* state = NetCurrentStateAs<CStateCharacterPilingOnTT>(ch)) state->TakeAnswer(b6);
         return true;
     case NetCmdHailMary:
         if (auto* state = NetCurrentStateAs<CStateCharacterLaunchBall>(ch)) state->AnswerHailMary(b6);

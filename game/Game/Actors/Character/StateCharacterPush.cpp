@@ -625,7 +625,11 @@ bool CStateCharacterChoosePushDestination::OnMessage(const Sdk::CStateMsg& msg) 
         if (auto* choice = Sdk::DynamicCast<CStatePlayerTeamChoice>(chooser->GetState(0)))
             choice->SetOtherCharacter(m_pRequester);
     }
-    if (waiting != nullptr && waiting != chooser) waiting->PushWaiting(false);
+    // Only a real-time human side shows the waiting state; the others wait
+    // by their own entry.
+    const uint32_t realTimeHuman = CActorPlayerTeam::FLAG_REAL_TIME | CActorPlayerTeam::FLAG_HUMAN;
+    if (waiting != nullptr && waiting != chooser && waiting->GetControllerFlags() == realTimeHuman)
+        waiting->PushWaiting(false);
     if (chooser != nullptr) chooser->SetDecisionPending(true);
     if (waiting != nullptr && waiting != chooser) waiting->SetDecisionPending(false);
     return true;
@@ -725,6 +729,16 @@ bool AIChoosePushChain(CStateCharacterChoosePushDestination& push, std::vector<C
         if (cell == nullptr || cell->GetOccupant() == nullptr) return true;
     }
     return true;
+}
+
+CCell* AIChooseSideStepCell(CStateCharacterChoosePushDestination& push, CActorCharacter* pusher,
+                            CActorCharacter* pushed) {
+    std::vector<SPushCandidate> candidates = push.ComputePushCandidates(pusher, pushed, false, true);
+    candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                    [](const SPushCandidate& c) { return !PushIsFree(c); }),
+                     candidates.end());
+    if (candidates.empty()) return nullptr;
+    return candidates[PushPickCandidate(candidates, pusher, pushed, true)].GetCell();
 }
 
 // ============================================================== follow-up

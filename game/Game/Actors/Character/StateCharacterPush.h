@@ -207,4 +207,9 @@ bool AIDecideFollow(const CActorCharacter* attacker, const CActorCharacter* defe
 // Fills cells (null: off the pitch); false when the blocker has no push.
 bool AIChoosePushChain(CStateCharacterChoosePushDestination& push, std::vector<CCell*>& cells, bool firstOffered);
 
+// The computer's side step for the pushed character: the free cell on the
+// pitch next to it that its own scores pick (null: none, no side step).
+CCell* AIChooseSideStepCell(CStateCharacterChoosePushDestination& push, CActorCharacter* pusher,
+                            CActorCharacter* pushed);
+
 } // namespace KR

@@ -6,6 +6,7 @@
 #include "game/Game/Actors/Ball/ActorBall.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
 #include "game/Game/Actors/Character/StateCharacter.h"
+#include "game/Game/Actors/Character/StateCharacterBallChain.h"
 #include "game/Game/Actors/Character/StateCharacterPush.h"
 #include "game/Game/Actors/Character/StateCharacterThrowDice.h"
 #include "game/Game/Actors/Character/StateCharacterWait.h"
@@ -168,9 +169,9 @@ EChoiceReRollAnswer ChoiceComputerReRollBlock(const CActorCharacter* character, 
     return CHOICE_REROLL_DECLINE;
 }
 
-bool ChoiceComputerPilesOn(const CActorCharacter* /*piler*/) {
-    // The computer does not pile on until its piling-on judgement exists.
-    return false;
+bool ChoiceComputerPilesOn(const CActorCharacter* piler) {
+    // The piling-on judgement against the piler's victim (its action target).
+    return piler != nullptr && AIDecidePilingOn(piler, piler->GetActionTarget());
 }
 
 CActorCharacter* ChoiceComputerRezavLustVictim(const std::vector<CActorCharacter*>& candidates) {

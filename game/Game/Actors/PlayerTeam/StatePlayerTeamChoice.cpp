@@ -275,11 +275,36 @@ void CStatePlayerTeamPushCharacterHumanTT::AnswerDefault() {
     SendAnswer([&](CNetCommandManager& m) { ChoiceMakePushChain(m, blocker, cells); });
 }
 
+namespace {
+
+// The blocker whose push asked this side-step (its push state names the
+// side-stepper), when the asking operation gave none.
+CActorCharacter* ChoiceSideStepBlockerOf(const CActorCharacter* pushed) {
+    const CActorGame* game = CActorGame::GetCurrent();
+    for (size_t t = 0; game != nullptr && pushed != nullptr && t < 2; ++t) {
+        const CActorTeam* team = game->GetTeam(t);
+        if (team == nullptr) continue;
+        for (CActorCharacter* character : team->GetCharacters()) {
+            const auto* push = ChoiceCurrentStateAs<CStateCharacterChoosePushDestination>(character);
+            if (push != nullptr && push->GetSideStepper() == pushed) return character;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void CStatePlayerTeamPushSideStepCharacterAITT::Decide() {
     CActorCharacter* pushed = GetSubject();
+    if (GetOtherCharacter() == nullptr) SetOtherCharacter(ChoiceSideStepBlockerOf(pushed));
     CActorCharacter* blocker = GetOtherCharacter();
     if (blocker == nullptr) return;
-    SendAnswer([&](CNetCommandManager& m) { m.MakeSideStepPush(blocker, pushed, 0, nullptr); });
+    auto* push = ChoiceCurrentStateAs<CStateCharacterChoosePushDestination>(blocker);
+    CCell* cell = push != nullptr ? AIChooseSideStepCell(*push, blocker, pushed) : nullptr;
+    // The answer's command finds this state and hands the cell on
+    // (ChoosePush pops it then), so the state stays until it runs.
+    if (CNetCommandManager* commands = GetCommands())
+        commands->MakeSideStepPush(blocker, pushed, cell != nullptr ? 1 : 0, cell);
 }
 
 void CStatePlayerTeamPushSideStepCharacterHumanTT::AnswerDefault() {

@@ -222,6 +222,28 @@ TEST_F(PushDestinationTest, PushAnswersAreChecked) {
     EXPECT_EQ(probe->m_vChain, (std::vector<KR::CCell*>{Cell(7, 12), Cell(7, 13)}));
 }
 
+// A side-step request (command 85) hands the choice to the pushed side: the
+// computer picks a free cell next to the defender (command 86), which ends
+// the blocker's push with that single destination.
+TEST_F(PushDestinationTest, SideStepRequestGoesToThePushedSide) {
+    Build({}, {{KR::SKILL_SIDE_STEP, 0.0f}});
+    Face(7, 10, 7, 11);
+    Team(0).SetPlayerKind(3); // the blocker's side waits for its commands
+    ASSERT_TRUE(m_pAttacker->PushStateTo<CStatePushProbe>());
+    auto* probe = Sdk::DynamicCast<CStatePushProbe>(m_pAttacker->GetState(0));
+    ASSERT_TRUE(m_pAttacker->PushStateChoosePushDestination());
+    RunFrame();
+    ASSERT_TRUE(Net().MakeRequestSideStep(m_pAttacker, m_pDefender));
+    ASSERT_TRUE(RunUntil([&] { return probe->m_bDone; }, 100));
+    ASSERT_EQ(probe->m_vChain.size(), 1u);
+    KR::CCell* cell = probe->m_vChain[0];
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->IsNeighbour(m_pDefender->GetCell()));
+    EXPECT_EQ(cell->GetOccupant(), nullptr);
+    RunFrames(2);
+    EXPECT_EQ(Team(0).GetPlayerTeam()->GetCurrentState(), nullptr) << "the blocker's push choice is closed";
+}
+
 // The follow-up: Fend stops it (and is used) except against a Juggernaut
 // blitzer; Frenzy forces it in both flows; real time never follows
 // otherwise; Ball & Chain follows; the computer follows unless it carries
