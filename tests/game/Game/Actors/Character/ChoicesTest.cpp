@@ -14,6 +14,7 @@
 #include "game/Game/Match/AIDecisions.h"
 #include "game/Game/Match/CharacterStatus.h"
 #include "game/Game/Match/Skills.h"
+#include "game/Game/Scenario/Hooks.h"
 #include "game/Net/NetCommandManager.h"
 #include "tests/game/Game/Actors/MatchWorldFixture.h"
 
@@ -333,6 +334,74 @@ TEST_F(ChoicesTest, StabFollowsTheBlockEstimate) {
     EXPECT_TRUE(Made(KR::NetCmdUseStab).empty());
     ASSERT_TRUE(RunUntil([&] { return blocker->GetCurrentState() == reader; }, 10));
     EXPECT_EQ(reader->stabUsed, 0);
+}
+
+TEST_F(ChoicesTest, TheOpponentBesideADodgeIsAskedToDiveByItsController) {
+    constexpr uint32_t kDiveSeed = 4;
+    const struct {
+        const char* name;
+        int32_t kind;   // the diver's side
+        bool carrier;   // the dodger carries the ball
+        bool asked;     // a question box is shown (the human presses No)
+        bool dives;
+    } cases[] = {
+        {"computer, no ball involved", 1, false, false, false},
+        {"computer, the dodger carries the ball", 1, true, false, true},
+        {"human asked each time says no", 0, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DestroyWorld();
+        KR::CChoiceBoxes::Reset();
+        MatchWorld::SWorldOptions options;
+        // The seed's dodge shows a 5 against 4+ (a natural 1 or 6 offers no
+        // dive).
+        options.uSeed = kDiveSeed;
+        options.rows[1] = {MatchWorld::SCharacterRow{"Tackler", 1, 6, 3, 3, 8, {}},
+                           MatchWorld::SCharacterRow{"Diver", 1, 6, 3, 3, 8, {{KR::SKILL_DIVING_TACKLE, 0.0f}}}};
+        BuildWorld(options);
+        ASSERT_TRUE(Net().StartLockstep());
+        Team(1).SetPlayerKind(c.kind);
+        auto stand = [&](int t, int n, int x, int y) {
+            Place(t, n, x, y);
+            CActorCharacter* character = Character(t, n);
+            character->GetStatus()->SetStatus(KR::STATUS_OK);
+            character->m_fRunSpeed = CActorCharacter::ComputeRunSpeed(character->GetMovementAllowance(), 3.0f, 6.0f);
+            character->ChangeStateIdle();
+            return character;
+        };
+        // The mover leaves (7, 11), between the tackler and the diver, for a
+        // cell out of their tackle zones.
+        CActorCharacter* mover = stand(0, 0, 7, 10);
+        stand(1, 0, 8, 12);
+        CActorCharacter* diver = stand(1, 1, 6, 12);
+        if (c.kind == 0) {
+            ASSERT_TRUE(diver->GetSkills()->SetSkillSwitch(KR::SKILL_DIVING_TACKLE, 2, true));
+        }
+        if (c.carrier) Ball().SetCarrier(mover);
+        mover->ClearPath();
+        const std::vector<std::pair<int, int>> path = {{7, 11}, {7, 10}, {7, 9}};
+        for (size_t i = 0; i < path.size(); ++i)
+            mover->SetPathCell(static_cast<uint8_t>(i), Cell(path[i].first, path[i].second));
+        mover->SetDestinationCell(Cell(7, 9));
+        ASSERT_TRUE(mover->PushStateMoveTT());
+
+        auto settled = [&] { return !HoldsStateOf<KR::CStateCharacterMove>(mover) && mover->GetStateCount() <= 1; };
+        int questions = 0;
+        while (RunUntil([&] { return KR::CChoiceBoxes::GetQuestion().bShown || settled(); }, 800) &&
+               KR::CChoiceBoxes::GetQuestion().bShown && questions < 4) {
+            ++questions;
+            EXPECT_EQ(KR::CChoiceBoxes::GetQuestion().iTextId, 218);
+            EXPECT_EQ(KR::CChoiceBoxes::GetQuestion().iPlayerNumber, 1);
+            EXPECT_FALSE(KR::CChoiceBoxes::GetWait().bShown) << "a human tackler's side shows no wait";
+            ASSERT_TRUE(KR::CChoiceBoxes::PressNo());
+        }
+        EXPECT_TRUE(settled());
+        EXPECT_EQ(questions > 0, c.asked);
+        EXPECT_EQ(Gui().CountMatchLogEntries(11) > 0, c.dives) << "the diver's skill use";
+        EXPECT_FALSE(Team(1).GetPlayerTeam()->IsDecisionPending());
+        Ball().SetCarrier(nullptr);
+    }
 }
 
 TEST(AIDecisions, WrestleAndDivingTacklerRules) {
