@@ -9,6 +9,8 @@
 #include "game/Game/Actors/Character/StateCharacterChoices.h"
 #include "game/Game/Actors/Character/StateCharacterMove.h"
 #include "game/Game/Actors/Character/StateCharacterTraits.h"
+#include "game/Game/Actors/Character/StateMsgCharacter.h"
+#include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/PlayerTeam/ActorPlayerTeam.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
 #include "game/Game/Match/AIDecisions.h"
@@ -123,6 +125,13 @@ protected:
     }
 
     bool Pending(int t) { return Team(t).GetPlayerTeam()->IsDecisionPending(); }
+    // The character's skill use is in the match log (kind 11): it lasts when
+    // the contest it started has ended.
+    bool UsedSkill(const CActorCharacter* character) {
+        for (const KR::SMatchLogEntry& entry : Gui().GetMatchLog())
+            if (entry.iKind == 11 && entry.GetArg("CHARA") == character->GetName()) return true;
+        return false;
+    }
 };
 
 TEST_F(ChoicesTest, RealTimeShadowingDrawsOneCandidateWithoutAsking) {
@@ -143,12 +152,11 @@ TEST_F(ChoicesTest, RealTimeShadowingDrawsOneCandidateWithoutAsking) {
     EXPECT_TRUE(reader->GetShadowCandidates().empty());
     EXPECT_EQ(KR::CChoiceBoxes::GetQuestionCount(), 0);
     EXPECT_FALSE(KR::CChoiceBoxes::GetWait().bShown);
-    EXPECT_TRUE(HoldsStateOf<KR::CStateCharacterShadowing>(shadower));
-    EXPECT_EQ(shadower->GetActionTarget(), mover);
+    EXPECT_TRUE(UsedSkill(shadower)) << "the shadower's contest started";
     EXPECT_TRUE(shadower->GetStatus()->m_bBusy);
     for (CActorCharacter* other : candidates) {
         if (other != shadower) {
-            EXPECT_FALSE(HoldsStateOf<KR::CStateCharacterShadowing>(other));
+            EXPECT_FALSE(UsedSkill(other));
         }
     }
 }
@@ -198,9 +206,8 @@ TEST_F(ChoicesTest, ComputerShadowsUnlessNearerToTheBall) {
     CChoiceReader* reader = Reader(mover);
     reader->GetShadowCandidates() = {far, near};
     ASSERT_TRUE(mover->PushStateChooseUseShadowing());
-    ASSERT_TRUE(RunUntil([&] { return HoldsStateOf<KR::CStateCharacterShadowing>(far); }, 500));
-    EXPECT_FALSE(HoldsStateOf<KR::CStateCharacterShadowing>(near));
-    EXPECT_EQ(far->GetActionTarget(), mover);
+    ASSERT_TRUE(RunUntil([&] { return UsedSkill(far); }, 500));
+    EXPECT_FALSE(UsedSkill(near));
     EXPECT_EQ(KR::CChoiceBoxes::GetQuestionCount(), 0);
 }
 
@@ -242,14 +249,31 @@ TEST_F(ChoicesTest, HumanTentacleHolderAnswersByItsUseMode) {
         ASSERT_EQ(made.size(), 1u);
         EXPECT_EQ(made[0].GetByte(4), c.answer);
         RunFrames(5);
-        EXPECT_EQ(HoldsStateOf<KR::CStateCharacterUseTentacles>(holder), c.answer == 1);
+        EXPECT_EQ(UsedSkill(holder), c.answer == 1) << "the holder's contest started";
         if (c.answer == 0) {
             EXPECT_EQ(mover->GetCurrentState(), move);
             EXPECT_FALSE(Pending(1));
-        } else {
-            EXPECT_EQ(holder->GetActionTarget(), mover);
         }
     }
+}
+
+TEST_F(ChoicesTest, RealTimeTentaclesStartAtOnceAndIgnoreAStrayAnswer) {
+    BuildWith(KR::SKILL_TENTACLES, true);
+    CActorCharacter* mover = Character(0, 0);
+    Place(0, 0, 7, 10);
+    CActorCharacter* holder = Idle(1, 0, 7, 11);
+    auto* move = new CMoveReader();
+    ASSERT_TRUE(mover->PushState(move));
+    move->SetTentaclesUser(holder);
+    ASSERT_TRUE(mover->PushStateChooseUseTentacles());
+    Sdk::CState* choice = mover->GetCurrentState();
+    ASSERT_TRUE(Sdk::IsKindOf<KR::CStateCharacterChooseUseTentacles>(choice));
+    EXPECT_TRUE(HoldsStateOf<KR::CStateCharacterUseTentacles>(holder));
+    EXPECT_EQ(holder->GetActionTarget(), mover);
+    EXPECT_TRUE(Made(KR::NetCmdUseTentacles).empty()) << "no question, no command";
+    // A stray answer does not end the choice under the running contest.
+    Game().HandleMessage(KR::CStateMsgCharacterUseTentacles(0), true);
+    EXPECT_EQ(mover->GetCurrentState(), choice);
 }
 
 TEST_F(ChoicesTest, JuggernautTwoClicksMakeOneCommandAndTheAnswerLowersTheFlag) {
