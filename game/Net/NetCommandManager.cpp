@@ -391,7 +391,7 @@ bool CNetCommandManager::Execute(const CNetCommand& r) {
     case NetCmdFollowPushed: ToGame(CStateMsgCharacterFollowPushed(b4)); return true;
     case NetCmdPushDestination:
         if (auto* state = NetCurrentStateAs<CStateCharacterChoosePushDestination>(ch))
-            state->ChooseDestination(b9 == 0 && b6 < 128 && b7 < 128 ? cell(b6, b7) : nullptr, b8, b9);
+            state->ChooseDestination(b6 < 128 && b7 < 128 ? cell(b6, b7) : nullptr, b8, b9);
         return true;
     case NetCmdCellPair:
         if (ch != nullptr) ch->SetCellPair(cell(b6, b7), cell(b8, b9));

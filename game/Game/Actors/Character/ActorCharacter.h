@@ -543,6 +543,8 @@ public:
     bool PushStateThrowDiceBlock();
     bool PushStateChoosePushDestination();
     bool PushStateChooseIfFollow();
+    // The block dice count the team-mates CountAssists finds.
+    int CountAssistingTeamMates(const CCell* cell) const override { return CountAssists(cell); }
 
     // ---- fouls, the real-time fight, multiple block (StateCharacterFoul.cpp)
     bool PushStateFightAction();

@@ -234,7 +234,9 @@ void CStateCharacterThrowDice::OfferReroll(int skill, bool teamAllowed, bool pro
         }
     }
     if (!realTime) {
-        if (block) AskReRollBlock(GetBlockChooserTeam());
+        // The attacker's side is asked first (re-roll, keep, or hand the
+        // die to the side that chooses it).
+        if (block) AskReRollBlock(m_pTeam);
         else AskReRollSingle(m_pTeam);
         return;
     }

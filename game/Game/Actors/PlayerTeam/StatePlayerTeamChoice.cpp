@@ -245,12 +245,36 @@ int CStatePlayerTeamNeedHeal::GetTimerHook() const { return kHookDisableTimeWait
 
 // ------------------------------------------------------------ push
 
-void CStatePlayerTeamPushCharacterAITT::Decide() {
-    // The push destinations come from the blocker's push handling; the
-    // computer's push judgement answers through it once blocks exist.
+namespace {
+
+// The push chain of the blocker's ChoosePushDestination chosen by the
+// computer's scores or, as a human's default, the first offered cells.
+bool ChoicePushChainOf(CActorCharacter* blocker, bool firstOffered, std::vector<CCell*>& cells) {
+    auto* push = ChoiceCurrentStateAs<CStateCharacterChoosePushDestination>(blocker);
+    return push != nullptr && AIChoosePushChain(*push, cells, firstOffered) && !cells.empty();
 }
 
-void CStatePlayerTeamPushCharacterHumanTT::AnswerDefault() {}
+// One command 46 per push of the chain, the last one flagged.
+void ChoiceMakePushChain(CNetCommandManager& commands, CActorCharacter* blocker, const std::vector<CCell*>& cells) {
+    for (size_t k = 0; k < cells.size(); ++k)
+        commands.MakePushDestination(blocker, cells[k], static_cast<uint8_t>(k), k + 1 == cells.size() ? 1 : 0);
+}
+
+} // namespace
+
+void CStatePlayerTeamPushCharacterAITT::Decide() {
+    CActorCharacter* blocker = GetSubject();
+    std::vector<CCell*> cells;
+    if (!ChoicePushChainOf(blocker, false, cells)) return;
+    SendAnswer([&](CNetCommandManager& m) { ChoiceMakePushChain(m, blocker, cells); });
+}
+
+void CStatePlayerTeamPushCharacterHumanTT::AnswerDefault() {
+    CActorCharacter* blocker = GetSubject();
+    std::vector<CCell*> cells;
+    if (!ChoicePushChainOf(blocker, true, cells)) return;
+    SendAnswer([&](CNetCommandManager& m) { ChoiceMakePushChain(m, blocker, cells); });
+}
 
 void CStatePlayerTeamPushSideStepCharacterAITT::Decide() {
     CActorCharacter* pushed = GetSubject();
