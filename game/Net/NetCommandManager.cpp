@@ -536,14 +536,20 @@ bool CNetCommandManager::Execute(const CNetCommand& r) {
     case NetCmdWeather: ToGame(CStateMsgMatchWeather(b4, b5, b6)); return true;
     case NetCmdRezavLust: {
         if (ch == nullptr) return false;
+        if (b6 != CNetCommand::kNone && ch2 == nullptr) {
+            // A victim that names no character is refused (not read as none).
+            SDK_LOG(GetNetLog()).Printf("Command 89: unknown victim %u/%u refused", static_cast<unsigned>(b6),
+                                        static_cast<unsigned>(b7));
+            return false;
+        }
         CActorCharacter* victim = b6 == CNetCommand::kNone ? nullptr : ch2;
         if (auto* state = NetCurrentStateAs<CStateCharacterRezavLust>(ch)) {
-            state->ChooseVictim(victim);
+            state->TakeVictim(victim);
         } else if (auto* select = NetCurrentStateAs<CStateMatchSelectTT>(match)) {
             match->PopStateIfCurrent(select);
-            ch->StartRezavLustOrder();
+            ch->PushStateRezavLustForBite();
         } else if (NetCurrentStateAs<CStateMatchTurnoverTT>(match) != nullptr) {
-            ch->StartRezavLustOrder();
+            ch->PushStateRezavLustForBite();
         }
         return true;
     }

@@ -622,6 +622,10 @@ public:
     bool PushStateBiteCharacter();
     bool PushStateUseTentacles();
     bool PushStateShadowing();
+    bool PushStateHypnoticGaze();
+    // The answer of command 89 outside the vampire's blood-lust state: path
+    // order 89 (the bite), then the blood-lust state (whose question follows).
+    bool PushStateRezavLustForBite();
 
     // ---- ball and chain, piling on (StateCharacterBallChain.cpp)
     bool PushStateMoveBallnChainRT();

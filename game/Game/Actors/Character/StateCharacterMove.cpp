@@ -28,6 +28,7 @@
 #include "game/Gfx/InterpolatedObject.h"
 #include "game/Game/Actors/Character/StateCharacterBallChain.h"
 #include "game/Game/Actors/Character/StateCharacterBlock.h"
+#include "game/Game/Actors/Character/StateCharacterChoices.h"
 #include "game/Game/Actors/Character/StateCharacterFoul.h"
 #include "game/Game/Actors/Character/StateCharacterTraits.h"
 
@@ -176,7 +177,11 @@ bool CStateCharacterMove::EnterMove(Sdk::CState* previous) {
     }
     // Back from the shadowing choice: the shadower follows, then the tackle.
     if (IsKindOfName(previous, "CStateCharacterChooseUseShadowing")) {
-        m_pFollower = character->GetShadowingOpponent();
+        // The shadower the choice started (its contest has cleared the
+        // mover's link by now); the link itself under older choices.
+        const auto* choice = Sdk::DynamicCast<CStateCharacterChooseUseShadowing>(previous);
+        m_pFollower = choice != nullptr && choice->GetAsked() != nullptr ? choice->GetAsked()
+                                                                         : character->GetShadowingOpponent();
         if (m_pFollower != nullptr && m_pFollower->IsFollowingForMoves()) {
             m_pFollower->SetDestinationCell(character->GetCell());
             m_pFollower->SetNextPathCell(character->GetCell());

@@ -15,6 +15,7 @@
 #include "game/Game/Actors/Team/ActorTeam.h"
 #include "game/Game/Match/Cell.h"
 #include "game/Game/Match/CharacterStatus.h"
+#include "game/Game/Match/RulesVersion.h"
 #include "game/Net/NetCommandManager.h"
 #include "game/Game/Actors/Character/StateCharacterBallChain.h"
 #include "game/Game/Actors/Character/StateCharacterPush.h"
@@ -442,15 +443,42 @@ void CStatePlayerTeamChooseReRollBlockHumanTT::AnswerDefault() {
 
 // ------------------------------------------------------------ traits
 
-void CStatePlayerTeamRezavLustAITT::Decide() {
+void CStatePlayerTeamRezavLust::AnswerVictim(CActorCharacter* victim) {
     CActorCharacter* vampire = GetSubject();
-    CActorCharacter* victim = ChoiceComputerRezavLustVictim(GetCandidates());
     SendAnswer([&](CNetCommandManager& m) { m.MakeRezavLust(vampire, victim, 0); });
 }
 
-void CStatePlayerTeamRezavLustHumanTT::AnswerDefault() {
+void CStatePlayerTeamRezavLust::Open() {
     CActorCharacter* vampire = GetSubject();
-    SendAnswer([&](CNetCommandManager& m) { m.MakeRezavLust(vampire, nullptr, 0); });
+    m_bNoVampire = vampire == nullptr || vampire->GetCell() == nullptr;
+    if (m_bNoVampire) {
+        PopSelf();
+        return;
+    }
+    std::vector<CActorCharacter*> thralls;
+    for (CCell* cell : vampire->GetCell()->GetNeighbours()) {
+        auto* occupant = cell != nullptr ? dynamic_cast<CActorCharacter*>(cell->GetOccupant()) : nullptr;
+        if (CStateCharacterRezavLust::IsThrallNextTo(vampire, occupant)) thralls.push_back(occupant);
+    }
+    SetCandidates(std::move(thralls));
+    if (GetCandidates().empty() && !IsRulesVersionAbove(2, 0, 0, 2)) AnswerVictim(nullptr);
+}
+
+void CStatePlayerTeamRezavLustHumanTT::Open() {
+    CStatePlayerTeamRezavLust::Open();
+    if (m_bNoVampire || IsAnswered()) return;
+    if (GetCandidates().empty() && IsRulesVersionAbove(2, 0, 0, 2)) AnswerVictim(nullptr);
+    else if (IsRulesVersionAbove(2, 0, 1, 0) && GetSubject()->GetStatus()->GetStatus() != STATUS_OK)
+        AnswerVictim(nullptr);
+}
+
+void CStatePlayerTeamRezavLustAITT::Decide() {
+    if (m_bNoVampire) return;
+    AnswerVictim(ChoiceComputerRezavLustVictim(GetCandidates()));
+}
+
+void CStatePlayerTeamRezavLustHumanTT::AnswerDefault() {
+    if (!m_bNoVampire) AnswerVictim(nullptr);
 }
 
 void CStatePlayerTeamAnimosityAITT::Decide() {

@@ -190,8 +190,28 @@ KR_DECLARE_CHOICE_HUMAN(CStatePlayerTeamLaunchBallHuman, CStatePlayerTeamLaunchB
 KR_DECLARE_CHOICE_AI(CStatePlayerTeamLaunchBallAI, CStatePlayerTeamLaunchBall)
 KR_DECLARE_CHOICE_NET(CStatePlayerTeamLaunchBallNet, CStatePlayerTeamLaunchBall)
 
-KR_DECLARE_CHOICE_BASE(CStatePlayerTeamRezavLust, CStatePlayerTeamChoice)
-KR_DECLARE_CHOICE_HUMAN(CStatePlayerTeamRezavLustHumanTT, CStatePlayerTeamRezavLust)
+// Which thrall the vampire in blood lust bites: the candidates are the
+// side's thralls (player type 97) next to the vampire; command 89 answers.
+class CStatePlayerTeamRezavLust : public CStatePlayerTeamChoice {
+    SDK_DECLARE_CLASS(CStatePlayerTeamRezavLust)
+protected:
+    const Sdk::CClassDesc* GetAskingStateClass() const override;
+    // Gathers the candidates; under rules up to 2.0.0.2 no candidate answers
+    // "none" at once. A vampire without a cell: the question pops unanswered.
+    void Open() override;
+    // Sends command 89 with that victim (null: none).
+    void AnswerVictim(CActorCharacter* victim);
+    bool m_bNoVampire = false;
+};
+class CStatePlayerTeamRezavLustHumanTT : public CStatePlayerTeamRezavLust {
+    SDK_DECLARE_CLASS(CStatePlayerTeamRezavLustHumanTT)
+protected:
+    bool IsTimed() const override { return true; }
+    // Also "none" at once under current rules when no thrall stands next to
+    // the vampire, or when the vampire is not standing.
+    void Open() override;
+    void AnswerDefault() override;
+};
 KR_DECLARE_CHOICE_AI(CStatePlayerTeamRezavLustAITT, CStatePlayerTeamRezavLust)
 KR_DECLARE_CHOICE_NET(CStatePlayerTeamRezavLustNetTT, CStatePlayerTeamRezavLust)
 

@@ -153,7 +153,7 @@ TEST_F(ChoicesTest, RealTimeShadowingDrawsOneCandidateWithoutAsking) {
     EXPECT_EQ(KR::CChoiceBoxes::GetQuestionCount(), 0);
     EXPECT_FALSE(KR::CChoiceBoxes::GetWait().bShown);
     EXPECT_TRUE(UsedSkill(shadower)) << "the shadower's contest started";
-    EXPECT_TRUE(shadower->GetStatus()->m_bBusy);
+    EXPECT_EQ(Gui().CountMatchLogEntries(2, 1759), 1u) << "one contest, settled at once";
     for (CActorCharacter* other : candidates) {
         if (other != shadower) {
             EXPECT_FALSE(UsedSkill(other));
@@ -268,8 +268,7 @@ TEST_F(ChoicesTest, RealTimeTentaclesStartAtOnceAndIgnoreAStrayAnswer) {
     ASSERT_TRUE(mover->PushStateChooseUseTentacles());
     Sdk::CState* choice = mover->GetCurrentState();
     ASSERT_TRUE(Sdk::IsKindOf<KR::CStateCharacterChooseUseTentacles>(choice));
-    EXPECT_TRUE(HoldsStateOf<KR::CStateCharacterUseTentacles>(holder));
-    EXPECT_EQ(holder->GetActionTarget(), mover);
+    EXPECT_TRUE(UsedSkill(holder)) << "the holder's contest ran (settled at once)";
     EXPECT_TRUE(Made(KR::NetCmdUseTentacles).empty()) << "no question, no command";
     // A stray answer does not end the choice under the running contest.
     Game().HandleMessage(KR::CStateMsgCharacterUseTentacles(0), true);
