@@ -366,7 +366,7 @@ bool CNetCommandManager::Execute(const CNetCommand& r) {
         if (ch != nullptr) ch->ToggleBallCarrierMode();
         return true;
     case NetCmdPilingOn:
-        if (auto* state = NetCurrentStateAs<CStateCharacterPilingOnTT>(ch)) state->Answer(b6);
+        if (auto* state = NetCurrentStateAs<CStateCharacterPilingOnTT>(ch)) state->TakeAnswer(b6);
         return true;
     case NetCmdHailMary:
         if (auto* state = NetCurrentStateAs<CStateCharacterLaunchBall>(ch)) state->AnswerHailMary(b6);
@@ -391,7 +391,7 @@ bool CNetCommandManager::Execute(const CNetCommand& r) {
     case NetCmdFollowPushed: ToGame(CStateMsgCharacterFollowPushed(b4)); return true;
     case NetCmdPushDestination:
         if (auto* state = NetCurrentStateAs<CStateCharacterChoosePushDestination>(ch))
-            state->ChooseDestination(b9 == 0 && b6 < 128 && b7 < 128 ? cell(b6, b7) : nullptr, b8, b9);
+            state->ChooseDestination(b6 < 128 && b7 < 128 ? cell(b6, b7) : nullptr, b8, b9);
         return true;
     case NetCmdCellPair:
         if (ch != nullptr) ch->SetCellPair(cell(b6, b7), cell(b8, b9));
@@ -421,7 +421,7 @@ bool CNetCommandManager::Execute(const CNetCommand& r) {
         if (auto* state = NetCurrentStateAs<CStateCharacterChooseUseSecondMultiBlock>(ch)) state->Answer(b6);
         return true;
     case NetCmdDivingTackle:
-        if (auto* state = NetCurrentStateAs<CStateCharacterChooseUseDivingTackle>(ch)) state->Answer(b6);
+        if (auto* state = NetCurrentStateAs<CStateCharacterChooseUseDivingTackle>(ch)) state->TakeAnswer(b6);
         return true;
     case NetCmdUseWrestle:
     case NetCmdUseStab: {
@@ -602,7 +602,7 @@ bool CNetCommandManager::Execute(const CNetCommand& r) {
     case NetCmdJuggernaut: {
         auto* state = NetCurrentStateAs<CStateCharacterChooseUseJuggernaut>(ch);
         if (state == nullptr) return false;
-        state->Answer(b6);
+        state->TakeAnswer(b6);
         return true;
     }
     default: return false;

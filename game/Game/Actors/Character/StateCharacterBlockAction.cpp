@@ -6,8 +6,6 @@
 #include "Sdk/App/StateMachine/StateMachine.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
 
-SDK_IMPLEMENT_CLASS(KR::CStateCharacterShadowable, "CStateCharacterShadowable",
-                    &KR::CStateCharacterPendingAction::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterBlockAction, "CStateCharacterBlockAction",
                     &KR::CStateCharacterShadowable::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterBlockActionTT, "CStateCharacterBlockActionTT",
@@ -17,6 +15,5 @@ SDK_IMPLEMENT_CLASS(KR::CStateCharacterBlockActionRT, "CStateCharacterBlockActio
 
 namespace KR {
 
-bool CStateCharacterShadowable::OfferShadowing() { return false; }
 
 } // namespace KR

@@ -1152,7 +1152,7 @@ bool CActorCharacter::PostPushStateFoulsAction(bool deferred) {
     return EnterFlowState<CStateCharacterFoulsActionTT, CStateCharacterFoulsActionRT>(EStateEntry::PostPush, deferred);
 }
 bool CActorCharacter::PostPushStatePilingOn(bool deferred) {
-    return EnterFlowState<CStateCharacterPilingOnTT, CStateCharacterPilingOn>(EStateEntry::PostPush, deferred);
+    return EnterFlowState<CStateCharacterPilingOnTT, CStateCharacterPilingOnRT>(EStateEntry::PostPush, deferred);
 }
 bool CActorCharacter::PostPushStatePickCharacter(bool deferred) {
     return PostPushStateTo<CStateCharacterPickCharacter>(deferred);

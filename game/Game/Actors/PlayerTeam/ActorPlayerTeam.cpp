@@ -4,9 +4,11 @@
 
 #include "Sdk/App/StateMachine/StateMachine.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
+#include "game/Game/Actors/Character/StateCharacterPush.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
 #include "game/Game/Match/Cell.h"
+#include "game/Game/Match/Skills.h"
 #include "game/Game/Scenario/Hooks.h"
 
 namespace KR {
@@ -104,10 +106,27 @@ bool CStatePlayerTeamPlacement::PlaceCharacter(CActorCharacter* character, CCell
     return true;
 }
 
-void CStatePlayerTeamPushSideStepCharacter::ChoosePush(CActorCharacter* /*pusher*/, CActorCharacter* /*pushed*/,
+// The side step goes to the blocker's push: a chosen cell is the push's
+// only destination; without one the blocker's side chooses the ordinary
+// push (its push choice is still open and decides again).
+void CStatePlayerTeamPushSideStepCharacter::ChoosePush(CActorCharacter* pusher, CActorCharacter* pushed,
                                                         uint8_t value, CCell* cell) {
     m_pCell = cell;
     m_iValue = value;
+    CActorTeam* pusherTeam = pusher != nullptr ? pusher->GetTeam() : nullptr;
+    if (CActorPlayerTeam* blockerSide = pusherTeam != nullptr ? pusherTeam->GetPlayerTeam() : nullptr) {
+        if (blockerSide != GetOwner()) {
+            if (auto* waiting = Sdk::DynamicCast<CStatePlayerTeamWaiting>(blockerSide->GetState(0)))
+                blockerSide->PopStateIfCurrent(waiting);
+            if (Sdk::IsKindOf<CStatePlayerTeamPushCharacter>(blockerSide->GetState(0)))
+                blockerSide->SetDecisionPending(true);
+        }
+    }
+    auto* push = pusher != nullptr ? Sdk::DynamicCast<CStateCharacterChoosePushDestination>(pusher->GetState(0)) : nullptr;
+    if (push != nullptr && value != 0 && cell != nullptr) {
+        if (pushed != nullptr) pushed->UseSkill(SKILL_SIDE_STEP);
+        push->ChooseDestination(cell, 0, 1);
+    }
     if (Sdk::CStateMachine* owner = GetOwner()) owner->PopStateIfCurrent(this);
 }
 

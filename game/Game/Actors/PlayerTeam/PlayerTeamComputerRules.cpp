@@ -6,6 +6,8 @@
 #include "game/Game/Actors/Ball/ActorBall.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
 #include "game/Game/Actors/Character/StateCharacter.h"
+#include "game/Game/Actors/Character/StateCharacterBallChain.h"
+#include "game/Game/Actors/Character/StateCharacterPush.h"
 #include "game/Game/Actors/Character/StateCharacterThrowDice.h"
 #include "game/Game/Actors/Character/StateCharacterWait.h"
 #include "game/Game/Actors/Game/ActorGame.h"
@@ -63,13 +65,22 @@ bool RulesIsBallThrow(CStateCharacterThrowDice& dice) {
 }
 bool RulesCanUseTeamReroll(CStateCharacterThrowDice& dice) { return dice.CanUseTeamReroll(); }
 bool RulesCanUsePro(CStateCharacterThrowDice& dice) { return dice.CanUsePro(); }
-// The block dice are rated by the block rules; until they exist the kept
-// die is the throw's own choice and no result counts as bad.
+// The die the deciding side keeps: the block throw's automatic choice for
+// the side that chooses (the best for the attacker, the worst for the
+// defender).
 uint8_t RulesBestBlockDie(CStateCharacterThrowDice& dice) { return dice.GetResultDieIndex(); }
-int RulesRateBlockDie(CStateCharacterThrowDice& /*dice*/, uint8_t /*die*/) { return 2; }
-// The side that chooses the die: the blocker's until the block rules tell.
+// The blocker's rating of the throw's best die for it: 0 attacker down,
+// 1 both down, 2 any other face.
+int RulesRateBlockDie(CStateCharacterThrowDice& dice, uint8_t /*die*/) {
+    auto* block = Sdk::DynamicCast<CStateCharacterThrowDiceBlock>(&dice);
+    const int face = block != nullptr ? block->GetFace(block->GetBestDieIndex()) : -1;
+    return face == 0 ? 0 : face == 1 ? 1 : 2;
+}
+// The team index of the side that chooses the block die.
 int RulesBlockDieChooser(const CActorCharacter& blocker) {
-    return blocker.GetTeam() != nullptr ? blocker.GetTeam()->GetIndex() : -1;
+    const auto* block = Sdk::DynamicCast<CStateCharacterThrowDiceBlock>(blocker.GetState(0));
+    const CActorCharacter* chooser = block != nullptr ? block->GetChooser() : &blocker;
+    return chooser != nullptr && chooser->GetTeam() != nullptr ? chooser->GetTeam()->GetIndex() : -1;
 }
 
 } // namespace
@@ -158,9 +169,9 @@ EChoiceReRollAnswer ChoiceComputerReRollBlock(const CActorCharacter* character, 
     return CHOICE_REROLL_DECLINE;
 }
 
-bool ChoiceComputerPilesOn(const CActorCharacter* /*piler*/) {
-    // The computer does not pile on until its piling-on judgement exists.
-    return false;
+bool ChoiceComputerPilesOn(const CActorCharacter* piler) {
+    // The piling-on judgement against the piler's victim (its action target).
+    return piler != nullptr && AIDecidePilingOn(piler, piler->GetActionTarget());
 }
 
 CActorCharacter* ChoiceComputerRezavLustVictim(const std::vector<CActorCharacter*>& candidates) {

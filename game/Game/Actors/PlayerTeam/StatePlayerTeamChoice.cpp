@@ -247,18 +247,67 @@ int CStatePlayerTeamNeedHeal::GetTimerHook() const { return kHookDisableTimeWait
 
 // ------------------------------------------------------------ push
 
-void CStatePlayerTeamPushCharacterAITT::Decide() {
-    // The push destinations come from the blocker's push handling; the
-    // computer's push judgement answers through it once blocks exist.
+namespace {
+
+// The push chain of the blocker's ChoosePushDestination chosen by the
+// computer's scores or, as a human's default, the first offered cells.
+bool ChoicePushChainOf(CActorCharacter* blocker, bool firstOffered, std::vector<CCell*>& cells) {
+    auto* push = ChoiceCurrentStateAs<CStateCharacterChoosePushDestination>(blocker);
+    return push != nullptr && AIChoosePushChain(*push, cells, firstOffered) && !cells.empty();
 }
 
-void CStatePlayerTeamPushCharacterHumanTT::AnswerDefault() {}
+// One command 46 per push of the chain, the last one flagged.
+void ChoiceMakePushChain(CNetCommandManager& commands, CActorCharacter* blocker, const std::vector<CCell*>& cells) {
+    for (size_t k = 0; k < cells.size(); ++k)
+        commands.MakePushDestination(blocker, cells[k], static_cast<uint8_t>(k), k + 1 == cells.size() ? 1 : 0);
+}
+
+} // namespace
+
+void CStatePlayerTeamPushCharacterAITT::Decide() {
+    CActorCharacter* blocker = GetSubject();
+    std::vector<CCell*> cells;
+    if (!ChoicePushChainOf(blocker, false, cells)) return;
+    SendAnswer([&](CNetCommandManager& m) { ChoiceMakePushChain(m, blocker, cells); });
+}
+
+void CStatePlayerTeamPushCharacterHumanTT::AnswerDefault() {
+    CActorCharacter* blocker = GetSubject();
+    std::vector<CCell*> cells;
+    if (!ChoicePushChainOf(blocker, true, cells)) return;
+    SendAnswer([&](CNetCommandManager& m) { ChoiceMakePushChain(m, blocker, cells); });
+}
+
+namespace {
+
+// The blocker whose push asked this side-step (its push state names the
+// side-stepper), when the asking operation gave none.
+CActorCharacter* ChoiceSideStepBlockerOf(const CActorCharacter* pushed) {
+    const CActorGame* game = CActorGame::GetCurrent();
+    for (size_t t = 0; game != nullptr && pushed != nullptr && t < 2; ++t) {
+        const CActorTeam* team = game->GetTeam(t);
+        if (team == nullptr) continue;
+        for (CActorCharacter* character : team->GetCharacters()) {
+            const auto* push = ChoiceCurrentStateAs<CStateCharacterChoosePushDestination>(character);
+            if (push != nullptr && push->GetSideStepper() == pushed) return character;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
 
 void CStatePlayerTeamPushSideStepCharacterAITT::Decide() {
     CActorCharacter* pushed = GetSubject();
+    if (GetOtherCharacter() == nullptr) SetOtherCharacter(ChoiceSideStepBlockerOf(pushed));
     CActorCharacter* blocker = GetOtherCharacter();
     if (blocker == nullptr) return;
-    SendAnswer([&](CNetCommandManager& m) { m.MakeSideStepPush(blocker, pushed, 0, nullptr); });
+    auto* push = ChoiceCurrentStateAs<CStateCharacterChoosePushDestination>(blocker);
+    CCell* cell = push != nullptr ? AIChooseSideStepCell(*push, blocker, pushed) : nullptr;
+    // The answer's command finds this state and hands the cell on
+    // (ChoosePush pops it then), so the state stays until it runs.
+    if (CNetCommandManager* commands = GetCommands())
+        commands->MakeSideStepPush(blocker, pushed, cell != nullptr ? 1 : 0, cell);
 }
 
 void CStatePlayerTeamPushSideStepCharacterHumanTT::AnswerDefault() {
