@@ -16,9 +16,11 @@
 #include "game/Game/Actors/Character/StateCharacterThrowDiceSkills.h"
 #include "game/Game/Actors/Character/StateCharacterTraits.h"
 #include "game/Game/Actors/Character/StateMsgCharacter.h"
+#include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
 #include "game/Game/Actors/Match/StateMsgMatch.h"
 #include "game/Game/Actors/PlayerTeam/ActorPlayerTeam.h"
+#include "game/Game/Actors/Sound/ActorSoundManager.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
 #include "game/Game/Match/Cell.h"
 #include "game/Game/Match/CharacterStatus.h"
@@ -90,6 +92,15 @@ void FoulPlay(CActorCharacter* character, const CAnimSet& set) {
 int32_t FoulControllerKind(const CActorCharacter* character) {
     const CActorTeam* team = character != nullptr ? character->GetTeam() : nullptr;
     return team != nullptr ? team->GetControllerKind() : -1;
+}
+
+// The match cue about the fouler at the foul's end.
+constexpr int kFoulCueFoul = 30;
+
+void FoulPlayCue(const CActorCharacter* character, int cue) {
+    const CActorGame* game = CActorGame::GetCurrent();
+    if (CActorSoundManager* sound = game != nullptr ? game->GetSoundActor() : nullptr)
+        if (character != nullptr) sound->PlayCharacterCue(character, cue);
 }
 
 CNetCommandManager* FoulCommands() { return Sdk::DynamicCast<CNetCommandManager>(CNetManager::GetInstance()); }
@@ -327,6 +338,7 @@ bool CStateCharacterFoulsAction::Step(int32_t dt) {
         return true;
     }
     m_iAnimationTime = 0;
+    FoulPlayCue(GetCharacter(), kFoulCueFoul);
     PostOwnPop();
     return true;
 }

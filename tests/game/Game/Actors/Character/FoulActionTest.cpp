@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Game/Actors/Character/ChoiceAnswerHandlers.h"
 #include "game/Game/Actors/Character/StateCharacterFoul.h"
 #include "game/Game/Actors/Character/StateCharacterOrders.h"
 #include "tests/game/Game/Actors/MatchWorldFixture.h"
@@ -181,6 +182,27 @@ TEST_F(FoulActionTest, TheComputerBribesTheReferee) {
     EXPECT_EQ(Team(0).GetBriberies(), 0);
     EXPECT_EQ(m_pFouler->GetStatus()->GetStatus(), KR::STATUS_OK);
     EXPECT_EQ(TurnoversOf(0, CStateCharacterFoulsActionTT::kTurnoverSentOff), 0u);
+    EXPECT_FALSE(Team(0).GetPlayerTeam()->IsDecisionPending());
+}
+
+// A human is asked through the yes/no box of the bribe; the foul holds until
+// the answer: no leaves the sending off standing.
+TEST_F(FoulActionTest, AHumanDecidesTheBribeAndTheFoulWaits) {
+    Build({});
+    Team(0).SetPlayerKind(0);
+    Team(0).SetBriberies(1);
+    ForceHooks({{kHookArmourHolds, 1}});
+    auto* foul = Sdk::DynamicCast<CStateCharacterFoulsActionTT>(FoulUntilSettled());
+    ASSERT_NE(foul, nullptr);
+    EXPECT_TRUE(foul->IsWaitingAnswer());
+    ASSERT_NE(foul->GetBribeHandlers(), nullptr);
+    RunFrames(40);
+    EXPECT_EQ(m_pFouler->GetCurrentState(), foul) << "the foul waits for the answer";
+    EXPECT_TRUE(Team(0).GetPlayerTeam()->IsDecisionPending());
+    EXPECT_TRUE(foul->GetBribeHandlers()->OnNo());
+    ASSERT_TRUE(RunToRest());
+    EXPECT_EQ(Team(0).GetBriberies(), 1);
+    EXPECT_EQ(m_pFouler->GetStatus()->GetStatus(), KR::STATUS_OUT_BY_REFEREE);
     EXPECT_FALSE(Team(0).GetPlayerTeam()->IsDecisionPending());
 }
 
