@@ -59,7 +59,15 @@ void ReadArmourInjuryFlags(SArmourInjuryFlags& flags, const Sdk::CState* previou
     }
 }
 
-void ClearArmourInjuryFlags(SArmourInjuryFlags& flags) { flags = SArmourInjuryFlags(); }
+// The two dice stay readable for the state below the finished roll (a foul's
+// referee looks for doubles); only the flags are cleared.
+void ClearArmourInjuryFlags(SArmourInjuryFlags& flags) {
+    const uint8_t first = flags.m_uFirstDie;
+    const uint8_t second = flags.m_uSecondDie;
+    flags = SArmourInjuryFlags();
+    flags.m_uFirstDie = first;
+    flags.m_uSecondDie = second;
+}
 
 } // namespace
 

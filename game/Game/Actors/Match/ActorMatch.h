@@ -99,6 +99,15 @@ struct SMatchWorldTuning {
     int32_t iMinTackleEngageTimeMs = 0;
     float fDisengageCoeffTime = 0.0f;
     float fDisengageCoeffAG = 0.0f;
+    // "RT/Fight/Duration/Time|Strength|Agility|Armor|Movement" (seconds on
+    // reading): the fight's base time and its four weights;
+    // "RT/Fight/Duration/AssistMultiplier": the fight assist rate.
+    int32_t iFightBaseTimeMs = 0;
+    int32_t iFightStrengthMs = 0;
+    int32_t iFightAgilityMs = 0;
+    int32_t iFightArmourMs = 0;
+    int32_t iFightMovementMs = 0;
+    float fFightAssistMultiplier = 0.0f;
 };
 
 class CActorMatch : public CActor {

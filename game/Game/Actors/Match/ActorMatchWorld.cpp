@@ -81,6 +81,12 @@ bool CActorMatch::LoadConfiguration(const Sdk::CDataTree& matchNode) {
         static_cast<int32_t>(MatchWorldReadFloat(matchNode, "RT/Fight/Disengagement/MinTackleEngageTime"));
     w.fDisengageCoeffTime = MatchWorldReadFloat(matchNode, "RT/Fight/CoeffTime");
     w.fDisengageCoeffAG = MatchWorldReadFloat(matchNode, "RT/Fight/CoeffAG");
+    w.iFightBaseTimeMs = MatchWorldReadSecondsAsMs(matchNode, "RT/Fight/Duration/Time");
+    w.iFightStrengthMs = MatchWorldReadSecondsAsMs(matchNode, "RT/Fight/Duration/Strength");
+    w.iFightAgilityMs = MatchWorldReadSecondsAsMs(matchNode, "RT/Fight/Duration/Agility");
+    w.iFightArmourMs = MatchWorldReadSecondsAsMs(matchNode, "RT/Fight/Duration/Armor");
+    w.iFightMovementMs = MatchWorldReadSecondsAsMs(matchNode, "RT/Fight/Duration/Movement");
+    w.fFightAssistMultiplier = MatchWorldReadFloat(matchNode, "RT/Fight/Duration/AssistMultiplier");
 
     // Injury limits replaced by key; a key given without a value reads 0.
     if (const Sdk::CDataTree* injuries = matchNode.FindChild(realTime ? "ProbabilitiesInjuryTypes/RT"

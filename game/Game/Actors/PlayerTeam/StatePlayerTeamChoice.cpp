@@ -18,6 +18,7 @@
 #include "game/Game/Match/RulesVersion.h"
 #include "game/Net/NetCommandManager.h"
 #include "game/Game/Actors/Character/StateCharacterBallChain.h"
+#include "game/Game/Actors/Character/StateCharacterFoul.h"
 #include "game/Game/Actors/Character/StateCharacterPush.h"
 #include "game/Game/Actors/Character/StateCharacterTraits.h"
 
@@ -231,7 +232,9 @@ const Sdk::CClassDesc* CStatePlayerTeamAnimosity::GetAskingStateClass() const {
 const Sdk::CClassDesc* CStatePlayerTeamWatchThrower::GetAskingStateClass() const {
     return &CStateCharacterLaunchBall::GetClassDesc();
 }
-const Sdk::CClassDesc* CStatePlayerTeamSelectMultiBlockVictim::GetAskingStateClass() const { return nullptr; }
+const Sdk::CClassDesc* CStatePlayerTeamSelectMultiBlockVictim::GetAskingStateClass() const {
+    return &CStateCharacterChooseUseMultiBlock::GetClassDesc();
+}
 const Sdk::CClassDesc* CStatePlayerTeamChooseApothecaryResult::GetAskingStateClass() const {
     return ChoiceHealWaitClass();
 }
@@ -392,13 +395,33 @@ void CStatePlayerTeamChangeBlockToMoveHumanTT::AnswerDefault() {
     SendAnswer([&](CNetCommandManager& m) { m.MakeChangeBlockToMove(character, 0); });
 }
 
+namespace {
+
+// The victims the attacker's multiple-block question offers (the choice's
+// own list when the asking operation gave one).
+std::vector<CActorCharacter*> MultiBlockVictimCandidates(const CStatePlayerTeamChoice& choice) {
+    if (!choice.GetCandidates().empty()) return choice.GetCandidates();
+    const CActorCharacter* attacker = choice.GetSubject();
+    if (const auto* question = attacker != nullptr
+                                   ? Sdk::DynamicCast<CStateCharacterChooseUseMultiBlock>(attacker->GetState(0))
+                                   : nullptr)
+        return question->GetCandidates();
+    std::vector<CActorCharacter*> candidates;
+    CStateCharacterChooseUseMultiBlock::CollectCandidates(attacker, candidates);
+    return candidates;
+}
+
+} // namespace
+
 void CStatePlayerTeamSelectMultiBlockVictimAI::Decide() {
-    CActorCharacter* first = GetCandidates().empty() ? nullptr : GetCandidates().front();
-    SendAnswer([&](CNetCommandManager& m) { m.MakeUseMultiBlock(first); });
+    CActorCharacter* victim =
+        CStateCharacterChooseUseMultiBlock::ChooseAutomatically(GetSubject(), MultiBlockVictimCandidates(*this));
+    SendAnswer([&](CNetCommandManager& m) { m.MakeUseMultiBlock(victim); });
 }
 
 void CStatePlayerTeamSelectMultiBlockVictimHumanTT::AnswerDefault() {
-    CActorCharacter* first = GetCandidates().empty() ? nullptr : GetCandidates().front();
+    const std::vector<CActorCharacter*> candidates = MultiBlockVictimCandidates(*this);
+    CActorCharacter* first = candidates.empty() ? nullptr : candidates.front();
     SendAnswer([&](CNetCommandManager& m) { m.MakeUseMultiBlock(first); });
 }
 

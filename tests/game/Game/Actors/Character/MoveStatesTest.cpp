@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Game/Actors/Character/StateCharacterLying.h"
 #include "game/Game/Actors/Character/DiceLinks.h"
 #include "game/Game/Actors/Character/StateCharacterMove.h"
 #include "game/Game/Actors/Character/StateCharacterTackle.h"

@@ -3,6 +3,7 @@
 // action kinds and the answer messages.
 #include <gtest/gtest.h>
 
+#include "game/Game/Actors/Character/StateCharacterLying.h"
 #include "game/Game/Actors/Character/StateCharacter.h"
 #include "game/Game/Actors/Character/StateCharacterLying.h"
 #include "game/Game/Actors/Character/StateCharacterOrders.h"
