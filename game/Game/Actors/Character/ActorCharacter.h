@@ -578,6 +578,43 @@ public:
     bool PushStateThrowDiceHypnoticGaze();
     bool PushStateThrowDiceShadowing();
     bool PushStateThrowDiceTentacles();
+    // The second outputs of a modifier computation (the dice boxes): the
+    // skill part and the tackle-zone-and-other part, each a flag and a value.
+    struct SModifierParts {
+        bool m_bSkill = false;
+        float m_fSkill = 0.0f;
+        bool m_bOther = false;
+        float m_fOther = 0.0f;
+    };
+    // A team-mate next to the character, other than `excluded`, idle and
+    // exerting its tackle zone (rules above 1.0.0.7: not itself really
+    // stupid, status OK).
+    bool HasStandingTeamMateNearby(const CActorCharacter* excluded) const;
+    // ReallyStupid: target (the skill's value; old rules with help: U + 0.1),
+    // modifier (2 faces with help; text and parts as the dice boxes ask) and
+    // a die's modified value (old rules: held within 0..5U + 1).
+    float GetReallyStupidTarget() const;
+    float GetReallyStupidModifiers(int detail, std::string* text = nullptr, SModifierParts* parts = nullptr) const;
+    float GetReallyStupidValue(float value) const;
+    // WildAnimal: as ReallyStupid, helped by the character's own block or blitz.
+    bool IsWildAnimalHelped() const;
+    float GetWildAnimalTarget() const;
+    float GetWildAnimalModifiers(int detail, std::string* text = nullptr, SModifierParts* parts = nullptr) const;
+    float GetWildAnimalValue(float value) const;
+    // -1 without a usable AlwaysHungry; else 1 when the value reaches the skill's value, 0 below.
+    int TestAlwaysHungry(float value) const;
+    // -1 without a usable Chainsaw; else 1 when the value reaches KR::GetChainsawTarget(), 0 below.
+    int TestChainsaw(float value) const;
+    // The Dauntless target against the action target (7 faces when it is not stronger).
+    float GetDauntlessTarget() const;
+    // HypnoticGaze: 100 - agility + U; minus U per opposing tackle zone on
+    // the cell; the test answers 0 on a success, 1 on a failure.
+    float GetHypnoticGazeTarget() const;
+    float GetHypnoticGazeModifiers(int detail, std::string* text = nullptr, SModifierParts* parts = nullptr) const;
+    int TestHypnoticGaze(float value) const;
+    // The value a shadowing or tentacles die stands for (its face in current rules).
+    int GetShadowingValue(float value) const;
+    int GetTentaclesValue(float value) const;
 
     // ---- traits, blood lust, gaze and the contests (StateCharacterTraits.cpp)
     bool PushStateSkillsLostControl();
