@@ -56,23 +56,6 @@ void CActorCharacter::PopPathFront() {
 
 // ---------------------------------------------------------------- helpers
 
-namespace {
-
-// Until the skill dice land: Dauntless needs the face ST(defender) + 1 -
-// ST(attacker), 7 when the attacker is not weaker; Chainsaw hits on 2+.
-float BlockDauntlessTarget(const CActorCharacter* attacker, const CActorCharacter* defender) {
-    const float own = attacker->GetCharacteristics().GetTotalST() / 10.0f;
-    const float other = defender->GetCharacteristics().GetTotalST() / 10.0f;
-    const float face = other > own ? other + 1.0f - own : 7.0f;
-    return face * CStateCharacterThrowDice::GetFaceUnit();
-}
-
-int32_t BlockChainsawTest(const CActorCharacter* subject, float value) {
-    if (!subject->CanUseSkill(SKILL_CHAINSAW, false)) return -1;
-    return value >= 2.0f * CStateCharacterThrowDice::GetFaceUnit() ? 1 : 0;
-}
-
-} // namespace
 
 bool CStateCharacterBlockAction::IsBlitzer(const CActorCharacter* character) {
     const CActorTeam* team = character != nullptr ? character->GetTeam() : nullptr;
@@ -634,7 +617,7 @@ bool CStateCharacterBlockAction::ReadSubStateResult(Sdk::CState* previous) {
             return true;
         }
     } else if (m_pDauntlessRoll->TakeResult(previous)) {
-        if (value(*m_pDauntlessRoll) >= BlockDauntlessTarget(attacker, defender)) {
+        if (value(*m_pDauntlessRoll) >= attacker->GetDauntlessTarget()) {
             attacker->UseSkill(SKILL_DAUNTLESS);
             SetStrength(attacker, defender->GetCharacteristics().GetTotalST());
             PostAttributesChanged(attacker);
@@ -664,7 +647,7 @@ bool CStateCharacterBlockAction::ReadSubStateResult(Sdk::CState* previous) {
         }
         return ApplyBlockResult();
     } else if (m_pChainsawRoll->TakeResult(previous)) {
-        m_iChainsawResult = BlockChainsawTest(subject, value(*m_pChainsawRoll));
+        m_iChainsawResult = subject->TestChainsaw(value(*m_pChainsawRoll));
         if (m_iChainsawResult == 1) {
             m_pDefenderArmourRoll->Want();
         } else if (m_iChainsawResult == 0) {
