@@ -542,6 +542,12 @@ public:
     // operations of each area, one block per area (defined with its states)
     // ========================================================================
     // ---- block action and its aftermath (StateCharacterBlock*.cpp)
+    // Queued change of the current state to a new block action (TT or RT by
+    // the flow when posted): Frenzy's second block, or a block that waited
+    // for the ball under older rules.
+    bool PostChangeStateBlockAction(bool deferred = false);
+    // The planned path loses its first cell.
+    void PopPathFront();
 
     // ---- block dice, push destination and follow-up (StateCharacterPush.cpp)
     bool PushStateThrowDiceBlock();

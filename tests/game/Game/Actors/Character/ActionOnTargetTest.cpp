@@ -23,6 +23,8 @@ protected:
         options.iReRolls = 0;
         options.bRealTime = realTime;
         BuildWorld(options);
+        // The block's dice and questions are answered through the lockstep.
+        ASSERT_TRUE(Net().StartLockstep());
     }
 
     // Puts a character on the pitch at rest; it turns at once (the world's
@@ -48,6 +50,17 @@ protected:
     bool Sees(CActorCharacter* character, const char* className, int frames = 40) {
         return RunUntil([&] { return KR::CStateCharacter::IsKindOfName(character->GetCurrentState(), className); },
                         frames);
+    }
+
+    // Frames until a state of that class is on the character's stack (the
+    // block runs below its rolls and questions).
+    static bool HoldsNow(CActorCharacter* character, const char* className) {
+        for (size_t depth = 0; depth < character->GetStateCount(); ++depth)
+            if (KR::CStateCharacter::IsKindOfName(character->GetState(static_cast<int>(depth)), className)) return true;
+        return false;
+    }
+    bool Holds(CActorCharacter* character, const char* className, int frames = 40) {
+        return RunUntil([&] { return HoldsNow(character, className); }, frames);
     }
 
     // A world without team re-rolls whose first opponent has that skill.
@@ -106,6 +119,7 @@ TEST_F(ActionOnTargetTest, KindZeroIsChosenAtLaunch) {
 // the block ends the order ends with it: both come back to rest.
 TEST_F(ActionOnTargetTest, ABlockNextToTheTargetMakesItWaitThenBothRest) {
     Build();
+    ForceHooks({{0, 3}}); // one block die: pushed
     CActorCharacter* a = Stand(0, 0, 5, 5);
     CActorCharacter* b = Stand(1, 0, 6, 6);
     ASSERT_TRUE(a->LaunchActionOnTarget(b, KR::ACTION_BLOCK, nullptr));
@@ -117,7 +131,7 @@ TEST_F(ActionOnTargetTest, ABlockNextToTheTargetMakesItWaitThenBothRest) {
     EXPECT_TRUE(b->GetStatus()->m_bBusy);
     EXPECT_EQ(b->GetActionTarget(), nullptr);
     EXPECT_TRUE(Sees(a, "CStateCharacterBlockActionTT"));
-    EXPECT_TRUE(Sees(a, "CStateCharacterIdle"));
+    EXPECT_TRUE(Sees(a, "CStateCharacterIdle", 200));
     EXPECT_TRUE(Sees(b, "CStateCharacterIdle")) << "the target is let go";
     EXPECT_EQ(a->GetActionTarget(), nullptr);
     EXPECT_EQ(a->GetCurrentActionKind(), KR::ACTION_NONE);
@@ -144,10 +158,11 @@ TEST_F(ActionOnTargetTest, ATurnBasedOrderAwayFromItsTargetApproaches) {
 
     // It walks the path at the shipped speeds, then blocks from its end.
     a->m_fRunSpeed = CActorCharacter::ComputeRunSpeed(a->GetMovementAllowance(), 3.0f, 6.0f);
-    ASSERT_TRUE(Sees(a, "CStateCharacterBlockActionTT", 400));
+    ForceHooks({{0, 3}}); // one block die: pushed
+    ASSERT_TRUE(Holds(a, "CStateCharacterBlockActionTT", 400));
     EXPECT_EQ(a->GetCell(), Cell(5, 8));
-    EXPECT_EQ(a->GetSquaresMoved(), 3u);
-    EXPECT_TRUE(Sees(a, "CStateCharacterIdle"));
+    EXPECT_EQ(a->GetSquaresMoved(), 4u) << "three squares walked, one for the block";
+    EXPECT_TRUE(Sees(a, "CStateCharacterIdle", 200));
 }
 
 // A blocked ball carrier with DumpOff passes first: the blocker waits while
@@ -181,15 +196,17 @@ TEST_F(ActionOnTargetTest, FoulAppearanceIsRolledOnceBeforeTheBlock) {
     for (uint32_t seed = 1; seed <= 40 && !(sawFail && sawPass); ++seed) {
         options.uSeed = seed;
         BuildWorld(options);
+        ASSERT_TRUE(Net().StartLockstep());
         CActorCharacter* a = Stand(0, 0, 5, 5);
         CActorCharacter* b = Stand(1, 0, 6, 5);
         ASSERT_TRUE(a->LaunchActionOnTarget(b, KR::ACTION_BLOCK, nullptr));
         // The roll settles at once (no re-roll to offer).
         ASSERT_EQ(Gui().CountMatchLogEntries(2), 1u) << "the roll comes first";
         const bool prepared = Sdk::IsKindOf<KR::CStateCharacterWaitAction>(b->GetCurrentState());
-        const bool blocked = Sees(a, "CStateCharacterBlockActionTT", 10);
+        const bool blocked = Holds(a, "CStateCharacterBlockActionTT", 10);
         RunFrames(5);
-        ASSERT_EQ(Gui().CountMatchLogEntries(2), 1u) << "one roll, logged";
+        const int32_t rollText = Gui().GetMatchLog().front().iTextId;
+        ASSERT_EQ(Gui().CountMatchLogEntries(2, rollText), 1u) << "one roll, logged";
         // The face shown with the roll.
         std::string face;
         for (const auto& [key, value] : Gui().GetMatchLog().front().args)
@@ -204,7 +221,7 @@ TEST_F(ActionOnTargetTest, FoulAppearanceIsRolledOnceBeforeTheBlock) {
         } else {
             sawPass = true;
         }
-        EXPECT_TRUE(Sdk::IsKindOf<KR::CStateCharacterIdle>(a->GetCurrentState()));
+        EXPECT_TRUE(RunUntil([&] { return !HoldsNow(a, "CStateCharacterBlockAction"); }, 200)) << "the block ends";
         DestroyWorld();
     }
     EXPECT_TRUE(sawFail && sawPass);
@@ -297,6 +314,7 @@ TEST_F(ActionOnTargetTest, ARealTimeOrderBreaksARunningMove) {
 // the target's move to end, and afterwards the target is free again.
 TEST_F(ActionOnTargetTest, AMovingTargetIsStoppedAndTheBlockWaitsForIt) {
     Build(true);
+    ForceHooks({{0, 3}}); // one block die: pushed
     CActorCharacter* a = Stand(0, 0, 5, 5);
     CActorCharacter* b = Stand(1, 0, 6, 5);
     b->MoveToCell(Cell(12, 5));
@@ -313,7 +331,7 @@ TEST_F(ActionOnTargetTest, AMovingTargetIsStoppedAndTheBlockWaitsForIt) {
     EXPECT_EQ(b->m_pFollowUpCell, Cell(12, 5)) << "its destination is kept as its follow-up";
     EXPECT_TRUE(Sees(a, "CStateCharacterBlockActionRT"));
     EXPECT_FALSE(order->IsWaitingTargetMove());
-    EXPECT_TRUE(Sees(a, "CStateCharacterIdle"));
+    EXPECT_TRUE(Sees(a, "CStateCharacterIdle", 200));
     EXPECT_FALSE(b->IsActionLocked()) << "the target is let go";
 }
 
@@ -321,6 +339,7 @@ TEST_F(ActionOnTargetTest, AMovingTargetIsStoppedAndTheBlockWaitsForIt) {
 // blocks.
 TEST_F(ActionOnTargetTest, AKnockedDownBlockerStandsUpFirst) {
     Build();
+    ForceHooks({{0, 3}}); // one block die: pushed
     CActorCharacter* a = Stand(0, 0, 5, 5);
     CActorCharacter* b = Stand(1, 0, 6, 5);
     a->GetStatus()->SetStatus(KR::STATUS_KNOCKED_DOWN);
