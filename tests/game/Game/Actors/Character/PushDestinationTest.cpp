@@ -46,7 +46,7 @@ using KR::CStateCharacterChooseIfFollow;
 using KR::CStateCharacterChoosePushDestination;
 using KR::SPushCandidate;
 using PushDestinationTestNs::CStatePushProbe;
-using Coords = std::vector<std::pair<int, int>>;
+using PushCoords = std::vector<std::pair<int, int>>;
 
 constexpr int kHookDontFollowPushed = 16;
 
@@ -71,14 +71,14 @@ protected:
         m_pAttacker->SetTargetCharacter(m_pDefender);
     }
 
-    static Coords ToCoords(const std::vector<SPushCandidate>& candidates) {
-        Coords out;
+    static PushCoords ToCoords(const std::vector<SPushCandidate>& candidates) {
+        PushCoords out;
         for (const SPushCandidate& c : candidates) out.emplace_back(c.x, c.y);
         return out;
     }
 
     // The candidates the attacker's push state computes for its defender.
-    Coords Candidates(bool* sideStep = nullptr) {
+    PushCoords Candidates(bool* sideStep = nullptr) {
         // Computed on a state that is on no machine: only the candidate rules run.
         CStateCharacterChoosePushDestination push;
         return ToCoords(push.ComputePushCandidates(m_pAttacker, m_pDefender, true, true, sideStep));
@@ -106,10 +106,10 @@ TEST_F(PushDestinationTest, CandidatesInOrderWithSideStepAndGrab) {
         std::vector<std::pair<int32_t, float>> attacker;
         std::vector<std::pair<int32_t, float>> defender;
         int ax, ay;
-        Coords expected;
+        PushCoords expected;
         bool sideStep;
     };
-    const Coords all = {{6, 12}, {7, 12}, {8, 12}, {6, 11}, {8, 11}, {6, 10}, {7, 10}, {8, 10}};
+    const PushCoords all = {{6, 12}, {7, 12}, {8, 12}, {6, 11}, {8, 11}, {6, 10}, {7, 10}, {8, 10}};
     const SCase cases[] = {
         {"straight", {}, {}, 7, 10, {{6, 12}, {7, 12}, {8, 12}}, false},
         {"diagonal", {}, {}, 6, 10, {{7, 12}, {8, 12}, {8, 11}}, false},
@@ -135,7 +135,7 @@ TEST_F(PushDestinationTest, BlitzerCannotGrab) {
     Build({{KR::SKILL_GRAB, 0.0f}});
     Face(7, 10, 7, 11);
     Team(0).SetActiveCharacter(m_pAttacker, true);
-    EXPECT_EQ(Candidates(), (Coords{{6, 12}, {7, 12}, {8, 12}}));
+    EXPECT_EQ(Candidates(), (PushCoords{{6, 12}, {7, 12}, {8, 12}}));
 }
 
 // A defender with its back to the end of the pitch gets candidates off the
@@ -144,8 +144,8 @@ TEST_F(PushDestinationTest, BlitzerCannotGrab) {
 TEST_F(PushDestinationTest, OffPitchCandidatesMakeACrowdPush) {
     Build({}, {}, true);
     Face(7, 24, 7, 25);
-    const Coords candidates = Candidates();
-    EXPECT_EQ(candidates, (Coords{{6, 26}, {7, 26}, {8, 26}}));
+    const PushCoords candidates = Candidates();
+    EXPECT_EQ(candidates, (PushCoords{{6, 26}, {7, 26}, {8, 26}}));
     std::vector<SPushCandidate> list;
     for (const auto& [x, y] : candidates) list.push_back({static_cast<int8_t>(x), static_cast<int8_t>(y)});
     EXPECT_TRUE(CStateCharacterChoosePushDestination::HasCandidateOffPitch(list));
@@ -167,7 +167,7 @@ TEST_F(PushDestinationTest, RealTimeChoiceSkipsOccupiedCells) {
     Build({}, {}, true);
     Face(7, 10, 7, 11);
     Standing(1, 1, 7, 12);
-    EXPECT_EQ(Candidates(), (Coords{{6, 12}, {8, 12}}));
+    EXPECT_EQ(Candidates(), (PushCoords{{6, 12}, {8, 12}}));
     EXPECT_EQ(Run(false, 5)->m_vChain, (std::vector<KR::CCell*>{Cell(6, 12)}));
 }
 
