@@ -421,7 +421,7 @@ bool CNetCommandManager::Execute(const CNetCommand& r) {
         if (auto* state = NetCurrentStateAs<CStateCharacterChooseUseSecondMultiBlock>(ch)) state->Answer(b6);
         return true;
     case NetCmdDivingTackle:
-        if (auto* state = NetCurrentStateAs<CStateCharacterChooseUseDivingTackle>(ch)) state->Answer(b6);
+        if (auto* state = NetCurrentStateAs<CStateCharacterChooseUseDivingTackle>(ch)) state->TakeAnswer(b6);
         return true;
     case NetCmdUseWrestle:
     case NetCmdUseStab: {
@@ -602,7 +602,7 @@ bool CNetCommandManager::Execute(const CNetCommand& r) {
     case NetCmdJuggernaut: {
         auto* state = NetCurrentStateAs<CStateCharacterChooseUseJuggernaut>(ch);
         if (state == nullptr) return false;
-        state->Answer(b6);
+        state->TakeAnswer(b6);
         return true;
     }
     default: return false;

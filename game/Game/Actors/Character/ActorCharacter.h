@@ -791,8 +791,8 @@ public:
     bool PushStateTackle();
     bool PushStateTripUp();
     bool PushStateStopByArmorThrowing();
-    // The question asks that diver.
-    bool PushStateChooseUseDivingTackle(CActorCharacter* candidate = nullptr);
+    // The diving-tackle question over the dodge roll (StateCharacterChoices.cpp).
+    bool PushStateChooseUseDivingTackle();
     // A skill's value (percentage scale for the tests, signed modifiers); 0 when absent.
     float GetSkillValue(int32_t id) const;
     // Dodge of this character (the mover) with a tackler: the required value,

@@ -65,19 +65,6 @@ bool CActorCharacter::PushStateStopByArmorThrowing() {
     return PushDiceEngineState<CStateCharacterStopByArmorThrowing>(*this);
 }
 
-bool CActorCharacter::PushStateChooseUseDivingTackle(CActorCharacter* candidate) {
-    auto* state = new CStateCharacterChooseUseDivingTackle();
-    state->SetCandidate(candidate);
-    if (PushState(state)) return true;
-    delete state;
-    return false;
-}
-
-bool CStateCharacterChooseUseDivingTackle::IsEligible(const CActorCharacter* diver, const CActorCharacter* dodger) {
-    return diver != nullptr && dodger != nullptr && diver != dodger && diver->GetTeamIndex() != dodger->GetTeamIndex() &&
-           CDiceLinks::IsStanding(diver) && diver->CanUseSkill(34, true);
-}
-
 // ---------------------------------------------------------------- skills
 
 

@@ -375,8 +375,8 @@ bool CStateCharacterMove::IsSkillCandidate(const CActorCharacter* mover, const C
     return true;
 }
 
-// The choice of using tentacles is its own state; until it exists the
-// strongest candidate is found but nothing is pushed.
+// The strongest candidate is offered the tentacles: the mover stops
+// (busy), turns at once and waits in the tentacles choice.
 bool CStateCharacterMove::CheckTentacles(CActorCharacter* character) {
     if (IsRulesVersionAbove(1, 0, 1, 10) && character->CanUseSkill(SKILL_BALL_CHAIN, true)) return false;
     const CActorMatch* match = CActorMatch::GetCurrent();
@@ -399,11 +399,15 @@ bool CStateCharacterMove::CheckTentacles(CActorCharacter* character) {
         }
     }
     m_pTentaclesUser = chosen;
-    return false;
+    if (chosen == nullptr) return false;
+    character->GetStatus()->m_bBusy = true;
+    character->SetOrientation(character->GetTargetOrientation());
+    return character->PushStateChooseUseTentacles();
 }
 
-// The choice of shadowing is its own state; until it exists the candidates
-// are gathered and the follower released, and nothing is pushed.
+// The candidates are gathered, the follower released, and the shadowing
+// choice asks them (also when the last removals emptied the list: the
+// choice then ends at once).
 bool CStateCharacterMove::CheckShadowing(CActorCharacter* character) {
     if (IsRulesVersionAbove(1, 1, 3, 3) && character->IsWaitingForAction()) return false;
     m_vCandidates.clear();
@@ -428,7 +432,7 @@ bool CStateCharacterMove::CheckShadowing(CActorCharacter* character) {
                                                        c->GetStatus()->m_bTackleZoneSuspended);
                                            }),
                             m_vCandidates.end());
-    return false;
+    return character->PushStateChooseUseShadowing();
 }
 
 namespace {

@@ -49,6 +49,8 @@ public:
     bool IsRecentring() const { return m_bRecentre; }
     bool IsBallTried() const { return m_bBallTried; }
     const std::vector<CActorCharacter*>& GetCandidates() const { return m_vCandidates; }
+    // The shadowing choice borrows the candidates (and empties the list).
+    std::vector<CActorCharacter*>& GetShadowCandidates() { return m_vCandidates; }
 
     // The tackler a character leaving its cell meets: the best scored of the
     // opponents around the cell that may tackle it (PrehensiveTail 2, Tackle

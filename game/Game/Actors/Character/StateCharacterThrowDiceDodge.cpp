@@ -123,12 +123,12 @@ bool CStateCharacterThrowDiceDodge::OfferDivingTackle() {
     CActorCharacter* owner = GetOwnerCharacter();
     const CCell* start = CDiceLinks::GetDepartureCell(m_pSubject);
     if (owner == nullptr || start == nullptr || m_pSubject == nullptr) return false;
+    // The question is put only when someone may dive; it collects and asks
+    // the divers itself.
     for (CCell* cell : start->GetNeighbours()) {
         auto* diver = cell != nullptr ? dynamic_cast<CActorCharacter*>(cell->GetOccupant()) : nullptr;
-        if (diver == nullptr || diver->GetTeamIndex() == m_pSubject->GetTeamIndex()) continue;
-        if (!CStateCharacterChooseUseDivingTackle::IsEligible(diver, m_pSubject)) continue;
-        owner->PushStateChooseUseDivingTackle(diver);
-        return true;
+        if (CStateCharacterChooseUseDivingTackle::IsEligible(diver, m_pSubject))
+            return owner->PushStateChooseUseDivingTackle();
     }
     return false;
 }
@@ -142,7 +142,7 @@ void CStateCharacterThrowDiceDodge::Enter(Sdk::CState* previous) {
         m_bDivingTackleDone = true;
         const int face = ConvertValueByKind(2, GetDieValue(0, false));
         int modifier = 0;
-        CActorCharacter* diver = question->GetAnswer() == 1 ? question->GetCandidate() : nullptr;
+        CActorCharacter* diver = question->GetAsked();
         if (diver != nullptr && !m_vDice.empty()) {
             m_pDivingTackler = diver;
             CDiceLinks::SetMovementCell(diver, CDiceLinks::GetDepartureCell(m_pSubject));

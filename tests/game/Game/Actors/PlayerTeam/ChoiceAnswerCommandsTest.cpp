@@ -81,7 +81,7 @@ TEST_F(ChoiceAnswerCommandsTest, EachHandlerMakesItsCommandInItsOrder) {
     EXPECT_EQ(Made().size(), 1u);
 }
 
-TEST_F(ChoiceAnswerCommandsTest, AnswersFiftyThreeAndJuggernautStoreAndPop) {
+TEST_F(ChoiceAnswerCommandsTest, AnswerFiftyThreeStoresAndPopsAndJuggernautNeedsTheSkill) {
     KR::CActorCharacter* blocker = m_match.Character(0, 0);
     auto* second = new KR::CStateCharacterChooseUseSecondMultiBlock();
     ASSERT_TRUE(blocker->PushState(second));
@@ -93,9 +93,11 @@ TEST_F(ChoiceAnswerCommandsTest, AnswersFiftyThreeAndJuggernautStoreAndPop) {
     ASSERT_TRUE(blocker->PushState(juggernaut));
     m_net.Release();
     ASSERT_TRUE(m_net.InitLocal(nullptr));
+    // A blocker without Juggernaut is not asked: the question ends at once,
+    // and command 104 then finds no question and changes nothing.
+    EXPECT_EQ(blocker->GetCurrentState(), nullptr);
     ASSERT_TRUE(m_net.MakeJuggernaut(blocker, 0));
     ExecuteMade();
-    EXPECT_EQ(juggernaut->GetAnswer(), 0);
     EXPECT_EQ(blocker->GetCurrentState(), nullptr);
 }
 
