@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/Game/Actors/Character/StateCharacterChoices.h"
 #include "game/Game/Actors/Character/StateCharacterPush.h"
 #include "game/Game/Match/Skills.h"
 #include "tests/game/Game/Actors/Character/StandingFixture.h"
@@ -284,6 +285,30 @@ TEST_F(PushDestinationTest, FollowUpRules) {
         EXPECT_FALSE(Team(0).GetPlayerTeam()->IsDecisionPending());
         DestroyWorld();
     }
+}
+
+// A human side is asked in the question box (text 126); its Yes makes the
+// answer command, the follow-up is taken and the box closes.
+TEST_F(PushDestinationTest, HumanAnswersFollowUpInTheBox) {
+    Build();
+    Face(7, 10, 7, 11);
+    Team(0).SetPlayerKind(0);
+    KR::CChoiceBoxes::Reset();
+    ASSERT_TRUE(m_pAttacker->PushStateTo<CStatePushProbe>());
+    auto* probe = Sdk::DynamicCast<CStatePushProbe>(m_pAttacker->GetState(0));
+    ASSERT_TRUE(m_pAttacker->PushStateChooseIfFollow());
+    ASSERT_TRUE(KR::CChoiceBoxes::GetQuestion().bShown);
+    EXPECT_EQ(KR::CChoiceBoxes::GetQuestion().iTextId, CStateCharacterChooseIfFollow::kTextQuestion);
+    EXPECT_EQ(KR::CChoiceBoxes::GetQuestion().iPlayerNumber, 0);
+    EXPECT_TRUE(Team(0).GetPlayerTeam()->IsDecisionPending());
+    RunFrames(3);
+    EXPECT_FALSE(probe->m_bDone) << "the human decides";
+    ASSERT_TRUE(KR::CChoiceBoxes::PressYes());
+    ASSERT_TRUE(RunUntil([&] { return probe->m_bDone; }, 20));
+    EXPECT_TRUE(probe->m_bFollow);
+    EXPECT_FALSE(KR::CChoiceBoxes::GetQuestion().bShown);
+    EXPECT_FALSE(Team(0).GetPlayerTeam()->IsDecisionPending());
+    KR::CChoiceBoxes::Reset();
 }
 
 } // namespace
