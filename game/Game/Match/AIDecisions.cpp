@@ -72,7 +72,12 @@ bool AIDecideWrestle(const CActorCharacter* character, const CActorCharacter* ot
 CActorCharacter* AIChooseDivingTackler(const std::vector<CActorCharacter*>& candidates,
                                        const CActorCharacter* tackler) {
     if (tackler == nullptr) return nullptr;
-    if (!AICarriesBall(tackler) && !AICarriesBall(tackler->GetActionTarget())) return nullptr;
+    // The dodger is the tackler's rules subject while the dodge roll runs
+    // (the turn-based tackle does not make it the action target).
+    const CActorCharacter* subject = tackler->GetRulesSubject();
+    if (!AICarriesBall(tackler) && !AICarriesBall(tackler->GetActionTarget()) &&
+        !(subject != tackler && AICarriesBall(subject)))
+        return nullptr;
     CActorCharacter* chosen = nullptr;
     int farthest = -1;
     for (CActorCharacter* candidate : candidates) {

@@ -39,7 +39,8 @@ bool AIDecideStab(const CActorCharacter* blocker, const CActorCharacter* target)
 bool AIDecideWrestle(const CActorCharacter* character, const CActorCharacter* other);
 
 // The opponent that dives on a dodger: none unless the ball carrier is the
-// tackler or the tackler's action target; otherwise the candidate (never the
+// tackler, the tackler's action target or its rules subject (the dodger
+// while the dodge roll runs); otherwise the candidate (never the
 // ball carrier) farthest from the tackler's cell (step distance), the first
 // one on equal distances.
 CActorCharacter* AIChooseDivingTackler(const std::vector<CActorCharacter*>& candidates,

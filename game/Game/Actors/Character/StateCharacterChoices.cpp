@@ -219,6 +219,7 @@ bool CStateCharacterChooseUseShadowing::Release() {
 void CStateCharacterChooseUseShadowing::Clear() {
     m_pCandidates = nullptr;
     m_pAsked = nullptr;
+    m_bStarted = false;
 }
 
 CActorTeam* CStateCharacterChooseUseShadowing::GetOpposingTeam() const {
@@ -281,6 +282,7 @@ void CStateCharacterChooseUseShadowing::OnNo() {
 bool CStateCharacterChooseUseShadowing::OnMessage(const Sdk::CStateMsg& msg) {
     const auto* answer = Sdk::DynamicCast<CStateMsgCharacterUseShadowing>(&msg);
     if (answer == nullptr) return CStateCharacter::OnMessage(msg);
+    if (m_bStarted) return false;
     if (m_pAsked == nullptr) {
         PopNow();
         return true;
@@ -302,9 +304,9 @@ bool CStateCharacterChooseUseShadowing::OnMessage(const Sdk::CStateMsg& msg) {
 void CStateCharacterChooseUseShadowing::Start(CActorCharacter* shadower) {
     CActorCharacter* mover = GetCharacter();
     m_pAsked = shadower;
-    // Answers that come after the start find no one asked.
     m_pCandidates = nullptr;
     if (shadower == nullptr || mover == nullptr) return;
+    m_bStarted = true;
     shadower->UseSkill(SKILL_SHADOWING);
     shadower->GetStatus()->m_bBusy = true;
     shadower->SetPassReceiver(mover);
@@ -321,17 +323,20 @@ void CStateCharacterChooseUseShadowing::Exit(Sdk::CState* next) {
 
 bool CStateCharacterChooseUseTentacles::OnInit() {
     m_pTentacler = nullptr;
+    m_bStarted = false;
     return CStateCharacter::OnInit();
 }
 
 bool CStateCharacterChooseUseTentacles::Release() {
     m_pTentacler = nullptr;
+    m_bStarted = false;
     return CStateCharacter::Release();
 }
 
 void CStateCharacterChooseUseTentacles::Enter(Sdk::CState* previous) {
     CStateCharacter::Enter(previous);
     m_pTentacler = nullptr;
+    m_bStarted = false;
     CActorCharacter* mover = GetCharacter();
     if (const auto* move = Sdk::DynamicCast<CStateCharacterMove>(previous)) m_pTentacler = move->GetTentaclesUser();
     // The leap offers tentacles under rules later than 1.0.1.8; the leap
@@ -373,6 +378,7 @@ void CStateCharacterChooseUseTentacles::OnNo() {
 bool CStateCharacterChooseUseTentacles::OnMessage(const Sdk::CStateMsg& msg) {
     const auto* answer = Sdk::DynamicCast<CStateMsgCharacterUseTentacles>(&msg);
     if (answer == nullptr) return CStateCharacter::OnMessage(msg);
+    if (m_bStarted) return false;
     if (m_pTentacler != nullptr && answer->GetAnswer() != 0 && ChoiceIsFree(m_pTentacler)) Start();
     else PopNow();
     return true;
@@ -382,6 +388,7 @@ void CStateCharacterChooseUseTentacles::Start() {
     CActorCharacter* mover = GetCharacter();
     CActorCharacter* holder = m_pTentacler;
     if (mover == nullptr || holder == nullptr) return;
+    m_bStarted = true;
     holder->UseSkill(SKILL_TENTACLES);
     holder->GetStatus()->m_bBusy = true;
     holder->SetPassReceiver(mover);

@@ -118,6 +118,8 @@ private:
 
     std::vector<CActorCharacter*>* m_pCandidates = nullptr;
     CActorCharacter* m_pAsked = nullptr;
+    // The shadower's contest runs: later answers are ignored.
+    bool m_bStarted = false;
 };
 
 class CStateCharacterChooseUseTentacles : public CStateCharacterChoice {
@@ -139,6 +141,8 @@ private:
     void Start();
 
     CActorCharacter* m_pTentacler = nullptr;
+    // The holder's contest runs: later answers are ignored.
+    bool m_bStarted = false;
 };
 
 class CStateCharacterChooseUseDivingTackle : public CStateCharacterChoice {

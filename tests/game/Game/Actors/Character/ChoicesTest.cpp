@@ -9,11 +9,14 @@
 #include "game/Game/Actors/Character/StateCharacterChoices.h"
 #include "game/Game/Actors/Character/StateCharacterMove.h"
 #include "game/Game/Actors/Character/StateCharacterTraits.h"
+#include "game/Game/Actors/Character/StateMsgCharacter.h"
+#include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/PlayerTeam/ActorPlayerTeam.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
 #include "game/Game/Match/AIDecisions.h"
 #include "game/Game/Match/CharacterStatus.h"
 #include "game/Game/Match/Skills.h"
+#include "game/Game/Scenario/Hooks.h"
 #include "game/Net/NetCommandManager.h"
 #include "tests/game/Game/Actors/MatchWorldFixture.h"
 
@@ -96,6 +99,8 @@ protected:
             options.rows[1].push_back(opponent);
         }
         BuildWorld(options);
+        // The commands made run at the end of their lockstep turn.
+        ASSERT_TRUE(Net().StartLockstep());
     }
 
     CActorCharacter* Idle(int t, int n, int x, int y) {
@@ -120,6 +125,13 @@ protected:
     }
 
     bool Pending(int t) { return Team(t).GetPlayerTeam()->IsDecisionPending(); }
+    // The character's skill use is in the match log (kind 11): it lasts when
+    // the contest it started has ended.
+    bool UsedSkill(const CActorCharacter* character) {
+        for (const KR::SMatchLogEntry& entry : Gui().GetMatchLog())
+            if (entry.iKind == 11 && entry.GetArg("CHARA") == character->GetName()) return true;
+        return false;
+    }
 };
 
 TEST_F(ChoicesTest, RealTimeShadowingDrawsOneCandidateWithoutAsking) {
@@ -140,12 +152,11 @@ TEST_F(ChoicesTest, RealTimeShadowingDrawsOneCandidateWithoutAsking) {
     EXPECT_TRUE(reader->GetShadowCandidates().empty());
     EXPECT_EQ(KR::CChoiceBoxes::GetQuestionCount(), 0);
     EXPECT_FALSE(KR::CChoiceBoxes::GetWait().bShown);
-    EXPECT_TRUE(HoldsStateOf<KR::CStateCharacterShadowing>(shadower));
-    EXPECT_EQ(shadower->GetActionTarget(), mover);
+    EXPECT_TRUE(UsedSkill(shadower)) << "the shadower's contest started";
     EXPECT_TRUE(shadower->GetStatus()->m_bBusy);
     for (CActorCharacter* other : candidates) {
         if (other != shadower) {
-            EXPECT_FALSE(HoldsStateOf<KR::CStateCharacterShadowing>(other));
+            EXPECT_FALSE(UsedSkill(other));
         }
     }
 }
@@ -167,11 +178,11 @@ TEST_F(ChoicesTest, ShadowingAsksTheLastCandidateFirstAndABusyYesCountsAsNo) {
     EXPECT_FALSE(Pending(0));
 
     ASSERT_TRUE(Net().MakeUseShadowing(0, nullptr));
-    ASSERT_TRUE(RunUntil([&] { return choice->GetAsked() == first; }, 50));
+    ASSERT_TRUE(RunUntil([&] { return choice->GetAsked() == first; }, 500));
     // The first candidate says yes but has become busy meanwhile.
     first->GetStatus()->m_bBusy = true;
     ASSERT_TRUE(Net().MakeUseShadowing(1, nullptr));
-    ASSERT_TRUE(RunUntil([&] { return mover->GetCurrentState() == reader; }, 50));
+    ASSERT_TRUE(RunUntil([&] { return mover->GetCurrentState() == reader; }, 500));
     EXPECT_TRUE(reader->backFromShadowing);
     EXPECT_EQ(reader->shadowAsked, nullptr);
     EXPECT_FALSE(HoldsStateOf<KR::CStateCharacterShadowing>(first));
@@ -195,9 +206,8 @@ TEST_F(ChoicesTest, ComputerShadowsUnlessNearerToTheBall) {
     CChoiceReader* reader = Reader(mover);
     reader->GetShadowCandidates() = {far, near};
     ASSERT_TRUE(mover->PushStateChooseUseShadowing());
-    ASSERT_TRUE(RunUntil([&] { return HoldsStateOf<KR::CStateCharacterShadowing>(far); }, 50));
-    EXPECT_FALSE(HoldsStateOf<KR::CStateCharacterShadowing>(near));
-    EXPECT_EQ(far->GetActionTarget(), mover);
+    ASSERT_TRUE(RunUntil([&] { return UsedSkill(far); }, 500));
+    EXPECT_FALSE(UsedSkill(near));
     EXPECT_EQ(KR::CChoiceBoxes::GetQuestionCount(), 0);
 }
 
@@ -239,14 +249,31 @@ TEST_F(ChoicesTest, HumanTentacleHolderAnswersByItsUseMode) {
         ASSERT_EQ(made.size(), 1u);
         EXPECT_EQ(made[0].GetByte(4), c.answer);
         RunFrames(5);
-        EXPECT_EQ(HoldsStateOf<KR::CStateCharacterUseTentacles>(holder), c.answer == 1);
+        EXPECT_EQ(UsedSkill(holder), c.answer == 1) << "the holder's contest started";
         if (c.answer == 0) {
             EXPECT_EQ(mover->GetCurrentState(), move);
             EXPECT_FALSE(Pending(1));
-        } else {
-            EXPECT_EQ(holder->GetActionTarget(), mover);
         }
     }
+}
+
+TEST_F(ChoicesTest, RealTimeTentaclesStartAtOnceAndIgnoreAStrayAnswer) {
+    BuildWith(KR::SKILL_TENTACLES, true);
+    CActorCharacter* mover = Character(0, 0);
+    Place(0, 0, 7, 10);
+    CActorCharacter* holder = Idle(1, 0, 7, 11);
+    auto* move = new CMoveReader();
+    ASSERT_TRUE(mover->PushState(move));
+    move->SetTentaclesUser(holder);
+    ASSERT_TRUE(mover->PushStateChooseUseTentacles());
+    Sdk::CState* choice = mover->GetCurrentState();
+    ASSERT_TRUE(Sdk::IsKindOf<KR::CStateCharacterChooseUseTentacles>(choice));
+    EXPECT_TRUE(HoldsStateOf<KR::CStateCharacterUseTentacles>(holder));
+    EXPECT_EQ(holder->GetActionTarget(), mover);
+    EXPECT_TRUE(Made(KR::NetCmdUseTentacles).empty()) << "no question, no command";
+    // A stray answer does not end the choice under the running contest.
+    Game().HandleMessage(KR::CStateMsgCharacterUseTentacles(0), true);
+    EXPECT_EQ(mover->GetCurrentState(), choice);
 }
 
 TEST_F(ChoicesTest, JuggernautTwoClicksMakeOneCommandAndTheAnswerLowersTheFlag) {
@@ -264,7 +291,7 @@ TEST_F(ChoicesTest, JuggernautTwoClicksMakeOneCommandAndTheAnswerLowersTheFlag) 
     ASSERT_TRUE(KR::CChoiceBoxes::PressYes());
     ASSERT_TRUE(KR::CChoiceBoxes::PressYes());
     EXPECT_EQ(Made(KR::NetCmdJuggernaut).size(), 1u);
-    ASSERT_TRUE(RunUntil([&] { return blocker->GetCurrentState() == reader; }, 50));
+    ASSERT_TRUE(RunUntil([&] { return blocker->GetCurrentState() == reader; }, 500));
     EXPECT_EQ(reader->juggernautAnswer, 1);
     EXPECT_FALSE(Pending(0));
     EXPECT_FALSE(KR::CChoiceBoxes::GetQuestion().bShown);
@@ -273,7 +300,7 @@ TEST_F(ChoicesTest, JuggernautTwoClicksMakeOneCommandAndTheAnswerLowersTheFlag) 
     Team(0).SetPlayerKind(1);
     reader->juggernautAnswer = -1;
     ASSERT_TRUE(blocker->PushStateChooseUseJuggernaut());
-    ASSERT_TRUE(RunUntil([&] { return blocker->GetCurrentState() == reader; }, 50));
+    ASSERT_TRUE(RunUntil([&] { return blocker->GetCurrentState() == reader; }, 500));
     EXPECT_EQ(reader->juggernautAnswer, 1);
     EXPECT_FALSE(Pending(0));
 }
@@ -297,7 +324,7 @@ TEST_F(ChoicesTest, WrestlingBlockerDeclinesThenTheTargetIsAsked) {
     EXPECT_EQ(blocker->GetCurrentState(), choice);
     ASSERT_TRUE(Net().MakeUseWrestle(blocker, 0));
     // The computer target (no Block) wrestles.
-    ASSERT_TRUE(RunUntil([&] { return blocker->GetCurrentState() == reader; }, 50));
+    ASSERT_TRUE(RunUntil([&] { return blocker->GetCurrentState() == reader; }, 500));
     EXPECT_EQ(reader->wrestleUsed, 1);
     EXPECT_EQ(reader->wrestler, target);
     EXPECT_FALSE(Pending(0));
@@ -318,7 +345,7 @@ TEST_F(ChoicesTest, StabFollowsTheBlockEstimate) {
     const int32_t turn = Match().GetTurnNumber();
     ASSERT_TRUE(blocker->PushStateChooseUseStab());
     EXPECT_TRUE(Pending(0));
-    ASSERT_TRUE(RunUntil([&] { return blocker->GetCurrentState() == reader; }, 50));
+    ASSERT_TRUE(RunUntil([&] { return blocker->GetCurrentState() == reader; }, 500));
     EXPECT_EQ(reader->stabUsed, 1);
     EXPECT_EQ(blocker->GetFirstTurnToAct(), turn + 1);
     EXPECT_FALSE(Pending(0));
@@ -331,6 +358,74 @@ TEST_F(ChoicesTest, StabFollowsTheBlockEstimate) {
     EXPECT_TRUE(Made(KR::NetCmdUseStab).empty());
     ASSERT_TRUE(RunUntil([&] { return blocker->GetCurrentState() == reader; }, 10));
     EXPECT_EQ(reader->stabUsed, 0);
+}
+
+TEST_F(ChoicesTest, TheOpponentBesideADodgeIsAskedToDiveByItsController) {
+    constexpr uint32_t kDiveSeed = 4;
+    const struct {
+        const char* name;
+        int32_t kind;   // the diver's side
+        bool carrier;   // the dodger carries the ball
+        bool asked;     // a question box is shown (the human presses No)
+        bool dives;
+    } cases[] = {
+        {"computer, no ball involved", 1, false, false, false},
+        {"computer, the dodger carries the ball", 1, true, false, true},
+        {"human asked each time says no", 0, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DestroyWorld();
+        KR::CChoiceBoxes::Reset();
+        MatchWorld::SWorldOptions options;
+        // The seed's dodge shows a 5 against 4+ (a natural 1 or 6 offers no
+        // dive).
+        options.uSeed = kDiveSeed;
+        options.rows[1] = {MatchWorld::SCharacterRow{"Tackler", 1, 6, 3, 3, 8, {}},
+                           MatchWorld::SCharacterRow{"Diver", 1, 6, 3, 3, 8, {{KR::SKILL_DIVING_TACKLE, 0.0f}}}};
+        BuildWorld(options);
+        ASSERT_TRUE(Net().StartLockstep());
+        Team(1).SetPlayerKind(c.kind);
+        auto stand = [&](int t, int n, int x, int y) {
+            Place(t, n, x, y);
+            CActorCharacter* character = Character(t, n);
+            character->GetStatus()->SetStatus(KR::STATUS_OK);
+            character->m_fRunSpeed = CActorCharacter::ComputeRunSpeed(character->GetMovementAllowance(), 3.0f, 6.0f);
+            character->ChangeStateIdle();
+            return character;
+        };
+        // The mover leaves (7, 11), between the tackler and the diver, for a
+        // cell out of their tackle zones.
+        CActorCharacter* mover = stand(0, 0, 7, 10);
+        stand(1, 0, 8, 12);
+        CActorCharacter* diver = stand(1, 1, 6, 12);
+        if (c.kind == 0) {
+            ASSERT_TRUE(diver->GetSkills()->SetSkillSwitch(KR::SKILL_DIVING_TACKLE, 2, true));
+        }
+        if (c.carrier) Ball().SetCarrier(mover);
+        mover->ClearPath();
+        const std::vector<std::pair<int, int>> path = {{7, 11}, {7, 10}, {7, 9}};
+        for (size_t i = 0; i < path.size(); ++i)
+            mover->SetPathCell(static_cast<uint8_t>(i), Cell(path[i].first, path[i].second));
+        mover->SetDestinationCell(Cell(7, 9));
+        ASSERT_TRUE(mover->PushStateMoveTT());
+
+        auto settled = [&] { return !HoldsStateOf<KR::CStateCharacterMove>(mover) && mover->GetStateCount() <= 1; };
+        int questions = 0;
+        while (RunUntil([&] { return KR::CChoiceBoxes::GetQuestion().bShown || settled(); }, 800) &&
+               KR::CChoiceBoxes::GetQuestion().bShown && questions < 4) {
+            ++questions;
+            EXPECT_EQ(KR::CChoiceBoxes::GetQuestion().iTextId, 218);
+            EXPECT_EQ(KR::CChoiceBoxes::GetQuestion().iPlayerNumber, 1);
+            EXPECT_FALSE(KR::CChoiceBoxes::GetWait().bShown) << "a human tackler's side shows no wait";
+            ASSERT_TRUE(KR::CChoiceBoxes::PressNo());
+        }
+        EXPECT_TRUE(settled());
+        EXPECT_EQ(questions > 0, c.asked);
+        EXPECT_EQ(Gui().CountMatchLogEntries(11) > 0, c.dives) << "the diver's skill use";
+        EXPECT_FALSE(Team(1).GetPlayerTeam()->IsDecisionPending());
+        Ball().SetCarrier(nullptr);
+    }
 }
 
 TEST(AIDecisions, WrestleAndDivingTacklerRules) {
