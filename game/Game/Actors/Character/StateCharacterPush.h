@@ -182,8 +182,6 @@ public:
 
     bool GetFollow() const { return m_bFollow; }
     CCell* GetFollowCell() const { return m_pFollowCell; }
-    // The question shown to a human side while the answer is awaited.
-    const std::string& GetQuestion() const { return m_strQuestion; }
     bool IsWaiting() const { return m_bWaiting; }
 
 protected:
@@ -194,7 +192,8 @@ private:
     void PopSelf();
     static bool IsHookActive(int hook);
     bool m_bWaiting = false;
-    std::string m_strQuestion;
+    // The question box of a human side is shown (Exit hides it).
+    bool m_bBoxShown = false;
 };
 
 // The computer's follow-up: it follows unless it carries the ball or the

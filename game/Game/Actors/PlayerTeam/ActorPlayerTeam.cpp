@@ -7,6 +7,7 @@
 #include "game/Game/Actors/Character/StateCharacterPush.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
+#include "game/Game/Actors/Team/ActorTeam.h"
 #include "game/Game/Match/Cell.h"
 #include "game/Game/Match/Skills.h"
 #include "game/Game/Scenario/Hooks.h"

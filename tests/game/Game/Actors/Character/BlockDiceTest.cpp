@@ -310,6 +310,34 @@ TEST_F(BlockDiceTest, TurnBasedComputerSidesSettleTheDie) {
     EXPECT_FALSE(Team(0).GetPlayerTeam()->IsDecisionPending());
 }
 
+// The attacker's side is asked first, even when the defender chooses the
+// die: a computer attacker re-rolls two attacker-down dice against the
+// ball carrier with its team re-roll, then the stronger defender keeps its
+// die.
+TEST_F(BlockDiceTest, AttackerSideTakesTheReRollBeforeTheDefenderChooses) {
+    Build({{1, 0, 4, {}}}, false, 2);
+    Face();
+    Ball().SetCarrier(m_pDefender); // the computer re-rolls for the ball
+    ForceHooks({{KR::Scenario::HOOK_FORCING_BLOCK_DICE1_VALUE, 1}, {KR::Scenario::HOOK_FORCING_BLOCK_DICE2_VALUE, 1}});
+    CStateBlockDiceProbe* probe = RunThrow();
+    ASSERT_TRUE(probe->m_bDone);
+    EXPECT_EQ(Team(0).GetReRolls(), 1) << "the attacker's side re-rolled";
+    EXPECT_EQ(probe->m_iKeptFace, 0);
+}
+
+// After a Pro re-roll the throw goes on with the Pro's dice: the dice are
+// thrown twice in all (each throw at the carrier counts once).
+TEST_F(BlockDiceTest, ProReRollThrowsOnce) {
+    Build({{0, 0, 3, {{50, 0.0f}}}});
+    Face();
+    Ball().SetCarrier(m_pDefender);
+    ForceHooks({{KR::Scenario::HOOK_FORCING_BLOCK_DICE1_VALUE, 1}});
+    CStateBlockDiceProbe* probe = RunThrow();
+    ASSERT_TRUE(probe->m_bDone);
+    EXPECT_EQ(Ball().GetCarrierBlockCount(), 2u);
+    EXPECT_EQ(CountLog(CStateCharacterThrowDiceBlock::kTextKeptFace), 1u) << "no kept face when the Pro throw comes";
+}
+
 // Real time: no question; the automatic choice at once and the throw pops in
 // its first Step.
 TEST_F(BlockDiceTest, RealTimeChoosesAtOnce) {

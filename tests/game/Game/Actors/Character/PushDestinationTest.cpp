@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/Game/Actors/Character/StateCharacterChoices.h"
 #include "game/Game/Actors/Character/StateCharacterPush.h"
 #include "game/Game/Match/Skills.h"
 #include "tests/game/Game/Actors/Character/StandingFixture.h"
@@ -46,7 +47,7 @@ using KR::CStateCharacterChooseIfFollow;
 using KR::CStateCharacterChoosePushDestination;
 using KR::SPushCandidate;
 using PushDestinationTestNs::CStatePushProbe;
-using Coords = std::vector<std::pair<int, int>>;
+using PushCoords = std::vector<std::pair<int, int>>;
 
 constexpr int kHookDontFollowPushed = 16;
 
@@ -71,14 +72,14 @@ protected:
         m_pAttacker->SetTargetCharacter(m_pDefender);
     }
 
-    static Coords ToCoords(const std::vector<SPushCandidate>& candidates) {
-        Coords out;
+    static PushCoords ToCoords(const std::vector<SPushCandidate>& candidates) {
+        PushCoords out;
         for (const SPushCandidate& c : candidates) out.emplace_back(c.x, c.y);
         return out;
     }
 
     // The candidates the attacker's push state computes for its defender.
-    Coords Candidates(bool* sideStep = nullptr) {
+    PushCoords Candidates(bool* sideStep = nullptr) {
         // Computed on a state that is on no machine: only the candidate rules run.
         CStateCharacterChoosePushDestination push;
         return ToCoords(push.ComputePushCandidates(m_pAttacker, m_pDefender, true, true, sideStep));
@@ -106,10 +107,10 @@ TEST_F(PushDestinationTest, CandidatesInOrderWithSideStepAndGrab) {
         std::vector<std::pair<int32_t, float>> attacker;
         std::vector<std::pair<int32_t, float>> defender;
         int ax, ay;
-        Coords expected;
+        PushCoords expected;
         bool sideStep;
     };
-    const Coords all = {{6, 12}, {7, 12}, {8, 12}, {6, 11}, {8, 11}, {6, 10}, {7, 10}, {8, 10}};
+    const PushCoords all = {{6, 12}, {7, 12}, {8, 12}, {6, 11}, {8, 11}, {6, 10}, {7, 10}, {8, 10}};
     const SCase cases[] = {
         {"straight", {}, {}, 7, 10, {{6, 12}, {7, 12}, {8, 12}}, false},
         {"diagonal", {}, {}, 6, 10, {{7, 12}, {8, 12}, {8, 11}}, false},
@@ -135,7 +136,7 @@ TEST_F(PushDestinationTest, BlitzerCannotGrab) {
     Build({{KR::SKILL_GRAB, 0.0f}});
     Face(7, 10, 7, 11);
     Team(0).SetActiveCharacter(m_pAttacker, true);
-    EXPECT_EQ(Candidates(), (Coords{{6, 12}, {7, 12}, {8, 12}}));
+    EXPECT_EQ(Candidates(), (PushCoords{{6, 12}, {7, 12}, {8, 12}}));
 }
 
 // A defender with its back to the end of the pitch gets candidates off the
@@ -144,8 +145,8 @@ TEST_F(PushDestinationTest, BlitzerCannotGrab) {
 TEST_F(PushDestinationTest, OffPitchCandidatesMakeACrowdPush) {
     Build({}, {}, true);
     Face(7, 24, 7, 25);
-    const Coords candidates = Candidates();
-    EXPECT_EQ(candidates, (Coords{{6, 26}, {7, 26}, {8, 26}}));
+    const PushCoords candidates = Candidates();
+    EXPECT_EQ(candidates, (PushCoords{{6, 26}, {7, 26}, {8, 26}}));
     std::vector<SPushCandidate> list;
     for (const auto& [x, y] : candidates) list.push_back({static_cast<int8_t>(x), static_cast<int8_t>(y)});
     EXPECT_TRUE(CStateCharacterChoosePushDestination::HasCandidateOffPitch(list));
@@ -167,7 +168,7 @@ TEST_F(PushDestinationTest, RealTimeChoiceSkipsOccupiedCells) {
     Build({}, {}, true);
     Face(7, 10, 7, 11);
     Standing(1, 1, 7, 12);
-    EXPECT_EQ(Candidates(), (Coords{{6, 12}, {8, 12}}));
+    EXPECT_EQ(Candidates(), (PushCoords{{6, 12}, {8, 12}}));
     EXPECT_EQ(Run(false, 5)->m_vChain, (std::vector<KR::CCell*>{Cell(6, 12)}));
 }
 
@@ -284,6 +285,30 @@ TEST_F(PushDestinationTest, FollowUpRules) {
         EXPECT_FALSE(Team(0).GetPlayerTeam()->IsDecisionPending());
         DestroyWorld();
     }
+}
+
+// A human side is asked in the question box (text 126); its Yes makes the
+// answer command, the follow-up is taken and the box closes.
+TEST_F(PushDestinationTest, HumanAnswersFollowUpInTheBox) {
+    Build();
+    Face(7, 10, 7, 11);
+    Team(0).SetPlayerKind(0);
+    KR::CChoiceBoxes::Reset();
+    ASSERT_TRUE(m_pAttacker->PushStateTo<CStatePushProbe>());
+    auto* probe = Sdk::DynamicCast<CStatePushProbe>(m_pAttacker->GetState(0));
+    ASSERT_TRUE(m_pAttacker->PushStateChooseIfFollow());
+    ASSERT_TRUE(KR::CChoiceBoxes::GetQuestion().bShown);
+    EXPECT_EQ(KR::CChoiceBoxes::GetQuestion().iTextId, CStateCharacterChooseIfFollow::kTextQuestion);
+    EXPECT_EQ(KR::CChoiceBoxes::GetQuestion().iPlayerNumber, 0);
+    EXPECT_TRUE(Team(0).GetPlayerTeam()->IsDecisionPending());
+    RunFrames(3);
+    EXPECT_FALSE(probe->m_bDone) << "the human decides";
+    ASSERT_TRUE(KR::CChoiceBoxes::PressYes());
+    ASSERT_TRUE(RunUntil([&] { return probe->m_bDone; }, 20));
+    EXPECT_TRUE(probe->m_bFollow);
+    EXPECT_FALSE(KR::CChoiceBoxes::GetQuestion().bShown);
+    EXPECT_FALSE(Team(0).GetPlayerTeam()->IsDecisionPending());
+    KR::CChoiceBoxes::Reset();
 }
 
 } // namespace
