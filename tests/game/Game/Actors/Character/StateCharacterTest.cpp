@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/Game/Actors/Character/StateCharacter.h"
+#include "game/Game/Actors/Character/StateCharacterLying.h"
 #include "game/Game/Actors/Character/StateCharacterOrders.h"
 #include "game/Game/Actors/Character/StateMsgCharacter.h"
 #include "game/Game/Match/Cell.h"
