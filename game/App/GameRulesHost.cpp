@@ -78,6 +78,11 @@ void CGameRulesHost::AddLogEntryWithResult(int kind, int32_t formatId, const CTe
     m_iLogResult = 0;
 }
 
+void CGameRulesHost::PlaySkillCue(IMatchCharacter& owner, int32_t skillId) {
+    if (m_pGame == nullptr || m_pGame->GetMatchActor() == nullptr) return;
+    if (auto* character = dynamic_cast<CActorCharacter*>(&owner)) character->PlaySkillCue(skillId);
+}
+
 void RegisterGameRulesHost(CActorGame* game) {
     static CGameRulesHost s_host;
     s_host.SetActorGame(game);

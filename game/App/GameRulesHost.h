@@ -40,6 +40,8 @@ public:
     // An entry of the GUI actor's match log (result code 0).
     void AddLogEntry(int kind, int32_t formatId, const CTextArgs& args) override;
     void AddLogEntryWithResult(int kind, int32_t formatId, const CTextArgs& args, int result) override;
+    // A used skill's cue, played by its character while a match runs.
+    void PlaySkillCue(IMatchCharacter& owner, int32_t skillId) override;
 
 private:
     CActorGame* m_pGame = nullptr;

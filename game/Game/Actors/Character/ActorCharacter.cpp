@@ -286,11 +286,8 @@ void CActorCharacter::StartAnimationTimer(const CAnimSet* animation, int32_t sta
 }
 
 void CActorCharacter::OnAnimationChange(const CAnimSet* /*animation*/) { ShowModel(); }
-void CActorCharacter::OnAnimationTag(int /*index*/, int32_t /*time*/) {}
 void CActorCharacter::ShowTouchdownProps(bool /*show*/) {}
-bool CActorCharacter::LoadSounds(const CDBRow* /*playerType*/) { return true; }
 bool CActorCharacter::UpdateEffects(int32_t /*dt*/) { return true; }
-bool CActorCharacter::UpdateFootsteps(int32_t /*dt*/) { return true; }
 
 // ---------------------------------------------------------------- orders the command layer records
 

@@ -35,6 +35,7 @@
 
 #include "Sdk/App/StateMachine/StateMachine.h"
 #include "game/Game/Actors/Character/ActorCharacterInit.h"
+#include "game/Game/Actors/Character/CharacterCues.h"
 #include "game/Game/Actors/Game/Actor.h"
 #include "game/Game/Match/CharacterStatus.h"
 #include "game/Game/Match/Characteristics.h"
@@ -46,6 +47,7 @@ class PrNode;
 namespace KR {
 
 class CActorCharacter;
+class CActorSoundManager;
 class CActorTeam;
 class CAnimSet;
 class CCell;
@@ -57,6 +59,8 @@ class CInterpolatedObject;
 class CPathFinderCharacter;
 class CSkillInfo;
 class CSkillsManager;
+class CSoundManager;
+class CSoundTicket;
 class CThrowableObject;
 struct CMatchPlayer;
 
@@ -572,6 +576,43 @@ public:
     bool PushStateThrowDiceHypnoticGaze();
     bool PushStateThrowDiceShadowing();
     bool PushStateThrowDiceTentacles();
+    // The second outputs of a modifier computation (the dice boxes): the
+    // skill part and the tackle-zone-and-other part, each a flag and a value.
+    struct SModifierParts {
+        bool m_bSkill = false;
+        float m_fSkill = 0.0f;
+        bool m_bOther = false;
+        float m_fOther = 0.0f;
+    };
+    // A team-mate next to the character, other than `excluded`, idle and
+    // exerting its tackle zone (rules above 1.0.0.7: not itself really
+    // stupid, status OK).
+    bool HasStandingTeamMateNearby(const CActorCharacter* excluded) const;
+    // ReallyStupid: target (the skill's value; old rules with help: U + 0.1),
+    // modifier (2 faces with help; text and parts as the dice boxes ask) and
+    // a die's modified value (old rules: held within 0..5U + 1).
+    float GetReallyStupidTarget() const;
+    float GetReallyStupidModifiers(int detail, std::string* text = nullptr, SModifierParts* parts = nullptr) const;
+    float GetReallyStupidValue(float value) const;
+    // WildAnimal: as ReallyStupid, helped by the character's own block or blitz.
+    bool IsWildAnimalHelped() const;
+    float GetWildAnimalTarget() const;
+    float GetWildAnimalModifiers(int detail, std::string* text = nullptr, SModifierParts* parts = nullptr) const;
+    float GetWildAnimalValue(float value) const;
+    // -1 without a usable AlwaysHungry; else 1 when the value reaches the skill's value, 0 below.
+    int TestAlwaysHungry(float value) const;
+    // -1 without a usable Chainsaw; else 1 when the value reaches KR::GetChainsawTarget(), 0 below.
+    int TestChainsaw(float value) const;
+    // The Dauntless target against the action target (7 faces when it is not stronger).
+    float GetDauntlessTarget() const;
+    // HypnoticGaze: 100 - agility + U; minus U per opposing tackle zone on
+    // the cell; the test answers 0 on a success, 1 on a failure.
+    float GetHypnoticGazeTarget() const;
+    float GetHypnoticGazeModifiers(int detail, std::string* text = nullptr, SModifierParts* parts = nullptr) const;
+    int TestHypnoticGaze(float value) const;
+    // The value a shadowing or tentacles die stands for (its face in current rules).
+    int GetShadowingValue(float value) const;
+    int GetTentaclesValue(float value) const;
 
     // ---- traits, blood lust, gaze and the contests (StateCharacterTraits.cpp)
     bool PushStateSkillsLostControl();
@@ -586,7 +627,38 @@ public:
     bool PushStateMoveBallnChainRT();
     bool PushStatePushWithBallAndChains();
 
-    // ---- sound cues (ActorCharacterSound.cpp)
+    // ---- sound cues (ActorCharacterSound.cpp; slots and names in CharacterCues.h)
+    // Plays the ticket of slot k at the character's position; true when the
+    // sound started (the cue clock then restarts). An empty slot, a ticket
+    // without a sound group or a missing sound manager plays nothing.
+    bool PlayCue(int slot);
+    // A ticket of the named cue from the sound manager (null without one or
+    // for an unknown name).
+    CSoundTicket* CreateCueTicket(const std::string& cueName) const;
+    // Hands the slot's ticket back to the sound manager and empties the slot.
+    void ReleaseCueTicket(int slot);
+    void ReleaseCueTickets();
+    CSoundTicket* GetCueTicket(int slot) const {
+        return slot >= 0 && slot < kCueSlotCount ? m_ahCue[slot] : nullptr;
+    }
+    // The voice number LoadSounds found (0: the "Common" voice).
+    int32_t GetVoiceNumber() const { return m_iVoiceNumber; }
+    // The cue of a used skill (the skills manager's use, through the rules
+    // host): its slot of the skill-cue table, nothing for a skill without one.
+    void PlaySkillCue(int32_t skillId);
+    // The armour class of the model's armour set (3: heavy armour), read by
+    // the impact cues of a hit on this character; 0 until the model sets it.
+    int32_t GetArmourClass() const { return m_iArmourClass; }
+    void SetArmourClass(int32_t armourClass) { m_iArmourClass = armourClass; }
+    // The distance of the ball's current pass (its position to its flight
+    // target; 0 without a ball or a target), read by the pass cue.
+    static float GetCurrentPassDistance();
+    // Test hook: the sound manager and sound actor the cues use in place of
+    // the game's (null: the game's, as in a normal run).
+    static void SetTestSoundServices(CSoundManager* manager, CActorSoundManager* actor);
+    // The star flag (Init reads it from the player record), whose falls the
+    // commentator announces.
+    void SetStar(bool star) { m_bStar = star; }
 
 
     // ========================================================================
@@ -976,6 +1048,10 @@ private:
     // ---- fields of the ball-and-chain and piling-on operations
 
     // ---- fields of the sound cues
+    CSoundTicket* m_ahCue[kCueSlotCount] = {};
+    int32_t m_iVoiceNumber = 0;
+    int32_t m_iArmourClass = 0;
+    CFootstepTracker m_footsteps;
 
     // ---- fields of the waiting states' and teleports' operations
 

@@ -77,6 +77,5 @@ bool CActorCharacter::CanGazeNow() const { return false; }
 bool CActorCharacter::CanUseSkill80Now() const { return false; }
 void CActorCharacter::CollectGazeTargets(std::vector<CActorCharacter*>& out) const { out.clear(); }
 void CActorCharacter::GetCommandCells(std::vector<CCell*>& out) const { out.clear(); }
-void CActorCharacter::PlayInjuryCue(int /*injuryResult*/) {}
 
 } // namespace KR

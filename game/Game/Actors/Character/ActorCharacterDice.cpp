@@ -335,6 +335,7 @@ void CActorCharacter::ApplyInjury(CActorCharacter* cause, int injuryResult, bool
     case 2: m_status.SetStatus(STATUS_INJURED); break;
     default: m_status.SetStatus(STATUS_KNOCKED_DOWN); break;
     }
+    PlayInjuryCue(injuryResult);
 }
 
 void CActorCharacter::DropHeldObject() {}

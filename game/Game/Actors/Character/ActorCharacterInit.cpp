@@ -460,6 +460,8 @@ void CActorCharacter::Unload3D(bool full) {
 void CActorCharacter::ReleaseComponents() {
     m_LastSentCommand = CNetCommand();
     m_bFootTracker = false;
+    m_footsteps.Reset();
+    ReleaseCueTickets();
     if (m_pCell != nullptr && m_pCell->GetOccupant() == this) m_pCell->ClearOccupant();
     if (m_pOwnedModel != nullptr) Unload3D(true);
     if (m_pSkills == m_pOwnedSkills.get()) m_pSkills = nullptr;

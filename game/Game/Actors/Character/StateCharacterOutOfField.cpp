@@ -95,6 +95,7 @@ SCrowdInjuryOutcome ApplyCrowdInjuryTo(CActorCharacter& character, float rawDie)
     character.GetStatus()->SetStatus(outcome.iStatus);
 
     const int32_t kind = outcome.iStatus == STATUS_OK ? 0 : outcome.iStatus == STATUS_KNOCKED_OUT ? 1 : 2;
+    character.PlayInjuryCue(kind);
     if (!extra) {
         // Counted once: the pending record alone under current rules (the
         // character's Idle commits it); older rules count it here.

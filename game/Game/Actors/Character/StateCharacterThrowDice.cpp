@@ -283,8 +283,8 @@ void CStateCharacterThrowDice::Reroll(bool finish, bool spend) {
 }
 
 void CStateCharacterThrowDice::PlayRerollCue() {
-    // Cue slots 16 (re-roll won) and 15 (re-roll missed): the character's
-    // cues (played by its sound side when it has them).
+    // The subject's re-roll won or missed cue.
+    if (m_pSubject != nullptr) m_pSubject->PlayCue(IsSuccess(GetResultDieIndex()) ? CUE_REROLL_WIN : CUE_REROLL_MISS);
 }
 
 void CStateCharacterThrowDice::AcceptReroll(bool withPro) {
@@ -568,7 +568,12 @@ void CStateCharacterThrowDice::AnnounceResult(int firstFace, int secondFace, int
     }
     default: {
         if (GetKind() == DICE_TRIPUP && CDiceLinks::GetWeather() == 4) textId = 1774;
-        const int u = ConvertValueByKind(kind, GetDieValue(static_cast<int>(last), true));
+        int u = ConvertValueByKind(kind, GetDieValue(static_cast<int>(last), true));
+        // A contest's result is the subject's value of the die.
+        if (subject != nullptr && GetKind() == DICE_SHADOWING)
+            u = subject->GetShadowingValue(GetDieValue(static_cast<int>(last), false));
+        else if (subject != nullptr && GetKind() == DICE_TENTACLES)
+            u = subject->GetTentaclesValue(GetDieValue(static_cast<int>(last), false));
         const bool faceAlone = !empty && !followed && !natural;
         if (!newer || !(natural || faceAlone)) args.emplace_back("DICERESULT", Sdk::StrFormat("%d", u));
         else args.emplace_back("DICERESULT", "");

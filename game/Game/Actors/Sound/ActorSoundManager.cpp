@@ -574,6 +574,12 @@ void CActorSoundManager::PlayCommentAboutStateOwner(const CStateCharacter* state
     PlayCommentAbout(state->GetCharacter(), kind);
 }
 
+void CActorSoundManager::PlayCharacterCue(const IMatchCharacter* character, int cue) { PlayCommentAbout(character, cue); }
+
+void CActorSoundManager::PlayCharacterCue(const CStateCharacter* state, int cue) {
+    if (state != nullptr) PlayCharacterCue(state->GetCharacter(), cue);
+}
+
 void CActorSoundManager::PlayTeamComment(int team, int kind) {
     const CActorGame* gameActor = SoundGameActor();
     if (gameActor == nullptr || team < 0) return;

@@ -214,6 +214,11 @@ public:
     // The female form for a player of a female type.
     void PlayCommentAbout(const IMatchCharacter* character, int kind);
     void PlayCommentAboutStateOwner(const CStateCharacter* state, int kind);
+    // A match cue about a character (the characters' states and animation
+    // tags): the comment kind in the character's form, as PlayCommentAbout;
+    // the state form speaks about the state's character.
+    virtual void PlayCharacterCue(const IMatchCharacter* character, int cue);
+    void PlayCharacterCue(const CStateCharacter* state, int cue);
     // About match team 0 or 1 (the female form for the all-female race).
     void PlayTeamComment(int team, int kind);
     void PlaySpellComment(const CSpell* spell, int kind);

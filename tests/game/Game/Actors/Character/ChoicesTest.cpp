@@ -96,6 +96,8 @@ protected:
             options.rows[1].push_back(opponent);
         }
         BuildWorld(options);
+        // The commands made run at the end of their lockstep turn.
+        ASSERT_TRUE(Net().StartLockstep());
     }
 
     CActorCharacter* Idle(int t, int n, int x, int y) {
@@ -167,11 +169,11 @@ TEST_F(ChoicesTest, ShadowingAsksTheLastCandidateFirstAndABusyYesCountsAsNo) {
     EXPECT_FALSE(Pending(0));
 
     ASSERT_TRUE(Net().MakeUseShadowing(0, nullptr));
-    ASSERT_TRUE(RunUntil([&] { return choice->GetAsked() == first; }, 50));
+    ASSERT_TRUE(RunUntil([&] { return choice->GetAsked() == first; }, 500));
     // The first candidate says yes but has become busy meanwhile.
     first->GetStatus()->m_bBusy = true;
     ASSERT_TRUE(Net().MakeUseShadowing(1, nullptr));
-    ASSERT_TRUE(RunUntil([&] { return mover->GetCurrentState() == reader; }, 50));
+    ASSERT_TRUE(RunUntil([&] { return mover->GetCurrentState() == reader; }, 500));
     EXPECT_TRUE(reader->backFromShadowing);
     EXPECT_EQ(reader->shadowAsked, nullptr);
     EXPECT_FALSE(HoldsStateOf<KR::CStateCharacterShadowing>(first));
@@ -195,7 +197,7 @@ TEST_F(ChoicesTest, ComputerShadowsUnlessNearerToTheBall) {
     CChoiceReader* reader = Reader(mover);
     reader->GetShadowCandidates() = {far, near};
     ASSERT_TRUE(mover->PushStateChooseUseShadowing());
-    ASSERT_TRUE(RunUntil([&] { return HoldsStateOf<KR::CStateCharacterShadowing>(far); }, 50));
+    ASSERT_TRUE(RunUntil([&] { return HoldsStateOf<KR::CStateCharacterShadowing>(far); }, 500));
     EXPECT_FALSE(HoldsStateOf<KR::CStateCharacterShadowing>(near));
     EXPECT_EQ(far->GetActionTarget(), mover);
     EXPECT_EQ(KR::CChoiceBoxes::GetQuestionCount(), 0);
@@ -264,7 +266,7 @@ TEST_F(ChoicesTest, JuggernautTwoClicksMakeOneCommandAndTheAnswerLowersTheFlag) 
     ASSERT_TRUE(KR::CChoiceBoxes::PressYes());
     ASSERT_TRUE(KR::CChoiceBoxes::PressYes());
     EXPECT_EQ(Made(KR::NetCmdJuggernaut).size(), 1u);
-    ASSERT_TRUE(RunUntil([&] { return blocker->GetCurrentState() == reader; }, 50));
+    ASSERT_TRUE(RunUntil([&] { return blocker->GetCurrentState() == reader; }, 500));
     EXPECT_EQ(reader->juggernautAnswer, 1);
     EXPECT_FALSE(Pending(0));
     EXPECT_FALSE(KR::CChoiceBoxes::GetQuestion().bShown);
@@ -273,7 +275,7 @@ TEST_F(ChoicesTest, JuggernautTwoClicksMakeOneCommandAndTheAnswerLowersTheFlag) 
     Team(0).SetPlayerKind(1);
     reader->juggernautAnswer = -1;
     ASSERT_TRUE(blocker->PushStateChooseUseJuggernaut());
-    ASSERT_TRUE(RunUntil([&] { return blocker->GetCurrentState() == reader; }, 50));
+    ASSERT_TRUE(RunUntil([&] { return blocker->GetCurrentState() == reader; }, 500));
     EXPECT_EQ(reader->juggernautAnswer, 1);
     EXPECT_FALSE(Pending(0));
 }
@@ -297,7 +299,7 @@ TEST_F(ChoicesTest, WrestlingBlockerDeclinesThenTheTargetIsAsked) {
     EXPECT_EQ(blocker->GetCurrentState(), choice);
     ASSERT_TRUE(Net().MakeUseWrestle(blocker, 0));
     // The computer target (no Block) wrestles.
-    ASSERT_TRUE(RunUntil([&] { return blocker->GetCurrentState() == reader; }, 50));
+    ASSERT_TRUE(RunUntil([&] { return blocker->GetCurrentState() == reader; }, 500));
     EXPECT_EQ(reader->wrestleUsed, 1);
     EXPECT_EQ(reader->wrestler, target);
     EXPECT_FALSE(Pending(0));
@@ -318,7 +320,7 @@ TEST_F(ChoicesTest, StabFollowsTheBlockEstimate) {
     const int32_t turn = Match().GetTurnNumber();
     ASSERT_TRUE(blocker->PushStateChooseUseStab());
     EXPECT_TRUE(Pending(0));
-    ASSERT_TRUE(RunUntil([&] { return blocker->GetCurrentState() == reader; }, 50));
+    ASSERT_TRUE(RunUntil([&] { return blocker->GetCurrentState() == reader; }, 500));
     EXPECT_EQ(reader->stabUsed, 1);
     EXPECT_EQ(blocker->GetFirstTurnToAct(), turn + 1);
     EXPECT_FALSE(Pending(0));
