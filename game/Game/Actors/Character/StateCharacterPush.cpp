@@ -42,7 +42,7 @@ constexpr int kHookBlockDie1Value = 0;
 constexpr int kHookDontFollowPushed = 16;
 constexpr int kHookBlockDefenderDown = 39;
 constexpr int kHookBlockAttackerDown = 40;
-constexpr int kLogKindRoll = 2;
+constexpr int kBlockLogKindRoll = 2;
 
 CActorCharacter* PushOccupantOf(const CCell* cell) {
     return cell != nullptr ? dynamic_cast<CActorCharacter*>(cell->GetOccupant()) : nullptr;
@@ -252,7 +252,7 @@ void CStateCharacterThrowDiceBlock::Announce() {
         }
         args.emplace_back(kTags[i], text);
     }
-    CDiceLinks::AddMatchLogEntry(kLogKindRoll, kTextRoll, args, 0);
+    CDiceLinks::AddMatchLogEntry(kBlockLogKindRoll, kTextRoll, args, 0);
     CDiceLinks::PostToGame(CStateMsgMatchDice());
 }
 
@@ -274,7 +274,7 @@ void CStateCharacterThrowDiceBlock::Exit(Sdk::CState* next) {
         if (face >= 0) args.emplace_back("DICERESULT", CDiceLinks::GetText(kTextFirstFace + face));
         args.emplace_back("CHARA", m_pSubject != nullptr ? m_pSubject->GetCharacteristics().m_strName : std::string());
         args.emplace_back("IDCHARA", PushNumberText(m_pSubject));
-        CDiceLinks::AddMatchLogEntry(kLogKindRoll, kTextKeptFace, args, 0);
+        CDiceLinks::AddMatchLogEntry(kBlockLogKindRoll, kTextKeptFace, args, 0);
     }
     CStateCharacterThrowDice::Exit(next);
 }
