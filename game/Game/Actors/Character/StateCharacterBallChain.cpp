@@ -289,14 +289,8 @@ CStateCharacterPushWithBallAndChains::~CStateCharacterPushWithBallAndChains() = 
 void CStateCharacterPushWithBallAndChains::ClearFields() {
     m_iArmorResult = -1;
     m_iInjuryResult = -1;
-    m_PushChain.clear();
-    m_vMoved.clear();
-    m_pCrowdVictim = nullptr;
-    m_CrowdPoint[0] = m_CrowdPoint[1] = 0.0f;
-    m_pPusherCell = nullptr;
     m_bPushDone = false;
     m_bFirstEnter = true;
-    m_bBallChecked = false;
 }
 
 bool CStateCharacterPushWithBallAndChains::OnInit() {
@@ -307,7 +301,7 @@ bool CStateCharacterPushWithBallAndChains::OnInit() {
     m_pInjuryRoll = std::make_unique<CRollRequest>();
     m_pCrowdInjuryRoll = std::make_unique<CRollRequest>();
     const CActorCharacter* pusher = GetCharacter();
-    m_pPusherCell = pusher != nullptr ? pusher->GetCell() : nullptr;
+    SetStartCell(pusher != nullptr ? pusher->GetCell() : nullptr);
     return true;
 }
 
@@ -337,18 +331,18 @@ void CStateCharacterPushWithBallAndChains::ComputeCrowdPoint(const float origin[
 
 void CStateCharacterPushWithBallAndChains::TakePushChain(CActorCharacter* pusher, const Sdk::CState* previous) {
     const auto* choice = static_cast<const CStateCharacterChoosePushDestination*>(previous);
-    m_PushChain = choice->GetPushChain();
-    const bool crowd = choice->IsCrowdPush() || (!m_PushChain.empty() && m_PushChain.back() == nullptr);
+    m_vPushChain = choice->GetPushChain();
+    const bool crowd = choice->IsCrowdPush() || (!m_vPushChain.empty() && m_vPushChain.back() == nullptr);
     if (!crowd) return;
     // A push into the crowd with no cell chosen: the target itself goes.
-    if (m_PushChain.empty()) m_PushChain.push_back(nullptr);
+    if (m_vPushChain.empty()) m_vPushChain.push_back(nullptr);
     CActorCharacter* target = pusher->GetActionTarget();
     const CCell* origin = nullptr;
-    if (m_PushChain.size() > 1) {
-        const size_t last = m_PushChain.size() - 2;
-        CCell* victimCell = m_PushChain[last];
+    if (m_vPushChain.size() > 1) {
+        const size_t last = m_vPushChain.size() - 2;
+        CCell* victimCell = m_vPushChain[last];
         m_pCrowdVictim = victimCell != nullptr ? static_cast<CActorCharacter*>(victimCell->GetOccupant()) : nullptr;
-        origin = last == 0 ? (target != nullptr ? target->GetCell() : nullptr) : m_PushChain[last - 1];
+        origin = last == 0 ? (target != nullptr ? target->GetCell() : nullptr) : m_vPushChain[last - 1];
         if (m_pCrowdVictim != nullptr && !Sdk::IsKindOf<CStateCharacterIdle>(m_pCrowdVictim->GetCurrentState()))
             BallChainReleaseState(m_pCrowdVictim);
         if (m_pCrowdVictim != nullptr) m_pCrowdVictim->StopWhereItStands();
@@ -365,7 +359,7 @@ void CStateCharacterPushWithBallAndChains::TakePushChain(CActorCharacter* pusher
     const SPitchPoint centre = m_pCrowdVictim->GetCell()->GetCentre();
     const float originPoint[2] = {from.x, from.y};
     const float victimPoint[2] = {centre.x, centre.y};
-    ComputeCrowdPoint(originPoint, victimPoint, m_CrowdPoint);
+    ComputeCrowdPoint(originPoint, victimPoint, m_vCrowdTarget);
 }
 
 bool CStateCharacterPushWithBallAndChains::ReadRoll(CActorCharacter* pusher, const Sdk::CState* previous) {
@@ -415,10 +409,10 @@ bool CStateCharacterPushWithBallAndChains::PushNextRoll(CActorCharacter* pusher)
 void CStateCharacterPushWithBallAndChains::MoveChain(CActorCharacter* pusher) {
     CActorCharacter* target = pusher->GetActionTarget();
     CCell* targetCell = target != nullptr ? target->GetCell() : nullptr;
-    for (size_t i = m_PushChain.size(); i-- > 0;) {
+    for (size_t i = m_vPushChain.size(); i-- > 0;) {
         CActorCharacter* mover = target;
         if (i > 0) {
-            CCell* from = m_PushChain[i - 1];
+            CCell* from = m_vPushChain[i - 1];
             mover = from != nullptr ? static_cast<CActorCharacter*>(from->GetOccupant()) : nullptr;
         }
         if (mover == nullptr) continue;
@@ -428,14 +422,14 @@ void CStateCharacterPushWithBallAndChains::MoveChain(CActorCharacter* pusher) {
             m_pCrowdVictim->SetBaseSpeed(m_pCrowdVictim->m_fRunSpeed);
             continue;
         }
-        CCell* cell = m_PushChain[i];
+        CCell* cell = m_vPushChain[i];
         if (cell == nullptr || cell->GetOccupant() != nullptr) continue;
         mover->UpdateIdleTackleZone(false);
         mover->SetOccupiedCell(cell);
         mover->SetNextPathCell(cell);
         mover->UpdateIdleTackleZone(true);
         mover->SetBaseSpeed(mover->m_fRunSpeed);
-        m_vMoved.push_back(mover);
+        m_vPushedCharacters.push_back(mover);
     }
     if (targetCell != nullptr && targetCell->GetOccupant() == nullptr) {
         pusher->LookAtCell(targetCell);
@@ -444,6 +438,10 @@ void CStateCharacterPushWithBallAndChains::MoveChain(CActorCharacter* pusher) {
     }
     pusher->SetBaseSpeed(pusher->m_fRunSpeed);
     pusher->PlayAnimationByName("RunWithoutBall");
+    // No block animation holds the step; the pusher follows into the
+    // target's cell (the shadowing offer comes first).
+    m_iAnimationTime = 0;
+    m_bFollowUp = pusher->GetCell() == targetCell;
     m_bPushDone = true;
 }
 
@@ -457,7 +455,7 @@ void CStateCharacterPushWithBallAndChains::Enter(Sdk::CState* previous) {
         Sdk::IsKindOf<CStateCharacterMoveBallnChainRT>(previous))
         ++pusher->m_uiSquaresMoved;
     // A shadowing decision came back: the step goes on.
-    if (IsKindOfName(previous, "CStateCharacterChooseUseShadowing")) return;
+    if (TakeShadowingChoice(previous)) return;
 
     CActorCharacter* target = pusher->GetActionTarget();
     if (pusher->GetStatus()->GetStatus() != STATUS_OK) {
@@ -484,25 +482,14 @@ void CStateCharacterPushWithBallAndChains::Enter(Sdk::CState* previous) {
 bool CStateCharacterPushWithBallAndChains::Step(int32_t dt) {
     CActorCharacter* pusher = GetCharacter();
     if (pusher == nullptr || !m_bPushDone) return true;
-    if (OfferShadowing()) return true;
-
-    // A ball lying where a character arrives rebounds (once).
-    if (!m_bBallChecked) {
-        m_bBallChecked = true;
-        const CActorBall* ball = BallChainGetBall();
-        if (ball != nullptr && ball->GetCell() != nullptr && ball->IsLyingIdle()) {
-            if (pusher->GetCell() == ball->GetCell()) CDiceLinks::LooseBallOf(pusher);
-            for (CActorCharacter* moved : m_vMoved)
-                if (moved->GetCell() == ball->GetCell()) CDiceLinks::LooseBallOf(moved);
-        }
-    }
-    for (CActorCharacter* moved : m_vMoved) moved->MoveTowardsCell(dt);
-    if (m_pCrowdVictim != nullptr) m_pCrowdVictim->MoveTowardsPoint(dt, m_CrowdPoint);
-    pusher->MoveTowardsCell(dt);
+    // The pushed characters, the crowd victim's body and the pusher move
+    // (a loose ball where a pushed character arrives rebounds).
+    if (!StepPushedCharacters(dt)) return true;
     if (pusher->GetCell() != nullptr && !pusher->IsAtCell(pusher->GetCell())) return true;
 
     // The pusher stands on its cell: the pushed ones are put on theirs.
-    for (CActorCharacter* moved : m_vMoved) {
+    SendShadowerToStartCell();
+    for (CActorCharacter* moved : m_vPushedCharacters) {
         if (CCell* cell = moved->GetCell()) {
             const SPitchPoint centre = cell->GetCentre();
             moved->SetPosition2D(centre.x, centre.y);
@@ -511,7 +498,7 @@ bool CStateCharacterPushWithBallAndChains::Step(int32_t dt) {
     }
     CActorCharacter* target = pusher->GetActionTarget();
     if (m_pCrowdVictim != nullptr) {
-        m_pCrowdVictim->SetPosition2D(m_CrowdPoint[0], m_CrowdPoint[1]);
+        m_pCrowdVictim->SetPosition2D(m_vCrowdTarget[0], m_vCrowdTarget[1]);
         m_pCrowdVictim->GetStatus()->m_bCrowd = true;
         BallChainReleaseState(m_pCrowdVictim);
     }

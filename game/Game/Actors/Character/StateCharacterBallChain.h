@@ -130,9 +130,6 @@ public:
     // the push has no first-axis component, else on the second.
     static void ComputeCrowdPoint(const float origin[2], const float victimCentre[2], float out[2]);
 
-    const std::vector<CCell*>& GetPushChain() const { return m_PushChain; }
-    CActorCharacter* GetCrowdVictim() const { return m_pCrowdVictim; }
-    const float* GetCrowdPoint() const { return m_CrowdPoint; }
     int32_t GetArmorResult() const { return m_iArmorResult; }
     int32_t GetInjuryResult() const { return m_iInjuryResult; }
     bool IsPushDone() const { return m_bPushDone; }
@@ -152,20 +149,15 @@ private:
     // Moves every character of the chain and the pusher to their cells.
     void MoveChain(CActorCharacter* pusher);
 
+    // The push chain, the pushed characters, the crowd victim and its
+    // crowd point are the shadowable base's.
     std::unique_ptr<CRollRequest> m_pArmorRoll;
     std::unique_ptr<CRollRequest> m_pInjuryRoll;
     std::unique_ptr<CRollRequest> m_pCrowdInjuryRoll;
     int32_t m_iArmorResult = -1;
     int32_t m_iInjuryResult = -1;
-    std::vector<CCell*> m_PushChain;
-    CActorCharacter* m_pCrowdVictim = nullptr;
-    float m_CrowdPoint[2] = {0.0f, 0.0f};
-    // The characters the chain moved (the pusher not included).
-    std::vector<CActorCharacter*> m_vMoved;
-    CCell* m_pPusherCell = nullptr;
     bool m_bPushDone = false;
     bool m_bFirstEnter = true;
-    bool m_bBallChecked = false;
 };
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 
 #include "game/Game/Actors/Character/StateCharacterBallChain.h"
 #include "game/Game/Actors/Character/StateCharacterOutOfField.h"
+#include "game/Game/Actors/Character/StateCharacterPush.h"
+#include "game/Game/Scenario/Hooks.h"
 #include "game/Game/Match/Cell.h"
 #include "game/Game/Match/CharacterStatus.h"
 #include "tests/game/Game/Actors/Character/StandingFixture.h"
@@ -13,7 +15,26 @@
 namespace {
 
 using Walk = KR::CStateCharacterMoveBallnChainRT;
+using Push = KR::CStateCharacterPushWithBallAndChains;
 constexpr int32_t kBallChain = 76;
+
+// A push-destination choice that comes back with a given chain.
+class CGivenPushChoice : public KR::CStateCharacterChoosePushDestination {
+public:
+    CGivenPushChoice(std::vector<KR::CCell*> chain, bool crowd) : m_vGiven(std::move(chain)), m_bGivenCrowd(crowd) {}
+    bool OnInit() override {
+        if (!KR::CStateCharacterChoosePushDestination::OnInit()) return false;
+        m_vPushChain = m_vGiven;
+        m_bCrowdPush = m_bGivenCrowd;
+        return true;
+    }
+    // Nobody is asked: the test pops it.
+    void Enter(Sdk::CState* previous) override { KR::CStateCharacter::Enter(previous); }
+
+private:
+    std::vector<KR::CCell*> m_vGiven;
+    bool m_bGivenCrowd = false;
+};
 
 class BallChainTest : public MatchWorld::CStandingFixture {
 protected:
@@ -164,6 +185,109 @@ TEST_F(BallChainTest, LurchesPerFlow) {
         EXPECT_LE(std::abs(chain->GetCell()->GetX() - 7), lurches) << realTime;
         DestroyWorld();
     }
+}
+
+// The push of a lying player: the chain the push-destination choice gave,
+// the rolls in their order (armour of the target unless the target itself
+// goes into the crowd, injury when broken, the crowd's injury), then the
+// chain moves and the pusher takes the target's cell.
+class PushWithBallAndChainsTest : public BallChainTest {
+protected:
+    // The ball-and-chain character at `from`, its lying target (away 0) at
+    // `at`; the push starts and its choice comes back with the chain.
+    Push* StartPush(int fx, int fy, int tx, int ty, std::vector<KR::CCell*> chain, bool crowd) {
+        m_pPusher = Standing(0, 0, fx, fy);
+        m_pTarget = Standing(1, 0, tx, ty);
+        m_pTarget->GetStatus()->SetStatus(KR::STATUS_KNOCKED_DOWN);
+        EXPECT_TRUE(m_pTarget->PushState(new KR::CStateCharacter()));
+        m_pPusher->SetPassReceiver(m_pTarget);
+        EXPECT_TRUE(m_pPusher->PushStatePushWithBallAndChains());
+        auto* push = Sdk::DynamicCast<Push>(m_pPusher->GetState(1));
+        EXPECT_NE(push, nullptr);
+        EXPECT_TRUE(Is<KR::CStateCharacterChoosePushDestination>(m_pPusher)) << "the destination is chosen first";
+        EXPECT_TRUE(m_pPusher->ChangeState(new CGivenPushChoice(std::move(chain), crowd)));
+        EXPECT_TRUE(m_pPusher->PopState());
+        return push;
+    }
+    bool RunUntilPushed() {
+        return RunUntil([&] { return !HasState(m_pPusher, "CStateCharacterPushWithBallAndChains"); }, 300);
+    }
+
+    KR::CActorCharacter* m_pPusher = nullptr;
+    KR::CActorCharacter* m_pTarget = nullptr;
+};
+
+TEST_F(PushWithBallAndChainsTest, ThePushedTargetTakesItsArmourRollAndTheChainMoves) {
+    Build(false);
+    ForceHooks({{KR::Scenario::HOOK_FORCING_ARMOR_KNOCK_DOWN, 1}});
+    Push* push = StartPush(7, 10, 7, 11, {Cell(7, 12)}, false);
+    ASSERT_NE(push, nullptr);
+    EXPECT_TRUE(push->GetArmorRoll()->IsAsked() || push->GetArmorRoll()->HasResult()) << "the armour is rolled";
+    ASSERT_TRUE(RunUntilPushed());
+    EXPECT_EQ(m_pTarget->GetCell(), Cell(7, 12));
+    EXPECT_EQ(m_pPusher->GetCell(), Cell(7, 11));
+    EXPECT_TRUE(m_pPusher->IsAtCell(Cell(7, 11)));
+    EXPECT_EQ(Cell(7, 10)->GetOccupant(), nullptr);
+    EXPECT_EQ(m_pTarget->GetStatus()->GetStatus(), KR::STATUS_KNOCKED_DOWN) << "the armour held";
+}
+
+TEST_F(PushWithBallAndChainsTest, ATargetPushedIntoTheCrowdTakesOnlyTheCrowdsInjury) {
+    Build(false);
+    ForceHooks({{KR::Scenario::HOOK_FORCING_ARMOR_INJURY, 1}, {KR::Scenario::HOOK_FORCING_INJURY_STUNNED, 1}});
+    Push* push = StartPush(7, 24, 7, 25, {}, true);
+    ASSERT_NE(push, nullptr);
+    EXPECT_EQ(push->GetCrowdVictim(), m_pTarget);
+    const KR::SPitchPoint centre = Cell(7, 25)->GetCentre();
+    const KR::SPitchPoint origin = Cell(7, 24)->GetCentre();
+    EXPECT_FLOAT_EQ(push->GetCrowdTarget()[0], centre.x);
+    EXPECT_FLOAT_EQ(push->GetCrowdTarget()[1], 2.0f * centre.y - origin.y) << "pushed from the pusher's cell";
+    EXPECT_FALSE(push->GetArmorRoll()->IsAsked() || push->GetArmorRoll()->HasResult())
+        << "no armour roll for the crowd's victim";
+    EXPECT_TRUE(push->GetCrowdInjuryRoll()->IsAsked() || push->GetCrowdInjuryRoll()->HasResult());
+    ASSERT_TRUE(RunUntilPushed());
+    EXPECT_EQ(m_pTarget->GetZone(), KR::CActorTeam::ZONE_RESERVES) << "stunned in the crowd: the reserves";
+    EXPECT_EQ(Cell(7, 25)->GetOccupant(), m_pPusher);
+}
+
+TEST_F(PushWithBallAndChainsTest, TheLastCharacterOfAChainGoesIntoTheCrowd) {
+    Build(false);
+    ForceHooks({{KR::Scenario::HOOK_FORCING_ARMOR_KNOCK_DOWN, 1}, {KR::Scenario::HOOK_FORCING_INJURY_STUNNED, 1}});
+    KR::CActorCharacter* last = Standing(1, 1, 7, 25);
+    Push* push = StartPush(7, 23, 7, 24, {Cell(7, 25), nullptr}, true);
+    ASSERT_NE(push, nullptr);
+    EXPECT_EQ(push->GetCrowdVictim(), last);
+    // The forced throws settle at once: the push waits for its step.
+    ASSERT_TRUE(Sdk::IsKindOf<Push>(m_pPusher->GetCurrentState()));
+    EXPECT_EQ(push->GetArmorResult(), 0) << "the target's armour was rolled";
+    EXPECT_TRUE(push->GetCrowdInjuryRoll()->HasResult()) << "and the crowd's injury";
+    EXPECT_TRUE(push->IsPushDone());
+    ASSERT_TRUE(RunUntilPushed());
+    EXPECT_EQ(m_pTarget->GetCell(), Cell(7, 25));
+    EXPECT_EQ(m_pPusher->GetCell(), Cell(7, 24));
+    EXPECT_EQ(last->GetZone(), KR::CActorTeam::ZONE_RESERVES);
+    EXPECT_NE(last->GetCell(), Cell(7, 25));
+}
+
+// Real-time: the walk lurches into the lying player's square (the other two
+// squares hold characters that acted), the push replaces the walk, its
+// destination is chosen at once, and the pusher ends on the target's cell.
+TEST_F(BallChainTest, ARealTimeLurchIntoALyingPlayerPushesIt) {
+    Build(true);
+    ForceHooks({{KR::Scenario::HOOK_FORCING_ARMOR_KNOCK_DOWN, 1}});
+    KR::CActorCharacter* chain = Standing(0, 0, 7, 10);
+    KR::CActorCharacter* lying = Standing(1, 0, 7, 11);
+    lying->GetStatus()->SetStatus(KR::STATUS_KNOCKED_DOWN);
+    Busy(0, 1, 6, 11);
+    Busy(1, 1, 8, 11);
+    chain->MoveToCell(Cell(7, 14));
+    EXPECT_EQ(chain->GetLastTarget(), lying);
+    EXPECT_EQ(chain->GetCurrentActionKind(), KR::ACTION_BALL_AND_CHAIN_PUSH);
+    ASSERT_TRUE(RunUntil([&] { return HasState(chain, "CStateCharacterPushWithBallAndChains"); }, 5));
+    ASSERT_TRUE(RunUntil([&] { return !HasState(chain, "CStateCharacterPushWithBallAndChains"); }, 300));
+    EXPECT_EQ(chain->GetCell(), Cell(7, 11));
+    ASSERT_NE(lying->GetCell(), nullptr);
+    EXPECT_EQ(lying->GetCell()->GetY(), 12) << "pushed straight on or aside, away from the pusher";
+    EXPECT_FALSE(HasState(chain, "CStateCharacterMoveBallnChainRT")) << "one contact ends the real-time walk";
 }
 
 // The crowd point: the victim's centre plus the push vector; a point still
