@@ -12,7 +12,9 @@
 #include "game/Game/Actors/Ball/ActorBall.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
 #include "game/Game/Actors/Character/DiceLinks.h"
+#include "game/Game/Actors/Character/ChoiceAnswerHandlers.h"
 #include "game/Game/Actors/Character/StateCharacterBlock.h"
+#include "game/Game/Actors/Character/StateCharacterChoices.h"
 #include "game/Game/Actors/Character/StateMsgCharacter.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
 #include "game/Game/Actors/Match/StateMsgMatch.h"
@@ -42,7 +44,7 @@ constexpr int kHookBlockDie1Value = 0;
 constexpr int kHookDontFollowPushed = 16;
 constexpr int kHookBlockDefenderDown = 39;
 constexpr int kHookBlockAttackerDown = 40;
-constexpr int kBlockLogKindRoll = 2;
+constexpr int kPushLogKindRoll = 2;
 
 CActorCharacter* PushOccupantOf(const CCell* cell) {
     return cell != nullptr ? dynamic_cast<CActorCharacter*>(cell->GetOccupant()) : nullptr;
@@ -252,7 +254,7 @@ void CStateCharacterThrowDiceBlock::Announce() {
         }
         args.emplace_back(kTags[i], text);
     }
-    CDiceLinks::AddMatchLogEntry(kBlockLogKindRoll, kTextRoll, args, 0);
+    CDiceLinks::AddMatchLogEntry(kPushLogKindRoll, kTextRoll, args, 0);
     CDiceLinks::PostToGame(CStateMsgMatchDice());
 }
 
@@ -274,7 +276,7 @@ void CStateCharacterThrowDiceBlock::Exit(Sdk::CState* next) {
         if (face >= 0) args.emplace_back("DICERESULT", CDiceLinks::GetText(kTextFirstFace + face));
         args.emplace_back("CHARA", m_pSubject != nullptr ? m_pSubject->GetCharacteristics().m_strName : std::string());
         args.emplace_back("IDCHARA", PushNumberText(m_pSubject));
-        CDiceLinks::AddMatchLogEntry(kBlockLogKindRoll, kTextKeptFace, args, 0);
+        CDiceLinks::AddMatchLogEntry(kPushLogKindRoll, kTextKeptFace, args, 0);
     }
     CStateCharacterThrowDice::Exit(next);
 }
@@ -752,6 +754,7 @@ bool CStateCharacterChooseIfFollow::OnInit() {
     m_bFollow = false;
     m_pFollowCell = nullptr;
     m_bWaiting = false;
+    m_bBoxShown = false;
     return true;
 }
 
@@ -809,20 +812,31 @@ void CStateCharacterChooseIfFollow::Enter(Sdk::CState* previous) {
     if ((flags & CActorPlayerTeam::FLAG_COMPUTER) != 0) {
         if (commands != nullptr) commands->MakeFollowPushed(AIDecideFollow(attacker, defender, blockResult) ? 1 : 0);
     } else if ((flags & CActorPlayerTeam::FLAG_HUMAN) != 0) {
-        // The yes/no box of the attacker's side (text 126 with CHARA,
-        // IDCHARA, PUSHEDCHARA, PUSHEDIDCHARA); its buttons make command 45.
-        m_strQuestion = CDiceLinks::GetFormattedText(
+        // The yes/no box of the attacker's side; its buttons make command 45
+        // while this state is the question's.
+        const std::string text = CDiceLinks::GetFormattedText(
             kTextQuestion, CTextArgs{{"CHARA", attacker->GetName()},
                                      {"IDCHARA", PushNumberText(attacker)},
                                      {"PUSHEDCHARA", defender != nullptr ? defender->GetName() : std::string()},
                                      {"PUSHEDIDCHARA", PushNumberText(defender)}});
+        auto answer = [this](bool yes) {
+            const CActorCharacter* owner = GetCharacter();
+            if (owner == nullptr || owner->GetCurrentState() != this) return;
+            CChoiceAnswerHandlers handlers(CChoiceAnswerHandlers::QUESTION_FOLLOW_PUSHED, this);
+            if (yes) handlers.OnYes();
+            else handlers.OnNo();
+        };
+        CChoiceBoxes::ShowQuestion(kTextQuestion, text, team != nullptr ? team->GetIndex() : -1,
+                                   [answer]() { answer(true); }, [answer]() { answer(false); });
+        m_bBoxShown = true;
     }
 }
 
 bool CStateCharacterChooseIfFollow::IsHookActive(int hook) { return CDiceLinks::IsHookActive(hook); }
 
 void CStateCharacterChooseIfFollow::Exit(Sdk::CState* next) {
-    m_strQuestion.clear();
+    if (m_bBoxShown) CChoiceBoxes::HideQuestion();
+    m_bBoxShown = false;
     CStateCharacter::Exit(next);
 }
 
