@@ -672,6 +672,27 @@ public:
 
 
     // ========================================================================
+    // The ball game: pass, catch, pick-up, hand-off, kick-off, touchdown,
+    // leap, dive and team-mate throw; one block per area (defined with its
+    // states or computations)
+    // ========================================================================
+    // ---- ball rolls: pass, catch, pick-up and team-mate throw computations,
+    //      the ball dice kinds, effects and selection (ActorCharacterBallRules.cpp,
+    //      StateCharacterThrowDiceBall.cpp, ActorCharacterEffects.cpp)
+
+    // ---- the ball actor's side of the character: animation callbacks
+    //      (ActorCharacterBallCallbacks.cpp)
+
+    // ---- pass, hand-off and dump-off (StateCharacterPass.cpp)
+
+    // ---- catch, pick-up, kick-off and touchdown (StateCharacterCatch.cpp,
+    //      StateCharacterKickoff.cpp)
+
+    // ---- leap, dive, team-mate throw and landing (StateCharacterLeap.cpp,
+    //      StateCharacterThrowTeamMate.cpp)
+
+
+    // ========================================================================
     // State machine side: state entry, orders, the idle state's operations.
     // ========================================================================
 
@@ -1062,6 +1083,16 @@ private:
     int32_t m_iVoiceNumber = 0;
     int32_t m_iArmourClass = 0;
     CFootstepTracker m_footsteps;
+
+    // ---- fields of the ball rolls, effects and selection
+
+    // ---- fields of the animation callbacks
+
+    // ---- fields of the pass, hand-off and dump-off
+
+    // ---- fields of the catch, pick-up, kick-off and touchdown
+
+    // ---- fields of the leap, dive and team-mate throw
 
     // ---- fields of the waiting states' and teleports' operations
 
