@@ -29,12 +29,6 @@ constexpr int32_t kBlockBenchArmourText = 49;
 constexpr int32_t kBlockBenchInjuryText = 53;
 constexpr int32_t kBlockBenchBlockText = 55;
 
-bool BlockBenchHoldsBlock(const KR::CActorCharacter* character) {
-    for (size_t depth = 0; depth < character->GetStateCount(); ++depth)
-        if (Sdk::IsKindOf<KR::CStateCharacterBlockAction>(character->GetState(static_cast<int>(depth)))) return true;
-    return false;
-}
-
 // Builds a fresh world (not timed), runs one block to its end and gives its
 // time; false with the reason when it did not end as it must.
 bool RunFullBlock(DodgeChainBench::SActionRun& run, std::string& error) {
@@ -42,14 +36,7 @@ bool RunFullBlock(DodgeChainBench::SActionRun& run, std::string& error) {
     MatchWorld::CMatchWorld world;
     MatchWorld::SWorldOptions options;
     options.iReRolls = 0;
-    if (!world.Build(options)) {
-        error = world.GetBuildError();
-        return false;
-    }
-    if (!world.Net().StartLockstep()) {
-        error = "the lockstep did not start";
-        return false;
-    }
+    if (!DodgeChainBench::StartMatchWorld(world, options, error)) return false;
     world.ForceHooks({{KR::Scenario::HOOK_FORCING_BLOCK_DICE1_VALUE, 6},
                       {KR::Scenario::HOOK_FORCING_ARMOR_INJURY, 1},
                       {KR::Scenario::HOOK_FORCING_INJURY_STUNNED, 1}});
@@ -68,18 +55,12 @@ bool RunFullBlock(DodgeChainBench::SActionRun& run, std::string& error) {
         return false;
     }
     int checks = 0;
-    const bool begun = world.RunUntil(
-        [&] {
-            ++checks;
-            return BlockBenchHoldsBlock(attacker);
-        },
-        40);
-    const bool ended = begun && world.RunUntil(
-                                    [&] {
-                                        ++checks;
-                                        return !BlockBenchHoldsBlock(attacker);
-                                    },
-                                    400);
+    auto blocking = [&] {
+        ++checks;
+        return DodgeChainBench::HoldsState<KR::CStateCharacterBlockAction>(attacker);
+    };
+    const bool begun = world.RunUntil(blocking, 40);
+    const bool ended = begun && world.RunUntil([&] { return !blocking(); }, 400);
     run.dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.iFrames = checks - 2;
 

@@ -27,15 +27,17 @@
 
 namespace DodgeChainBench {
 
-namespace {
-
-bool DodgeChainHoldsMove(const KR::CActorCharacter* character) {
-    for (size_t depth = 0; depth < character->GetStateCount(); ++depth)
-        if (Sdk::IsKindOf<KR::CStateCharacterMove>(character->GetState(static_cast<int>(depth)))) return true;
-    return false;
+bool StartMatchWorld(MatchWorld::CMatchWorld& world, const MatchWorld::SWorldOptions& options, std::string& error) {
+    if (!world.Build(options)) {
+        error = world.GetBuildError();
+        return false;
+    }
+    if (!world.Net().StartLockstep()) {
+        error = "the lockstep did not start";
+        return false;
+    }
+    return true;
 }
-
-} // namespace
 
 double MedianOf(std::vector<double>& samples) {
     if (samples.empty()) return 0.0;
@@ -52,14 +54,7 @@ bool RunDodgeChain(SActionRun& run, std::string& error) {
     MatchWorld::SWorldOptions options;
     options.iReRolls = 0;
     options.rows[0] = {MatchWorld::SCharacterRow{"Dodger", 1, 8, 3, 3, 8, {}}};
-    if (!world.Build(options)) {
-        error = world.GetBuildError();
-        return false;
-    }
-    if (!world.Net().StartLockstep()) {
-        error = "the lockstep did not start";
-        return false;
-    }
+    if (!StartMatchWorld(world, options, error)) return false;
     world.ForceHooks({{KR::Scenario::HOOK_FORCING_DODGE, 1}});
     // The mover on (7, 10), its path (7, 11) to (7, 17); opponents on (8, 12),
     // (6, 14) and (8, 16) touch every cell of the path but the last.
@@ -84,7 +79,8 @@ bool RunDodgeChain(SActionRun& run, std::string& error) {
     const bool ended = world.RunUntil(
         [&] {
             ++checks;
-            return !DodgeChainHoldsMove(mover) && Sdk::IsKindOf<KR::CStateCharacterIdle>(mover->GetCurrentState());
+            return !HoldsState<KR::CStateCharacterMove>(mover) &&
+                   Sdk::IsKindOf<KR::CStateCharacterIdle>(mover->GetCurrentState());
         },
         1000);
     run.dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
