@@ -132,6 +132,15 @@ protected:
             frames);
     }
     bool Seen(const char* stateName) const { return m_seen.count(stateName) > 0; }
+    // A block of two standing characters under forced hooks: the order,
+    // the block's start, both at rest again.
+    void PlayBlock(CActorCharacter* attacker, CActorCharacter* defender, Hooks hooks) {
+        RunFrame();
+        ForceHooks(hooks);
+        Order(attacker, defender, KR::ACTION_BLOCK);
+        ASSERT_TRUE(RunUntil([&] { return Holds<KR::CStateCharacterBlockAction>(attacker); }, 60)) << "the block starts";
+        ASSERT_TRUE(RunToRest({attacker, defender})) << "the block ends " << Stack(attacker) << "| " << Stack(defender);
+    }
 
     void Note(const Sdk::CState* state) {
         if (state != nullptr) m_seen.insert(state->GetName());
@@ -177,11 +186,7 @@ TEST_F(ComputerBlocksTest, ABlockPushesKnocksDownAndFollowsUp) {
     Build({Row("Grimm")}, {Row("Vask")});
     CActorCharacter* attacker = Stand(0, 0, 7, 10);
     CActorCharacter* defender = Stand(1, 0, 7, 11);
-    RunFrame();
-    ForceHooks({{kFirstDie, 6}, {kArmourHolds, 1}});
-    Order(attacker, defender, KR::ACTION_BLOCK);
-    ASSERT_TRUE(RunUntil([&] { return Holds<KR::CStateCharacterBlockAction>(attacker); }, 60)) << "the block starts";
-    ASSERT_TRUE(RunToRest({attacker, defender})) << "the block ends " << Stack(attacker) << "| " << Stack(defender) << " | " << Gui().GetMatchLog().size();
+    ASSERT_NO_FATAL_FAILURE(PlayBlock(attacker, defender, {{kFirstDie, 6}, {kArmourHolds, 1}}));
 
     EXPECT_EQ(Rolls(kBlockText), 1u);
     EXPECT_EQ(Gui().CountMatchLogEntries(kRollKind, kKeptFaceText), 1u) << "the kept face";
@@ -206,11 +211,7 @@ TEST_F(ComputerBlocksTest, AnAttackerDownIsATurnover) {
     Build({Row("Grimm")}, {Row("Vask")});
     CActorCharacter* attacker = Stand(0, 0, 7, 10);
     CActorCharacter* defender = Stand(1, 0, 7, 11);
-    RunFrame();
-    ForceHooks({{kFirstDie, 1}, {kArmourHolds, 1}});
-    Order(attacker, defender, KR::ACTION_BLOCK);
-    ASSERT_TRUE(RunUntil([&] { return Holds<KR::CStateCharacterBlockAction>(attacker); }, 60)) << "the block starts";
-    ASSERT_TRUE(RunToRest({attacker, defender})) << "the block ends " << Stack(attacker) << "| " << Stack(defender);
+    ASSERT_NO_FATAL_FAILURE(PlayBlock(attacker, defender, {{kFirstDie, 1}, {kArmourHolds, 1}}));
 
     EXPECT_EQ(Rolls(kBlockText), 1u);
     EXPECT_EQ(Rolls(kArmourText), 1u);
@@ -298,11 +299,7 @@ TEST_F(ComputerBlocksTest, TheComputerStabs) {
     Build({Row("Grimm", {{KR::SKILL_STAB, 0.0f}})}, {Row("Vask")});
     CActorCharacter* attacker = Stand(0, 0, 7, 10);
     CActorCharacter* defender = Stand(1, 0, 7, 11);
-    RunFrame();
-    ForceHooks({{kArmourBreaks, 1}, {kInjuryStunned, 1}});
-    Order(attacker, defender, KR::ACTION_BLOCK);
-    ASSERT_TRUE(RunUntil([&] { return Holds<KR::CStateCharacterBlockAction>(attacker); }, 60)) << "the block starts";
-    ASSERT_TRUE(RunToRest({attacker, defender})) << "the stab ends " << Stack(attacker) << "| " << Stack(defender);
+    ASSERT_NO_FATAL_FAILURE(PlayBlock(attacker, defender, {{kArmourBreaks, 1}, {kInjuryStunned, 1}}));
 
     EXPECT_TRUE(Seen("CStateCharacterChooseUseStab"));
     EXPECT_EQ(SkillUses(attacker), 1u) << "Stab";
@@ -324,11 +321,7 @@ TEST_F(ComputerBlocksTest, TheComputerWrestles) {
     Build({Row("Grimm")}, {Row("Vask", {{KR::SKILL_WRESTLE, 0.0f}})});
     CActorCharacter* attacker = Stand(0, 0, 7, 10);
     CActorCharacter* defender = Stand(1, 0, 7, 11);
-    RunFrame();
-    ForceHooks({{kFirstDie, 2}});
-    Order(attacker, defender, KR::ACTION_BLOCK);
-    ASSERT_TRUE(RunUntil([&] { return Holds<KR::CStateCharacterBlockAction>(attacker); }, 60)) << "the block starts";
-    ASSERT_TRUE(RunToRest({attacker, defender})) << "the block ends " << Stack(attacker) << "| " << Stack(defender);
+    ASSERT_NO_FATAL_FAILURE(PlayBlock(attacker, defender, {{kFirstDie, 2}}));
 
     EXPECT_TRUE(Seen("CStateCharacterChooseUseWrestle"));
     EXPECT_EQ(Rolls(kBlockText), 1u);

@@ -271,4 +271,93 @@ TEST_F(BlockActionTest, PilingOnFollowsAKnockDownInsideTheBlock) {
     for (int hold = 0; hold < KR::CActorBall::kHoldNumbers; ++hold) EXPECT_EQ(Ball().GetHoldCount(hold), 0) << hold;
 }
 
+// Mighty Blow worth more than any roll: every armour of the block's victim
+// breaks, and the skill adds its value once, to the armour when the armour
+// would have held, else to the injury; it is switched off at the end.
+TEST_F(BlockActionTest, MightyBlowBreaksTheArmourAndCountsOnce) {
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        MatchWorld::SWorldOptions options;
+        options.iReRolls = 0;
+        options.uSeed = seed;
+        options.rows[0].resize(3);
+        options.rows[1].resize(3);
+        options.rows[0][0].skills = {{KR::SKILL_MIGHTY_BLOW, 10.0f}};
+        BuildWorld(options);
+        ASSERT_TRUE(Net().StartLockstep());
+        CActorCharacter* a = Standing(0, 0, 7, 10);
+        CActorCharacter* d = Standing(1, 0, 7, 11);
+        ForceHooks({{0, 6}});
+        ASSERT_TRUE(RunBlock(a, d));
+        EXPECT_EQ(Rolls(kArmourRoll), 1u);
+        EXPECT_EQ(Rolls(kInjuryRoll), 1u) << "the armour broke";
+        const KR::SMatchLogEntry* armour = LastRoll(kArmourRoll);
+        const KR::SMatchLogEntry* injury = LastRoll(kInjuryRoll);
+        ASSERT_NE(armour, nullptr);
+        ASSERT_NE(injury, nullptr);
+        const bool onArmour = armour->GetArg("DETAIL").find("+ 10") != std::string::npos;
+        const bool onInjury = injury->GetArg("DETAIL").find("+ 10") != std::string::npos;
+        EXPECT_NE(onArmour, onInjury) << armour->GetArg("DETAIL") << " | " << injury->GetArg("DETAIL");
+        EXPECT_FALSE(a->IsSkillActivated(KR::SKILL_MIGHTY_BLOW)) << "switched off at the block's end";
+        DestroyWorld();
+    }
+}
+
+// A chainsaw instead of the block dice: a hit rolls the defender's armour,
+// a kick-back the attacker's own; with the armour broken the one it hits is
+// injured and the other stays as it was.
+TEST_F(BlockActionTest, AChainsawHitsTheDefenderOrKicksBack) {
+    bool hit = false, kickBack = false;
+    for (uint32_t seed = 1; seed <= 80 && !(hit && kickBack); ++seed) {
+        MatchWorld::SWorldOptions options;
+        options.iReRolls = 0;
+        options.uSeed = seed;
+        options.rows[0].resize(3);
+        options.rows[1].resize(3);
+        options.rows[0][0].skills = {{KR::SKILL_CHAINSAW, 0.0f}};
+        BuildWorld(options);
+        ASSERT_TRUE(Net().StartLockstep());
+        CActorCharacter* a = Standing(0, 0, 7, 10);
+        CActorCharacter* d = Standing(1, 0, 7, 11);
+        ForceHooks({{42, 1}, {43, 1}});
+        const auto* block = [&]() -> const KR::CStateCharacterBlockAction* {
+            a->m_fTurnSpeed = 1000.0f;
+            if (!a->LaunchActionOnTarget(d, KR::ACTION_BLOCK, nullptr)) return nullptr;
+            if (!RunUntil([&] { return HoldsBlock(a); }, 40)) return nullptr;
+            for (size_t depth = 0; depth < a->GetStateCount(); ++depth)
+                if (auto* b = Sdk::DynamicCast<KR::CStateCharacterBlockAction>(a->GetState(static_cast<int>(depth))))
+                    return b;
+            return nullptr;
+        }();
+        ASSERT_NE(block, nullptr);
+        int32_t result = -1;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                if (!HoldsBlock(a)) return true;
+                result = block->GetChainsawResult();
+                return false;
+            },
+            400));
+        SCOPED_TRACE(seed);
+        EXPECT_EQ(Rolls(kBlockRoll), 0u) << "no block dice";
+        EXPECT_EQ(Rolls(kInjuryRoll), 1u);
+        if (result == 1) {
+            hit = true;
+            EXPECT_EQ(d->GetStatus()->GetStatus(), KR::STATUS_STUNNED);
+            EXPECT_FALSE(Down(a));
+        } else {
+            ASSERT_EQ(result, 0);
+            kickBack = true;
+            EXPECT_EQ(a->GetStatus()->GetStatus(), KR::STATUS_STUNNED);
+            EXPECT_FALSE(Down(d));
+        }
+        EXPECT_EQ(d->GetCell(), Cell(7, 11)) << "nobody is pushed";
+        EXPECT_FALSE(a->GetStatus()->m_bChainsawArmour);
+        EXPECT_FALSE(d->GetStatus()->m_bChainsawArmour);
+        DestroyWorld();
+    }
+    EXPECT_TRUE(hit);
+    EXPECT_TRUE(kickBack);
+}
+
 } // namespace
