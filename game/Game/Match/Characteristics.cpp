@@ -119,6 +119,7 @@ bool CCharacteristicsManager::Init(IMatchCharacter* character, std::string* logT
         }
     }
     m_iNextDraw = 0;
+    m_bDrawn = false;
     m_bLogDraws = false;
     return true;
 }
@@ -172,6 +173,7 @@ void CCharacteristicsManager::ApplyDraws() {
             AnnounceChange();
         }
         m_iNextDraw = host.GetNextDrawValue();
+        m_bDrawn = true;
         if (kind == CHARAC_MA && realTime) UpdateSpeed();
         if (m_bLogDraws) {
             const CCharacteristics& c = m_pOwner->GetCharacteristics();
@@ -218,8 +220,12 @@ bool CCharacteristicsManager::Update(int32_t& elapsedMs) {
             m_iNextDraw -= elapsedMs;
             if (m_iNextDraw <= 0) Expire();
         }
-    } else if (m_iNextDraw <= host.GetTurnNumber()) {
+    } else if (m_bDrawn && m_iNextDraw <= host.GetTurnNumber()) {
+        // Only what a draw gave expires: a buff written by an action (the
+        // block's temporary strength and armour) lives until the action
+        // restores it, even before the first draw of the match.
         Expire();
+        m_bDrawn = false;
     }
     return true;
 }

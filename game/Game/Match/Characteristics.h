@@ -119,6 +119,8 @@ private:
     bool m_abBuffForced[4] = {};
     bool m_abDebuffForced[4] = {};
     int32_t m_iNextDraw = 0;
+    // A turn-based draw has been made and has not expired yet.
+    bool m_bDrawn = false;
     SEffectAttachment m_effect;
     bool m_bLogDraws = false;
 };

@@ -32,7 +32,7 @@ void IMatchCharacter::UseSkill(int32_t id, bool noLog, int32_t effectId, bool pe
         host.AddLogEntry(kLogKindSkill, kTextSkillUsed,
                          CTextArgs{{"TEAM", GetTeamDisplayName()},
                                    {"CHARA", record.m_strName},
-                                   {"IDCHARA", Sdk::StrFormat("%u", static_cast<unsigned>(record.m_uNumber))},
+                                   {"IDCHARA", record.GetNumberText()},
                                    {"SKILL", name}});
     }
     skills->UseSkill(id, effectId, persistent);

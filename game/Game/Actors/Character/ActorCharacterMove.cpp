@@ -106,7 +106,7 @@ void CActorCharacter::AddPathCell(CCell* cell, uint8_t index, int32_t orderType)
             CActorGui* gui = game != nullptr ? game->GetGuiActor() : nullptr;
             if (gui != nullptr) {
                 gui->AddMatchLogEntry(kMoveLogEntryBlitz, kMoveLogEntryBlitz,
-                                      {{"TEAM", m_pTeam->GetDisplayName()}, {"CHARA", static_cast<const IMatchCharacter&>(*this).GetName()}, {"IDCHARA", CCharacteristics::FormatNumberText(m_uNumber)}},
+                                      {{"TEAM", m_pTeam->GetDisplayName()}, {"CHARA", static_cast<const IMatchCharacter&>(*this).GetName()}, {"IDCHARA", GetNumberText()}},
                                       0);
             }
         }

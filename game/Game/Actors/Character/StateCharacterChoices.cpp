@@ -164,7 +164,7 @@ std::string CStateCharacterChoice::FormatAbout(int32_t textId, const CActorChara
     if (character == nullptr) return CDiceLinks::GetFormattedText(textId, CTextArgs{});
     return CDiceLinks::GetFormattedText(
         textId, CTextArgs{{"CHARA", character->GetName()},
-                          {"IDCHARA", CCharacteristics::FormatNumberText(character->GetNumber())}});
+                          {"IDCHARA", character->GetNumberText()}});
 }
 
 void CStateCharacterChoice::SetDecisionPending(const CActorCharacter* character, bool pending) {
@@ -494,7 +494,7 @@ std::string CStateCharacterChooseUseDivingTackle::BuildQuestion() const {
     text += CDiceLinks::GetFormattedText(
         kTextDivingTackleQuestion,
         CTextArgs{{"CHARA", m_pAsked->GetName()},
-                  {"IDCHARA", CCharacteristics::FormatNumberText(m_pAsked->GetNumber())},
+                  {"IDCHARA", m_pAsked->GetNumberText()},
                   {"RESULTDODGE", Sdk::StrFormat("%d", m_iResultDodge)}});
     return text;
 }

@@ -33,7 +33,7 @@ void HealRTLog(const CActorCharacter& character, int32_t textId) {
         kHealRTLogKind, textId,
         CTextArgs{{"TEAM", CDiceLinks::GetTeamDisplayName(team)},
                   {"CHARA", character.GetName()},
-                  {"IDCHARA", CCharacteristics::FormatNumberText(character.GetNumber())}},
+                  {"IDCHARA", character.GetNumberText()}},
         0);
 }
 

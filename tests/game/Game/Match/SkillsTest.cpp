@@ -201,7 +201,7 @@ TEST_F(SkillsTest, UseAnnouncesAndPlaysTheCue) {
     ASSERT_EQ(m_host.m_log.size(), 1u);
     EXPECT_EQ(m_host.m_log[0].formatId, 170);
     EXPECT_EQ(m_host.m_log[0].args,
-              (KR::CTextArgs{{"TEAM", "Team0"}, {"CHARA", "Grim"}, {"IDCHARA", "7"}, {"SKILL", "text1007"}}));
+              (KR::CTextArgs{{"TEAM", "Team0"}, {"CHARA", "Grim"}, {"IDCHARA", "07"}, {"SKILL", "text1007"}}));
     EXPECT_EQ(m_host.m_cues, (std::vector<int32_t>{7}));
 
     m_player.UseSkill(38, true);

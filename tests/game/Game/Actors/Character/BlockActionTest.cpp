@@ -11,6 +11,7 @@
 #include "game/Game/Actors/Character/StateCharacterBlock.h"
 #include "game/Game/Actors/Character/StateCharacterLying.h"
 #include "game/Game/Actors/Character/StateCharacterOrders.h"
+#include "game/Game/Actors/Character/StateCharacterPush.h"
 #include "game/Game/Match/MatchTuning.h"
 #include "tests/game/Game/Actors/Character/StandingFixture.h"
 
@@ -49,6 +50,27 @@ protected:
         if (!a->LaunchActionOnTarget(d, KR::ACTION_BLOCK, nullptr)) return false;
         if (!RunUntil([&] { return HoldsBlock(a); }, 40)) return false;
         return RunUntil([&] { return !HoldsBlock(a); }, frames);
+    }
+
+    // Runs the block of a on d to its end; answers the number of dice its
+    // block throw showed (0: none was thrown).
+    size_t ThrownBlockDice(CActorCharacter* a, CActorCharacter* d) {
+        size_t dice = 0;
+        a->m_fTurnSpeed = 1000.0f;
+        if (!a->LaunchActionOnTarget(d, KR::ACTION_BLOCK, nullptr)) return 0;
+        if (!RunUntil([&] { return HoldsBlock(a); }, 40)) return 0;
+        RunUntil(
+            [&] {
+                for (CActorCharacter* c : {a, d})
+                    for (size_t depth = 0; depth < c->GetStateCount(); ++depth) {
+                        const auto* throw_ =
+                            Sdk::DynamicCast<KR::CStateCharacterThrowDiceBlock>(c->GetState(static_cast<int>(depth)));
+                        if (throw_ != nullptr && !throw_->GetDice().empty() && dice == 0) dice = throw_->GetDice().size();
+                    }
+                return !HoldsBlock(a);
+            },
+            400);
+        return dice;
     }
 
     // Roll entries of the match log by text (49 armour, 53 injury, 55 block).
@@ -182,12 +204,120 @@ TEST_F(BlockActionTest, FrenzyBlocksTwiceAfterAPush) {
 }
 
 // The strength the block dice see: Horns adds its point for a blitzer only,
-// Multiple Block adds its value to the defender; both are taken back when
-// Dauntless against a stronger defender: its roll comes first; on a success
-// the attacker blocks at the defender's strength (one die), else with the
-// The armour of a block's victim: Mighty Blow breaks an armour that would
-// have held (its value is spent on the armour, not again on the injury);
-// Claw lowers an armour at or above its step to one below it for the roll,
+// Multiple Block adds its value to the defender, Dauntless lifts a weaker
+// attacker to the defender's strength on a success (strength 2 against 1
+// throws 2 dice, 3 against 1 throws 3, 1 against 4 lets the defender choose
+// among 3). The block ends with the strengths restored.
+TEST_F(BlockActionTest, StrengthSkillsChangeTheBlockDice) {
+    struct Case {
+        const char* name;
+        int attackerST, defenderST;
+        Skills attacker;
+        bool blitz, multipleBlock;
+        size_t dice;
+    };
+    const Case cases[] = {
+        {"Horns on a blitz", 2, 1, {{KR::SKILL_HORNS, 10.0f}}, true, false, 3},
+        {"Horns without a blitz", 2, 1, {{KR::SKILL_HORNS, 10.0f}}, false, false, 2},
+        {"no skill", 3, 1, {}, false, false, 3},
+        {"Multiple Block", 3, 1, {{KR::SKILL_MULTIPLE_BLOCK, 10.0f}}, false, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MatchWorld::SWorldOptions options;
+        options.iReRolls = 0;
+        options.rows[0].resize(3);
+        options.rows[1].resize(3);
+        options.rows[0][0].iST = c.attackerST;
+        options.rows[0][0].skills = c.attacker;
+        options.rows[1][0].iST = c.defenderST;
+        BuildWorld(options);
+        ASSERT_TRUE(Net().StartLockstep());
+        CActorCharacter* a = Standing(0, 0, 7, 10);
+        CActorCharacter* d = Standing(1, 0, 7, 11);
+        if (c.blitz) Team(0).SetActiveCharacter(a, true);
+        if (c.multipleBlock) a->SetSkillActivated(KR::SKILL_MULTIPLE_BLOCK, true);
+        const float attackerST = a->GetCharacteristics().GetTotalST();
+        const float defenderST = d->GetCharacteristics().GetTotalST();
+        ForceHooks({{0, 3}, {1, 3}, {2, 3}});
+        EXPECT_EQ(ThrownBlockDice(a, d), c.dice);
+        EXPECT_EQ(a->GetCharacteristics().GetTotalST(), attackerST);
+        EXPECT_EQ(d->GetCharacteristics().GetTotalST(), defenderST);
+        DestroyWorld();
+    }
+}
+
+// Dauntless against a stronger defender (1 against 4: 3 dice, the defender
+// chooses): its roll comes first; a success is logged as the skill's use and
+// the block throws 1 die at equal strength, a failure leaves the 3 dice.
+TEST_F(BlockActionTest, DauntlessRollsFirstAndEvensTheStrength) {
+    bool succeeded = false, failed = false;
+    for (uint32_t seed = 1; seed <= 16 && !(succeeded && failed); ++seed) {
+        SCOPED_TRACE(seed);
+        MatchWorld::SWorldOptions options;
+        options.iReRolls = 0;
+        options.uSeed = seed;
+        options.rows[0].resize(3);
+        options.rows[1].resize(3);
+        options.rows[0][0].iST = 1;
+        options.rows[0][0].skills = {{KR::SKILL_DAUNTLESS, 0.0f}};
+        options.rows[1][0].iST = 4;
+        BuildWorld(options);
+        ASSERT_TRUE(Net().StartLockstep());
+        CActorCharacter* a = Standing(0, 0, 7, 10);
+        CActorCharacter* d = Standing(1, 0, 7, 11);
+        ForceHooks({{0, 3}, {1, 3}, {2, 3}});
+        const size_t dice = ThrownBlockDice(a, d);
+        const bool used = SkillUses(a) > 0;
+        EXPECT_EQ(dice, used ? 1u : 3u);
+        (used ? succeeded : failed) = true;
+        EXPECT_EQ(a->GetCharacteristics().GetTotalST(), 30.0f) << "restored at the end";
+        DestroyWorld();
+    }
+    EXPECT_TRUE(succeeded);
+    EXPECT_TRUE(failed);
+}
+
+// Claw: an armour at or above the claw's step counts as one below it for
+// the roll, so the roll needs less; below the step it is left alone.
+TEST_F(BlockActionTest, ClawLowersAHighArmourForTheRoll) {
+    struct Case {
+        const char* name;
+        int defenderAV;
+        Skills attacker;
+        bool lowered;
+    };
+    const Case cases[] = {
+        {"no claw, armour 9", 9, {}, false},
+        {"claw 8, armour 9", 9, {{KR::SKILL_CLAW, 8.0f}}, true},
+        {"claw 8, armour 6", 6, {{KR::SKILL_CLAW, 8.0f}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MatchWorld::SWorldOptions options;
+        options.iReRolls = 0;
+        options.rows[0].resize(3);
+        options.rows[1].resize(3);
+        options.rows[0][0].skills = c.attacker;
+        options.rows[1][0].iAV = c.defenderAV;
+        BuildWorld(options);
+        ASSERT_TRUE(Net().StartLockstep());
+        CActorCharacter* a = Standing(0, 0, 7, 10);
+        CActorCharacter* d = Standing(1, 0, 7, 11);
+        const float armour = d->GetCharacteristics().GetTotalAV();
+        ForceHooks({{0, 6}});
+        ASSERT_TRUE(RunBlock(a, d));
+        const KR::SMatchLogEntry* roll = LastRoll(kArmourRoll);
+        ASSERT_NE(roll, nullptr);
+        const int required = std::stoi(roll->GetArg("REQUIREDRESULT"));
+        const int expected = c.lowered ? 8 : c.defenderAV + 1;
+        EXPECT_EQ(required, expected);
+        EXPECT_EQ(SkillUses(a), c.lowered ? 1u : 0u);
+        EXPECT_EQ(d->GetCharacteristics().GetTotalAV(), armour) << "restored at the end";
+        DestroyWorld();
+    }
+}
+
 // A chainsaw instead of the block dice: a hit rolls the defender's armour,
 // a kick-back the attacker's own; with the armour broken the one it hits is
 // Stab instead of the dice (the computer stabs an even opponent): the
