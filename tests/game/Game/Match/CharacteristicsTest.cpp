@@ -124,6 +124,21 @@ TEST_F(CharacteristicsTest, DrawChances) {
     EXPECT_EQ(m_host.m_texts.size(), 1u);
 }
 
+// Turn-based: before any draw nothing expires (an action's temporary buff
+// lives on); after a draw its buffs end when the next draw is due.
+TEST_F(CharacteristicsTest, OnlyWhatADrawGaveExpires) {
+    KR::CCharacteristics& c = m_player.m_characteristics;
+    m_host.m_iTurn = 3;
+    c.m_fBuffST = 10.0f;
+    int32_t dt = 100;
+    m_manager.Update(dt);
+    EXPECT_EQ(c.m_fBuffST, 10.0f) << "no draw yet";
+    m_manager.ApplyDraws();
+    m_host.m_iTurn = 4;
+    m_manager.Update(dt);
+    EXPECT_EQ(c.m_fBuffST, 0.0f) << "the draw's time is over";
+}
+
 TEST_F(CharacteristicsTest, DrawLogAndInitText) {
     std::string log;
     CFakeCharacter other;
