@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/Game/Actors/Character/StateCharacterBallChain.h"
@@ -35,6 +36,24 @@ protected:
         }
         BuildWorld(options);
         ASSERT_TRUE(Net().StartLockstep());
+    }
+
+    // A turn-based world (no team re-rolls) with the first rows as given and
+    // their characters face to face: the attacker (team 0) on (7, 10), the
+    // defender (team 1) on (7, 11). Nulls when the world did not start.
+    std::pair<CActorCharacter*, CActorCharacter*> Duel(const MatchWorld::SCharacterRow& attacker,
+                                                       const MatchWorld::SCharacterRow& defender,
+                                                       uint32_t seed = MatchWorld::SWorldOptions().uSeed) {
+        MatchWorld::SWorldOptions options;
+        options.iReRolls = 0;
+        options.uSeed = seed;
+        options.rows[0].resize(3);
+        options.rows[1].resize(3);
+        options.rows[0][0] = attacker;
+        options.rows[1][0] = defender;
+        BuildWorld(options);
+        if (!Net().StartLockstep()) return {nullptr, nullptr};
+        return {Standing(0, 0, 7, 10), Standing(1, 0, 7, 11)};
     }
 
     static bool HoldsBlock(const CActorCharacter* character) {
@@ -224,17 +243,11 @@ TEST_F(BlockActionTest, StrengthSkillsChangeTheBlockDice) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MatchWorld::SWorldOptions options;
-        options.iReRolls = 0;
-        options.rows[0].resize(3);
-        options.rows[1].resize(3);
-        options.rows[0][0].iST = c.attackerST;
-        options.rows[0][0].skills = c.attacker;
-        options.rows[1][0].iST = c.defenderST;
-        BuildWorld(options);
-        ASSERT_TRUE(Net().StartLockstep());
-        CActorCharacter* a = Standing(0, 0, 7, 10);
-        CActorCharacter* d = Standing(1, 0, 7, 11);
+        const auto duel = Duel(MatchWorld::SCharacterRow{.iST = c.attackerST, .skills = c.attacker},
+                               MatchWorld::SCharacterRow{.iST = c.defenderST, .skills = {}});
+        CActorCharacter* a = duel.first;
+        CActorCharacter* d = duel.second;
+        ASSERT_NE(a, nullptr);
         if (c.blitz) Team(0).SetActiveCharacter(a, true);
         if (c.multipleBlock) a->SetSkillActivated(KR::SKILL_MULTIPLE_BLOCK, true);
         const float attackerST = a->GetCharacteristics().GetTotalST();
@@ -254,18 +267,11 @@ TEST_F(BlockActionTest, DauntlessRollsFirstAndEvensTheStrength) {
     bool succeeded = false, failed = false;
     for (uint32_t seed = 1; seed <= 16 && !(succeeded && failed); ++seed) {
         SCOPED_TRACE(seed);
-        MatchWorld::SWorldOptions options;
-        options.iReRolls = 0;
-        options.uSeed = seed;
-        options.rows[0].resize(3);
-        options.rows[1].resize(3);
-        options.rows[0][0].iST = 1;
-        options.rows[0][0].skills = {{KR::SKILL_DAUNTLESS, 0.0f}};
-        options.rows[1][0].iST = 4;
-        BuildWorld(options);
-        ASSERT_TRUE(Net().StartLockstep());
-        CActorCharacter* a = Standing(0, 0, 7, 10);
-        CActorCharacter* d = Standing(1, 0, 7, 11);
+        const auto duel = Duel(MatchWorld::SCharacterRow{.iST = 1, .skills = {{KR::SKILL_DAUNTLESS, 0.0f}}},
+                               MatchWorld::SCharacterRow{.iST = 4, .skills = {}}, seed);
+        CActorCharacter* a = duel.first;
+        CActorCharacter* d = duel.second;
+        ASSERT_NE(a, nullptr);
         ForceHooks({{0, 3}, {1, 3}, {2, 3}});
         const size_t dice = ThrownBlockDice(a, d);
         const bool used = SkillUses(a) > 0;
@@ -294,16 +300,11 @@ TEST_F(BlockActionTest, ClawLowersAHighArmourForTheRoll) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MatchWorld::SWorldOptions options;
-        options.iReRolls = 0;
-        options.rows[0].resize(3);
-        options.rows[1].resize(3);
-        options.rows[0][0].skills = c.attacker;
-        options.rows[1][0].iAV = c.defenderAV;
-        BuildWorld(options);
-        ASSERT_TRUE(Net().StartLockstep());
-        CActorCharacter* a = Standing(0, 0, 7, 10);
-        CActorCharacter* d = Standing(1, 0, 7, 11);
+        const auto duel = Duel(MatchWorld::SCharacterRow{.skills = c.attacker},
+                               MatchWorld::SCharacterRow{.iAV = c.defenderAV, .skills = {}});
+        CActorCharacter* a = duel.first;
+        CActorCharacter* d = duel.second;
+        ASSERT_NE(a, nullptr);
         const float armour = d->GetCharacteristics().GetTotalAV();
         ForceHooks({{0, 6}});
         ASSERT_TRUE(RunBlock(a, d));
@@ -318,8 +319,6 @@ TEST_F(BlockActionTest, ClawLowersAHighArmourForTheRoll) {
     }
 }
 
-// A chainsaw instead of the block dice: a hit rolls the defender's armour,
-// a kick-back the attacker's own; with the armour broken the one it hits is
 // Stab instead of the dice (the computer stabs an even opponent): the
 // armour decides; a held armour leaves the defender standing, unpushed.
 TEST_F(BlockActionTest, AStabRollsOnlyTheArmour) {
@@ -407,16 +406,11 @@ TEST_F(BlockActionTest, PilingOnFollowsAKnockDownInsideTheBlock) {
 TEST_F(BlockActionTest, MightyBlowBreaksTheArmourAndCountsOnce) {
     for (uint32_t seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE(seed);
-        MatchWorld::SWorldOptions options;
-        options.iReRolls = 0;
-        options.uSeed = seed;
-        options.rows[0].resize(3);
-        options.rows[1].resize(3);
-        options.rows[0][0].skills = {{KR::SKILL_MIGHTY_BLOW, 10.0f}};
-        BuildWorld(options);
-        ASSERT_TRUE(Net().StartLockstep());
-        CActorCharacter* a = Standing(0, 0, 7, 10);
-        CActorCharacter* d = Standing(1, 0, 7, 11);
+        const auto duel = Duel(MatchWorld::SCharacterRow{.skills = {{KR::SKILL_MIGHTY_BLOW, 10.0f}}},
+                               MatchWorld::SCharacterRow{}, seed);
+        CActorCharacter* a = duel.first;
+        CActorCharacter* d = duel.second;
+        ASSERT_NE(a, nullptr);
         ForceHooks({{0, 6}});
         ASSERT_TRUE(RunBlock(a, d));
         EXPECT_EQ(Rolls(kArmourRoll), 1u);
@@ -439,16 +433,11 @@ TEST_F(BlockActionTest, MightyBlowBreaksTheArmourAndCountsOnce) {
 TEST_F(BlockActionTest, AChainsawHitsTheDefenderOrKicksBack) {
     bool hit = false, kickBack = false;
     for (uint32_t seed = 1; seed <= 80 && !(hit && kickBack); ++seed) {
-        MatchWorld::SWorldOptions options;
-        options.iReRolls = 0;
-        options.uSeed = seed;
-        options.rows[0].resize(3);
-        options.rows[1].resize(3);
-        options.rows[0][0].skills = {{KR::SKILL_CHAINSAW, 0.0f}};
-        BuildWorld(options);
-        ASSERT_TRUE(Net().StartLockstep());
-        CActorCharacter* a = Standing(0, 0, 7, 10);
-        CActorCharacter* d = Standing(1, 0, 7, 11);
+        const auto duel = Duel(MatchWorld::SCharacterRow{.skills = {{KR::SKILL_CHAINSAW, 0.0f}}},
+                               MatchWorld::SCharacterRow{}, seed);
+        CActorCharacter* a = duel.first;
+        CActorCharacter* d = duel.second;
+        ASSERT_NE(a, nullptr);
         ForceHooks({{42, 1}, {43, 1}});
         const auto* block = [&]() -> const KR::CStateCharacterBlockAction* {
             a->m_fTurnSpeed = 1000.0f;
