@@ -131,6 +131,23 @@ float BallRulesZoneTerm(const CActorCharacter& character, const CCell* cell, int
     return zones;
 }
 
+// The thrower's skills of a pass or a team-mate throw: StrongArm (only
+// when the range term is 0 or less), Accurate, Stunty.
+float BallRulesThrowingSkills(const CActorCharacter& character, float range, std::string* text) {
+    float skills = 0.0f;
+    if (range <= 0.0f) skills += BallRulesSkillTerm(character, SKILL_STRONG_ARM, kTextBallStrongArm, text);
+    skills += BallRulesSkillTerm(character, SKILL_ACCURATE, kTextBallAccurate, text);
+    skills += BallRulesSkillTerm(character, SKILL_STUNTY, kTextBallStunty, text);
+    return skills;
+}
+
+// The Disturbing Presence at the cell, its piece appended when not 0.
+float BallRulesPresenceTerm(const CActorCharacter& character, const CCell* cell, bool markUsed, std::string* text) {
+    const float presence = character.GetDisturbingPresenceModifier(markUsed, cell);
+    if (text != nullptr && presence != 0.0f) *text += BallRulesPiece(kTextBallDisturbingPresence, presence);
+    return presence;
+}
+
 void BallRulesDetail(int detail, std::string* text) {
     if (text != nullptr && detail != 0) *text += Sdk::StrFormat(" + %d", detail);
 }
@@ -219,13 +236,8 @@ float CActorCharacter::GetPassModifiers(const CCell* from, const CCell* to, int 
         weather = -unit;
         if (text != nullptr) *text += BallRulesWeatherPiece(kTextWeatherVerySunny);
     }
-    float skills = 0.0f;
-    if (range <= 0.0f) skills += BallRulesSkillTerm(*this, SKILL_STRONG_ARM, kTextBallStrongArm, text);
-    skills += BallRulesSkillTerm(*this, SKILL_ACCURATE, kTextBallAccurate, text);
-    skills += BallRulesSkillTerm(*this, SKILL_STUNTY, kTextBallStunty, text);
-    const float presence = GetDisturbingPresenceModifier(false, from);
-    if (text != nullptr && presence != 0.0f) *text += BallRulesPiece(kTextBallDisturbingPresence, presence);
-    skills += presence;
+    float skills = BallRulesThrowingSkills(*this, range, text);
+    skills += BallRulesPresenceTerm(*this, from, false, text);
     BallRulesDetail(detail, text);
     const float zones = BallRulesZoneTerm(*this, from, SKILL_NERVES_OF_STEEL, kTextBallNervesOfSteel, text);
     BallRulesFillParts(parts, zones + range + weather, static_cast<float>(detail) * unit + skills);
@@ -319,8 +331,7 @@ float CActorCharacter::GetCatchModifiers(bool markUsed, int detail, std::string*
             if (text != nullptr) *text += BallRulesPiece(kTextBallDivingCatch, unit);
         }
     }
-    const float presence = GetDisturbingPresenceModifier(markUsed, m_pCell);
-    if (text != nullptr && presence != 0.0f) *text += BallRulesPiece(kTextBallDisturbingPresence, presence);
+    const float presence = BallRulesPresenceTerm(*this, m_pCell, markUsed, text);
     float weather = 0.0f;
     if (CDiceLinks::GetWeather() == WEATHER_POURING_RAIN) {
         weather = -unit;
@@ -379,9 +390,7 @@ float CActorCharacter::GetPickUpModifiers(int detail, std::string* text, SModifi
     if (IsRulesAbove_1_0_1_7()) skills += BallRulesSkillTerm(*this, SKILL_EXTRA_ARM, kTextBallExtraArm, text);
     const CCell* cell = ball != nullptr && ball->GetCell() != nullptr ? ball->GetCell() : m_pCell;
     if (IsRulesVersionAbove(2, 0, 0, 6) && IsPickUpArrivingAsCatch()) {
-        const float presence = GetDisturbingPresenceModifier(false, cell);
-        if (text != nullptr && presence != 0.0f) *text += BallRulesPiece(kTextBallDisturbingPresence, presence);
-        skills += presence;
+        skills += BallRulesPresenceTerm(*this, cell, false, text);
     }
     float weather = 0.0f;
     if (CDiceLinks::GetWeather() == WEATHER_POURING_RAIN &&
@@ -448,13 +457,9 @@ float CActorCharacter::GetThrowTeamMateModifiers(const CCell* from, const CCell*
     if (newer) {
         skills -= unit;
         if (text != nullptr) *text += CDiceLinks::GetText(kTextBallThrowTeamMate);
-        if (range <= 0.0f) skills += BallRulesSkillTerm(*this, SKILL_STRONG_ARM, kTextBallStrongArm, text);
-        skills += BallRulesSkillTerm(*this, SKILL_ACCURATE, kTextBallAccurate, text);
-        skills += BallRulesSkillTerm(*this, SKILL_STUNTY, kTextBallStunty, text);
+        skills += BallRulesThrowingSkills(*this, range, text);
     }
-    const float presence = GetDisturbingPresenceModifier(false, from);
-    if (text != nullptr && presence != 0.0f) *text += BallRulesPiece(kTextBallDisturbingPresence, presence);
-    skills += presence;
+    skills += BallRulesPresenceTerm(*this, from, false, text);
     BallRulesDetail(detail, text);
     float zones = 0.0f;
     if (newer) {

@@ -402,6 +402,28 @@ TEST_F(BallRolls, CatchAndPickUpRollsSettleThroughTheEngineAndLogTheirNames) {
     c->PopState();
 }
 
+TEST(BallRollsDice, ThePassRollWaitsForItsStepAndSettlesOnceTheOptionalSkillsAreAnswered) {
+    // Real time: both sides count as answered, so one step throws and settles.
+    CDiceMatch m(true);
+    m.Hooks({{35, 1}});
+    CActorCharacter* c = m.Character(0, 0);
+    auto* reader = new CBallRollReader();
+    ASSERT_TRUE(c->PushState(reader));
+    c->SetRulesSubject(c);
+    ASSERT_TRUE(c->PushStateThrowDiceLaunchBall());
+    auto* pass = KR::CStateCharacterThrowDiceLaunchBall::Cast(c->GetCurrentState());
+    ASSERT_NE(pass, nullptr);
+    EXPECT_EQ(pass->GetDiceCount(), 0u) << "nothing thrown before the step";
+    pass->Step(16);
+    ASSERT_EQ(c->GetCurrentState(), reader);
+    EXPECT_EQ(reader->m_iRolls, 1);
+    EXPECT_FLOAT_EQ(reader->m_fKept, 100.0f);
+    EXPECT_TRUE(reader->m_bSuccess);
+    ASSERT_FALSE(m.m_pHost->Entries(2).empty());
+    EXPECT_EQ(m.m_pHost->Entries(2).back()->Arg("ACTION").substr(0, 4), "T272");
+    c->PopState();
+}
+
 } // namespace
 
 SDK_IMPLEMENT_CLASS(CStateCharacterPickBallStandIn, "CStateCharacterPickBall", &KR::CStateCharacter::GetClassDesc())
