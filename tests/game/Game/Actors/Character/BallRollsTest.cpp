@@ -300,6 +300,49 @@ TEST_F(BallRolls, AgilityTargetOfSafeThrowNeedsFaceSevenMinusAgility) {
 
 // ---------------------------------------------------------------- the dice kinds
 
+TEST_F(BallRolls, SeveralDiceKeepTheFirstSuccessAndThePassTheFirstAccurateElseTheLastFumble) {
+    CActorCharacter* c = Thrower();  // agility 3: catch, pick-up and pass need a 4
+    m.m_pBall->SetCell(From());
+    const KR::SPitchPoint target = m.Cell(2, 8)->GetCentre();
+    m.m_pBall->SetTargetPoint(target.x, target.y);
+    CBallKind<KR::CStateCharacterThrowDiceCatchBall> catchRoll(c, {BallFace(2), BallFace(5), BallFace(6)});
+    CBallKind<KR::CStateCharacterThrowDicePickBall> pick(c, {BallFace(3), BallFace(2), BallFace(4)});
+    CBallKind<KR::CStateCharacterThrowDiceCatchBall> missed(c, {BallFace(2), BallFace(3)});
+    EXPECT_EQ(catchRoll.GetResultDieIndex(), 1);
+    EXPECT_EQ(pick.GetResultDieIndex(), 2);
+    EXPECT_EQ(missed.GetResultDieIndex(), 0);
+    struct SCase {
+        std::initializer_list<float> dice;
+        uint8_t kept;
+    };
+    const SCase passes[] = {
+        {{BallFace(1), BallFace(5), BallFace(6)}, 1},  // the first accurate
+        {{BallFace(1), BallFace(3), BallFace(1)}, 2},  // no accurate: the last fumble
+        {{BallFace(3), BallFace(2)}, 0},               // neither: the first
+    };
+    for (const SCase& p : passes) {
+        CBallKind<KR::CStateCharacterThrowDiceLaunchBall> pass(c, p.dice);
+        EXPECT_EQ(pass.GetResultDieIndex(), p.kept);
+        EXPECT_EQ(pass.GetDiceKind(), 2);
+    }
+}
+
+TEST_F(BallRolls, OlderRulesAddUpTheModifiersIntoAHeldTarget) {
+    CActorCharacter* c = Thrower();
+    KR::SetRulesVersion(Sdk::CVersion(1, 0, 1, 7));
+    const float unit = CStateCharacterThrowDice::GetFaceUnit();
+    // 100 - A + 0.1, the rain's face taken off, held within U + 0.1 and 5U + 1.
+    const float agility = c->GetCharacteristics().GetTotalAG();
+    EXPECT_FLOAT_EQ(c->GetAgilityTarget(), 100.0f - agility + 0.1f);
+    m.m_pMatch->SetWeather(KR::WEATHER_POURING_RAIN);
+    EXPECT_FLOAT_EQ(c->GetCatchRequiredValue(false), 100.0f - agility + unit + 0.1f);
+    c->GetCharacteristics().m_fBaseAG = 6.0f * unit;
+    EXPECT_FLOAT_EQ(c->GetPickUpRequiredValue(false), unit + 0.1f);
+    c->GetCharacteristics().m_fBaseAG = 0.0f;
+    EXPECT_FLOAT_EQ(c->GetCatchRequiredValue(false), 5.0f * unit + 1.0f);
+    KR::SetRulesVersion(KR::GetLatestVersion());
+}
+
 TEST_F(BallRolls, DiceKindsAreNamedAfterTheirClassesAndNameTheirRolls) {
     CActorCharacter* c = Thrower();
     CBallKind<KR::CStateCharacterThrowDiceCatchBall> catchRoll(c, {});
