@@ -212,7 +212,7 @@ bool CConditionCharacterPosition::IsDone() const {
     int32_t team = m_iTeam;
     uint8_t number = m_uCharacter;
     ValidateCharacterReference(&team, &number);
-    const auto* occupant = dynamic_cast<const CActorCharacter*>(cell->GetOccupant());
+    const CActorCharacter* occupant = CActorCharacter::OnCell(cell);
     if (occupant == nullptr) return false;
     if (number == 255) return CharacterTeamIndex(occupant) == team;
     return occupant == GetScenarioCharacter(team, number);

@@ -202,6 +202,14 @@ public:
     int32_t GetLevel() const { return m_iLevel; }
     int32_t GetValue() const { return m_iValue; }
     int32_t GetShirtNumber() const { return m_iShirtNumber; }
+    // The shirt number as texts and log entries show it: two digits ("07").
+    std::string GetNumberText() const { return m_characteristics.GetNumberText(); }
+    // The same, "00" for no character.
+    static std::string NumberTextOf(const CActorCharacter* character) {
+        return character != nullptr ? character->GetNumberText() : CCharacteristics::FormatNumberText(0);
+    }
+    // The character standing on a cell (null for a null or empty cell).
+    static CActorCharacter* OnCell(const CCell* cell);
     // The game actor's team 1 when the character's team index is 0, else
     // team 0 (null without a game actor).
     CActorTeam* GetOpposingTeam() const;

@@ -90,7 +90,7 @@ void CStatePlayerTeamSelectHumanTT::ConfirmOrder() {
     CActorCharacter* character = player != nullptr ? player->GetSelectedCharacter() : nullptr;
     if (character == nullptr || player->GetChosenCells().empty()) return;
     CCell* cell = player->GetChosenCells().back();
-    auto* occupant = dynamic_cast<CActorCharacter*>(cell->GetOccupant());
+    auto* occupant = CActorCharacter::OnCell(cell);
     if (occupant != nullptr && occupant != character) character->RequestActionOnTarget(occupant, 0, cell, 0);
     else character->MoveToCell(cell);
     player->GetChosenCells().clear();
