@@ -37,12 +37,6 @@ CStatePlayerTeam::~CStatePlayerTeam() = default;
 
 // ------------------------------------------------------------ selection
 
-void CActorCharacterSelection::Add(CActorCharacter* character) {
-    if (character == nullptr) return;
-    if (std::find(m_characters.begin(), m_characters.end(), character) == m_characters.end())
-        m_characters.push_back(character);
-}
-
 bool CActorPlayerTeam::IsManualSelectionDisabled() {
     const CActorGame* game = CActorGame::GetCurrent();
     return game != nullptr && game->IsScenarioHookActive(Scenario::HOOK_DISABLE_MANUAL_SELECTION);
@@ -50,14 +44,16 @@ bool CActorPlayerTeam::IsManualSelectionDisabled() {
 
 bool CActorPlayerTeam::SelectCharacter(CActorCharacter* character) {
     if (character == nullptr || IsManualSelectionDisabled()) return false;
-    m_selection.Clear();
-    m_selection.Add(character);
+    m_selection.clear();
+    m_selection.AddCharacter(character);
+    m_pSelectedCharacter = character;
     return true;
 }
 
 bool CActorPlayerTeam::ClearSelection() {
     if (IsManualSelectionDisabled()) return false;
-    m_selection.Clear();
+    m_selection.clear();
+    m_pSelectedCharacter = nullptr;
     return true;
 }
 
