@@ -8,6 +8,8 @@
 
 #include "game/Game/Actors/Ball/ActorBall.h"
 #include "game/Game/Actors/Character/StateCharacter.h"
+#include "game/Game/Actors/Character/StateMsgCharacter.h"
+#include "game/Game/Match/Skills.h"
 #include "game/Game/Match/RulesVersion.h"
 #include "game/Game/Scenario/Hooks.h"
 #include "game/Gfx/ThrownObject.h"
@@ -347,6 +349,57 @@ TEST_F(BallActorTest, TheCrowdThrowsTheBallBackAfterTwoSeconds) {
     EXPECT_GE(distance, 2);
     EXPECT_LE(distance, 12);
     EXPECT_EQ(Ball().GetThrowable()->GetEnd().x, Centre(Cell(0, 10)).x + 2.0f * distance);
+}
+
+// A flight whose launch asked for a pause stops half-way (hold 4) until the
+// pause is lifted.
+TEST_F(BallActorTest, APauseDuringTheLaunchHoldsTheFlightHalfWay) {
+    BuildWorld();
+    KR::CActorCharacter* thrower = Standing(0, 0, 7, 6);
+    Ball().GiveTo(thrower);
+    KR::CStateMsgBallPauseDuringLaunch pause;
+    pause.SetValue(0, 1);
+    Ball().HandleMessage(pause, false);
+    EXPECT_TRUE(Ball().IsPauseRequested());
+    ASSERT_TRUE(Ball().LaunchToCell(Cell(7, 18), 4.0f));
+    ASSERT_TRUE(RunUntil([&] { return Ball().HasHold(4); }, 200, 50));
+    const float held = Ball().GetPosition().y;
+    EXPECT_GE(held, (Centre(Cell(7, 6)).y + Centre(Cell(7, 18)).y) / 2.0f);
+    RunFrames(40, 50);
+    EXPECT_TRUE(Ball().IsLaunched());
+    EXPECT_FLOAT_EQ(Ball().GetPosition().y, held);
+    pause.SetValue(0, 0);
+    Ball().HandleMessage(pause, false);
+    EXPECT_FALSE(Ball().IsOnHold());
+    EXPECT_TRUE(RunUntil([&] { return !Ball().IsLaunched(); }, 200, 50));
+}
+
+// Diving Catch: exactly one eligible character next to the landing cell
+// dives; two eligible ones, or an occupied landing cell, and nobody does.
+TEST_F(BallActorTest, OneDivingCatcherOrNone) {
+    MatchWorld::SWorldOptions options;
+    for (int t = 0; t < 2; ++t) {
+        for (int n = 0; n < 3; ++n) {
+            MatchWorld::SCharacterRow row;
+            row.skills = {{KR::SKILL_DIVING_CATCH, 0.0f}};
+            options.rows[t].push_back(row);
+        }
+    }
+    BuildWorld(options);
+    Ball().PlaceAtCell(Cell(7, 12));
+    KR::CActorCharacter* diver = Standing(0, 0, 7, 13);
+    ASSERT_TRUE(diver->ChangeState(new KR::CStateCharacterIdle()));
+    EXPECT_EQ(KR::CStateBallRebound::FindDivingCatcher(Ball()), diver);
+    diver->SetBallHandlingSpent(true);
+    EXPECT_EQ(KR::CStateBallRebound::FindDivingCatcher(Ball()), nullptr) << "ball handling spent";
+    diver->SetBallHandlingSpent(false);
+    KR::CActorCharacter* second = Standing(1, 0, 8, 11);
+    ASSERT_TRUE(second->ChangeState(new KR::CStateCharacterIdle()));
+    EXPECT_EQ(KR::CStateBallRebound::FindDivingCatcher(Ball()), nullptr) << "two candidates";
+    second->GetStatus()->SetStatus(KR::STATUS_KNOCKED_DOWN);
+    EXPECT_EQ(KR::CStateBallRebound::FindDivingCatcher(Ball()), diver);
+    Standing(0, 1, 7, 12);
+    EXPECT_EQ(KR::CStateBallRebound::FindDivingCatcher(Ball()), nullptr) << "the landing cell is occupied";
 }
 
 } // namespace
