@@ -86,6 +86,18 @@ TEST_F(BallInitTest, TheBallLoadsOnTheNullDeviceAndItsNodeFollowsTheFlight) {
     ASSERT_NE(node, nullptr);
     ASSERT_NE(m_ball->GetPickable(), nullptr);
     EXPECT_FLOAT_EQ(m_ball->GetPosition().y, 1.0f);
+    // Effects 1 and 2 through the renderer's effects manager (when it has
+    // them); the first shows while the flight has no target character.
+    KR::CFXManager* effects = m_renderer->GetFXManager();
+    for (int handle : {1, 2}) {
+        const KR::CFXEffect* effect = effects != nullptr ? effects->GetEffect(handle) : nullptr;
+        const bool spawnable = effect != nullptr && !effect->m_kVariants.empty();
+        EXPECT_EQ(m_ball->GetEffect(handle).handle.m_iIndex, spawnable ? handle : -1) << handle;
+    }
+    EXPECT_EQ(m_ball->GetEffect(3).handle.m_iIndex, -1) << "effect 38 only in a real-time match";
+    m_ball->Update(0);
+    EXPECT_TRUE(m_ball->GetEffect(1).bShown);
+    EXPECT_FALSE(m_ball->GetEffect(2).bShown);
 
     KR::CCell* target = Cell(7, 18);
     m_ball->SetThrower(nullptr);
