@@ -309,10 +309,6 @@ bool CActorCharacter::TeleportToCell(CCell* cell) {
     return true;
 }
 
-void CActorCharacter::ActOnCell(CCell* cell, uint8_t value1, uint8_t value2) {
-    RecordOrder(30, cell, nullptr, value1, value2);
-}
-
 void CActorCharacter::ToggleGoingForIt(bool enabled) {
     if (!enabled) return;
     m_bGoingForIt = !m_bGoingForIt;

@@ -690,6 +690,39 @@ public:
 
     // ---- leap, dive, team-mate throw and landing (StateCharacterLeap.cpp,
     //      StateCharacterThrowTeamMate.cpp)
+    // The dive for a loose ball (immediate push; the ball's bounce pushes it
+    // on the character the ball comes to).
+    bool PushStateDive();
+    // The team-mate throw's states (immediate entries, one class in both flows).
+    bool PushStateLaunchCharacter();
+    bool ChangeStateLaunchCharacter();
+    bool ChangeStateThrowed();
+    bool ChangeStateLand();
+    // Marks the jump of the planned path: while the character can use Leap
+    // and its next path cell lies two steps from its cell, the cell and that
+    // path cell become the leap's start and landing cells (true). Cells
+    // already marked stay (true); none to mark: false.
+    bool MarkLeapCells();
+    // The throw order of a character holding a team-mate (target null: the
+    // cell the team-mate was picked from); nothing while busy or holding no
+    // one. Busy, pass target and look-at cell, facing, action kind 4, the
+    // held team-mate's flight target at the cell's centre, then a new
+    // CStateCharacterLaunchCharacter pushed.
+    void OrderThrowTeamMate(CCell* target);
+    // The character's flight object: the model's, or (without a model) one
+    // made for the position object, so that a thrown character flies
+    // headless as well. Null only without a position object.
+    CThrowableObject* GetFlightObject();
+    // The flight's target point (pitch units, height 0) set for the next
+    // throw of this character; false when none is set.
+    bool GetFlightTargetPoint(float& x, float& y) const;
+    void SetFlightTargetPoint(float x, float y);
+    void ClearFlightTargetPoint() { m_bHasFlightTarget = false; }
+    // The character that threw this one (null: none).
+    CActorCharacter* GetThrower() const { return m_pThrower; }
+    void SetThrower(CActorCharacter* thrower) { m_pThrower = thrower; }
+    // The character is a thrown team-mate in flight or landing.
+    bool IsThrownInFlight() const;
 
 
     // ========================================================================
@@ -1093,6 +1126,9 @@ private:
     // ---- fields of the catch, pick-up, kick-off and touchdown
 
     // ---- fields of the leap, dive and team-mate throw
+    CActorCharacter* m_pThrower = nullptr;
+    bool m_bHasFlightTarget = false;
+    float m_afFlightTarget[2] = {0.0f, 0.0f};
 
     // ---- fields of the waiting states' and teleports' operations
 
