@@ -714,17 +714,74 @@ public:
     // metres to it).
     CActorCharacter* GetThrownBy() const { return m_pThrownBy; }
     void SetThrownBy(CActorCharacter* thrower) { m_pThrownBy = thrower; }
-    // The dive of a diving catcher (least until the dive state exists:
-    // logs and returns false).
-    bool PushStateDive();
 
     // ---- pass, hand-off and dump-off (StateCharacterPass.cpp)
 
     // ---- catch, pick-up, kick-off and touchdown (StateCharacterCatch.cpp,
     //      StateCharacterKickoff.cpp)
+    // Immediate pushes, the same state in both flows.
+    bool PushStateCatchBall();
+    bool PushStatePickBall();
+    // Appends an event of that kind (0 completion, 1 touchdown, 3
+    // interception ...) with this character, the other one (or null) and the
+    // match time to the game's match event list; the last one recorded is
+    // kept on the character.
+    struct SRecordedMatchEvent {
+        int32_t m_iKind = -1;
+        CActorCharacter* m_pOther = nullptr;
+        int32_t m_iTime = 0;
+    };
+    void RecordMatchEvent(int32_t kind, CActorCharacter* other);
+    const SRecordedMatchEvent& GetLastMatchEvent() const { return m_lastMatchEvent; }
+    int32_t GetMatchEventCount() const { return m_iMatchEventCount; }
+    // The experience awards of the ball game (completion, interception,
+    // touchdown): the points of the gain are added to the character's match
+    // total, floated over it (text 1067, style 6) and logged with the action
+    // text and the team's display name. Answers the points.
+    enum EBallAward { AWARD_COMPLETION, AWARD_INTERCEPTION, AWARD_TOUCHDOWN };
+    int32_t AwardExperience(EBallAward award);
+    int32_t GetExperienceGained() const { return m_iExperienceGained; }
+    // The 3D display setting of the cinematics (0 during a kick-off or a
+    // touchdown, -1 otherwise).
+    int32_t GetCinematicDisplay() const { return m_iCinematicDisplay; }
+    void SetCinematicDisplay(int32_t value) { m_iCinematicDisplay = value; }
+    bool AreTouchdownPropsShown() const { return m_bTouchdownPropsShown; }
 
     // ---- leap, dive, team-mate throw and landing (StateCharacterLeap.cpp,
     //      StateCharacterThrowTeamMate.cpp)
+    // The dive for a loose ball (immediate push; the ball's bounce pushes it
+    // on the character the ball comes to).
+    bool PushStateDive();
+    // The team-mate throw's states (immediate entries, one class in both flows).
+    bool PushStateLaunchCharacter();
+    bool ChangeStateLaunchCharacter();
+    bool ChangeStateThrowed();
+    bool ChangeStateLand();
+    // Marks the jump of the planned path: while the character can use Leap
+    // and its next path cell lies two steps from its cell, the cell and that
+    // path cell become the leap's start and landing cells (true). Cells
+    // already marked stay (true); none to mark: false.
+    bool MarkLeapCells();
+    // The throw order of a character holding a team-mate (target null: the
+    // cell the team-mate was picked from); nothing while busy or holding no
+    // one. Busy, pass target and look-at cell, facing, action kind 4, the
+    // held team-mate's flight target at the cell's centre, then a new
+    // CStateCharacterLaunchCharacter pushed.
+    void OrderThrowTeamMate(CCell* target);
+    // The character's flight object: the model's, or (without a model) one
+    // made for the position object, so that a thrown character flies
+    // headless as well. Null only without a position object.
+    CThrowableObject* GetFlightObject();
+    // The flight's target point (pitch units, height 0) set for the next
+    // throw of this character; false when none is set.
+    bool GetFlightTargetPoint(float& x, float& y) const;
+    void SetFlightTargetPoint(float x, float y);
+    void ClearFlightTargetPoint() { m_bHasFlightTarget = false; }
+    // The character that threw this one (null: none).
+    CActorCharacter* GetThrower() const { return m_pThrower; }
+    void SetThrower(CActorCharacter* thrower) { m_pThrower = thrower; }
+    // The character is a thrown team-mate in flight or landing.
+    bool IsThrownInFlight() const;
 
 
     // ========================================================================
@@ -1131,8 +1188,16 @@ private:
     // ---- fields of the pass, hand-off and dump-off
 
     // ---- fields of the catch, pick-up, kick-off and touchdown
+    SRecordedMatchEvent m_lastMatchEvent;
+    int32_t m_iMatchEventCount = 0;
+    int32_t m_iExperienceGained = 0;
+    int32_t m_iCinematicDisplay = -1;
+    bool m_bTouchdownPropsShown = false;
 
     // ---- fields of the leap, dive and team-mate throw
+    CActorCharacter* m_pThrower = nullptr;
+    bool m_bHasFlightTarget = false;
+    float m_afFlightTarget[2] = {0.0f, 0.0f};
 
     // ---- fields of the waiting states' and teleports' operations
 

@@ -1,7 +1,6 @@
 // The character's animation callbacks: the ball released to it and the end
 // of its catch animation; the catch and release animations that hand them
 // to the animation manager.
-#include "Sdk/Common/Log.h"
 #include "game/Game/Actors/Ball/ActorBall.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
@@ -91,11 +90,6 @@ bool CActorCharacter::PlayReleaseAnimation(CActorCharacter* receiver, bool handO
         return true;
     }
     return PlayActionAnimation(handOff ? &AnimSets::HandOff : &AnimSets::Pass);
-}
-
-bool CActorCharacter::PushStateDive() {
-    SDK_LOG(GetLog()).WriteLine("Dive: no dive state in this build");
-    return false;
 }
 
 } // namespace KR
