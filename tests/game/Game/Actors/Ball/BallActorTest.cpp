@@ -400,6 +400,17 @@ TEST_F(BallActorTest, OneDivingCatcherOrNone) {
     EXPECT_EQ(KR::CStateBallRebound::FindDivingCatcher(Ball()), diver);
     Standing(0, 1, 7, 12);
     EXPECT_EQ(KR::CStateBallRebound::FindDivingCatcher(Ball()), nullptr) << "the landing cell is occupied";
+
+    // A pass landing beside the one diver: he dives (Diving Catch used, ball
+    // handling spent).
+    Place(0, 1, 2, 2);
+    diver->SetBallHandlingSpent(false);
+    KR::CActorCharacter* thrower = Standing(1, 1, 7, 4);
+    Ball().GiveTo(thrower);
+    ASSERT_TRUE(Ball().LaunchToCell(Cell(7, 12), 3.0f));
+    ASSERT_TRUE(RunUntil([&] { return !Ball().IsLaunched(); }, 200, 50));
+    EXPECT_TRUE(Log().Has("Enter CStateCharacterDive")) << "the diver's dive was entered";
+    EXPECT_TRUE(diver->IsBallHandlingSpent());
 }
 
 } // namespace
