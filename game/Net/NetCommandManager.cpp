@@ -339,7 +339,9 @@ bool CNetCommandManager::Execute(const CNetCommand& r) {
         return true;
     case NetCmdHeal: ToGame(withCharacter(CStateMsgCharacterHeal(b6, b7))); return true;
     case NetCmdActionOnCell:
-        if (ch != nullptr) ch->ActOnCell(cell(b6, b7), b8, b9);
+        // A cell off the grid is no cell (the character refuses the order).
+        if (ch != nullptr)
+            ch->ActOnCell(b6 < GetFieldCellCountX() && b7 < GetFieldCellCountY() ? cell(b6, b7) : nullptr, b8, b9);
         return true;
     case NetCmdGoingForIt:
         if (ch != nullptr) ch->ToggleGoingForIt(!(game != nullptr && game->IsScenarioHookActive(78)));

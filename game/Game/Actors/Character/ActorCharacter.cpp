@@ -290,7 +290,6 @@ void CActorCharacter::StartAnimationTimer(const CAnimSet* animation, int32_t sta
 }
 
 void CActorCharacter::OnAnimationChange(const CAnimSet* /*animation*/) { ShowModel(); }
-void CActorCharacter::ShowTouchdownProps(bool /*show*/) {}
 
 // ---------------------------------------------------------------- orders the command layer records
 
@@ -310,10 +309,6 @@ bool CActorCharacter::TeleportToCell(CCell* cell) {
     cell->SetOccupant(this);
     m_pCell = cell;
     return true;
-}
-
-void CActorCharacter::ActOnCell(CCell* cell, uint8_t value1, uint8_t value2) {
-    RecordOrder(30, cell, nullptr, value1, value2);
 }
 
 void CActorCharacter::ToggleGoingForIt(bool enabled) {

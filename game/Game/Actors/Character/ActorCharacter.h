@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/Interfaces.h"
 #include "Sdk/App/StateMachine/StateMachine.h"
 #include "game/Game/Actors/Character/ActorCharacterInit.h"
 #include "game/Game/Actors/Character/CharacterCues.h"
@@ -766,14 +767,105 @@ public:
 
     // ---- the ball actor's side of the character: animation callbacks
     //      (ActorCharacterBallCallbacks.cpp)
+    // The callbacks the animation manager fires on the character: the ball
+    // released to it (OnBallRelease) and the end of its catch animation
+    // (OnCatchEnd). Both are made on first use and live as long as the
+    // character.
+    Anim::ICallbackInterface* GetBallReleaseCallback();
+    Anim::ICallbackInterface* GetAnimationCallbackHelper();
+    // The ball released to this character: the match ball's flight forgets
+    // its target character and flies from its start towards its target
+    // point; a pass target (ball-reaction mode 1) then plays "Catch".
+    void OnBallRelease();
+    // The catch animation ended: the mark is cleared and the behaviours
+    // "Catch" and "Fall" end on the model.
+    void OnCatchEnd();
+    bool IsCatchAnimPlaying() const { return m_bCatchAnimPlaying; }
+    // The catch animation: with a match ball and the animation engine's
+    // catch behaviour on, the animation manager gets the ball's target and
+    // the catch-end callback, and the mark is set; otherwise the character's
+    // own "Catch" animation plays. False without a model.
+    bool PlayCatchAnimation();
+    // The pass or hand-off animation towards the receiver: with the engine's
+    // pass behaviour on, the manager gets the receiver's ball-release
+    // callback (none after a fumble, last pass result 2).
+    bool PlayReleaseAnimation(CActorCharacter* receiver, bool handOff);
+    // The status's ball-handling-spent mark (a diver, a carrier stopped on
+    // the last row of a real-time match).
+    bool IsBallHandlingSpent() const { return m_bBallHandlingSpent; }
+    void SetBallHandlingSpent(bool spent) { m_bBallHandlingSpent = spent; }
+    // The team-mate that threw this character (its flight credits passing
+    // metres to it).
+    CActorCharacter* GetThrownBy() const { return m_pThrownBy; }
+    void SetThrownBy(CActorCharacter* thrower) { m_pThrownBy = thrower; }
 
     // ---- pass, hand-off and dump-off (StateCharacterPass.cpp)
 
     // ---- catch, pick-up, kick-off and touchdown (StateCharacterCatch.cpp,
     //      StateCharacterKickoff.cpp)
+    // Immediate pushes, the same state in both flows.
+    bool PushStateCatchBall();
+    bool PushStatePickBall();
+    // Appends an event of that kind (0 completion, 1 touchdown, 3
+    // interception ...) with this character, the other one (or null) and the
+    // match time to the game's match event list; the last one recorded is
+    // kept on the character.
+    struct SRecordedMatchEvent {
+        int32_t m_iKind = -1;
+        CActorCharacter* m_pOther = nullptr;
+        int32_t m_iTime = 0;
+    };
+    void RecordMatchEvent(int32_t kind, CActorCharacter* other);
+    const SRecordedMatchEvent& GetLastMatchEvent() const { return m_lastMatchEvent; }
+    int32_t GetMatchEventCount() const { return m_iMatchEventCount; }
+    // The experience awards of the ball game (completion, interception,
+    // touchdown): the points of the gain are added to the character's match
+    // total, floated over it (text 1067, style 6) and logged with the action
+    // text and the team's display name. Answers the points.
+    enum EBallAward { AWARD_COMPLETION, AWARD_INTERCEPTION, AWARD_TOUCHDOWN };
+    int32_t AwardExperience(EBallAward award);
+    int32_t GetExperienceGained() const { return m_iExperienceGained; }
+    // The 3D display setting of the cinematics (0 during a kick-off or a
+    // touchdown, -1 otherwise).
+    int32_t GetCinematicDisplay() const { return m_iCinematicDisplay; }
+    void SetCinematicDisplay(int32_t value) { m_iCinematicDisplay = value; }
+    bool AreTouchdownPropsShown() const { return m_bTouchdownPropsShown; }
 
     // ---- leap, dive, team-mate throw and landing (StateCharacterLeap.cpp,
     //      StateCharacterThrowTeamMate.cpp)
+    // The dive for a loose ball (immediate push; the ball's bounce pushes it
+    // on the character the ball comes to).
+    bool PushStateDive();
+    // The team-mate throw's states (immediate entries, one class in both flows).
+    bool PushStateLaunchCharacter();
+    bool ChangeStateLaunchCharacter();
+    bool ChangeStateThrowed();
+    bool ChangeStateLand();
+    // Marks the jump of the planned path: while the character can use Leap
+    // and its next path cell lies two steps from its cell, the cell and that
+    // path cell become the leap's start and landing cells (true). Cells
+    // already marked stay (true); none to mark: false.
+    bool MarkLeapCells();
+    // The throw order of a character holding a team-mate (target null: the
+    // cell the team-mate was picked from); nothing while busy or holding no
+    // one. Busy, pass target and look-at cell, facing, action kind 4, the
+    // held team-mate's flight target at the cell's centre, then a new
+    // CStateCharacterLaunchCharacter pushed.
+    void OrderThrowTeamMate(CCell* target);
+    // The character's flight object: the model's, or (without a model) one
+    // made for the position object, so that a thrown character flies
+    // headless as well. Null only without a position object.
+    CThrowableObject* GetFlightObject();
+    // The flight's target point (pitch units, height 0) set for the next
+    // throw of this character; false when none is set.
+    bool GetFlightTargetPoint(float& x, float& y) const;
+    void SetFlightTargetPoint(float x, float y);
+    void ClearFlightTargetPoint() { m_bHasFlightTarget = false; }
+    // The character that threw this one (null: none).
+    CActorCharacter* GetThrower() const { return m_pThrower; }
+    void SetThrower(CActorCharacter* thrower) { m_pThrower = thrower; }
+    // The character is a thrown team-mate in flight or landing.
+    bool IsThrownInFlight() const;
 
 
     // ========================================================================
@@ -1171,12 +1263,25 @@ private:
     // ---- fields of the ball rolls, effects and selection
 
     // ---- fields of the animation callbacks
+    std::unique_ptr<Anim::ICallbackInterface> m_pBallReleaseCallback;
+    std::unique_ptr<Anim::ICallbackInterface> m_pCatchEndCallback;
+    bool m_bCatchAnimPlaying = false;
+    bool m_bBallHandlingSpent = false;
+    CActorCharacter* m_pThrownBy = nullptr;
 
     // ---- fields of the pass, hand-off and dump-off
 
     // ---- fields of the catch, pick-up, kick-off and touchdown
+    SRecordedMatchEvent m_lastMatchEvent;
+    int32_t m_iMatchEventCount = 0;
+    int32_t m_iExperienceGained = 0;
+    int32_t m_iCinematicDisplay = -1;
+    bool m_bTouchdownPropsShown = false;
 
     // ---- fields of the leap, dive and team-mate throw
+    CActorCharacter* m_pThrower = nullptr;
+    bool m_bHasFlightTarget = false;
+    float m_afFlightTarget[2] = {0.0f, 0.0f};
 
     // ---- fields of the waiting states' and teleports' operations
 

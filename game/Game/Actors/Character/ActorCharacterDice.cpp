@@ -338,7 +338,6 @@ void CActorCharacter::ApplyInjury(CActorCharacter* cause, int injuryResult, bool
     PlayInjuryCue(injuryResult);
 }
 
-void CActorCharacter::DropHeldObject() {}
 void CActorCharacter::AddInflictedTackle() {
     ++m_iInflictedTackles;
     AddStatistic(STAT_INFLICTED_TACKLES);

@@ -11,6 +11,7 @@
 #include "game/Game/Actors/Character/ChoiceAnswerHandlers.h"
 #include "game/Game/Actors/Character/DiceLinks.h"
 #include "game/Game/Actors/Character/StateCharacterBlock.h"
+#include "game/Game/Actors/Character/StateCharacterLeap.h"
 #include "game/Game/Actors/Character/StateCharacterMove.h"
 #include "game/Game/Actors/Character/StateCharacterThrowDice.h"
 #include "game/Game/Actors/Character/StateMsgCharacter.h"
@@ -339,8 +340,8 @@ void CStateCharacterChooseUseTentacles::Enter(Sdk::CState* previous) {
     m_bStarted = false;
     CActorCharacter* mover = GetCharacter();
     if (const auto* move = Sdk::DynamicCast<CStateCharacterMove>(previous)) m_pTentacler = move->GetTentaclesUser();
-    // The leap offers tentacles under rules later than 1.0.1.8; the leap
-    // keeps no tentacle holder yet.
+    // The leap offers tentacles under rules later than 1.0.1.8.
+    if (const auto* leap = Sdk::DynamicCast<CStateCharacterLeap>(previous)) m_pTentacler = leap->GetTentaclesUser();
     if (mover == nullptr || m_pTentacler == nullptr) {
         PopNow();
         return;

@@ -354,12 +354,17 @@ bool CStateCharacterMove::RunChecksAfterTentacles(CActorCharacter* character) {
     return CheckTackle(character);
 }
 
-// The leap is its own state; until it exists the character only marks the
-// skill and walks on (the check pushes nothing).
+// A jump of the planned path (two steps to the next path cell, Leap usable)
+// is marked on the character; on its start cell the character faces the
+// landing cell at once, uses Leap (not logged) and leaps.
 bool CStateCharacterMove::CheckLeap(CActorCharacter* character) {
+    character->MarkLeapCells();
     if (character->m_pLeapFromCell == nullptr || character->GetCell() != character->m_pLeapFromCell) return false;
     if (IsRulesVersionAbove(1, 1, 3, 3) && character->IsStopped()) return false;
-    return false;
+    character->LookAtCell(character->m_pLeapToCell);
+    character->SetOrientation(character->GetTargetOrientation());
+    character->UseSkill(SKILL_LEAP, true);
+    return character->PushStateLeap();
 }
 
 bool CStateCharacterMove::IsSkillCandidate(const CActorCharacter* mover, const CActorCharacter* opponent,

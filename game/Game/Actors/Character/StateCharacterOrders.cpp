@@ -2,6 +2,7 @@
 // target), with the least forms of the action states they post.
 
 #include "Sdk/App/StateMachine/StateMachine.h"
+#include "Sdk/Common/Log.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
 #include "game/Game/Actors/Character/StateCharacterOrders.h"
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "game/Game/Actors/Character/StateCharacterThrowDiceSkills.h"
 #include "game/Game/Actors/Character/StateCharacterTraits.h"
 #include "game/Game/Actors/Character/StateCharacterThrowDice.h"
+#include "game/Game/Actors/Character/StateCharacterThrowTeamMate.h"
 #include "game/Game/Actors/Character/StateCharacterWait.h"
 #include "game/Game/Actors/Character/StateMsgCharacter.h"
 #include "game/Game/Actors/Ball/ActorBall.h"
@@ -47,7 +49,6 @@ SDK_IMPLEMENT_CLASS(KR::CStateCharacterActionOnTargetRT, "CStateCharacterActionO
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterPendingAction, "CStateCharacterPendingAction",
                     &KR::CStateCharacter::GetClassDesc())
 #define KR_IMPLEMENT_PENDING_ACTION_STATE(Class, Base) SDK_IMPLEMENT_CLASS(KR::Class, #Class, &KR::Base::GetClassDesc())
-KR_IMPLEMENT_PENDING_ACTION_STATE(CStateCharacterPickCharacter, CStateCharacterPendingAction)
 KR_IMPLEMENT_PENDING_ACTION_STATE(CStateCharacterHandOff, CStateCharacterPendingAction)
 #undef KR_IMPLEMENT_PENDING_ACTION_STATE
 
@@ -270,6 +271,33 @@ void CActorCharacter::OrderOnTeamMate(CActorCharacter* mate) {
                                    CNetCommand::kNone, static_cast<uint8_t>(ACTION_BLOCK)}),
                   true);
     BreakMoveForNewOrder(this, true);
+}
+
+// The placement command (type 30) on a character: the ball given, the
+// side's launch-ball question closed, then the pass of the ball carrier or
+// the throw of a held team-mate towards the cell (none with noTarget).
+void CActorCharacter::ActOnCell(CCell* cell, uint8_t noTarget, uint8_t giveBall) {
+    RecordOrder(ORDER_LAUNCH_BALL, cell, nullptr, noTarget, giveBall);
+    CActorMatch* match = CActorMatch::GetCurrent();
+    CActorBall* ball = match != nullptr ? match->GetBall(false) : nullptr;
+    if (giveBall != 0 && ball != nullptr && ball->GetCarrier() == nullptr) {
+        ball->GiveTo(this);
+        ball->SetVisible(true);
+    }
+    if (CActorPlayerTeam* side = m_pTeam != nullptr ? m_pTeam->GetPlayerTeam() : nullptr) {
+        if (Sdk::IsKindOf<CStatePlayerTeamLaunchBall>(side->GetCurrentState())) side->PopStateIfCurrent(side->GetCurrentState());
+    }
+    if (noTarget != 0) {
+        cell = nullptr;
+    } else if (cell == nullptr) {
+        SDK_LOG(GetLog()).WriteLine(std::string("Order at cell: the cell is not on the pitch, order refused"));
+        return;
+    }
+    if (GetHeldCharacter() != nullptr) {
+        OrderThrowTeamMate(cell);
+    } else if (ball == nullptr) {
+        SDK_LOG(GetLog()).WriteLine(std::string("Order at cell: no ball in play, order refused"));
+    }
 }
 
 bool CActorCharacter::ExecutePathOrder() {

@@ -4,8 +4,11 @@
 // of the action states an order posts that later work fills in.
 //
 // Action kinds of an order (KR::CActorCharacter::GetCurrentActionKind):
-// 0 none, 1 go next to a team-mate, 2 block, 3 throw a team-mate, 5 pass,
-// 7 hand-off, 8 foul, 9 ball-and-chain push, 10 hypnotic gaze.
+// 0 none, 1 go next to a team-mate, 2 block, 3 throw a team-mate (the
+// pick-up, CStateCharacterPickCharacter), 4 the team-mate in the thrower's
+// hands is thrown (CStateCharacterLaunchCharacter, entered by the pick-up or
+// the throw order, never posted by an order), 5 pass, 7 hand-off, 8 foul,
+// 9 ball-and-chain push, 10 hypnotic gaze.
 
 #include <cstdint>
 #include <memory>
@@ -167,7 +170,6 @@ public:
         SDK_DECLARE_CLASS(Class)                     \
     };
 
-KR_DECLARE_PENDING_ACTION_STATE(CStateCharacterPickCharacter, CStateCharacterPendingAction)
 KR_DECLARE_PENDING_ACTION_STATE(CStateCharacterHandOff, CStateCharacterPendingAction)
 
 } // namespace KR

@@ -7,6 +7,7 @@
 #include "Sdk/App/StateMachine/StateMachine.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
 #include "game/Game/Actors/Character/AftermathLinks.h"
+#include "game/Game/Actors/Character/StateCharacterLeap.h"
 #include "game/Game/Actors/Character/StateMsgCharacter.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
@@ -226,6 +227,10 @@ void CStateCharacterWaitHeal::Exit(Sdk::CState* next) {
             if (m_aFinal.IsNone()) m_aFinal.uEntry = 0;
             else if (character->GetStatus()->CanReceiveApothecary()) ApplyCasualtyWithRegeneration(*character, m_aFinal);
         }
+        // The injury roll that brought the character here raised the ball's
+        // injury hold (turn-based): its end lowers that hold, only while it
+        // is held (another counter held is no reason), never below 0.
+        if (!IsRealTimeFlow()) SBallGameLinks::LowerInjuryHold();
     }
     CStateCharacter::Exit(next);
 }
