@@ -30,8 +30,6 @@ class CActorBall;
 class CStateCharacterCatchBall : public CStateCharacter {
     SDK_DECLARE_CLASS(CStateCharacterCatchBall)
 public:
-    // The catch and interception key times the flight waits for (ms).
-    static constexpr int32_t kInterceptKeyMs = 300;
     // Instant-replay kinds offered.
     static constexpr int32_t kReplayCompletion = 3;
     static constexpr int32_t kReplayInterception = 4;

@@ -6,6 +6,7 @@
 
 #include "game/Game/Actors/Ball/ActorBall.h"
 #include "game/Game/Actors/Character/StateCharacterCatch.h"
+#include "game/Game/Actors/Character/StateCharacterWait.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
 #include "tests/game/Game/Actors/Character/CatchFixture.h"
 
@@ -67,6 +68,57 @@ TEST_F(CatchPickUpTest, ABallThatCameToAPlayerCostsNoTurnWhenMissed) {
     EXPECT_EQ(FloatingTexts(901), 1u);
     EXPECT_TRUE(Team(0).GetTurnovers().empty());
     EXPECT_TRUE(Sdk::IsKindOf<KR::CStateCharacterIdle>(player->GetCurrentState()));
+}
+
+TEST_F(CatchPickUpTest, AnInterceptionIsCreditedToTheInterceptorAndAgainstTheThrower) {
+    BuildCatchWorld();
+    KR::CActorCharacter* thrower = Standing(0, 0, 7, 5);
+    KR::CActorCharacter* interceptor = Standing(1, 0, 7, 9);
+    Ball().SetLastThrower(thrower);
+    interceptor->SetBallReactionMode(KR::CActorCharacter::BALL_MAY_CATCH);
+
+    ASSERT_TRUE(interceptor->PushStateCatchBall());
+    EXPECT_EQ(Ball().GetCarrier(), interceptor);
+    EXPECT_EQ(interceptor->GetStatistic(KR::CActorCharacter::STAT_INFLICTED_INTERCEPTIONS), 1);
+    EXPECT_EQ(thrower->GetStatistic(KR::CActorCharacter::STAT_SUSTAINED_INTERCEPTIONS), 1);
+    EXPECT_EQ(interceptor->GetStatistic(KR::CActorCharacter::STAT_INFLICTED_CATCHES), 0);
+    EXPECT_EQ(LogCount(12, 1066), 1u) << "the interception award";
+    EXPECT_EQ(Messages().CharacterOf("CStateMsgCharacterInterception"), interceptor);
+    EXPECT_EQ(Messages().CharacterOf("CStateMsgBallCaught"), interceptor) << "sent by the catch's Exit";
+    EXPECT_EQ(interceptor->GetLastMatchEvent().m_iKind, 3);
+    EXPECT_EQ(interceptor->GetLastMatchEvent().m_pOther, thrower);
+    EXPECT_EQ(interceptor->GetBallReactionMode(), KR::CActorCharacter::BALL_REACTED);
+    EXPECT_TRUE(Sdk::IsKindOf<KR::CStateCharacterIdle>(interceptor->GetCurrentState())) << "the catch lasts one Enter";
+}
+
+TEST_F(CatchPickUpTest, ACatchThatWasNotThePassesCountsOnlyAsACatch) {
+    BuildCatchWorld();
+    KR::CActorCharacter* thrower = Standing(0, 0, 7, 5);
+    KR::CActorCharacter* mate = Standing(0, 1, 8, 9);
+    Ball().SetLastThrower(thrower);
+    mate->SetBallReactionMode(KR::CActorCharacter::BALL_TARGET);
+    ASSERT_TRUE(mate->PushStateCatchBall());
+    EXPECT_EQ(mate->GetStatistic(KR::CActorCharacter::STAT_INFLICTED_CATCHES), 1);
+    EXPECT_EQ(thrower->GetStatistic(KR::CActorCharacter::STAT_INFLICTED_PASSES), 0);
+    EXPECT_EQ(Messages().Count("CStateMsgCharacterCompletion"), 0u);
+    EXPECT_EQ(thrower->GetMatchEventCount(), 0);
+}
+
+TEST_F(CatchPickUpTest, ACaughtBombEarnsNothingAndWaitsForItsThrow) {
+    BuildCatchWorld();
+    KR::CActorCharacter* catcher = Standing(0, 0, 6, 6);
+    KR::CActorInit plain;
+    auto* bomb = static_cast<KR::CActorBall*>(Game().GetStore()->AddActor(new KR::CActorBomb(), &plain));
+    Match().SetBomb(bomb);
+    catcher->SetBallReactionMode(KR::CActorCharacter::BALL_TARGET);
+    const float bar = Team(0).GetPublicBar().GetPoints();
+    ASSERT_TRUE(catcher->PushStateCatchBall());
+    EXPECT_EQ(bomb->GetCarrier(), catcher);
+    EXPECT_EQ(catcher->GetStatistic(KR::CActorCharacter::STAT_INFLICTED_CATCHES), 0);
+    EXPECT_EQ(Messages().Count("CStateMsgCharacterCompletion"), 0u);
+    EXPECT_EQ(Team(0).GetPublicBar().GetPoints(), bar);
+    EXPECT_TRUE(Sdk::IsKindOf<KR::CStateCharacterWaitLaunchBomb>(catcher->GetCurrentState()));
+    Match().SetBomb(nullptr);
 }
 
 } // namespace
