@@ -5,7 +5,11 @@
 #include "Sdk/Common/Log.h"
 #include "game/App/Game.h"
 #include "game/Game/Actors/Ball/ActorBall.h"
+#include "engine3d/main/PrNode.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
+#include "game/Game/Actors/Character/StateMsgCharacter.h"
+#include "game/Gfx/Character3D.h"
+#include "game/Gfx/SceneSearch.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Gui/ActorGui.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
@@ -138,6 +142,21 @@ void CCatchLinks::UnloadAllLayouts() { CatchLoadedLayouts().clear(); }
 CActorCamera* CCatchLinks::GetCamera() {
     const CActorGame* game = CActorGame::GetCurrent();
     return game != nullptr ? game->GetCameraActor() : nullptr;
+}
+
+PrCamera* CCatchLinks::FindPlayerCamera(const CActorCharacter* character) {
+    const CCharacter3D* model = character != nullptr ? character->Get3DObject() : nullptr;
+    if (model == nullptr || model->GetRoot() == nullptr) return nullptr;
+    PrCamera* camera = nullptr;
+    if (FindCameraByName(model->GetRoot(), &camera, "Camera_Player")) return camera;
+    if (PrNode* node = GetNodeByName(model->GetRoot(), "Camera_Player")) return GetFirstCamera(node);
+    return nullptr;
+}
+
+void CCatchLinks::SwitchSceneMode(bool scene) {
+    CStateMsgGuiSwitchSceneMode message;
+    message.SetValue(0, scene ? 1 : 0);
+    SendToGuiActor(message);
 }
 
 } // namespace KR
