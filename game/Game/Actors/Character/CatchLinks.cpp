@@ -10,6 +10,7 @@
 #include "game/Game/Actors/Character/StateMsgCharacter.h"
 #include "game/Gfx/Character3D.h"
 #include "game/Gfx/SceneSearch.h"
+#include "game/Gfx/ThrownObject.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Gui/ActorGui.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
@@ -81,22 +82,47 @@ int32_t CCatchLinks::GetAwardPoints(int award) {
 
 // ---------------------------------------------------------------- ball
 
-CActorCharacter* CCatchLinks::GetLastCarrier(const CActorBall& ball) { return ball.GetLastThrower(); }
-CActorCharacter* CCatchLinks::GetTargetReceiver(const CActorBall& /*ball*/) { return nullptr; }
-void CCatchLinks::SetFlightArrival(CActorBall& /*ball*/, int32_t /*delayMs*/, CActorCharacter* /*target*/) {}
-void CCatchLinks::BounceBall(CActorBall& ball) { ball.SetCarrier(nullptr); }
-void CCatchLinks::RestBall(CActorBall& ball) { ball.PlaceIdle(ball.GetCell()); }
-void CCatchLinks::LaunchBall(CActorBall& ball, const float /*start*/[2], const float end[2], float /*parameter*/,
-                             int32_t /*releaseDelayMs*/) {
+CActorCharacter* CCatchLinks::GetLastCarrier(const CActorBall& ball) { return ball.GetLastCarrier(); }
+CActorCharacter* CCatchLinks::GetTargetReceiver(const CActorBall& ball) { return ball.GetTargetReceiver(); }
+
+void CCatchLinks::SetFlightArrival(CActorBall& ball, int32_t delayMs, CActorCharacter* target) {
+    if (CThrowableObject* flight = ball.GetThrowable())
+        flight->SetTargetCharacter(static_cast<uint32_t>(std::max(0, delayMs)), target);
+}
+
+void CCatchLinks::BounceBall(CActorBall& ball) {
+    ball.SetCarrier(nullptr);
+    ball.PostChangeToRebound();
+}
+
+void CCatchLinks::RestBall(CActorBall& ball) { ball.PlaceAt(ball.GetPosition()); }
+
+void CCatchLinks::LaunchBall(CActorBall& ball, const float start[2], const float end[2], float parameter,
+                             int32_t releaseDelayMs) {
+    static constexpr int32_t kKickFlightMode = 2;
     ball.SetTargetPoint(end[0], end[1]);
+    CThrowableObject* flight = ball.GetThrowable();
+    if (flight == nullptr) return;
+    const float height = ball.GetPosition().z;
+    flight->LaunchDelayed(kKickFlightMode, PrPoint3(start[0], start[1], height), PrPoint3(end[0], end[1], height), 0,
+                          parameter, static_cast<uint32_t>(std::max(0, releaseDelayMs)));
+    ball.PostChangeToLaunched();
 }
 
 // ---------------------------------------------------------------- rolls
 
-int CCatchLinks::PickUpTest(CActorCharacter* /*subject*/, float /*value*/) { return 1; }
-int CCatchLinks::CatchTest(CActorCharacter* /*subject*/, float /*value*/) { return 1; }
-bool CCatchLinks::PushPickUpRoll(CActorCharacter* /*character*/) { return false; }
-bool CCatchLinks::PushCatchRoll(CActorCharacter* /*character*/) { return false; }
+int CCatchLinks::PickUpTest(CActorCharacter* subject, float value) {
+    return subject != nullptr ? subject->PickUpTest(value, true) : 1;
+}
+int CCatchLinks::CatchTest(CActorCharacter* subject, float value) {
+    return subject != nullptr ? subject->CatchTest(value, true) : 1;
+}
+bool CCatchLinks::PushPickUpRoll(CActorCharacter* character) {
+    return character != nullptr && character->PushStateThrowDicePickBall();
+}
+bool CCatchLinks::PushCatchRoll(CActorCharacter* character) {
+    return character != nullptr && character->PushStateThrowDiceCatchBall();
+}
 
 // ---------------------------------------------------------------- presentation
 

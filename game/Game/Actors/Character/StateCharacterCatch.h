@@ -22,6 +22,7 @@
 
 #include "game/Game/Actors/Character/StateCharacter.h"
 #include "game/Game/Actors/Character/StateCharacterThrowDice.h"
+#include "game/Game/Actors/Character/StateCharacterThrowDiceBall.h"
 
 namespace KR {
 
@@ -49,7 +50,9 @@ private:
     void CreditInterception(CActorCharacter* catcher, CActorCharacter* lastCarrier, CActorBall& ball);
 };
 
-class CStateCharacterPickBall : public CStateCharacter {
+// The pick-up keeps its "arrives as a catch" flag in the catch mark the
+// pick-up roll and the pick-up modifiers read (m_bArrivesAsCatch).
+class CStateCharacterPickBall : public CStateCharacter, public SPickBallCatchMark {
     SDK_DECLARE_CLASS(CStateCharacterPickBall)
 public:
     bool OnInit() override;
@@ -67,7 +70,6 @@ private:
     void Resolve(CActorCharacter* character);
 
     CRollRequest m_PickRoll;
-    bool m_bArrivesAsCatch = false;
     int32_t m_iPickResult = -1;
 };
 

@@ -307,7 +307,7 @@ void CStateCharacterIdle::StepLooseBall(CActorCharacter* character) {
     if (cell == nullptr) return;
     const int32_t mode = character->GetBallReactionMode();
     if (mode == CActorCharacter::BALL_REACTED) {
-        if (!ball->IsLyingIdle() || ball->GetCell() != cell) return;
+        if (!ball->IsIdle() || ball->GetCell() != cell) return;
         if (IsRulesVersionAbove(2, 0, 1, 6) && character->GetCurrentSpeed() != 0.0f) m_bBallTried = true;
         if (m_bBallTried) {
             CCatchLinks::BounceBall(*ball);

@@ -64,7 +64,6 @@ bool CStateCharacterKickoffThrow::OnInit() {
     m_fElapsedS = 0.0f;
     m_pSavedCamera = nullptr;
     m_iPhaseMs = 0;
-    if (CActorBall* ball = CCatchLinks::GetBall()) ball->SetLastThrower(nullptr);
     GetAnimationKeyTimes(FindCharacterAnimation("KickOff"), &m_iKickKeyMs, nullptr);
     return true;
 }

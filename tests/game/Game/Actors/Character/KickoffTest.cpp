@@ -78,7 +78,7 @@ TEST_F(KickoffTest, DisableKickoffSkipsTheCinematicAndTheFlight) {
     BuildCatchWorld();
     ForceHooks({{65, 1}});
     KR::CActorCharacter* kicker = Standing(0, 0, 7, 8);
-    Ball().PlaceIdle(Cell(7, 8));
+    Ball().PlaceAtCell(Cell(7, 8));
     Ball().SetCatchModifier(0.0f);
     ASSERT_TRUE(kicker->PushStateTo<KR::CStateCharacterKickoffThrow>());
     KR::CStateCharacterKickoffThrow* kick = Kick(kicker);
@@ -124,6 +124,35 @@ TEST_F(KickoffTest, KickIsUsedOnlyAwayFromTheSideZonesAndTheLine) {
     for (const KR::SMatchLogEntry& entry : Gui().GetMatchLog())
         if (entry.iKind == 11) ++uses;
     EXPECT_EQ(uses, 1u) << "only the kicker at (7, 8) uses Kick";
+}
+
+// The receiver's catch roll is settled at once: with ForcingCatchBall the
+// receiver will catch (mode 1); with NoHands nothing is rolled and the mode
+// stays as it was.
+TEST_F(KickoffTest, TheReceiversCatchRollIsSettledBeforeTheBallLands) {
+    MatchWorld::SWorldOptions options;
+    options.iReRolls = 0;
+    MatchWorld::SCharacterRow noHands;
+    noHands.skills = {{KR::SKILL_NO_HANDS, 0.0f}};
+    options.rows[1] = {MatchWorld::SCharacterRow(), noHands};
+    options.rows[0] = {MatchWorld::SCharacterRow(), MatchWorld::SCharacterRow()};
+    BuildCatchWorld(options);
+    ForceHooks({{36, 1}});
+    KR::CActorCharacter* receiver = Standing(1, 0, 7, 20);
+    receiver->SetBallReactionMode(KR::CActorCharacter::BALL_REACTED);
+    ASSERT_TRUE(receiver->PushStateTo<KR::CStateCharacterKickoffCatch>());
+    EXPECT_TRUE(RunUntil([&] { return Sdk::IsKindOf<KR::CStateCharacterIdle>(receiver->GetCurrentState()); }, 30));
+    EXPECT_EQ(receiver->GetBallReactionMode(), KR::CActorCharacter::BALL_TARGET);
+    EXPECT_FLOAT_EQ(Ball().GetCatchModifier(), Match().GetTuningRecords().m_actionProbabilities.m_fBallKickoffModifier);
+    EXPECT_EQ(Gui().CountMatchLogEntries(2), 1u);
+
+    KR::CActorCharacter* handless = Standing(1, 1, 9, 20);
+    handless->SetBallReactionMode(KR::CActorCharacter::BALL_REACTED);
+    ASSERT_TRUE(handless->PushStateTo<KR::CStateCharacterKickoffCatch>());
+    RunFrames(2);
+    EXPECT_TRUE(Sdk::IsKindOf<KR::CStateCharacterIdle>(handless->GetCurrentState()));
+    EXPECT_EQ(handless->GetBallReactionMode(), KR::CActorCharacter::BALL_REACTED);
+    EXPECT_EQ(Gui().CountMatchLogEntries(2), 1u) << "no second roll";
 }
 
 } // namespace
