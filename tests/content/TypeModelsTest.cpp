@@ -124,8 +124,8 @@ TEST(TypeModels, TypeModelIsTheCharacterScaledRenamedAndRecoloured) {
 }
 
 TEST(TypeModels, KFMTextNamesItsModelAndTheSharedKeyframes) {
-    ModelGen::TypeModel team{"Team", "Goblin", "Gob", 0.75f, {}, {}, false};
-    ModelGen::TypeModel bigGuy{"BigGuy", "Orc", "Troll", 1.4f, {}, {}, false};
+    ModelGen::TypeModel team{"Team", "Goblin", "Gob", 0.75f, {}, {}, false, {}};
+    ModelGen::TypeModel bigGuy{"BigGuy", "Orc", "Troll", 1.4f, {}, {}, false, {}};
     const std::string a = ModelGen::TypeModelKFMText(team), b = ModelGen::TypeModelKFMText(bigGuy);
     EXPECT_NE(a.find("MODEL#Gob.pmf#Bip01#"), std::string::npos) << a;
     EXPECT_NE(a.find("#../../Orc/Lineman/Lineman_Breathing.kf#"), std::string::npos) << a;
@@ -141,10 +141,21 @@ TEST(TypeModels, TableParsingRefusesMalformedLines) {
     ASSERT_EQ(models.size(), 1u);
     EXPECT_TRUE(models[0].female);
     EXPECT_EQ(models[0].dark.b, 3);
+    models.clear();
+    ASSERT_TRUE(ModelGen::ParseTypeModels("Team Halfling Halfling 0.75 1,2,3 4,5,6 male props:basket,Sandwitch\n",
+                                          models, error));
+    ASSERT_EQ(models.size(), 1u);
+    EXPECT_EQ(models[0].props, (std::vector<std::string>{"basket", "Sandwitch"}));
+    PrPointer<PrNode> halfling = ModelGen::BuildTypeModel(models[0]);
+    EXPECT_NE(halfling->GetObjectByName("basket"), nullptr);
+    EXPECT_NE(halfling->GetObjectByName("Sandwitch"), nullptr);
     for (const char* bad : {"Team Amazon Blitzer 1.0 1,2,3 4,5,6\n", "Elsewhere Amazon Blitzer 1.0 1,2,3 4,5,6 male\n",
                             "Team Amazon Blitzer 0 1,2,3 4,5,6 male\n", "Team Amazon Blitzer 1.0 1,2,300 4,5,6 male\n",
                             "Team Amazon ../Blitzer 1.0 1,2,3 4,5,6 male\n",
-                            "Team Amazon Blitzer 1.0 1,2,3 4,5,6 male extra\n"}) {
+                            "Team Amazon Blitzer 1.0 1,2,3 4,5,6 male extra\n",
+                            "Team Amazon Blitzer 1.0 1,2,3 4,5,6 male props:\n",
+                            "Team Amazon Blitzer 1.0 1,2,3 4,5,6 male props:a,,b\n",
+                            "Team Amazon Blitzer 1.0 1,2,3 4,5,6 male props:a extra\n"}) {
         models.clear();
         EXPECT_FALSE(ModelGen::ParseTypeModels(std::string("# ok\n") + bad, models, error)) << bad;
         EXPECT_EQ(error.rfind("line 2:", 0), 0u) << error;

@@ -94,9 +94,20 @@ bool ParseTypeModels(const std::string& text, std::vector<TypeModel>& models, st
         if (!(fields >> first) || first[0] == '#') continue;
         TypeModel model;
         model.kind = first;
-        std::string dark, light, body, extra;
+        std::string dark, light, body, props, extra;
         const bool read = static_cast<bool>(fields >> model.race >> model.type >> model.scale >> dark >> light >> body);
-        if (!read || (fields >> extra) || (model.kind != "Team" && model.kind != "BigGuy" && model.kind != "AllStar") ||
+        // An optional last field "props:<name>,<name>...".
+        bool badProps = false;
+        if (read && (fields >> props)) {
+            badProps = props.rfind("props:", 0) != 0;
+            std::istringstream names(props.substr(badProps ? 0 : 6));
+            std::string name;
+            while (!badProps && std::getline(names, name, ','))
+                if (name.empty()) badProps = true;
+                else model.props.push_back(name);
+            badProps = badProps || model.props.empty();
+        }
+        if (!read || badProps || (fields >> extra) || (model.kind != "Team" && model.kind != "BigGuy" && model.kind != "AllStar") ||
             !(model.scale > 0.0f) || !ParseTypeModelColour(dark, model.dark) ||
             !ParseTypeModelColour(light, model.light) || (body != "male" && body != "female") ||
             model.type.find_first_of("/\\.") != std::string::npos ||
@@ -122,6 +133,12 @@ PrNode* BuildTypeModel(const TypeModel& model) {
     std::set<PrPixelData*> done;
     RecolourTypeModelTextures(body, model.dark, model.light, done);
     body->SetScale(model.scale);
+    if (auto* bip = PrObject::CastTo<PrNode>(body->GetObjectByName("Bip01")))
+        for (const std::string& name : model.props) {
+            auto* prop = new PrNode;
+            prop->SetName(name.c_str());
+            bip->AttachChild(prop);
+        }
     // The scale sits below the model's root, which the game may scale itself.
     auto* root = new PrNode;
     root->SetName(model.type);

@@ -26,6 +26,9 @@ struct TypeModel {
     float scale = 1.0f;
     Rgb dark, light;
     bool female = false;
+    // Named empty nodes hung on the body's "Bip01" ("props:" field: the
+    // type-60 touchdown props, which the game shows only then).
+    std::vector<std::string> props;
 };
 
 // Parses the table; false (with the line number in error) on a malformed line.

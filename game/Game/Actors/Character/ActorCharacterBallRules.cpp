@@ -325,7 +325,7 @@ float CActorCharacter::GetCatchModifiers(bool markUsed, int detail, std::string*
         if (!IsRulesVersionAbove(1, 0, 1, 8)) skills += BallRulesSkillTerm(*this, SKILL_LONG_LEGS, kTextBallLongLegs, text);
     }
     if (IsRulesVersionAbove(1, 1, 3, 3) && CanUseSkill(SKILL_DIVING_CATCH, true) && ball != nullptr) {
-        const CActorCharacter* thrower = ball->GetLastThrower();
+        const CActorCharacter* thrower = ball->GetThrower();
         if (thrower != nullptr && thrower->GetActionTarget() == this) {
             skills += unit;
             if (text != nullptr) *text += BallRulesPiece(kTextBallDivingCatch, unit);

@@ -5,7 +5,12 @@
 #include "Sdk/Common/Log.h"
 #include "game/App/Game.h"
 #include "game/Game/Actors/Ball/ActorBall.h"
+#include "engine3d/main/PrNode.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
+#include "game/Game/Actors/Character/StateMsgCharacter.h"
+#include "game/Gfx/Character3D.h"
+#include "game/Gfx/SceneSearch.h"
+#include "game/Gfx/ThrownObject.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Gui/ActorGui.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
@@ -78,21 +83,46 @@ int32_t CCatchLinks::GetAwardPoints(int award) {
 // ---------------------------------------------------------------- ball
 
 CActorCharacter* CCatchLinks::GetLastCarrier(const CActorBall& ball) { return ball.GetLastCarrier(); }
-CActorCharacter* CCatchLinks::GetTargetReceiver(const CActorBall& /*ball*/) { return nullptr; }
-void CCatchLinks::SetFlightArrival(CActorBall& /*ball*/, int32_t /*delayMs*/, CActorCharacter* /*target*/) {}
-void CCatchLinks::BounceBall(CActorBall& ball) { ball.SetCarrier(nullptr); }
-void CCatchLinks::RestBall(CActorBall& ball) { ball.PlaceAtCell(ball.GetCell()); }
-void CCatchLinks::LaunchBall(CActorBall& ball, const float /*start*/[2], const float end[2], float /*parameter*/,
-                             int32_t /*releaseDelayMs*/) {
+CActorCharacter* CCatchLinks::GetTargetReceiver(const CActorBall& ball) { return ball.GetTargetReceiver(); }
+
+void CCatchLinks::SetFlightArrival(CActorBall& ball, int32_t delayMs, CActorCharacter* target) {
+    if (CThrowableObject* flight = ball.GetThrowable())
+        flight->SetTargetCharacter(static_cast<uint32_t>(std::max(0, delayMs)), target);
+}
+
+void CCatchLinks::BounceBall(CActorBall& ball) {
+    ball.SetCarrier(nullptr);
+    ball.PostChangeToRebound();
+}
+
+void CCatchLinks::RestBall(CActorBall& ball) { ball.PlaceAt(ball.GetPosition()); }
+
+void CCatchLinks::LaunchBall(CActorBall& ball, const float start[2], const float end[2], float parameter,
+                             int32_t releaseDelayMs) {
+    static constexpr int32_t kKickFlightMode = 2;
     ball.SetTargetPoint(end[0], end[1]);
+    CThrowableObject* flight = ball.GetThrowable();
+    if (flight == nullptr) return;
+    const float height = ball.GetPosition().z;
+    flight->LaunchDelayed(kKickFlightMode, PrPoint3(start[0], start[1], height), PrPoint3(end[0], end[1], height), 0,
+                          parameter, static_cast<uint32_t>(std::max(0, releaseDelayMs)));
+    ball.PostChangeToLaunched();
 }
 
 // ---------------------------------------------------------------- rolls
 
-int CCatchLinks::PickUpTest(CActorCharacter* /*subject*/, float /*value*/) { return 1; }
-int CCatchLinks::CatchTest(CActorCharacter* /*subject*/, float /*value*/) { return 1; }
-bool CCatchLinks::PushPickUpRoll(CActorCharacter* /*character*/) { return false; }
-bool CCatchLinks::PushCatchRoll(CActorCharacter* /*character*/) { return false; }
+int CCatchLinks::PickUpTest(CActorCharacter* subject, float value) {
+    return subject != nullptr ? subject->PickUpTest(value, true) : 1;
+}
+int CCatchLinks::CatchTest(CActorCharacter* subject, float value) {
+    return subject != nullptr ? subject->CatchTest(value, true) : 1;
+}
+bool CCatchLinks::PushPickUpRoll(CActorCharacter* character) {
+    return character != nullptr && character->PushStateThrowDicePickBall();
+}
+bool CCatchLinks::PushCatchRoll(CActorCharacter* character) {
+    return character != nullptr && character->PushStateThrowDiceCatchBall();
+}
 
 // ---------------------------------------------------------------- presentation
 
@@ -138,6 +168,21 @@ void CCatchLinks::UnloadAllLayouts() { CatchLoadedLayouts().clear(); }
 CActorCamera* CCatchLinks::GetCamera() {
     const CActorGame* game = CActorGame::GetCurrent();
     return game != nullptr ? game->GetCameraActor() : nullptr;
+}
+
+PrCamera* CCatchLinks::FindPlayerCamera(const CActorCharacter* character) {
+    const CCharacter3D* model = character != nullptr ? character->Get3DObject() : nullptr;
+    if (model == nullptr || model->GetRoot() == nullptr) return nullptr;
+    PrCamera* camera = nullptr;
+    if (FindCameraByName(model->GetRoot(), &camera, "Camera_Player")) return camera;
+    if (PrNode* node = GetNodeByName(model->GetRoot(), "Camera_Player")) return GetFirstCamera(node);
+    return nullptr;
+}
+
+void CCatchLinks::SwitchSceneMode(bool scene) {
+    CStateMsgGuiSwitchSceneMode message;
+    message.SetValue(0, scene ? 1 : 0);
+    SendToGuiActor(message);
 }
 
 } // namespace KR

@@ -91,8 +91,14 @@ public:
     // Forgets every loaded layout (a match's end).
     static void UnloadAllLayouts();
 
+    // The GUI's scene mode (KR::CStateMsgGuiSwitchSceneMode to the GUI actor).
+    static void SwitchSceneMode(bool scene);
+
     // ---- the camera (null-safe)
     static CActorCamera* GetCamera();
+    // The camera of a character's model: a camera named "Camera_Player", or
+    // the first camera below a node of that name (null without a model).
+    static PrCamera* FindPlayerCamera(const CActorCharacter* character);
 };
 
 } // namespace KR

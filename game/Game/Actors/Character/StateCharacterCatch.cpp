@@ -92,10 +92,19 @@ void CStateCharacterCatchBall::Enter(Sdk::CState* previous) {
             if (lastCarrier != nullptr && lastCarrier->GetTeam() == catcher->GetTeam() && targetWas)
                 CreditCompletion(catcher, lastCarrier, *ball);
         }
-        if (!CCatchLinks::GetWorldTuning().bAnimEnginePass) catcher->PlayAnimationByName("Catch");
+        if (!CCatchLinks::GetWorldTuning().bAnimEnginePass) {
+            catcher->PlayAnimationByName("Catch");
+            // The ball reaches the hands on the animation's key time (the
+            // animation player would time it; headless nothing plays).
+            int32_t catchKey = 0;
+            GetAnimationKeyTimes(FindCharacterAnimation("Catch"), &catchKey, nullptr);
+            CCatchLinks::SetFlightArrival(*ball, catchKey, catcher);
+        }
     } else if (mode == CActorCharacter::BALL_MAY_CATCH) {
         if (realBall) CreditInterception(catcher, lastCarrier, *ball);
-        CCatchLinks::SetFlightArrival(*ball, kInterceptKeyMs, catcher);
+        int32_t interceptKey = 0;
+        GetAnimationKeyTimes(FindCharacterAnimation("Intercept"), &interceptKey, nullptr);
+        CCatchLinks::SetFlightArrival(*ball, interceptKey, catcher);
         catcher->PlayAnimationByName("Intercept");
     }
 

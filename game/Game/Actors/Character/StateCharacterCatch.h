@@ -22,6 +22,7 @@
 
 #include "game/Game/Actors/Character/StateCharacter.h"
 #include "game/Game/Actors/Character/StateCharacterThrowDice.h"
+#include "game/Game/Actors/Character/StateCharacterThrowDiceBall.h"
 
 namespace KR {
 
@@ -30,8 +31,6 @@ class CActorBall;
 class CStateCharacterCatchBall : public CStateCharacter {
     SDK_DECLARE_CLASS(CStateCharacterCatchBall)
 public:
-    // The catch and interception key times the flight waits for (ms).
-    static constexpr int32_t kInterceptKeyMs = 300;
     // Instant-replay kinds offered.
     static constexpr int32_t kReplayCompletion = 3;
     static constexpr int32_t kReplayInterception = 4;
@@ -51,7 +50,9 @@ private:
     void CreditInterception(CActorCharacter* catcher, CActorCharacter* lastCarrier, CActorBall& ball);
 };
 
-class CStateCharacterPickBall : public CStateCharacter {
+// The pick-up keeps its "arrives as a catch" flag in the catch mark the
+// pick-up roll and the pick-up modifiers read (m_bArrivesAsCatch).
+class CStateCharacterPickBall : public CStateCharacter, public SPickBallCatchMark {
     SDK_DECLARE_CLASS(CStateCharacterPickBall)
 public:
     bool OnInit() override;
@@ -69,7 +70,6 @@ private:
     void Resolve(CActorCharacter* character);
 
     CRollRequest m_PickRoll;
-    bool m_bArrivesAsCatch = false;
     int32_t m_iPickResult = -1;
 };
 

@@ -19,9 +19,6 @@
 #include "game/Game/Actors/Team/ActorTeam.h"
 #include "game/Game/Match/Cell.h"
 #include "game/Game/Match/Skills.h"
-#include "game/Gfx/Character3D.h"
-#include "game/Gfx/SceneSearch.h"
-#include "engine3d/main/PrNode.h"
 
 namespace KR {
 
@@ -40,24 +37,6 @@ constexpr uint8_t kKickoffLeftZoneEnd = 3;
 constexpr uint8_t kKickoffRightZoneStart = 11;
 constexpr uint8_t kKickoffScrimmageRowSide0 = 13;
 constexpr uint8_t kKickoffScrimmageRowSide1 = 12;
-
-void KickoffSwitchSceneMode(bool scene) {
-    CStateMsgGuiSwitchSceneMode message;
-    message.SetValue(0, scene ? 1 : 0);
-    SendToGuiActor(message);
-}
-
-// The camera node of a character's model: a camera named "Camera_Player", or
-// the first camera below a node of that name (null without).
-PrCamera* KickoffFindPlayerCamera(const CActorCharacter* character) {
-    const CCharacter3D* model = character != nullptr ? character->Get3DObject() : nullptr;
-    if (model == nullptr || model->GetRoot() == nullptr) return nullptr;
-    PrCamera* camera = nullptr;
-    if (FindCameraByName(model->GetRoot(), &camera, "Camera_Player")) return camera;
-    if (PrNode* node = GetNodeByName(model->GetRoot(), "Camera_Player"))
-        return GetFirstCamera(node);
-    return nullptr;
-}
 
 } // namespace
 
@@ -174,7 +153,7 @@ void CStateCharacterKickoffThrow::OnFadeNotify(CActorCharacter* kicker, int kind
         kicker->LookAtCell(target);
         kicker->ComputeWantedFacing();
         CCatchLinks::LoadLayout(kBlackLayout);
-        KickoffSwitchSceneMode(false);
+        CCatchLinks::SwitchSceneMode(false);
         CCatchLinks::UnloadLayout(kBlackBandLayout);
     } else if (kind == Sdk::CStateMachine::NOTIFY_STEP) {
         if (m_fElapsedS >= kFadeSeconds) ChangeToRun();
@@ -209,7 +188,7 @@ void CStateCharacterKickoffThrow::OnRunNotify(CActorCharacter* kicker, CStateCha
         if (m_pSavedCamera == nullptr && run->m_iUpdateCount >= 2 && run->m_bSceneReady) {
             TakeOverCamera(kicker);
             CCatchLinks::UnloadLayout(kBlackLayout);
-            KickoffSwitchSceneMode(true);
+            CCatchLinks::SwitchSceneMode(true);
             CCatchLinks::LoadLayout(kBlackBandLayout);
         }
         return;
@@ -221,7 +200,7 @@ void CStateCharacterKickoffThrow::OnRunNotify(CActorCharacter* kicker, CStateCha
     case Sdk::CStateMachine::NOTIFY_STATE_LEAVING:
         if (m_pSavedCamera == nullptr) {
             CCatchLinks::UnloadLayout(kBlackLayout);
-            KickoffSwitchSceneMode(true);
+            CCatchLinks::SwitchSceneMode(true);
             CCatchLinks::LoadLayout(kBlackBandLayout);
         }
         return;
@@ -241,7 +220,7 @@ void CStateCharacterKickoffThrow::OnKickNotify(CActorCharacter* kicker, int kind
         // reads the kicker's state; it keeps no notice yet).
         (void)kicker;
     } else if (kind == Sdk::CStateMachine::NOTIFY_STATE_LEAVING) {
-        KickoffSwitchSceneMode(false);
+        CCatchLinks::SwitchSceneMode(false);
         CCatchLinks::UnloadLayout(kBlackBandLayout);
     }
 }
@@ -303,7 +282,7 @@ void CStateCharacterKickoffThrow::TakeOverCamera(CActorCharacter* kicker) {
     m_pSavedCamera = camera->GetCameraNode();
     if (m_pSavedCamera == nullptr) return;
     camera->PushState(new CStateCameraMatchScene());
-    if (PrCamera* player = KickoffFindPlayerCamera(kicker)) camera->SetCameraNode(player);
+    if (PrCamera* player = CCatchLinks::FindPlayerCamera(kicker)) camera->SetCameraNode(player);
 }
 
 void CStateCharacterKickoffThrow::RestoreCamera() {

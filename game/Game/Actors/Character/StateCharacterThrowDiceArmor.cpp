@@ -8,6 +8,7 @@
 #include "game/Game/Actors/Character/StateCharacterThrowDice.h"
 #include "game/Game/Match/CharacteristicScales.h"
 #include "game/Game/Match/RulesVersion.h"
+#include "game/Game/Match/Skills.h"
 #include "game/Game/Scenario/Hooks.h"
 #include "game/Game/Actors/Character/StateCharacterBallChain.h"
 #include "game/Game/Actors/Character/StateCharacterBlock.h"

@@ -21,12 +21,6 @@ namespace {
 // The character type whose model carries the touchdown props.
 constexpr int32_t kTouchDownPropsType = 60;
 
-void TouchDownSwitchSceneMode(bool scene) {
-    CStateMsgGuiSwitchSceneMode message;
-    message.SetValue(0, scene ? 1 : 0);
-    SendToGuiActor(message);
-}
-
 } // namespace
 
 void CActorCharacter::ShowTouchdownProps(bool show) {
@@ -57,7 +51,7 @@ void CStateCharacterTouchDown::Enter(Sdk::CState* previous) {
     CStateCharacter::Enter(previous);
     CActorCharacter* scorer = GetCharacter();
     if (scorer == nullptr) return;
-    TouchDownSwitchSceneMode(true);
+    CCatchLinks::SwitchSceneMode(true);
     CCatchLinks::LoadLayout(CStateCharacterKickoffThrow::kBlackBandLayout);
     scorer->SetCinematicDisplay(0);
     scorer->RecordMatchEvent(kMatchEventTouchdown, nullptr);
@@ -94,10 +88,7 @@ void CStateCharacterTouchDown::TakeOverCamera() {
     if (active == nullptr || model == nullptr || model->GetRoot() == nullptr) return;
     m_pSavedCamera = active;
     camera->PushState(new CStateCameraMatchScene());
-    PrCamera* player = nullptr;
-    if (!FindCameraByName(model->GetRoot(), &player, "Camera_Player"))
-        if (PrNode* node = GetNodeByName(model->GetRoot(), "Camera_Player")) player = GetFirstCamera(node);
-    if (player != nullptr) camera->SetCameraNode(player);
+    if (PrCamera* player = CCatchLinks::FindPlayerCamera(scorer)) camera->SetCameraNode(player);
 }
 
 void CStateCharacterTouchDown::RestoreCamera() {

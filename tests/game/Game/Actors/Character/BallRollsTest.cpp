@@ -233,7 +233,7 @@ TEST_F(BallRolls, DivingCatchHelpsOnlyTheThrowersTarget) {
     CActorCharacter* thrower = Thrower();
     CActorCharacter* receiver = m.Character(0, 1);
     m.Skills(0, 1).Give(KR::SKILL_DIVING_CATCH);
-    m.m_pBall->SetLastThrower(thrower);
+    m.m_pBall->SetThrower(thrower);
     EXPECT_FLOAT_EQ(receiver->GetCatchModifiers(false, 0), 0.0f);
     thrower->SetActionTarget(receiver);
     EXPECT_FLOAT_EQ(receiver->GetCatchModifiers(false, 0), kU);

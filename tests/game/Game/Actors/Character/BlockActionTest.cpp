@@ -381,7 +381,7 @@ TEST_F(BlockActionTest, PilingOnFollowsAKnockDownInsideTheBlock) {
     Build({{{KR::SKILL_PILING_ON, 0.0f}}}, {{}});
     CActorCharacter* a = Standing(0, 0, 7, 10);
     CActorCharacter* d = Standing(1, 0, 7, 11);
-    Ball().PlaceIdle(Cell(2, 2));
+    Ball().PlaceAtCell(Cell(2, 2));
     ForceHooks({{0, 6}, {41, 1}});
     bool piled = false;
     ASSERT_TRUE(RunBlock(a, d, 800));
@@ -397,7 +397,7 @@ TEST_F(BlockActionTest, PilingOnFollowsAKnockDownInsideTheBlock) {
     EXPECT_EQ(a->GetStatus()->GetStatus(), KR::STATUS_KNOCKED_DOWN);
     EXPECT_EQ(d->GetStatus()->GetStatus(), KR::STATUS_KNOCKED_DOWN);
     EXPECT_EQ(a->GetCell(), Cell(7, 11)) << "it followed up before";
-    for (int hold = 0; hold < KR::CActorBall::kHoldNumbers; ++hold) EXPECT_EQ(Ball().GetHoldCount(hold), 0) << hold;
+    for (int hold = 0; hold < KR::CActorBall::kHoldCounters; ++hold) EXPECT_EQ(Ball().GetHoldCount(hold), 0) << hold;
 }
 
 // Mighty Blow worth more than any roll: every armour of the block's victim

@@ -6,6 +6,7 @@
 
 #include "game/Game/Actors/Character/StateCharacter.h"
 #include "game/Game/Actors/Character/StateCharacterWait.h"
+#include "game/Game/Actors/PlayerTeam/ActorPlayerTeam.h"
 #include "game/Game/Actors/PlayerTeam/StatePlayerTeamChoice.h"
 #include "game/Game/Match/CharacterStatus.h"
 #include "tests/game/Game/Actors/MatchWorldFixture.h"

@@ -126,4 +126,33 @@ TEST_F(KickoffTest, KickIsUsedOnlyAwayFromTheSideZonesAndTheLine) {
     EXPECT_EQ(uses, 1u) << "only the kicker at (7, 8) uses Kick";
 }
 
+// The receiver's catch roll is settled at once: with ForcingCatchBall the
+// receiver will catch (mode 1); with NoHands nothing is rolled and the mode
+// stays as it was.
+TEST_F(KickoffTest, TheReceiversCatchRollIsSettledBeforeTheBallLands) {
+    MatchWorld::SWorldOptions options;
+    options.iReRolls = 0;
+    MatchWorld::SCharacterRow noHands;
+    noHands.skills = {{KR::SKILL_NO_HANDS, 0.0f}};
+    options.rows[1] = {MatchWorld::SCharacterRow(), noHands};
+    options.rows[0] = {MatchWorld::SCharacterRow(), MatchWorld::SCharacterRow()};
+    BuildCatchWorld(options);
+    ForceHooks({{36, 1}});
+    KR::CActorCharacter* receiver = Standing(1, 0, 7, 20);
+    receiver->SetBallReactionMode(KR::CActorCharacter::BALL_REACTED);
+    ASSERT_TRUE(receiver->PushStateTo<KR::CStateCharacterKickoffCatch>());
+    EXPECT_TRUE(RunUntil([&] { return Sdk::IsKindOf<KR::CStateCharacterIdle>(receiver->GetCurrentState()); }, 30));
+    EXPECT_EQ(receiver->GetBallReactionMode(), KR::CActorCharacter::BALL_TARGET);
+    EXPECT_FLOAT_EQ(Ball().GetCatchModifier(), Match().GetTuningRecords().m_actionProbabilities.m_fBallKickoffModifier);
+    EXPECT_EQ(Gui().CountMatchLogEntries(2), 1u);
+
+    KR::CActorCharacter* handless = Standing(1, 1, 9, 20);
+    handless->SetBallReactionMode(KR::CActorCharacter::BALL_REACTED);
+    ASSERT_TRUE(handless->PushStateTo<KR::CStateCharacterKickoffCatch>());
+    RunFrames(2);
+    EXPECT_TRUE(Sdk::IsKindOf<KR::CStateCharacterIdle>(handless->GetCurrentState()));
+    EXPECT_EQ(handless->GetBallReactionMode(), KR::CActorCharacter::BALL_REACTED);
+    EXPECT_EQ(Gui().CountMatchLogEntries(2), 1u) << "no second roll";
+}
+
 } // namespace
