@@ -168,6 +168,5 @@ public:
     };
 
 KR_DECLARE_PENDING_ACTION_STATE(CStateCharacterPickCharacter, CStateCharacterPendingAction)
-KR_DECLARE_PENDING_ACTION_STATE(CStateCharacterHandOff, CStateCharacterPendingAction)
 
 } // namespace KR

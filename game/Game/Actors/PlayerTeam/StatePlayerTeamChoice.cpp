@@ -19,6 +19,7 @@
 #include "game/Net/NetCommandManager.h"
 #include "game/Game/Actors/Character/StateCharacterBallChain.h"
 #include "game/Game/Actors/Character/StateCharacterFoul.h"
+#include "game/Game/Actors/Character/StateCharacterPass.h"
 #include "game/Game/Actors/Character/StateCharacterPush.h"
 #include "game/Game/Actors/Character/StateCharacterTraits.h"
 
