@@ -286,7 +286,6 @@ void CActorCharacter::StartAnimationTimer(const CAnimSet* animation, int32_t sta
 }
 
 void CActorCharacter::OnAnimationChange(const CAnimSet* /*animation*/) { ShowModel(); }
-void CActorCharacter::ShowTouchdownProps(bool /*show*/) {}
 bool CActorCharacter::UpdateEffects(int32_t /*dt*/) { return true; }
 
 // ---------------------------------------------------------------- orders the command layer records

@@ -707,6 +707,33 @@ public:
 
     // ---- catch, pick-up, kick-off and touchdown (StateCharacterCatch.cpp,
     //      StateCharacterKickoff.cpp)
+    // Immediate pushes, the same state in both flows.
+    bool PushStateCatchBall();
+    bool PushStatePickBall();
+    // Appends an event of that kind (0 completion, 1 touchdown, 3
+    // interception ...) with this character, the other one (or null) and the
+    // match time to the game's match event list; the last one recorded is
+    // kept on the character.
+    struct SRecordedMatchEvent {
+        int32_t m_iKind = -1;
+        CActorCharacter* m_pOther = nullptr;
+        int32_t m_iTime = 0;
+    };
+    void RecordMatchEvent(int32_t kind, CActorCharacter* other);
+    const SRecordedMatchEvent& GetLastMatchEvent() const { return m_lastMatchEvent; }
+    int32_t GetMatchEventCount() const { return m_iMatchEventCount; }
+    // The experience awards of the ball game (completion, interception,
+    // touchdown): the points of the gain are added to the character's match
+    // total, floated over it (text 1067, style 6) and logged with the action
+    // text and the team's display name. Answers the points.
+    enum EBallAward { AWARD_COMPLETION, AWARD_INTERCEPTION, AWARD_TOUCHDOWN };
+    int32_t AwardExperience(EBallAward award);
+    int32_t GetExperienceGained() const { return m_iExperienceGained; }
+    // The 3D display setting of the cinematics (0 during a kick-off or a
+    // touchdown, -1 otherwise).
+    int32_t GetCinematicDisplay() const { return m_iCinematicDisplay; }
+    void SetCinematicDisplay(int32_t value) { m_iCinematicDisplay = value; }
+    bool AreTouchdownPropsShown() const { return m_bTouchdownPropsShown; }
 
     // ---- leap, dive, team-mate throw and landing (StateCharacterLeap.cpp,
     //      StateCharacterThrowTeamMate.cpp)
@@ -1111,6 +1138,11 @@ private:
     // ---- fields of the pass, hand-off and dump-off
 
     // ---- fields of the catch, pick-up, kick-off and touchdown
+    SRecordedMatchEvent m_lastMatchEvent;
+    int32_t m_iMatchEventCount = 0;
+    int32_t m_iExperienceGained = 0;
+    int32_t m_iCinematicDisplay = -1;
+    bool m_bTouchdownPropsShown = false;
 
     // ---- fields of the leap, dive and team-mate throw
 

@@ -2,7 +2,9 @@
 
 #include "Sdk/App/StateMachine/StateMachine.h"
 #include "Sdk/Utility/Random.h"
+#include "game/Game/Actors/Ball/ActorBall.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
+#include "game/Game/Actors/Character/CatchLinks.h"
 #include "game/Game/Actors/Character/StateCharacter.h"
 #include "game/Game/Actors/Character/StateCharacterOrders.h"
 #include "game/Game/Actors/Character/StateMsgCharacter.h"
@@ -292,6 +294,44 @@ bool CStateCharacterIdle::Step(int32_t dt) {
     return true;
 }
 
-void CStateCharacterIdle::StepLooseBall(CActorCharacter*) {}
+// The loose ball: a ball lying on the character's cell is picked up (once; a
+// second time it bounces away), a ball in flight coming within 2 pitch units
+// of the cell's centre is caught by a pass target or an interceptor.
+void CStateCharacterIdle::StepLooseBall(CActorCharacter* character) {
+    CCharacterStatus* status = character->GetStatus();
+    CActorBall* ball = CCatchLinks::GetBallOrBomb();
+    if (ball == nullptr || status->m_bBusy || !ball->IsInPlay() || ball->GetCarrier() != nullptr) return;
+    if (character->IsSkillActivated(SKILL_BONE_HEAD) || character->IsSkillActivated(SKILL_REALLY_STUPID)) return;
+    if (status->m_bTackleZoneSuspended) return;
+    CCell* cell = character->GetCell();
+    if (cell == nullptr) return;
+    const int32_t mode = character->GetBallReactionMode();
+    if (mode == CActorCharacter::BALL_REACTED) {
+        if (!ball->IsLyingIdle() || ball->GetCell() != cell) return;
+        if (IsRulesVersionAbove(2, 0, 1, 6) && character->GetCurrentSpeed() != 0.0f) m_bBallTried = true;
+        if (m_bBallTried) {
+            CCatchLinks::BounceBall(*ball);
+            return;
+        }
+        m_bBallTried = true;
+        status->m_bBusy = true;
+        character->PushStatePickBall();
+        return;
+    }
+    float x = 0.0f;
+    float y = 0.0f;
+    ball->GetPosition2D(x, y);
+    const SPitchPoint centre = cell->GetCentre();
+    const float dx = x - centre.x;
+    const float dy = y - centre.y;
+    if (dx * dx + dy * dy > 4.0f) return;
+    if (character->CanUseSkill(SKILL_NO_HANDS, true)) {
+        character->UseSkill(SKILL_NO_HANDS);
+    } else if (mode == CActorCharacter::BALL_TARGET || mode == CActorCharacter::BALL_MAY_CATCH) {
+        status->m_bBusy = true;
+        character->PushStateCatchBall();
+    }
+    character->SetBallReactionMode(CActorCharacter::BALL_REACTED);
+}
 
 } // namespace KR
