@@ -91,8 +91,6 @@ public:
     // The character moves while engaged (PrehensiveTail team-mates in a move
     // state count with it under newer rules).
     bool m_bMovingEngagement = false;
-    // The character is shown lying (knocked down, stunned, out of the field).
-    bool m_bLying = false;
 
     // Posts CStateMsgCharacterStatusChange {this, status} to the game actor
     // (not forwarded) while the record still holds the old status, then

@@ -43,6 +43,10 @@ int32_t GetCharacteristicNameTextId(int kind) {
 
 // ---------------------------------------------------------------- record
 
+std::string CCharacteristics::FormatNumberText(unsigned number) {
+    return Sdk::StrFormat("%02u", number);
+}
+
 float* CCharacteristics::BuffField(int kind) {
     switch (kind) {
     case CHARAC_MA: return &m_fBuffMA;
@@ -173,7 +177,7 @@ void CCharacteristicsManager::ApplyDraws() {
             const CCharacteristics& c = m_pOwner->GetCharacteristics();
             host.AddLogEntry(kLogKindDraw, kTextDrawLog,
                              CTextArgs{{"TEAM", m_pOwner->GetTeamDisplayName()},
-                                       {"IDCHARA", Sdk::StrFormat("%02u", static_cast<unsigned>(c.m_uNumber))},
+                                       {"IDCHARA", c.GetNumberText()},
                                        {"CHARA", c.m_strName},
                                        {"BUFFRESULT", std::to_string(static_cast<uint32_t>(m_afBuffChance[i]))},
                                        {"BUFFLIMIT", std::to_string(buffRoll)},

@@ -32,6 +32,10 @@ struct CCharacteristics {
     std::string m_strName;
     uint8_t m_uNumber = 0;
 
+    // The number as texts and log entries show it: two digits ("07").
+    std::string GetNumberText() const { return FormatNumberText(m_uNumber); }
+    static std::string FormatNumberText(unsigned number);
+
     float m_fBaseMA = 0.0f, m_fBaseST = 0.0f, m_fBaseAG = 0.0f, m_fBaseAV = 0.0f;
     float m_fBuffMA = 0.0f, m_fBuffST = 0.0f, m_fBuffAG = 0.0f, m_fBuffAV = 0.0f;
     float m_fDebuffMA = 0.0f, m_fDebuffST = 0.0f, m_fDebuffAG = 0.0f, m_fDebuffAV = 0.0f;

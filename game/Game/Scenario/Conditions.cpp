@@ -1,5 +1,8 @@
 #include "game/Game/Scenario/Conditions.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "Sdk/Common/Output.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Input/InputCommand.h"
@@ -209,7 +212,7 @@ bool CConditionCharacterPosition::IsDone() const {
     int32_t team = m_iTeam;
     uint8_t number = m_uCharacter;
     ValidateCharacterReference(&team, &number);
-    const auto* occupant = dynamic_cast<const CActorCharacter*>(cell->GetOccupant());
+    const CActorCharacter* occupant = CActorCharacter::OnCell(cell);
     if (occupant == nullptr) return false;
     if (number == 255) return CharacterTeamIndex(occupant) == team;
     return occupant == GetScenarioCharacter(team, number);
@@ -234,12 +237,16 @@ bool CConditionCharacterIsSelected::IsDone() const {
         SDK_WARNING("No human player, can't get selection");
         return false;
     }
-    const CActorCharacterSelection& selection = human->GetSelection();
-    if (!m_bAllowMultiSelection && selection.GetCount() > 1) return false;
+    // The selected character and the characters of the selection, each once.
+    std::vector<CActorCharacter*> selected = human->GetSelection().GetCharacters();
+    CActorCharacter* current = human->GetSelectedCharacter();
+    if (current != nullptr && std::find(selected.begin(), selected.end(), current) == selected.end())
+        selected.insert(selected.begin(), current);
+    if (!m_bAllowMultiSelection && selected.size() > 1) return false;
     int32_t team = m_iTeam;
     uint8_t number = m_uCharacter;
     ValidateCharacterReference(&team, &number);
-    for (const CActorCharacter* character : selection.GetCharacters()) {
+    for (const CActorCharacter* character : selected) {
         if (character == nullptr) continue;
         if ((team == -1 || CharacterTeamIndex(character) == team) &&
             (number == 255 || character->GetNumber() == number))

@@ -31,6 +31,10 @@ CActorCharacter::CActorCharacter()
     std::fill(std::begin(m_aiEffectSlot), std::end(m_aiEffectSlot), -1);
 }
 
+CActorCharacter* CActorCharacter::OnCell(const CCell* cell) {
+    return cell != nullptr ? dynamic_cast<CActorCharacter*>(cell->GetOccupant()) : nullptr;
+}
+
 CActorCharacter::~CActorCharacter() {
     // Picking forgets the character (a model given from outside is not
     // touched: it may be gone already).
@@ -286,7 +290,6 @@ void CActorCharacter::StartAnimationTimer(const CAnimSet* animation, int32_t sta
 }
 
 void CActorCharacter::OnAnimationChange(const CAnimSet* /*animation*/) { ShowModel(); }
-bool CActorCharacter::UpdateEffects(int32_t /*dt*/) { return true; }
 
 // ---------------------------------------------------------------- orders the command layer records
 

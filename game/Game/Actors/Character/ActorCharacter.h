@@ -96,11 +96,26 @@ struct SPendingInjury {
 
 // One effect created for the character (slot entries point into the list).
 struct SCharacterEffect {
+    // The effect id (-1: an empty entry).
     int32_t m_iEffect = -1;
+    // The effect's scene node (null without a renderer): its hidden bit, its
+    // translation and rotation follow the entry.
+    PrNode* m_pEffectNode = nullptr;
+    // Kept from the effects manager's record.
+    int32_t m_iData = 0;
     std::string m_strName;
+    // The model node the effect follows (empty: none) and that node.
     std::string m_strNode;
+    PrNode* m_pNode = nullptr;
+    int32_t m_iExtra = 0;
+    // Persistent wish; per-frame wish (cleared by every UpdateEffects).
     uint8_t m_uWantedOn = 0;
     uint8_t m_uForcedOn = 0;
+    // What the last UpdateEffects drew: shown, the world position (scene
+    // units) and the turn about the vertical.
+    bool m_bShown = false;
+    float m_afPosition[3] = {0.0f, 0.0f, 0.0f};
+    float m_fRotation = 0.0f;
 };
 
 class CActorCharacter : public CActor, public IMatchCharacter {
@@ -187,6 +202,14 @@ public:
     int32_t GetLevel() const { return m_iLevel; }
     int32_t GetValue() const { return m_iValue; }
     int32_t GetShirtNumber() const { return m_iShirtNumber; }
+    // The shirt number as texts and log entries show it: two digits ("07").
+    std::string GetNumberText() const { return m_characteristics.GetNumberText(); }
+    // The same, "00" for no character.
+    static std::string NumberTextOf(const CActorCharacter* character) {
+        return character != nullptr ? character->GetNumberText() : CCharacteristics::FormatNumberText(0);
+    }
+    // The character standing on a cell (null for a null or empty cell).
+    static CActorCharacter* OnCell(const CCell* cell);
     // The game actor's team 1 when the character's team index is 0, else
     // team 0 (null without a game actor).
     CActorTeam* GetOpposingTeam() const;
@@ -679,6 +702,67 @@ public:
     // ---- ball rolls: pass, catch, pick-up and team-mate throw computations,
     //      the ball dice kinds, effects and selection (ActorCharacterBallRules.cpp,
     //      StateCharacterThrowDiceBall.cpp, ActorCharacterEffects.cpp)
+    // Values on the percentage scale (U: one die face). Each modifier
+    // computation takes a detail selector (added as " + %d" to the text and
+    // as that many faces to the skill part), an optional text that receives
+    // the localised pieces and optional second outputs (parts: m_fOther the
+    // situational terms, m_fSkill the detail faces and skill terms; both
+    // flags set). Text and parts together are refused: minus the top value,
+    // nothing computed.
+    // The agility-type target: 100 - effective agility + U (older rules:
+    // + 0.1 instead of U, held within U + 0.1 and 5U + 1).
+    float GetAgilityTarget() const;
+    // Pass: from / to default to the ball's cell and the cell under its
+    // flight target; sets the ball's range limit to the range band's.
+    float GetPassModifiers(const CCell* from, const CCell* to, int detail, std::string* text = nullptr,
+                           SModifierParts* parts = nullptr) const;
+    float GetPassRequiredValue(const CCell* from, const CCell* to, bool withModifiers) const;
+    // 0 accurate, 1 inaccurate, 2 fumble (kept as the last pass result);
+    // natural, when given, tells whether a natural 1 or 6 decided.
+    int EvaluatePass(float value, bool applyEffects, bool* natural = nullptr);
+    // The range band of a pass between two cells (0 quick .. 3 long bomb) and its limit.
+    static int GetPassRangeBand(const CCell* from, const CCell* to);
+    static float GetPassRangeLimit(int band);
+    // Catch (markUsed: the Disturbing Presence users are marked used).
+    float GetCatchModifiers(bool markUsed, int detail, std::string* text = nullptr,
+                            SModifierParts* parts = nullptr) const;
+    float GetCatchRequiredValue(bool markUsed) const;
+    // 0 success, 1 failure.
+    int CatchTest(float value, bool markUsed);
+    // Pick-up from the ball's cell (the character's without a ball).
+    float GetPickUpModifiers(int detail, std::string* text = nullptr, SModifierParts* parts = nullptr) const;
+    float GetPickUpRequiredValue(bool withModifiers) const;
+    int PickUpTest(float value, bool applyEffects);
+    // Team-mate throw: from / to default to the thrower's cell and its
+    // look-at cell (where the throw order aims); beyond the short band the
+    // throw is out of range (minus the top value).
+    float GetThrowTeamMateModifiers(const CCell* from, const CCell* to, int detail, std::string* text = nullptr,
+                                    SModifierParts* parts = nullptr) const;
+    float GetThrowTeamMateRequiredValue(const CCell* from, const CCell* to, bool withModifiers) const;
+    // 0 good throw, 1 fumble.
+    int EvaluateThrowTeamMate(float value) const;
+    // The Disturbing Presence values of the opponents within 3 cells (step
+    // distance) of the cell (null: the character's own cell); markUsed
+    // records each one's use (logged).
+    float GetDisturbingPresenceModifier(bool markUsed, const CCell* cell = nullptr) const;
+    // The pick-up under way comes to the character as a catch (its current
+    // state's mark: the pick-up action's or the pick-up roll's).
+    bool IsPickUpArrivingAsCatch() const;
+    // Immediate pushes of the ball dice kinds (StateCharacterThrowDiceBall.cpp).
+    bool PushStateThrowDiceCatchBall();
+    bool PushStateThrowDiceLaunchBall();
+    bool PushStateThrowDicePickBall();
+    bool PushStateThrowDiceSafeThrow();
+    // ---- effects (ActorCharacterEffects.cpp)
+    // The 17 slot entries appended to the effect list (the model's loading
+    // makes them; slot 3 only in the real-time flow), created off.
+    void CreateEffectSlots();
+    // The slot's entry wanted on (persistent) or forced on for this frame;
+    // nothing for a slot without an entry.
+    void SetEffectWanted(int slot, bool on);
+    void SetEffectForced(int slot);
+    // The slot's entry (null: none).
+    const SCharacterEffect* GetEffectEntry(int slot) const;
 
     // ---- the ball actor's side of the character: animation callbacks
     //      (ActorCharacterBallCallbacks.cpp)

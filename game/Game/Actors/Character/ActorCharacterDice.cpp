@@ -103,7 +103,7 @@ float CActorCharacter::GetDodgeModifiers(const CActorCharacter* tackler, int det
     const int tacklerTeam = tackler->GetTeamIndex();
     if (m_pCell != nullptr) {
         for (CCell* cell : m_pCell->GetNeighbours()) {
-            auto* other = cell != nullptr ? dynamic_cast<CActorCharacter*>(cell->GetOccupant()) : nullptr;
+            auto* other = CActorCharacter::OnCell(cell);
             if (other == nullptr || other->GetTeamIndex() != tacklerTeam || !other->CanUseSkill(49, true)) continue;
             const bool counts = other == tackler || CDiceLinks::IsIdleEngaged(other) ||
                                 (IsRulesVersionAbove(1, 1, 3, 3) && CDiceLinks::IsMovingEngaged(other));
@@ -135,7 +135,7 @@ float CActorCharacter::GetDodgeModifiers(const CActorCharacter* tackler, int det
             const int opposing = GetTeamIndex() == 0 ? 1 : 0;
             count = destination->GetTackleZones(opposing);
             for (CCell* cell : destination->GetNeighbours()) {
-                auto* other = cell != nullptr ? dynamic_cast<CActorCharacter*>(cell->GetOccupant()) : nullptr;
+                auto* other = CActorCharacter::OnCell(cell);
                 if (other != nullptr && other->GetTeamIndex() == opposing && other->CanUseSkill(83, true) &&
                     CDiceLinks::IsIdleEngaged(other))
                     --count;

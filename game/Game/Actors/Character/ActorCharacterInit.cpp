@@ -415,16 +415,7 @@ bool CActorCharacter::Load3D(int32_t teamIndex, const CMatchPlayer* player, bool
     HideModel();
 
     // The effect slots: 17 entries at the end of the list, created off.
-    const size_t first = m_vEffects.size();
-    static constexpr int32_t kSlotEffects[kEffectSlotCount] = {26, 4, 32, 39, 43, 11, 25, 12, 13,
-                                                               14, 58, 57, 56, 55, 54, -1, 50};
-    m_vEffects.resize(first + kEffectSlotCount);
-    for (int slot = 0; slot < kEffectSlotCount; ++slot) {
-        m_aiEffectSlot[slot] = static_cast<int32_t>(first) + slot;
-        SCharacterEffect& entry = m_vEffects[first + static_cast<size_t>(slot)];
-        entry.m_iEffect = (slot == 3 && !IsRealTimeMatch()) ? -1 : kSlotEffects[slot];
-        entry.m_uWantedOn = 0;
-    }
+    CreateEffectSlots();
     if (loadText != nullptr) *loadText += player->m_bCategory5Skill ? " (Mutant)" : "         ";
 
     (void)attachToScene;

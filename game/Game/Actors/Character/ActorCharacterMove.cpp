@@ -105,10 +105,8 @@ void CActorCharacter::AddPathCell(CCell* cell, uint8_t index, int32_t orderType)
             m_pTeam->UseBlitz(this);
             CActorGui* gui = game != nullptr ? game->GetGuiActor() : nullptr;
             if (gui != nullptr) {
-                char number[8];
-                std::snprintf(number, sizeof(number), "%02d", static_cast<int>(m_uNumber));
                 gui->AddMatchLogEntry(kMoveLogEntryBlitz, kMoveLogEntryBlitz,
-                                      {{"TEAM", m_pTeam->GetDisplayName()}, {"CHARA", static_cast<const IMatchCharacter&>(*this).GetName()}, {"IDCHARA", number}},
+                                      {{"TEAM", m_pTeam->GetDisplayName()}, {"CHARA", static_cast<const IMatchCharacter&>(*this).GetName()}, {"IDCHARA", CCharacteristics::FormatNumberText(m_uNumber)}},
                                       0);
             }
         }

@@ -10,21 +10,13 @@
 
 namespace KR {
 
-namespace {
-
-CActorCharacter* RulesOccupantOf(const CCell* cell) {
-    return cell != nullptr ? dynamic_cast<CActorCharacter*>(cell->GetOccupant()) : nullptr;
-}
-
-} // namespace
-
 // An opponent other than `except` stands next to the character, idle and
 // exerting its tackle zone.
 bool CActorCharacter::IsMarkedByOpponent(const CActorCharacter* except) const {
     const CCell* cell = GetCell();
     if (cell == nullptr) return false;
     for (const CCell* next : cell->GetNeighbours()) {
-        const CActorCharacter* opponent = RulesOccupantOf(next);
+        const CActorCharacter* opponent = OnCell(next);
         if (opponent == nullptr || opponent == except || opponent == this) continue;
         if (opponent->GetTeamIndex() == GetTeamIndex()) continue;
         const auto* idle = Sdk::DynamicCast<CStateCharacterIdle>(opponent->GetState(0));
@@ -39,12 +31,12 @@ bool CActorCharacter::IsMarkedByOpponent(const CActorCharacter* except) const {
 // other opponents or able to use Guard (never in a foul).
 int CActorCharacter::CountAssists(const CCell* cell) const {
     if (cell == nullptr) return 0;
-    const CActorCharacter* occupant = RulesOccupantOf(cell);
+    const CActorCharacter* occupant = OnCell(cell);
     const bool multipleBlock = occupant != nullptr && occupant->IsSkillActivated(SKILL_MULTIPLE_BLOCK);
     const bool foul = GetCurrentActionKind() == 8;
     int count = 0;
     for (const CCell* next : cell->GetNeighbours()) {
-        const CActorCharacter* mate = RulesOccupantOf(next);
+        const CActorCharacter* mate = OnCell(next);
         if (mate == nullptr || mate == this || mate->GetTeamIndex() != GetTeamIndex()) continue;
         const CCharacterStatus* status = mate->GetStatus();
         if (status->m_bTackleZoneSuspended || status->m_iEngagementId != -1) continue;

@@ -73,7 +73,7 @@ bool CActorCharacter::HasStandingTeamMateNearby(const CActorCharacter* excluded)
     if (m_pCell == nullptr) return false;
     const bool newer = IsRulesVersionAbove(1, 0, 0, 7);
     for (CCell* cell : m_pCell->GetNeighbours()) {
-        auto* other = cell != nullptr ? dynamic_cast<CActorCharacter*>(cell->GetOccupant()) : nullptr;
+        auto* other = CActorCharacter::OnCell(cell);
         if (other == nullptr || other == excluded || other == this || other->GetTeam() != m_pTeam) continue;
         const auto* idle = Sdk::DynamicCast<CStateCharacterIdle>(other->GetCurrentState());
         if (idle == nullptr || !idle->HasTackleZone()) continue;

@@ -34,8 +34,11 @@ int32_t CAftermathLinks::GetAnimationLength(const char* name) {
     return KR::GetAnimationLength(FindCharacterAnimation(name));
 }
 
-void CAftermathLinks::SetLying(CActorCharacter& character, bool lying) { character.GetStatus()->m_bLying = lying; }
-bool CAftermathLinks::IsLying(const CActorCharacter& character) { return character.GetStatus()->m_bLying; }
+// The flag the lying states clear on Enter and set on Exit is the status's
+// busy flag: a character lying at rest may be fouled or pushed by a ball and
+// chain, and the state that replaces the lying one is an action under way.
+void CAftermathLinks::SetLying(CActorCharacter& character, bool lying) { character.GetStatus()->m_bBusy = lying; }
+bool CAftermathLinks::IsLying(const CActorCharacter& character) { return character.GetStatus()->m_bBusy; }
 
 bool CAftermathLinks::TakeLandingMark(CActorCharacter& character) {
     const bool landed = character.GetStatus()->m_bLanded;

@@ -21,7 +21,8 @@ public:
     static int32_t GetAnimationLength(const char* name);
 
     // ---- status marks
-    // The status lying flag (cleared by the lying states on Enter, set on Exit).
+    // The flag the lying states clear on Enter and set on Exit: the status's
+    // busy flag (a lying character at rest is not busy).
     static void SetLying(CActorCharacter& character, bool lying);
     static bool IsLying(const CActorCharacter& character);
     // Takes (reads and clears) the landing mark / the blood-lust mark.

@@ -240,7 +240,7 @@ void CStateCharacterMoveBallnChainRT::Enter(Sdk::CState* previous) {
         return;
     }
     --m_iStepsLeft;
-    auto* occupant = static_cast<CActorCharacter*>(m_pNextCell->GetOccupant());
+    auto* occupant = CActorCharacter::OnCell(m_pNextCell);
     if (occupant == nullptr) {
         character->SetDestinationCell(m_pNextCell);
         if (!realTime) {
@@ -341,7 +341,7 @@ void CStateCharacterPushWithBallAndChains::TakePushChain(CActorCharacter* pusher
     if (m_vPushChain.size() > 1) {
         const size_t last = m_vPushChain.size() - 2;
         CCell* victimCell = m_vPushChain[last];
-        m_pCrowdVictim = victimCell != nullptr ? static_cast<CActorCharacter*>(victimCell->GetOccupant()) : nullptr;
+        m_pCrowdVictim = CActorCharacter::OnCell(victimCell);
         origin = last == 0 ? (target != nullptr ? target->GetCell() : nullptr) : m_vPushChain[last - 1];
         if (m_pCrowdVictim != nullptr && !Sdk::IsKindOf<CStateCharacterIdle>(m_pCrowdVictim->GetCurrentState()))
             BallChainReleaseState(m_pCrowdVictim);
@@ -413,7 +413,7 @@ void CStateCharacterPushWithBallAndChains::MoveChain(CActorCharacter* pusher) {
         CActorCharacter* mover = target;
         if (i > 0) {
             CCell* from = m_vPushChain[i - 1];
-            mover = from != nullptr ? static_cast<CActorCharacter*>(from->GetOccupant()) : nullptr;
+            mover = CActorCharacter::OnCell(from);
         }
         if (mover == nullptr) continue;
         if (mover == m_pCrowdVictim) {

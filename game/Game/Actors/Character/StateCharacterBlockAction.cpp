@@ -118,7 +118,7 @@ void CStateCharacterBlockAction::SetArmourStep(CActorCharacter* character, int s
 CActorCharacter* CStateCharacterBlockAction::FindCrowdVictim() const {
     if (m_vPushChain.size() >= 2) {
         const CCell* cell = m_vPushChain[m_vPushChain.size() - 2];
-        if (cell != nullptr) return dynamic_cast<CActorCharacter*>(cell->GetOccupant());
+        if (cell != nullptr) return CActorCharacter::OnCell(cell);
     }
     return GetDefender();
 }
@@ -479,7 +479,7 @@ void CStateCharacterBlockAction::CollectAssistants() {
         const CCell* cell = around->GetCell();
         if (cell == nullptr) return;
         for (const CCell* next : cell->GetNeighbours()) {
-            auto* mate = next != nullptr ? dynamic_cast<CActorCharacter*>(next->GetOccupant()) : nullptr;
+            auto* mate = CActorCharacter::OnCell(next);
             if (mate == nullptr || mate == attacker || mate == defender || mate->GetTeamIndex() != side->GetTeamIndex())
                 continue;
             const CCharacterStatus* status = mate->GetStatus();
@@ -822,7 +822,7 @@ void CStateCharacterBlockAction::ApplyPushChainCells() {
     pushed.push_back(m_bAttackerPushed ? attacker : defender);
     for (size_t i = 0; i + 1 < m_vPushChain.size(); ++i) {
         CCell* cell = m_vPushChain[i];
-        auto* occupant = cell != nullptr ? dynamic_cast<CActorCharacter*>(cell->GetOccupant()) : nullptr;
+        auto* occupant = CActorCharacter::OnCell(cell);
         if (occupant == nullptr) break;
         pushed.push_back(occupant);
     }

@@ -164,7 +164,7 @@ std::string CStateCharacterChoice::FormatAbout(int32_t textId, const CActorChara
     if (character == nullptr) return CDiceLinks::GetFormattedText(textId, CTextArgs{});
     return CDiceLinks::GetFormattedText(
         textId, CTextArgs{{"CHARA", character->GetName()},
-                          {"IDCHARA", Sdk::StrFormat("%02u", static_cast<unsigned>(character->GetNumber()))}});
+                          {"IDCHARA", CCharacteristics::FormatNumberText(character->GetNumber())}});
 }
 
 void CStateCharacterChoice::SetDecisionPending(const CActorCharacter* character, bool pending) {
@@ -466,7 +466,7 @@ void CStateCharacterChooseUseDivingTackle::Enter(Sdk::CState* previous) {
     const CCell* start = CDiceLinks::GetDepartureCell(m_pDodger);
     if (start != nullptr)
         for (CCell* cell : start->GetNeighbours()) {
-            auto* diver = cell != nullptr ? dynamic_cast<CActorCharacter*>(cell->GetOccupant()) : nullptr;
+            auto* diver = CActorCharacter::OnCell(cell);
             if (IsEligible(diver, m_pDodger)) m_Candidates.push_back(diver);
         }
     if (m_Candidates.empty()) {
@@ -494,7 +494,7 @@ std::string CStateCharacterChooseUseDivingTackle::BuildQuestion() const {
     text += CDiceLinks::GetFormattedText(
         kTextDivingTackleQuestion,
         CTextArgs{{"CHARA", m_pAsked->GetName()},
-                  {"IDCHARA", Sdk::StrFormat("%02u", static_cast<unsigned>(m_pAsked->GetNumber()))},
+                  {"IDCHARA", CCharacteristics::FormatNumberText(m_pAsked->GetNumber())},
                   {"RESULTDODGE", Sdk::StrFormat("%d", m_iResultDodge)}});
     return text;
 }

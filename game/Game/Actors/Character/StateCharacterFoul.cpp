@@ -63,7 +63,7 @@ CTextArgs FoulCharacterArgs(const CActorCharacter* character, bool withTeam) {
     CTextArgs args;
     if (withTeam) args.push_back({"TEAM", CDiceLinks::GetTeamDisplayName(character->GetTeam())});
     args.push_back({"CHARA", character->GetCharacteristics().m_strName});
-    args.push_back({"IDCHARA", Sdk::StrFormat("%02u", static_cast<unsigned>(character->GetCharacteristics().m_uNumber))});
+    args.push_back({"IDCHARA", character->GetNumberText()});
     return args;
 }
 
@@ -592,7 +592,7 @@ void CStateCharacterChooseUseMultiBlock::CollectCandidates(const CActorCharacter
     const CCell* cell = attacker != nullptr ? attacker->GetCell() : nullptr;
     if (cell == nullptr) return;
     for (CCell* neighbour : cell->GetNeighbours()) {
-        auto* other = neighbour != nullptr ? dynamic_cast<CActorCharacter*>(neighbour->GetOccupant()) : nullptr;
+        auto* other = CActorCharacter::OnCell(neighbour);
         if (other == nullptr || other == attacker->GetActionTarget() || other->GetCell() == nullptr) continue;
         if (other->GetTeam() == attacker->GetTeam() || other->GetZone() != CActorCharacter::ZONE_PITCH) continue;
         const CCharacterStatus* status = other->GetStatus();

@@ -72,10 +72,6 @@ bool MoveSkillOn(const CActorCharacter* character, int32_t skill) {
     return skills != nullptr && skills->IsSkillActivated(skill);
 }
 
-CActorCharacter* MoveOccupant(const CCell* cell) {
-    return cell != nullptr ? dynamic_cast<CActorCharacter*>(cell->GetOccupant()) : nullptr;
-}
-
 bool MoveIsOpponent(const CActorCharacter* a, const CActorCharacter* b) {
     return a->GetTeamIndex() != b->GetTeamIndex();
 }
@@ -391,7 +387,7 @@ bool CStateCharacterMove::CheckTentacles(CActorCharacter* character) {
     CActorCharacter* chosen = nullptr;
     float strongest = 0.0f;
     for (const CCell* next : cell->GetNeighbours()) {
-        CActorCharacter* opponent = MoveOccupant(next);
+        CActorCharacter* opponent = CActorCharacter::OnCell(next);
         if (!IsSkillCandidate(character, opponent, SKILL_TENTACLES, true)) continue;
         if (IsRulesVersionAbove(1, 1, 3, 3)) {
             const auto* idle = Sdk::DynamicCast<CStateCharacterIdle>(opponent->GetCurrentState());
@@ -418,7 +414,7 @@ bool CStateCharacterMove::CheckShadowing(CActorCharacter* character) {
     m_vCandidates.clear();
     if (const CCell* cell = character->GetCell()) {
         for (const CCell* next : cell->GetNeighbours()) {
-            CActorCharacter* opponent = MoveOccupant(next);
+            CActorCharacter* opponent = CActorCharacter::OnCell(next);
             if (IsSkillCandidate(character, opponent, SKILL_SHADOWING, false) && !MoveSkillOn(opponent, SKILL_TAKE_ROOT))
                 m_vCandidates.push_back(opponent);
         }
@@ -471,7 +467,7 @@ CActorCharacter* CStateCharacterMove::ChooseTackler(CActorCharacter* mover, CAct
     std::vector<std::pair<int, CActorCharacter*>> candidates;
     if (const CCell* cell = mover != nullptr ? mover->GetCell() : nullptr) {
         for (const CCell* next : cell->GetNeighbours()) {
-            CActorCharacter* opponent = MoveOccupant(next);
+            CActorCharacter* opponent = CActorCharacter::OnCell(next);
             if (MayTackleMover(mover, opponent, follower)) candidates.emplace_back(TackleScore(opponent), opponent);
         }
     }

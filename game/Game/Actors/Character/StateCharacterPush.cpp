@@ -46,15 +46,6 @@ constexpr int kHookBlockDefenderDown = 39;
 constexpr int kHookBlockAttackerDown = 40;
 constexpr int kPushLogKindRoll = 2;
 
-CActorCharacter* PushOccupantOf(const CCell* cell) {
-    return cell != nullptr ? dynamic_cast<CActorCharacter*>(cell->GetOccupant()) : nullptr;
-}
-
-std::string PushNumberText(const CActorCharacter* character) {
-    return Sdk::StrFormat("%02u", character != nullptr ? static_cast<unsigned>(character->GetCharacteristics().m_uNumber)
-                                                       : 0u);
-}
-
 // The game variable "ForceBlockDice" (debug mode only; 0: not forced).
 int ForcedBlockDieOfDebug() {
     IMatchRulesHost& host = GetMatchRulesHost();
@@ -243,7 +234,7 @@ void CStateCharacterThrowDiceBlock::Announce() {
                    {"ACTION", name + " "},
                    {"REQUIREDRESULT", Sdk::StrFormat("%d", ConvertValueByKind(GetDiceKind(), GetRequiredResult()))},
                    {"CHARA", m_pSubject != nullptr ? m_pSubject->GetCharacteristics().m_strName : std::string()},
-                   {"IDCHARA", PushNumberText(m_pSubject)},
+                   {"IDCHARA", CActorCharacter::NumberTextOf(m_pSubject)},
                    {"DETAIL", ""}};
     for (size_t i = 0; i < 3; ++i) {
         std::string text;
@@ -275,7 +266,7 @@ void CStateCharacterThrowDiceBlock::Exit(Sdk::CState* next) {
         const int face = GetFace(m_uResultDie);
         if (face >= 0) args.emplace_back("DICERESULT", CDiceLinks::GetText(kTextFirstFace + face));
         args.emplace_back("CHARA", m_pSubject != nullptr ? m_pSubject->GetCharacteristics().m_strName : std::string());
-        args.emplace_back("IDCHARA", PushNumberText(m_pSubject));
+        args.emplace_back("IDCHARA", CActorCharacter::NumberTextOf(m_pSubject));
         CDiceLinks::AddMatchLogEntry(kPushLogKindRoll, kTextKeptFace, args, 0);
     }
     CStateCharacterThrowDice::Exit(next);
@@ -535,7 +526,7 @@ bool CStateCharacterChoosePushDestination::GetPushParties(const std::vector<CCel
     if (!GetPushParties(chain, index - 1, previousCell, previousPusher, previousPushed)) return false;
     pusher = previousPushed;
     pusherCell = previousPushed->GetCell();
-    pushed = PushOccupantOf(chain[index - 1]);
+    pushed = CActorCharacter::OnCell(chain[index - 1]);
     return pushed != nullptr && pushed != previousPushed && pusherCell != nullptr;
 }
 
@@ -703,11 +694,11 @@ bool AIChoosePushChain(CStateCharacterChoosePushDestination& push, std::vector<C
         push.GetPushParties(cells, k, pusherCell, pusher, pushed);
         // A cell whose occupant takes part already cannot continue the chain.
         auto usable = [&](const SPushCandidate& candidate) {
-            const CActorCharacter* occupant = PushOccupantOf(candidate.GetCell());
+            const CActorCharacter* occupant = CActorCharacter::OnCell(candidate.GetCell());
             if (occupant == nullptr) return true;
             if (occupant == attacker || occupant == pusher) return false;
             for (const CCell* cell : cells)
-                if (PushOccupantOf(cell) == occupant) return false;
+                if (CActorCharacter::OnCell(cell) == occupant) return false;
             return true;
         };
         const SPushCandidate* chosen = nullptr;
@@ -816,9 +807,9 @@ void CStateCharacterChooseIfFollow::Enter(Sdk::CState* previous) {
         // while this state is the question's.
         const std::string text = CDiceLinks::GetFormattedText(
             kTextQuestion, CTextArgs{{"CHARA", attacker->GetName()},
-                                     {"IDCHARA", PushNumberText(attacker)},
+                                     {"IDCHARA", CActorCharacter::NumberTextOf(attacker)},
                                      {"PUSHEDCHARA", defender != nullptr ? defender->GetName() : std::string()},
-                                     {"PUSHEDIDCHARA", PushNumberText(defender)}});
+                                     {"PUSHEDIDCHARA", CActorCharacter::NumberTextOf(defender)}});
         auto answer = [this](bool yes) {
             const CActorCharacter* owner = GetCharacter();
             if (owner == nullptr || owner->GetCurrentState() != this) return;

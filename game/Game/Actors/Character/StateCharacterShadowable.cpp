@@ -53,7 +53,7 @@ void CStateCharacterShadowable::CollectShadowers(const CActorCharacter* characte
                                                  std::vector<CActorCharacter*>& out) {
     if (character == nullptr || from == nullptr) return;
     for (const CCell* next : from->GetNeighbours()) {
-        auto* opponent = next != nullptr ? dynamic_cast<CActorCharacter*>(next->GetOccupant()) : nullptr;
+        auto* opponent = CActorCharacter::OnCell(next);
         if (!CStateCharacterMove::IsSkillCandidate(character, opponent, SKILL_SHADOWING, false)) continue;
         if (opponent->IsSkillActivated(SKILL_TAKE_ROOT)) continue;
         if (IsRulesVersionAbove(1, 0, 1, 8) && opponent->CanUseSkill(SKILL_BALL_CHAIN, true)) continue;

@@ -391,7 +391,7 @@ void CStateCharacterThrowDice::SpendTeamReroll() {
                   {"NBREROLLREMAINING", Sdk::StrFormat("%d", CDiceLinks::GetTeamRerolls(m_pTeam))},
                   {"NBREROLLINITIAL", Sdk::StrFormat("%d", CDiceLinks::GetTeamInitialRerolls(m_pTeam))},
                   {"CHARA", m_pSubject->GetCharacteristics().m_strName},
-                  {"IDCHARA", Sdk::StrFormat("%02u", static_cast<unsigned>(m_pSubject->GetCharacteristics().m_uNumber))}},
+                  {"IDCHARA", m_pSubject->GetNumberText()}},
         0);
 }
 
@@ -406,7 +406,7 @@ bool CStateCharacterThrowDice::RollLoner() {
                   {"ACTION", CDiceLinks::GetText(kTextLonerAction)},
                   {"REQUIREDRESULT", Sdk::StrFormat("%d", ConvertValueByKind(4, required))},
                   {"CHARA", m_pSubject->GetCharacteristics().m_strName},
-                  {"IDCHARA", Sdk::StrFormat("%02u", static_cast<unsigned>(m_pSubject->GetCharacteristics().m_uNumber))},
+                  {"IDCHARA", m_pSubject->GetNumberText()},
                   {"DICERESULT", Sdk::StrFormat("%d", ConvertValueByKind(4, throwValue))},
                   {"DETAIL", ""},
                   {"SUCCESS", CDiceLinks::GetText(success ? kTextSuccess : kTextFailure)}},
@@ -545,7 +545,7 @@ void CStateCharacterThrowDice::AnnounceResult(int firstFace, int secondFace, int
                    {"ACTION", action},
                    {"REQUIREDRESULT", Sdk::StrFormat("%d", required)},
                    {"CHARA", subject != nullptr ? subject->GetCharacteristics().m_strName : std::string()},
-                   {"IDCHARA", Sdk::StrFormat("%02u", subject != nullptr ? static_cast<unsigned>(subject->GetCharacteristics().m_uNumber) : 0u)},
+                   {"IDCHARA", CActorCharacter::NumberTextOf(subject)},
                    {"DETAIL", detail}};
     int result = 0;
     int32_t textId = kTextRoll;

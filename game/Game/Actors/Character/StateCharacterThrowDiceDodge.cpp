@@ -126,7 +126,7 @@ bool CStateCharacterThrowDiceDodge::OfferDivingTackle() {
     // The question is put only when someone may dive; it collects and asks
     // the divers itself.
     for (CCell* cell : start->GetNeighbours()) {
-        auto* diver = cell != nullptr ? dynamic_cast<CActorCharacter*>(cell->GetOccupant()) : nullptr;
+        auto* diver = CActorCharacter::OnCell(cell);
         if (CStateCharacterChooseUseDivingTackle::IsEligible(diver, m_pSubject))
             return owner->PushStateChooseUseDivingTackle();
     }
@@ -174,7 +174,7 @@ void CStateCharacterThrowDiceDodge::Enter(Sdk::CState* previous) {
     if (owner != nullptr && owner->CanUseSkill(57, true)) skill = -1;
     if (skill != -1 && IsRulesVersionAbove(2, 0, 1, 6) && m_pSubject != nullptr && m_pSubject->GetCell() != nullptr) {
         for (CCell* cell : m_pSubject->GetCell()->GetNeighbours()) {
-            auto* other = cell != nullptr ? dynamic_cast<CActorCharacter*>(cell->GetOccupant()) : nullptr;
+            auto* other = CActorCharacter::OnCell(cell);
             if (other == nullptr || other->GetTeamIndex() == m_pSubject->GetTeamIndex()) continue;
             if (IsRulesVersionAbove(2, 0, 1, 7) && !CDiceLinks::IsStanding(other)) continue;
             if (other->CanUseSkill(57, true)) {

@@ -66,9 +66,7 @@ void SkillDiceLogContest(CStateCharacterThrowDice& dice, const std::string& deta
         kSkillDiceLogKind, kSkillDiceLogText,
         CTextArgs{{"TEAM", CDiceLinks::GetTeamDisplayName(dice.GetTeam())},
                   {"CHARA", subject != nullptr ? subject->GetCharacteristics().m_strName : std::string()},
-                  {"IDCHARA", Sdk::StrFormat("%02u", subject != nullptr
-                                                         ? static_cast<unsigned>(subject->GetCharacteristics().m_uNumber)
-                                                         : 0u)},
+                  {"IDCHARA", CActorCharacter::NumberTextOf(subject)},
                   {"ACTION", name},
                   {"REQUIREDRESULT",
                    Sdk::StrFormat("%d", CStateCharacterThrowDice::ConvertValueByKind(4, dice.GetRequiredValue()))},

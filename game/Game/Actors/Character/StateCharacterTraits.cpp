@@ -112,10 +112,6 @@ int32_t TraitsTentacleHoldTimeMs() {
     return node != nullptr ? static_cast<int32_t>(node->GetValueFloat() * 1000.0f) : 0;
 }
 
-std::string TraitsNumber(const CActorCharacter* character) {
-    return Sdk::StrFormat("%02u", static_cast<unsigned>(character->GetCharacteristics().m_uNumber));
-}
-
 } // namespace
 
 // ================================================================ lost control
@@ -723,11 +719,11 @@ void CStateCharacterSkillContest::WriteLog(CActorCharacter* user, CActorCharacte
     const int32_t firstValue = newer ? m_iMoverValue : m_iUserValue;
     const CTextArgs args{
         {"SKILLRESULT", CDiceLinks::GetText(caught ? kTraitsTextCaught : kTraitsTextEscaped)},
-        {"IDCHARAC", TraitsNumber(first)},
+        {"IDCHARAC", first->GetNumberText()},
         {"NAMECHARAC", first->GetName()},
         {"TEAMCHARAC", CDiceLinks::GetTeamDisplayName(first->GetTeam())},
         {"RESULTCHARAC", Sdk::StrFormat("%d", firstValue)},
-        {"IDTARGET", TraitsNumber(mover)},
+        {"IDTARGET", mover->GetNumberText()},
         {"NAMETARGET", mover->GetName()},
         {"TEAMTARGET", CDiceLinks::GetTeamDisplayName(mover->GetTeam())},
         {"RESULTTARGET", Sdk::StrFormat("%d", m_iMoverValue)},

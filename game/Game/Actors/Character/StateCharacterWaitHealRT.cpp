@@ -33,7 +33,7 @@ void HealRTLog(const CActorCharacter& character, int32_t textId) {
         kHealRTLogKind, textId,
         CTextArgs{{"TEAM", CDiceLinks::GetTeamDisplayName(team)},
                   {"CHARA", character.GetName()},
-                  {"IDCHARA", Sdk::StrFormat("%02u", static_cast<unsigned>(character.GetNumber()))}},
+                  {"IDCHARA", CCharacteristics::FormatNumberText(character.GetNumber())}},
         0);
 }
 

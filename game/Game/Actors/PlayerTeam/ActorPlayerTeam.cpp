@@ -37,12 +37,6 @@ CStatePlayerTeam::~CStatePlayerTeam() = default;
 
 // ------------------------------------------------------------ selection
 
-void CActorCharacterSelection::Add(CActorCharacter* character) {
-    if (character == nullptr) return;
-    if (std::find(m_characters.begin(), m_characters.end(), character) == m_characters.end())
-        m_characters.push_back(character);
-}
-
 bool CActorPlayerTeam::IsManualSelectionDisabled() {
     const CActorGame* game = CActorGame::GetCurrent();
     return game != nullptr && game->IsScenarioHookActive(Scenario::HOOK_DISABLE_MANUAL_SELECTION);
@@ -50,14 +44,16 @@ bool CActorPlayerTeam::IsManualSelectionDisabled() {
 
 bool CActorPlayerTeam::SelectCharacter(CActorCharacter* character) {
     if (character == nullptr || IsManualSelectionDisabled()) return false;
-    m_selection.Clear();
-    m_selection.Add(character);
+    m_selection.clear();
+    m_selection.AddCharacter(character);
+    m_pSelectedCharacter = character;
     return true;
 }
 
 bool CActorPlayerTeam::ClearSelection() {
     if (IsManualSelectionDisabled()) return false;
-    m_selection.Clear();
+    m_selection.clear();
+    m_pSelectedCharacter = nullptr;
     return true;
 }
 
@@ -94,7 +90,7 @@ void CStatePlayerTeamSelectHumanTT::ConfirmOrder() {
     CActorCharacter* character = player != nullptr ? player->GetSelectedCharacter() : nullptr;
     if (character == nullptr || player->GetChosenCells().empty()) return;
     CCell* cell = player->GetChosenCells().back();
-    auto* occupant = dynamic_cast<CActorCharacter*>(cell->GetOccupant());
+    auto* occupant = CActorCharacter::OnCell(cell);
     if (occupant != nullptr && occupant != character) character->RequestActionOnTarget(occupant, 0, cell, 0);
     else character->MoveToCell(cell);
     player->GetChosenCells().clear();

@@ -15,6 +15,7 @@
 
 #include "Sdk/App/StateMachine/State.h"
 #include "game/Game/Actors/Game/Actor.h"
+#include "game/Game/Actors/Character/ActorCharacterSelection.h"
 #include "game/Game/Actors/Game/State.h"
 
 namespace KR {
@@ -24,21 +25,6 @@ class CActorCharacter;
 class CActorTeam;
 class CCell;
 class CStatePlayerTeamChoice;
-
-// The characters a controller has selected, in selection order.
-class CActorCharacterSelection {
-public:
-    const std::vector<CActorCharacter*>& GetCharacters() const { return m_characters; }
-    size_t GetCount() const { return m_characters.size(); }
-    // The first selected character, or null.
-    CActorCharacter* GetFirst() const { return m_characters.empty() ? nullptr : m_characters.front(); }
-    // Appends a character not selected yet (null is ignored).
-    void Add(CActorCharacter* character);
-    void Clear() { m_characters.clear(); }
-
-private:
-    std::vector<CActorCharacter*> m_characters;
-};
 
 class CActorPlayerTeam : public CActor {
     SDK_DECLARE_CLASS(CActorPlayerTeam)
@@ -50,13 +36,18 @@ public:
     void SetAITeam(CActorAITeam* ai) { m_pAITeam = ai; }
 
     // ---- selection
+    // The character selection (IDs of the actor store) and the selected
+    // character, which a selection ring marks even when the selection does
+    // not hold it.
     CActorCharacterSelection& GetSelection() { return m_selection; }
     const CActorCharacterSelection& GetSelection() const { return m_selection; }
-    CActorCharacter* GetSelectedCharacter() const { return m_selection.GetFirst(); }
-    // Selects the character alone, as a click of the player would; refused
+    CActorCharacter* GetSelectedCharacter() const { return m_pSelectedCharacter; }
+    // Selects the character alone, as a click of the player would (the
+    // selection then holds it when it is in the actor store); refused
     // (false) for null and while "DisableManualSelection" is on.
     virtual bool SelectCharacter(CActorCharacter* character);
-    // Empties the selection; refused while "DisableManualSelection" is on.
+    // Empties the selection and the selected character; refused while
+    // "DisableManualSelection" is on.
     bool ClearSelection();
 
     // The animation trace watches only teams whose trace gate is 0.
@@ -154,6 +145,7 @@ protected:
 private:
     CActorAITeam* m_pAITeam = nullptr;
     CActorCharacterSelection m_selection;
+    CActorCharacter* m_pSelectedCharacter = nullptr;
     int32_t m_iTraceGate = 0;
     bool m_bDecisionPending = false;
     bool m_bBusy = false;

@@ -519,7 +519,7 @@ void CStatePlayerTeamRezavLust::Open() {
     }
     std::vector<CActorCharacter*> thralls;
     for (CCell* cell : vampire->GetCell()->GetNeighbours()) {
-        auto* occupant = cell != nullptr ? dynamic_cast<CActorCharacter*>(cell->GetOccupant()) : nullptr;
+        auto* occupant = CActorCharacter::OnCell(cell);
         if (CStateCharacterRezavLust::IsThrallNextTo(vampire, occupant)) thralls.push_back(occupant);
     }
     SetCandidates(std::move(thralls));

@@ -81,8 +81,10 @@ TEST_F(MatchControl, ScriptedSelectionPassesTheManualSelectionLockWhichStaysOn) 
     EXPECT_TRUE(selected->IsDone());
     EXPECT_FALSE(anyAway->IsDone());
 
-    m_human.GetSelection().Add(&m_characters[0][0]);
-    EXPECT_FALSE(selected->IsDone()) << "two selected without the multi-selection";
+    // The selection holds actor-store IDs: the fixture's characters (not in
+    // a store) never join it; the selected character alone counts.
+    EXPECT_FALSE(m_human.GetSelection().AddCharacter(&m_characters[0][0]));
+    EXPECT_TRUE(selected->IsDone()) << "one selected";
     std::unique_ptr<CTask> multi = Build("Condition", "<CharacterIsSelected><Team>0</Team><Character>2</Character>"
                                                       "<AllowInMultiSelection>1</AllowInMultiSelection></CharacterIsSelected>");
     EXPECT_TRUE(multi->IsDone());

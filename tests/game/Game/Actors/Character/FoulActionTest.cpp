@@ -28,8 +28,10 @@ constexpr int kHookForceExpulsion = 76;  // ForceExpulsionOnFoul
 class FoulActionTest : public MatchWorld::CMatchWorldFixture {
 protected:
     // Fouler (0, 0) with its skills, victim (1, 0) with that armour value.
-    void Build(std::vector<std::pair<int32_t, float>> foulerSkills, int victimAV = 8, uint32_t seed = 12345) {
+    void Build(std::vector<std::pair<int32_t, float>> foulerSkills, int victimAV = 8, uint32_t seed = 12345,
+               bool realTime = false) {
         MatchWorld::SWorldOptions options;
+        options.bRealTime = realTime;
         options.iReRolls = 0;
         options.uSeed = seed;
         options.rows[0].resize(3);
@@ -232,6 +234,39 @@ TEST_F(FoulActionTest, AChainsawKickBackInjuresOnlyTheFouler) {
         DestroyWorld();
     }
     EXPECT_EQ(tested, 1) << "some seed makes the chainsaw kick back";
+}
+
+// Real time: no referee looks at the dice. The side's foul mark is set
+// (not with hook 53 DisableTimeFouls); Sneaky Git is used when the victim's
+// armour held.
+TEST_F(FoulActionTest, RealTimeFoulMarksTheSideAndUsesSneakyGitOnAHeldArmour) {
+    struct SCase {
+        const char* name;
+        std::initializer_list<std::pair<int, int32_t>> hooks;
+        bool foulMark;
+        bool sneakyGitUsed;
+    };
+    const SCase cases[] = {
+        {"armour holds", {{kHookArmourHolds, 1}}, true, true},
+        {"armour breaks", {{kHookArmourBreaks, 1}}, true, false},
+        {"foul timer off", {{kHookArmourHolds, 1}, {53, 1}}, false, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build({{kSkillSneakyGit, 0.0f}}, 8, 12345, true);
+        ForceHooks(c.hooks);
+        ASSERT_NE(FoulUntilSettled(), nullptr);
+        ASSERT_TRUE(RunToRest());
+        EXPECT_EQ(Team(0).IsFoulUsed(), c.foulMark);
+        size_t uses = 0;
+        for (const KR::SMatchLogEntry& e : Gui().GetMatchLog())
+            if (e.iKind == 11 && e.GetArg("CHARA") == "Fouler") ++uses;
+        EXPECT_EQ(uses, c.sneakyGitUsed ? 1u : 0u);
+        EXPECT_EQ(Gui().CountMatchLogEntries(2, CStateCharacterFoulsActionTT::kTextArmourDouble), 0u) << "no referee";
+        EXPECT_EQ(m_pFouler->GetStatus()->GetStatus(), KR::STATUS_OK);
+        EXPECT_EQ(TurnoversOf(0, CStateCharacterFoulsActionTT::kTurnoverSentOff), 0u);
+        DestroyWorld();
+    }
 }
 
 } // namespace

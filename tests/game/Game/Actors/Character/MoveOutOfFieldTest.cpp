@@ -54,7 +54,7 @@ TEST_F(MoveOutOfFieldTest, TheCrowdThrowOnTheSpotDecidesStatusAndZone) {
         EXPECT_EQ(walk->GetLeftCell(), left);
         EXPECT_EQ(left->GetOccupant(), nullptr) << "the cell is left at once";
         EXPECT_EQ(character->GetCell(), nullptr);
-        EXPECT_TRUE(character->GetStatus()->m_bLying);
+        EXPECT_TRUE(character->GetStatus()->m_bBusy);
         EXPECT_FALSE(character->IsAtMoveOutPoint());
         EXPECT_EQ(character->GetZone(), KR::CActorTeam::ZONE_PITCH) << "no throw before the spot";
 

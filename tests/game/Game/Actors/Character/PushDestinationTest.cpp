@@ -9,6 +9,7 @@
 
 #include "game/Game/Actors/Character/StateCharacterChoices.h"
 #include "game/Game/Actors/Character/StateCharacterPush.h"
+#include "game/Game/Match/RulesVersion.h"
 #include "game/Game/Match/Skills.h"
 #include "tests/game/Game/Actors/Character/StandingFixture.h"
 
@@ -243,6 +244,40 @@ TEST_F(PushDestinationTest, SideStepRequestGoesToThePushedSide) {
     EXPECT_EQ(cell->GetOccupant(), nullptr);
     RunFrames(2);
     EXPECT_EQ(Team(0).GetPlayerTeam()->GetCurrentState(), nullptr) << "the blocker's push choice is closed";
+}
+
+// Older rules (up to 1.1.2.2): a defender with Side Step and a free
+// neighbour uses it at once and its own side chooses where it goes, any
+// free neighbour (the blocker's side, a replay here, never answers); Grab on
+// the attacker keeps the ordinary push with the attacker's side.
+TEST_F(PushDestinationTest, OldRulesSideStepHandsThePushToThePushedSide) {
+    struct SRulesGuard {
+        SRulesGuard() { KR::SetRulesVersion(Sdk::CVersion(1, 1, 2, 2)); }
+        ~SRulesGuard() { KR::SetRulesVersion(KR::GetLatestVersion()); }
+    } guard;
+    for (const bool grab : {false, true}) {
+        SCOPED_TRACE(grab ? "against Grab" : "side step");
+        Build(grab ? std::vector<std::pair<int32_t, float>>{{KR::SKILL_GRAB, 0.0f}}
+                   : std::vector<std::pair<int32_t, float>>{},
+              {{KR::SKILL_SIDE_STEP, 0.0f}});
+        Face(7, 10, 7, 11);
+        if (!grab) Team(0).SetPlayerKind(3);
+        CStatePushProbe* probe = Run(false);
+        ASSERT_TRUE(probe->m_bDone);
+        ASSERT_EQ(probe->m_vChain.size(), 1u);
+        KR::CCell* cell = probe->m_vChain[0];
+        ASSERT_NE(cell, nullptr);
+        EXPECT_TRUE(cell->IsNeighbour(m_pDefender->GetCell()));
+        EXPECT_EQ(cell->GetOccupant(), nullptr);
+        if (grab) {
+            EXPECT_EQ(cell->GetY(), 12) << "the ordinary push";
+        }
+        size_t uses = 0;
+        for (const KR::SMatchLogEntry& e : Gui().GetMatchLog())
+            if (e.iKind == 11 && e.GetArg("CHARA") == m_pDefender->GetCharacteristics().m_strName) ++uses;
+        EXPECT_EQ(uses, grab ? 0u : 1u) << "Side Step used";
+        DestroyWorld();
+    }
 }
 
 // The follow-up: Fend stops it (and is used) except against a Juggernaut

@@ -11,10 +11,8 @@ class CStandingFixture : public CMatchWorldFixture {
 protected:
     // A character standing on the pitch at cell (x, y) in the idle state.
     KR::CActorCharacter* Standing(int t, int n, int x, int y) {
-        Place(t, n, x, y);
-        KR::CActorCharacter* character = Character(t, n);
-        EXPECT_TRUE(character->ChangeStateIdle());
-        return character;
+        EXPECT_TRUE(World().StandIdle(t, n, x, y));
+        return Character(t, n);
     }
 };
 
