@@ -437,7 +437,7 @@ bool CActionBallVisible::ReadParamsFrom(const SParamSource& source) {
 void CActionBallVisible::Start() {
     CActorBall* ball = ScenarioBall();
     if (ball == nullptr) return;
-    ball->AddHideRequest(kScenarioHideSource, !m_bVisible);
+    ball->AddHold(!m_bVisible, kScenarioHideSource);
     ball->SetVisible(m_bVisible);
 }
 

@@ -1,45 +1,22 @@
-// The ball's hold counters, its idle and carried states.
+// The ball's hold counters.
 #include "game/Game/Actors/Ball/ActorBall.h"
-#include "game/Game/Actors/Character/ActorCharacter.h"
 
 namespace KR {
 
-SDK_IMPLEMENT_CLASS(KR::CStateBall, "CStateBall", &Sdk::CState::GetClassDesc())
-SDK_IMPLEMENT_CLASS(KR::CStateBallIdle, "CStateBallIdle", &KR::CStateBall::GetClassDesc())
-SDK_IMPLEMENT_CLASS(KR::CStateBallCarried, "CStateBallCarried", &KR::CStateBall::GetClassDesc())
-
-CStateBall::CStateBall() = default;
-CStateBall::~CStateBall() = default;
-
-void CActorBall::AddHold(int number) {
-    if (number >= 0 && number < kHoldNumbers) ++m_aiHolds[number];
+void CActorBall::AddHold(bool raise, int index) {
+    if (index < 0 || index >= kHoldCounters) return;
+    if (raise) ++m_aiHolds[index];
+    else if (m_aiHolds[index] > 0) --m_aiHolds[index];
 }
 
-void CActorBall::ReleaseHold(int number) {
-    if (number >= 0 && number < kHoldNumbers && m_aiHolds[number] > 0) --m_aiHolds[number];
+bool CActorBall::IsOnHold() const {
+    int32_t sum = 0;
+    for (int32_t count : m_aiHolds) sum += count;
+    return sum > 0;
 }
 
-bool CActorBall::IsAnyHeld() const {
-    for (int32_t count : m_aiHolds) {
-        if (count > 0) return true;
-    }
-    return false;
-}
-
-bool CActorBall::IsLyingIdle() const {
-    return Sdk::IsKindOf<CStateBallIdle>(GetCurrentState());
-}
-
-void CActorBall::PlaceIdle(CCell* cell) {
-    m_pCarrier = nullptr;
-    m_pCell = cell;
-    ChangeState(new CStateBallIdle());
-}
-
-void CActorBall::GiveTo(CActorCharacter* carrier) {
-    m_pCarrier = carrier;
-    if (carrier != nullptr) m_pCell = carrier->GetCell();
-    ChangeState(new CStateBallCarried());
+void CActorBall::ClearHolds() {
+    for (int32_t& count : m_aiHolds) count = 0;
 }
 
 } // namespace KR

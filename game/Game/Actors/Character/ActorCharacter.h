@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/Interfaces.h"
 #include "Sdk/App/StateMachine/StateMachine.h"
 #include "game/Game/Actors/Character/ActorCharacterInit.h"
 #include "game/Game/Actors/Character/CharacterCues.h"
@@ -766,6 +767,40 @@ public:
 
     // ---- the ball actor's side of the character: animation callbacks
     //      (ActorCharacterBallCallbacks.cpp)
+    // The callbacks the animation manager fires on the character: the ball
+    // released to it (OnBallRelease) and the end of its catch animation
+    // (OnCatchEnd). Both are made on first use and live as long as the
+    // character.
+    Anim::ICallbackInterface* GetBallReleaseCallback();
+    Anim::ICallbackInterface* GetAnimationCallbackHelper();
+    // The ball released to this character: the match ball's flight forgets
+    // its target character and flies from its start towards its target
+    // point; a pass target (ball-reaction mode 1) then plays "Catch".
+    void OnBallRelease();
+    // The catch animation ended: the mark is cleared and the behaviours
+    // "Catch" and "Fall" end on the model.
+    void OnCatchEnd();
+    bool IsCatchAnimPlaying() const { return m_bCatchAnimPlaying; }
+    // The catch animation: with a match ball and the animation engine's
+    // catch behaviour on, the animation manager gets the ball's target and
+    // the catch-end callback, and the mark is set; otherwise the character's
+    // own "Catch" animation plays. False without a model.
+    bool PlayCatchAnimation();
+    // The pass or hand-off animation towards the receiver: with the engine's
+    // pass behaviour on, the manager gets the receiver's ball-release
+    // callback (none after a fumble, last pass result 2).
+    bool PlayReleaseAnimation(CActorCharacter* receiver, bool handOff);
+    // The status's ball-handling-spent mark (a diver, a carrier stopped on
+    // the last row of a real-time match).
+    bool IsBallHandlingSpent() const { return m_bBallHandlingSpent; }
+    void SetBallHandlingSpent(bool spent) { m_bBallHandlingSpent = spent; }
+    // The team-mate that threw this character (its flight credits passing
+    // metres to it).
+    CActorCharacter* GetThrownBy() const { return m_pThrownBy; }
+    void SetThrownBy(CActorCharacter* thrower) { m_pThrownBy = thrower; }
+    // The dive of a diving catcher (least until the dive state exists:
+    // logs and returns false).
+    bool PushStateDive();
 
     // ---- pass, hand-off and dump-off (StateCharacterPass.cpp)
     // The pass order towards a cell: checks who may pass (turn-based: the
@@ -1218,6 +1253,11 @@ private:
     // ---- fields of the ball rolls, effects and selection
 
     // ---- fields of the animation callbacks
+    std::unique_ptr<Anim::ICallbackInterface> m_pBallReleaseCallback;
+    std::unique_ptr<Anim::ICallbackInterface> m_pCatchEndCallback;
+    bool m_bCatchAnimPlaying = false;
+    bool m_bBallHandlingSpent = false;
+    CActorCharacter* m_pThrownBy = nullptr;
 
     // ---- fields of the pass, hand-off and dump-off
 

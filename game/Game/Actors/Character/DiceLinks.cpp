@@ -278,8 +278,7 @@ void CDiceLinks::ChangeBallHold(int counter, int delta) {
     const CActorMatch* match = GetMatch();
     CActorBall* ball = match != nullptr ? match->GetBall(false) : nullptr;
     if (ball == nullptr) return;
-    if (delta > 0) ball->AddHold(counter);
-    else if (delta < 0) ball->ReleaseHold(counter);
+    if (delta != 0) ball->AddHold(delta > 0, counter);
 }
 
 void CDiceLinks::AddMatchLogEntry(int kind, int32_t textId, const CTextArgs& args, int result) {

@@ -76,9 +76,9 @@ bool CStateCharacterBlockAction::IsBallSettledForBlock() {
     // A ball whose machine holds no state is nowhere in play (before the
     // kick-off): nothing to wait for.
     if (ball->GetCurrentState() == nullptr) return true;
-    if (!ball->IsLyingIdle()) {
+    if (!ball->IsIdle()) {
         // Older rules: a held ball counts as settled too.
-        return IsRulesVersionAbove(1, 1, 3, 3) && !IsRulesVersionAbove(2, 0, 0, 6) && ball->IsAnyHeld();
+        return IsRulesVersionAbove(1, 1, 3, 3) && !IsRulesVersionAbove(2, 0, 0, 6) && ball->IsOnHold();
     }
     const CCell* cell = ball->GetCell();
     return cell == nullptr || cell->GetOccupant() == nullptr;

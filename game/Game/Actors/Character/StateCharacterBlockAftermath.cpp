@@ -209,7 +209,7 @@ void CStateCharacterBlockAction::StepPushAndFollowUp(int32_t /*dt*/) {
             !stabSpent && !chainsawLeft && !rooted) {
             if (IsRulesVersionAbove(2, 0, 1, 0) && !IsBallSettledForBlock()) {
                 m_bWaitBallForPilingOn = true;
-                if (ball != nullptr && ball->IsHeld(2)) {
+                if (ball != nullptr && ball->HasHold(2)) {
                     CDiceLinks::ChangeBallHold(2, -1);
                     m_bBallHeld = true;
                 }

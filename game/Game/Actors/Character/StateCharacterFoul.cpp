@@ -462,7 +462,7 @@ void CStateCharacterFoulsActionTT::SendOff(CActorCharacter* fouler) {
     fouler->GetStatus()->SetStatus(STATUS_OUT_BY_REFEREE);
     if (CActorBall::IsCarrier(fouler)) {
         const CActorMatch* match = CActorMatch::GetCurrent();
-        if (CActorBall* ball = match != nullptr ? match->GetBall(false) : nullptr) ball->PlaceIdle(fouler->GetCell());
+        if (CActorBall* ball = match != nullptr ? match->GetBall(false) : nullptr) ball->PlaceAtCell(fouler->GetCell());
         fouler->m_bCarrying = false;
     }
     if (CActorTeam* team = fouler->GetTeam()) team->CauseTurnOver(fouler, kTurnoverSentOff);

@@ -115,7 +115,7 @@ bool CStateCharacterShadowable::StepPushedCharacters(int32_t dt) {
     CActorBall* ball = match != nullptr ? match->GetBall(false) : nullptr;
     for (CActorCharacter* pushed : m_vPushedCharacters) {
         if (pushed == nullptr || pushed == m_pCrowdVictim) continue;
-        if (ball != nullptr && ball->IsLyingIdle() && ball->GetCarrier() != pushed && pushed->GetCell() != nullptr &&
+        if (ball != nullptr && ball->IsIdle() && ball->GetCarrier() != pushed && pushed->GetCell() != nullptr &&
             ball->GetCell() == pushed->GetCell() && pushed->IsAtCell(pushed->GetCell()))
             CDiceLinks::LooseBallOf(pushed);
         if (!pushed->MoveTowardsCell(dt)) break;

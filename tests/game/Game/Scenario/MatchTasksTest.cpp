@@ -234,7 +234,7 @@ TEST_F(MatchTasks, TeamAndBallActions) {
     // Hide twice, show once: the node shows, the ball still counts as hidden.
     std::unique_ptr<CTask> show = Build("Action", "<BallVisible><Visible>1</Visible></BallVisible>");
     show->Start();
-    EXPECT_EQ(m_ball.GetHideRequests(CActionBallVisible::kScenarioHideSource), 0) << "an unmatched show stops at 0";
+    EXPECT_EQ(m_ball.GetHoldCount(CActionBallVisible::kScenarioHideSource), 0) << "an unmatched show stops at 0";
     for (int i = 0; i < 2; ++i) Build("Action", "<BallVisible><Visible>0</Visible></BallVisible>")->Start();
     show->Start();
     EXPECT_TRUE(m_ball.IsVisible());

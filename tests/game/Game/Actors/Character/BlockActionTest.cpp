@@ -164,7 +164,7 @@ TEST_F(BlockActionTest, ACrowdPushRollsInjuryWithoutArmour) {
     EXPECT_EQ(d->GetCell(), nullptr);
     EXPECT_NE(d->GetZone(), 0) << "off the pitch, in the zone of its crowd injury";
     EXPECT_NE(Match().GetCell(0, 10)->GetOccupant(), d);
-    for (int hold = 0; hold < KR::CActorBall::kHoldNumbers; ++hold) EXPECT_EQ(Ball().GetHoldCount(hold), 0) << hold;
+    for (int hold = 0; hold < KR::CActorBall::kHoldCounters; ++hold) EXPECT_EQ(Ball().GetHoldCount(hold), 0) << hold;
 }
 
 // Frenzy: a push is followed by one second block, never a third.

@@ -175,7 +175,7 @@ TEST_F(PilingOnTest, TheInjuryHoldIsLoweredOnce) {
     };
     for (const auto& c : cases) {
         Build(false, KR::STATUS_KNOCKED_OUT);
-        Ball().AddHold(2);
+        Ball().AddHold(true, 2);
         ForceHooks({{c.hook, 1}});
         ASSERT_TRUE(Net().MakePilingOn(m_pPiler, 1));
         ASSERT_TRUE(RunUntilEnded()) << c.hook;
@@ -203,9 +203,9 @@ TEST_F(PilingOnTest, RealTimeJudgementDecidesAndARefusalLeavesThePilerUp) {
     KR::CActorCharacter* piler = Standing(0, 0, 7, 10);
     KR::CActorCharacter* victim = Standing(1, 0, 7, 11);
     EXPECT_FALSE(KR::AIDecidePilingOn(piler, victim)) << "the ball has no cell";
-    Ball().PlaceIdle(Cell(7, 13));
+    Ball().PlaceAtCell(Cell(7, 13));
     EXPECT_FALSE(KR::AIDecidePilingOn(piler, victim)) << "the ball within 3 squares";
-    Ball().PlaceIdle(Cell(7, 20));
+    Ball().PlaceAtCell(Cell(7, 20));
     EXPECT_TRUE(KR::AIDecidePilingOn(piler, victim));
     EXPECT_FALSE(KR::AIDecidePilingOn(piler, nullptr));
     Standing(1, 1, 3, 3);
@@ -224,7 +224,7 @@ TEST_F(PilingOnTest, RealTimeAcceptanceKnocksThePilerDown) {
     KR::CActorCharacter* victim = Standing(1, 0, 7, 11);
     Standing(0, 1, 2, 2);
     Standing(1, 1, 12, 20);
-    Ball().PlaceIdle(Cell(7, 20));
+    Ball().PlaceAtCell(Cell(7, 20));
     ForceHooks({{KR::Scenario::HOOK_FORCING_ARMOR_KNOCK_DOWN, 1}});
     victim->GetStatus()->SetStatus(KR::STATUS_KNOCKED_DOWN);
     ASSERT_TRUE(victim->PushState(new KR::CStateCharacter()));

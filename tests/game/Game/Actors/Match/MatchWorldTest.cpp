@@ -103,19 +103,19 @@ TEST_F(MatchWorldTest, TeamZonesReRollsDiceAndTurnovers) {
 
 TEST_F(MatchWorldTest, BallHoldCountersNeverGoBelowZero) {
     BuildWorld();
-    EXPECT_FALSE(Ball().IsAnyHeld());
-    Ball().AddHold(2);
-    Ball().AddHold(2);
-    Ball().ReleaseHold(1);
-    EXPECT_TRUE(Ball().IsHeld(2));
-    EXPECT_FALSE(Ball().IsHeld(1));
-    Ball().ReleaseHold(2);
-    Ball().ReleaseHold(2);
-    Ball().ReleaseHold(2);
+    EXPECT_FALSE(Ball().IsOnHold());
+    Ball().AddHold(true, 2);
+    Ball().AddHold(true, 2);
+    Ball().AddHold(false, 1);
+    EXPECT_TRUE(Ball().HasHold(2));
+    EXPECT_FALSE(Ball().HasHold(1));
+    Ball().AddHold(false, 2);
+    Ball().AddHold(false, 2);
+    Ball().AddHold(false, 2);
     EXPECT_EQ(Ball().GetHoldCount(2), 0);
-    EXPECT_FALSE(Ball().IsAnyHeld());
-    Ball().PlaceIdle(Cell(7, 12));
-    EXPECT_TRUE(Ball().IsLyingIdle());
+    EXPECT_FALSE(Ball().IsOnHold());
+    Ball().PlaceAtCell(Cell(7, 12));
+    EXPECT_TRUE(Ball().IsIdle());
     EXPECT_EQ(KR::GetMatchRulesHost().GetBallCell(), Cell(7, 12));
 }
 
