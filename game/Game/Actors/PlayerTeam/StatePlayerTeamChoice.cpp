@@ -381,8 +381,10 @@ void CStatePlayerTeamInterception::Open() {
 
 void CStatePlayerTeamInterception::Choose(CActorCharacter* interceptor) {
     const std::vector<CActorCharacter*>& candidates = GetCandidates();
-    if (IsAnswered() || std::find(candidates.begin(), candidates.end(), interceptor) == candidates.end()) return;
-    SendAnswer([&](CNetCommandManager& m) { m.MakeInterceptor(interceptor); });
+    if (IsAnswered() || m_bChosen || std::find(candidates.begin(), candidates.end(), interceptor) == candidates.end())
+        return;
+    m_bChosen = true;
+    if (CNetCommandManager* commands = GetCommands()) commands->MakeInterceptor(interceptor);
 }
 
 void CStatePlayerTeamInterceptionAITT::Decide() {
@@ -393,15 +395,15 @@ void CStatePlayerTeamInterceptionHumanTT::AnswerDefault() {
     if (CActorCharacter* best = ChoiceBestInterceptor(GetThrower(), GetCandidates())) Choose(best);
 }
 
-void CStatePlayerTeamPassBlockAITT::End() {
-    CActorTeam* team = GetTeam();
-    SendAnswer([&](CNetCommandManager& m) { m.MakePassBlockEnd(team); });
+void CStatePlayerTeamPassBlock::SendEnd() {
+    if (m_bEndSent) return;
+    m_bEndSent = true;
+    if (CNetCommandManager* commands = GetCommands()) commands->MakePassBlockEnd(GetTeam());
 }
 
-void CStatePlayerTeamPassBlockHumanTT::End() {
-    CActorTeam* team = GetTeam();
-    SendAnswer([&](CNetCommandManager& m) { m.MakePassBlockEnd(team); });
-}
+void CStatePlayerTeamPassBlockAITT::End() { SendEnd(); }
+
+void CStatePlayerTeamPassBlockHumanTT::End() { SendEnd(); }
 
 void CStatePlayerTeamLaunchBallAI::Decide() {
     // No bomb or ball target of the computer yet: no throw.

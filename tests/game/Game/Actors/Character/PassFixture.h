@@ -33,6 +33,14 @@ public:
 
 class CPassFixture : public MatchWorld::CStandingFixture {
 protected:
+    // A character row with one skill (0: none).
+    static MatchWorld::SCharacterRow Row(const char* name, int32_t skill = 0) {
+        MatchWorld::SCharacterRow row;
+        row.strName = name;
+        if (skill != 0) row.skills.emplace_back(skill, 0.0f);
+        return row;
+    }
+
     // Scenario hooks of the ball's rolls.
     static constexpr int kHookPerfectLaunch = 35;
     static constexpr int kHookCatchBall = 36;
