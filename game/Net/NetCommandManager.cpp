@@ -32,6 +32,7 @@
 #include "game/Net/NetGameDescription.h"
 #include "game/Net/NetVersion.h"
 #include "game/Game/Actors/Character/StateCharacterBallChain.h"
+#include "game/Game/Actors/Character/StateCharacterPass.h"
 #include "game/Game/Actors/Character/StateCharacterChoices.h"
 #include "game/Game/Actors/Character/StateCharacterFoul.h"
 #include "game/Game/Actors/Character/StateCharacterPush.h"

@@ -800,6 +800,26 @@ public:
     void SetThrownBy(CActorCharacter* thrower) { m_pThrownBy = thrower; }
 
     // ---- pass, hand-off and dump-off (StateCharacterPass.cpp)
+    // The pass order towards a cell: checks who may pass (turn-based: the
+    // throw mode or the match's ball-given flag; hook 57, a target cell not
+    // its own, not action-locked, holding no team-mate, not bewitched, the
+    // ball's carrier, standing), then sets the pass (action kind 5, busy,
+    // target cell and receiver, facing, the ball's flight target) and pushes
+    // the pass (changes to it over the bomb's wait). False when refused
+    // (logged when the cell or the ball is missing).
+    bool OrderPass(CCell* target);
+    // Entry operations of the pass (immediate push or change).
+    bool PushStateLaunchBall();
+    bool ChangeStateLaunchBall();
+    // The real-time interceptor of a pass from this character's cell centre
+    // to the point: the opposing candidate of best score
+    // (BallInterceptionModifier + agility - one face per opposing tackle
+    // zone on its cell); null without a candidate.
+    CActorCharacter* FindBestInterceptor(float x, float y) const;
+    // The opposing characters that may intercept a pass from (fx, fy) to
+    // (tx, ty) thrown by a character of team `teamIndex`.
+    static void GetInterceptors(float fx, float fy, float tx, float ty, int teamIndex,
+                                std::vector<CActorCharacter*>& out);
 
     // ---- catch, pick-up, kick-off and touchdown (StateCharacterCatch.cpp,
     //      StateCharacterKickoff.cpp)

@@ -6,7 +6,6 @@
 namespace KR {
 
 SDK_IMPLEMENT_CLASS(KR::CStateCharacter, "CStateCharacter", &KR::CState::GetClassDesc())
-SDK_IMPLEMENT_CLASS(KR::CStateCharacterLaunchBall, "CStateCharacterLaunchBall", &KR::CStateCharacter::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterChooseAndPop, "CStateCharacterChooseAndPop", &KR::CStateCharacter::GetClassDesc())
 
 CStateCharacter::CStateCharacter() = default;

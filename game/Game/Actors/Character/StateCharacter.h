@@ -136,19 +136,8 @@ public:
 
 // The dice-throw states: StateCharacterThrowDice.h.
 
-class CStateCharacterLaunchBall : public CStateCharacter {
-    SDK_DECLARE_CLASS(CStateCharacterLaunchBall)
-public:
-    void SetInterceptor(CActorCharacter* character) { m_pInterceptor = character; SetAnswer(1); }
-    void EndPassBlock() { m_bPassBlockEnded = true; SetAnswer(2); }
-    void AnswerHailMary(uint8_t use) { SetAnswer(use); }
-    CActorCharacter* GetInterceptor() const { return m_pInterceptor; }
-    bool IsPassBlockEnded() const { return m_bPassBlockEnded; }
-
-private:
-    CActorCharacter* m_pInterceptor = nullptr;
-    bool m_bPassBlockEnded = false;
-};
+// The pass (KR::CStateCharacterLaunchBall) and the hand-off:
+// StateCharacterPass.h.
 
 // A blitzer that may not block after its blood-lust roll: its player team is
 // asked whether the blitz becomes a plain move; the answer command calls

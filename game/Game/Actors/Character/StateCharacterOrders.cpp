@@ -11,6 +11,7 @@
 #include "game/Game/Actors/Character/DiceLinks.h"
 #include "game/Game/Actors/Character/StateCharacterBallChain.h"
 #include "game/Game/Actors/Character/StateCharacterBlock.h"
+#include "game/Game/Actors/Character/StateCharacterPass.h"
 #include "game/Game/Actors/Character/StateCharacterFoul.h"
 #include "game/Game/Actors/Character/StateCharacterLying.h"
 #include "game/Game/Actors/Character/StateCharacterThrowDiceSkills.h"
@@ -49,7 +50,6 @@ SDK_IMPLEMENT_CLASS(KR::CStateCharacterActionOnTargetRT, "CStateCharacterActionO
 SDK_IMPLEMENT_CLASS(KR::CStateCharacterPendingAction, "CStateCharacterPendingAction",
                     &KR::CStateCharacter::GetClassDesc())
 #define KR_IMPLEMENT_PENDING_ACTION_STATE(Class, Base) SDK_IMPLEMENT_CLASS(KR::Class, #Class, &KR::Base::GetClassDesc())
-KR_IMPLEMENT_PENDING_ACTION_STATE(CStateCharacterHandOff, CStateCharacterPendingAction)
 #undef KR_IMPLEMENT_PENDING_ACTION_STATE
 
 // ---------------------------------------------------------------- orders

@@ -170,6 +170,5 @@ public:
         SDK_DECLARE_CLASS(Class)                     \
     };
 
-KR_DECLARE_PENDING_ACTION_STATE(CStateCharacterHandOff, CStateCharacterPendingAction)
 
 } // namespace KR

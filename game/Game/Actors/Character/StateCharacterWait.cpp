@@ -1,5 +1,6 @@
 // The waiting states of a character: the heal waits and the Igor wait.
 #include "game/Game/Actors/Character/StateCharacterWait.h"
+#include "game/Game/Actors/Character/StateCharacterPass.h"
 
 #include <algorithm>
 #include <cmath>

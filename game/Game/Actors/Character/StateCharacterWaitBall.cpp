@@ -4,6 +4,7 @@
 #include "game/Game/Actors/Ball/ActorBall.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
 #include "game/Game/Actors/Character/StateCharacterWait.h"
+#include "game/Game/Actors/Character/StateCharacterPass.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
 #include "game/Game/Actors/PlayerTeam/ActorPlayerTeam.h"
 #include "game/Game/Actors/Team/ActorTeam.h"

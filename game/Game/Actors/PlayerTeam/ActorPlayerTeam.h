@@ -255,6 +255,11 @@ public:
 
 protected:
     void Open() override;
+
+private:
+    // The choice stays until the thrower's pass takes the answer (the pass
+    // pops it), so that the answer's command finds it.
+    bool m_bChosen = false;
 };
 KR_DECLARE_CHOICE_HUMAN(CStatePlayerTeamInterceptionHumanTT, CStatePlayerTeamInterception)
 KR_DECLARE_CHOICE_AI(CStatePlayerTeamInterceptionAITT, CStatePlayerTeamInterception)
@@ -266,6 +271,14 @@ public:
     void Finish() { End(); }
     // Sends command 13 once (nothing in the base class).
     virtual void End() {}
+
+protected:
+    // Command 13 for the side's team, once; the choice stays until the
+    // thrower's pass takes the answer (the pass pops it).
+    void SendEnd();
+
+private:
+    bool m_bEndSent = false;
 };
 class CStatePlayerTeamPassBlockHumanTT : public CStatePlayerTeamPassBlock {
     SDK_DECLARE_CLASS(CStatePlayerTeamPassBlockHumanTT)

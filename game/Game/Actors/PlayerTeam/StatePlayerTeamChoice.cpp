@@ -19,6 +19,7 @@
 #include "game/Net/NetCommandManager.h"
 #include "game/Game/Actors/Character/StateCharacterBallChain.h"
 #include "game/Game/Actors/Character/StateCharacterFoul.h"
+#include "game/Game/Actors/Character/StateCharacterPass.h"
 #include "game/Game/Actors/Character/StateCharacterPush.h"
 #include "game/Game/Actors/Character/StateCharacterTraits.h"
 
@@ -330,7 +331,46 @@ void CStatePlayerTeamUseHailMaryHumanTT::AnswerDefault() {
     SendAnswer([&](CNetCommandManager& m) { m.MakeHailMary(thrower, 0); });
 }
 
+namespace {
+
+// The point the thrower's pass flies to (the ball's flight target; the
+// thrower's destination cell without one) and the thrower's cell centre.
+bool ChoicePassLine(const CActorCharacter* thrower, float& fx, float& fy, float& tx, float& ty) {
+    if (thrower == nullptr || thrower->GetCell() == nullptr) return false;
+    fx = thrower->GetCell()->GetCentre().x;
+    fy = thrower->GetCell()->GetCentre().y;
+    const CActorMatch* match = CActorMatch::GetCurrent();
+    const CActorBall* ball = match != nullptr ? match->GetBall(false) : nullptr;
+    if (ball != nullptr && ball->GetTargetPoint(tx, ty)) return true;
+    const CCell* target = thrower->GetDestinationCell();
+    if (target == nullptr) return false;
+    tx = target->GetCentre().x;
+    ty = target->GetCentre().y;
+    return true;
+}
+
+// The computer's interceptor: the best-scored candidate (the real-time
+// choice's score), else the first.
+CActorCharacter* ChoiceBestInterceptor(const CActorCharacter* thrower, const std::vector<CActorCharacter*>& candidates) {
+    float fx = 0.0f, fy = 0.0f, tx = 0.0f, ty = 0.0f;
+    CActorCharacter* best = thrower != nullptr && ChoicePassLine(thrower, fx, fy, tx, ty)
+                                ? thrower->FindBestInterceptor(tx, ty)
+                                : nullptr;
+    if (best != nullptr && std::find(candidates.begin(), candidates.end(), best) != candidates.end()) return best;
+    return candidates.empty() ? nullptr : candidates.front();
+}
+
+} // namespace
+
 void CStatePlayerTeamInterception::Open() {
+    // The candidates are the side's characters that may intercept the pass.
+    float fx = 0.0f, fy = 0.0f, tx = 0.0f, ty = 0.0f;
+    const CActorCharacter* thrower = GetThrower();
+    if (GetCandidates().empty() && ChoicePassLine(thrower, fx, fy, tx, ty)) {
+        std::vector<CActorCharacter*> found;
+        CActorCharacter::GetInterceptors(fx, fy, tx, ty, thrower->GetTeamIndex(), found);
+        SetCandidates(std::move(found));
+    }
     const std::vector<CActorCharacter*>& candidates = GetCandidates();
     if (candidates.size() > 1) return;
     // Every machine reaches the same conclusion: no command.
@@ -341,28 +381,29 @@ void CStatePlayerTeamInterception::Open() {
 
 void CStatePlayerTeamInterception::Choose(CActorCharacter* interceptor) {
     const std::vector<CActorCharacter*>& candidates = GetCandidates();
-    if (IsAnswered() || std::find(candidates.begin(), candidates.end(), interceptor) == candidates.end()) return;
-    SendAnswer([&](CNetCommandManager& m) { m.MakeInterceptor(interceptor); });
+    if (IsAnswered() || m_bChosen || std::find(candidates.begin(), candidates.end(), interceptor) == candidates.end())
+        return;
+    m_bChosen = true;
+    if (CNetCommandManager* commands = GetCommands()) commands->MakeInterceptor(interceptor);
 }
 
 void CStatePlayerTeamInterceptionAITT::Decide() {
-    // The best-scored candidate; without the computer's score, the first.
-    if (!GetCandidates().empty()) Choose(GetCandidates().front());
+    if (CActorCharacter* best = ChoiceBestInterceptor(GetThrower(), GetCandidates())) Choose(best);
 }
 
 void CStatePlayerTeamInterceptionHumanTT::AnswerDefault() {
-    if (!GetCandidates().empty()) Choose(GetCandidates().front());
+    if (CActorCharacter* best = ChoiceBestInterceptor(GetThrower(), GetCandidates())) Choose(best);
 }
 
-void CStatePlayerTeamPassBlockAITT::End() {
-    CActorTeam* team = GetTeam();
-    SendAnswer([&](CNetCommandManager& m) { m.MakePassBlockEnd(team); });
+void CStatePlayerTeamPassBlock::SendEnd() {
+    if (m_bEndSent) return;
+    m_bEndSent = true;
+    if (CNetCommandManager* commands = GetCommands()) commands->MakePassBlockEnd(GetTeam());
 }
 
-void CStatePlayerTeamPassBlockHumanTT::End() {
-    CActorTeam* team = GetTeam();
-    SendAnswer([&](CNetCommandManager& m) { m.MakePassBlockEnd(team); });
-}
+void CStatePlayerTeamPassBlockAITT::End() { SendEnd(); }
+
+void CStatePlayerTeamPassBlockHumanTT::End() { SendEnd(); }
 
 void CStatePlayerTeamLaunchBallAI::Decide() {
     // No bomb or ball target of the computer yet: no throw.

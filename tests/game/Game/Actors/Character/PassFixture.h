@@ -1,0 +1,107 @@
+#pragma once
+// The shared match world for the pass and hand-off tests: characters
+// standing idle, a ball given to one of them, a recorder of the messages the
+// game actor delivers, and the match log and floating texts to read.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Sdk/App/StateMachine/StateMsg.h"
+#include "game/Game/Actors/Ball/ActorBall.h"
+#include "game/Game/Actors/Character/StateCharacterPass.h"
+#include "game/Game/Actors/Gui/ActorGui.h"
+#include "tests/game/Game/Actors/Character/StandingFixture.h"
+
+namespace PassTest {
+
+// Keeps the class name of every message the actor tree delivers.
+class CMessageRecorder : public KR::CActor {
+public:
+    bool OnPreMessage(const Sdk::CStateMsg& msg) override {
+        m_names.push_back(msg.GetType().GetName());
+        return false;
+    }
+    size_t Count(const std::string& name) const {
+        return static_cast<size_t>(std::count(m_names.begin(), m_names.end(), name));
+    }
+    std::vector<std::string> m_names;
+};
+
+class CPassFixture : public MatchWorld::CStandingFixture {
+protected:
+    // A character row with one skill (0: none).
+    static MatchWorld::SCharacterRow Row(const char* name, int32_t skill = 0) {
+        MatchWorld::SCharacterRow row;
+        row.strName = name;
+        if (skill != 0) row.skills.emplace_back(skill, 0.0f);
+        return row;
+    }
+
+    // Scenario hooks of the ball's rolls.
+    static constexpr int kHookPerfectLaunch = 35;
+    static constexpr int kHookCatchBall = 36;
+    static constexpr int kHookDisableInterception = 50;
+    static constexpr int kHookDisableLaunchBall = 57;
+    static constexpr int kTextScatter = 1338;
+
+    void BuildPassWorld(MatchWorld::SWorldOptions options = MatchWorld::SWorldOptions()) {
+        BuildWorld(options);
+        m_pRecorder = std::make_unique<CMessageRecorder>();
+        Game().AddChild(m_pRecorder.get());
+    }
+    void TearDown() override {
+        if (m_pRecorder != nullptr) Game().RemoveChild(m_pRecorder.get());
+        MatchWorld::CStandingFixture::TearDown();
+        m_pRecorder.reset();
+    }
+
+    // The character holds the ball.
+    void GiveBall(KR::CActorCharacter* character) { Ball().GiveTo(character); }
+
+    // The thrower's pass state, when it is its current state.
+    static KR::CStateCharacterLaunchBall* PassOf(KR::CActorCharacter* character) {
+        return Sdk::DynamicCast<KR::CStateCharacterLaunchBall>(character->GetCurrentState());
+    }
+    static bool IsPassing(KR::CActorCharacter* character) {
+        for (size_t k = 0; k < 4; ++k)
+            if (Sdk::IsKindOf<KR::CStateCharacterLaunchBall>(character->GetState(k))) return true;
+        return false;
+    }
+
+    size_t CountLog(int32_t textId) const {
+        size_t count = 0;
+        for (const KR::SMatchLogEntry& entry : GuiConst().GetMatchLog())
+            if (entry.iTextId == textId) ++count;
+        return count;
+    }
+    std::vector<std::string> LogArgs(int32_t textId, const std::string& name) const {
+        std::vector<std::string> out;
+        for (const KR::SMatchLogEntry& entry : GuiConst().GetMatchLog())
+            if (entry.iTextId == textId) out.push_back(entry.GetArg(name));
+        return out;
+    }
+    size_t CountFloating(int32_t textId) const {
+        size_t count = 0;
+        for (const auto& text : GuiConst().GetFloatingTexts())
+            if (text.iTextId == textId) ++count;
+        return count;
+    }
+    size_t CountTurnovers(int team, int32_t reason) {
+        size_t count = 0;
+        for (const auto& turnover : Team(team).GetTurnovers())
+            if (turnover.iReason == reason) ++count;
+        return count;
+    }
+
+    CMessageRecorder& Messages() { return *m_pRecorder; }
+
+private:
+    const KR::CActorGui& GuiConst() const { return const_cast<CPassFixture*>(this)->Gui(); }
+    std::unique_ptr<CMessageRecorder> m_pRecorder;
+};
+
+} // namespace PassTest
