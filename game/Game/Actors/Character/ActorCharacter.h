@@ -884,8 +884,6 @@ public:
     // The character that threw this one (null: none).
     CActorCharacter* GetThrower() const { return m_pThrower; }
     void SetThrower(CActorCharacter* thrower) { m_pThrower = thrower; }
-    // The character is a thrown team-mate in flight or landing.
-    bool IsThrownInFlight() const;
 
 
     // ========================================================================

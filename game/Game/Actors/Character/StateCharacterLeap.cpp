@@ -4,6 +4,8 @@
 #include "Sdk/App/StateMachine/StateMachine.h"
 #include "game/Game/Actors/Ball/ActorBall.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
+#include "game/Game/Actors/Character/AnimationKeyTimes.h"
+#include "game/Game/Actors/Character/CatchLinks.h"
 #include "game/Game/Actors/Character/DiceLinks.h"
 #include "game/Game/Actors/Character/StateCharacterChoices.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
@@ -263,11 +265,11 @@ void CStateCharacterDive::Enter(Sdk::CState* previous) {
     CActorCharacter* character = GetCharacter();
     if (character == nullptr) return;
     if (m_CatchRoll.TakeResult(previous))
-        m_iCatchResult = SBallGameLinks::CatchTest(character->GetRulesSubject(), m_CatchRoll.m_fValue);
+        m_iCatchResult = CCatchLinks::CatchTest(character->GetRulesSubject(), m_CatchRoll.m_fValue);
     if (m_CatchRoll.IsToRoll()) {
         m_CatchRoll.MarkAsked();
         character->SetRulesSubject(character);
-        if (SBallGameLinks::PushCatchRoll(character)) return;
+        if (CCatchLinks::PushCatchRoll(character)) return;
         // No catch roll to push: the dive fails.
         m_CatchRoll.Reset();
         m_iCatchResult = 1;
@@ -283,46 +285,42 @@ void CStateCharacterDive::Enter(Sdk::CState* previous) {
 
 namespace KR {
 
-int32_t SBallGameLinks::CatchTest(CActorCharacter* character, float value) {
-    if (character == nullptr || value < 0.0f) return 1;
-    // The agility test of the catch until its own computations exist.
-    const float target = 100.0f - character->GetCharacteristics().GetTotalAG() + CStateCharacterThrowDice::GetFaceUnit();
-    if (value <= CStateCharacterThrowDice::GetFaceUnit()) return 1;
-    if (value >= 100.0f) return 0;
-    return value >= target ? 0 : 1;
-}
-
 int32_t SBallGameLinks::ThrowTeamMateTest(CActorCharacter* thrower, float value) {
     // The agility test of the throw until its own evaluation exists.
-    return CatchTest(thrower, value);
+    if (thrower == nullptr || value < 0.0f) return 1;
+    const float unit = CStateCharacterThrowDice::GetFaceUnit();
+    if (value <= unit) return 1;
+    if (value >= 100.0f) return 0;
+    return value >= 100.0f - thrower->GetCharacteristics().GetTotalAG() + unit ? 0 : 1;
 }
 
-bool SBallGameLinks::PushCatchRoll(CActorCharacter* /*character*/) { return false; }
-
 void SBallGameLinks::TakeDivedBall(CActorCharacter* character) {
-    CActorMatch* match = CActorMatch::GetCurrent();
-    CActorBall* ball = match != nullptr ? match->GetBall(false) : nullptr;
+    CActorBall* ball = CCatchLinks::GetBall();
     if (character == nullptr || ball == nullptr) return;
-    ball->GiveTo(character);
+    ball->SetCarrier(character);
+    int32_t catchKey = 0;
+    GetAnimationKeyTimes(FindCharacterAnimation("Catch"), &catchKey, nullptr);
+    CCatchLinks::SetFlightArrival(*ball, catchKey, character);
     character->PlayOneShotAnimation("Catch", -1, 0);
     character->LookAtCell(ball->GetCell());
     character->ComputeWantedFacing();
     character->SetOrientation(character->GetTargetOrientation());
 }
 
-void SBallGameLinks::Bounce(CActorCharacter* character) { CDiceLinks::LooseBallOf(character); }
+void SBallGameLinks::Bounce(CActorCharacter* character) {
+    CActorBall* ball = CCatchLinks::GetBall();
+    if (ball != nullptr && character != nullptr && ball->GetCarrier() == character) CCatchLinks::BounceBall(*ball);
+}
 
 void SBallGameLinks::LayBallWith(CActorCharacter* character, CCell* cell) {
-    CActorMatch* match = CActorMatch::GetCurrent();
-    CActorBall* ball = match != nullptr ? match->GetBall(false) : nullptr;
+    CActorBall* ball = CCatchLinks::GetBall();
     if (ball == nullptr || ball->GetCarrier() != character) return;
     ball->SetThrower(character);
     ball->SetCell(cell);
 }
 
 int32_t SBallGameLinks::GetHold(int number) {
-    CActorMatch* match = CActorMatch::GetCurrent();
-    CActorBall* ball = match != nullptr ? match->GetBall(false) : nullptr;
+    CActorBall* ball = CCatchLinks::GetBall();
     return ball != nullptr ? ball->GetHoldCount(number) : 0;
 }
 

@@ -27,14 +27,10 @@ class CActorCharacter;
 class CCell;
 
 // What the leap, the dive and the team-mate throw ask of the ball and of
-// the ball rolls, in one place.
+// the rolls beyond the catch's links (CCatchLinks), in one place.
 struct SBallGameLinks {
-    // The character's catch test of a raw die (0 success, 1 failure).
-    static int32_t CatchTest(CActorCharacter* character, float value);
     // The thrower's evaluation of a throw roll's raw die (0 good, 1 fumble).
     static int32_t ThrowTeamMateTest(CActorCharacter* thrower, float value);
-    // Pushes the catch roll on the character; false when none can be pushed.
-    static bool PushCatchRoll(CActorCharacter* character);
     // A successful dive: the character becomes the ball's carrier, the
     // ball's flight ends in its hands after the "Catch" key time, and the
     // character plays "Catch" and turns to the ball's cell.

@@ -127,11 +127,6 @@ void CActorCharacter::SetFlightTargetPoint(float x, float y) {
     m_bHasFlightTarget = true;
 }
 
-bool CActorCharacter::IsThrownInFlight() const {
-    return Sdk::IsKindOf<CStateCharacterThrowed>(GetCurrentState()) ||
-           Sdk::IsKindOf<CStateCharacterLand>(GetCurrentState());
-}
-
 void CActorCharacter::OrderThrowTeamMate(CCell* target) {
     CActorCharacter* mate = GetHeldCharacter();
     if (mate == nullptr) return;

@@ -107,6 +107,18 @@ TEST_F(ThrowTeamMateTest, AHungryThrowerEatsItsTeamMate) {
     // Hungry (a 1 is below the skill's value), then eaten.
     ASSERT_TRUE(NextFaces({1, 1}));
     ASSERT_TRUE(OrderThrow(7, 15));
+    // The meal: the team-mate is hidden at the first key time of "BigGuyEat"
+    // (333 ms), and the pick-up ends then.
+    const KR::CStateCharacterPickCharacter* pick = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        pick = Sdk::DynamicCast<KR::CStateCharacterPickCharacter>(m_pBig->GetCurrentState());
+        return pick != nullptr && pick->IsResolved();
+    }, 50));
+    EXPECT_EQ(pick->GetHideInMs(), 333);
+    EXPECT_EQ(pick->GetRemainingMs(), 333);
+    EXPECT_EQ(pick->GetEatResult(), 0);
+    RunFrames(3);
+    EXPECT_TRUE(Sdk::IsKindOf<KR::CStateCharacterPickCharacter>(m_pBig->GetCurrentState())) << "333 ms not over yet";
     ASSERT_TRUE(RunUntil([&] { return m_pSmall->GetStatus()->GetStatus() == KR::STATUS_DEAD && IsIdle(m_pBig); }, 100));
     EXPECT_EQ(m_pSmall->GetZone(), KR::CActorCharacter::ZONE_CASUALTY);
     EXPECT_EQ(m_pSmall->GetCell(), nullptr);
