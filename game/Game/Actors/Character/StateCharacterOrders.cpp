@@ -297,6 +297,8 @@ void CActorCharacter::ActOnCell(CCell* cell, uint8_t noTarget, uint8_t giveBall)
         OrderThrowTeamMate(cell);
     } else if (ball == nullptr) {
         SDK_LOG(GetLog()).WriteLine(std::string("Order at cell: no ball in play, order refused"));
+    } else {
+        OrderPass(cell);
     }
 }
 
