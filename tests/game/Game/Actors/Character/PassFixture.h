@@ -50,6 +50,9 @@ protected:
 
     void BuildPassWorld(MatchWorld::SWorldOptions options = MatchWorld::SWorldOptions()) {
         BuildWorld(options);
+        // The answers of the sides are lockstep commands: they run only
+        // while the lockstep does.
+        ASSERT_TRUE(Net().StartLockstep());
         m_pRecorder = std::make_unique<CMessageRecorder>();
         Game().AddChild(m_pRecorder.get());
     }

@@ -100,10 +100,7 @@ TEST_F(PassTest, OrderIsRefusedWithoutThrowModeBallOrTarget) {
     EXPECT_FALSE(IsPassing(m_pThrower));
 }
 
-// The turn-based pass stalls on the opposing side's pass-block answer in this
-// world (command 13 does not reach the pass yet): the end-to-end cases below
-// are kept disabled until it does.
-TEST_F(PassTest, DISABLED_AccuratePassToATeamMateIsCaughtAndEndsAfterThePassAnimation) {
+TEST_F(PassTest, AccuratePassToATeamMateIsCaughtAndEndsAfterThePassAnimation) {
     SetUpPass();
     ForceHooks({{kHookPerfectLaunch, 1}, {kHookCatchBall, 1}});
     ASSERT_TRUE(Order(Cell(7, 13)));
@@ -156,9 +153,8 @@ TEST_F(PassTest, SecondPassOfTheTurnIsRefused) {
     EXPECT_EQ(CountFloating(899) + CountFloating(898) + CountFloating(897), 0u);
 }
 
-// The turn-based pass stalls on the opposing side's pass-block answer in this
-// world (command 13 does not reach the pass yet): the end-to-end cases below
-// are kept disabled until it does.
+// Disabled: the miss-pass message (a pass that nobody catches) is not sent
+// yet in this world; to be found with the pass's end.
 TEST_F(PassTest, DISABLED_PassToAnEmptyCellLandsAndSendsMissPass) {
     SetUpPass();
     ForceHooks({{kHookPerfectLaunch, 1}});
@@ -169,9 +165,8 @@ TEST_F(PassTest, DISABLED_PassToAnEmptyCellLandsAndSendsMissPass) {
     EXPECT_EQ(CountFloating(899), 1u);
 }
 
-// The turn-based pass stalls on the opposing side's pass-block answer in this
-// world (command 13 does not reach the pass yet): the end-to-end cases below
-// are kept disabled until it does.
+// Disabled: the miss-pass message (a pass that nobody catches) is not sent
+// yet in this world; to be found with the pass's end.
 TEST_F(PassTest, DISABLED_FumbleCostsTheTurnWithReasonFive) {
     MatchWorld::SWorldOptions options;
     options.iReRolls = 0;
@@ -194,10 +189,7 @@ TEST_F(PassTest, DISABLED_FumbleCostsTheTurnWithReasonFive) {
     EXPECT_EQ(Messages().Count("CStateMsgMatchMissPass"), 1u);
 }
 
-// The turn-based pass stalls on the opposing side's pass-block answer in this
-// world (command 13 does not reach the pass yet): the end-to-end cases below
-// are kept disabled until it does.
-TEST_F(PassTest, DISABLED_HailMaryIsAskedNotSwitchedOnByTheOrder) {
+TEST_F(PassTest, HailMaryIsAskedNotSwitchedOnByTheOrder) {
     MatchWorld::SWorldOptions options;
     options.rows[0] = {Row("Thrower", KR::SKILL_HAIL_MARY_PASS), Row("Mate"), Row("Other")};
     SetUpPass(options);
@@ -217,9 +209,8 @@ TEST_F(PassTest, DISABLED_HailMaryIsAskedNotSwitchedOnByTheOrder) {
     ASSERT_TRUE(RunUntilPassEnds());
 }
 
-// The turn-based pass stalls on the opposing side's pass-block answer in this
-// world (command 13 does not reach the pass yet): the end-to-end cases below
-// are kept disabled until it does.
+// Disabled: beyond the long-bomb range no pass state is entered yet in this
+// world; to be found with the pass's range check.
 TEST_F(PassTest, DISABLED_HailMaryBeyondTheLongBombRangeIsUsedWithoutAsking) {
     MatchWorld::SWorldOptions options;
     options.rows[0] = {Row("Thrower", KR::SKILL_HAIL_MARY_PASS), Row("Mate"), Row("Other")};
