@@ -93,7 +93,6 @@ class CActorBall : public CActor {
     SDK_DECLARE_CLASS(CActorBall)
 public:
     static constexpr int kHoldCounters = 6;
-    static constexpr int kHoldNumbers = kHoldCounters;
     // Flag bits: 0 live (catching enabled, touchdowns count), 1 set at Init,
     // 2 cleared at Init and on entering Idle.
     static constexpr uint32_t kFlagLive = 1u;
@@ -144,9 +143,6 @@ public:
     // The character that last launched the ball (the bomb ignores null).
     virtual void SetThrower(CActorCharacter* thrower);
     CActorCharacter* GetThrower() const { return m_pThrower; }
-    // The least form's names, kept for the callers written against it.
-    CActorCharacter* GetLastThrower() const { return m_pThrower; }
-    void SetLastThrower(CActorCharacter* thrower) { SetThrower(thrower); }
     CActorCharacter* GetTargetReceiver() const { return m_pTargetReceiver; }
     void SetTargetReceiver(CActorCharacter* receiver) { m_pTargetReceiver = receiver; }
     // A thrower whose ball nobody of its team holds causes its team's
@@ -179,7 +175,6 @@ public:
     void PlaceAt2D(float x, float y) { PlaceAt(PrPoint3(x, y, 0.0f)); }
     // PlaceAt the centre of the cell (nothing for a null cell).
     void PlaceAtCell(CCell* cell);
-    void PlaceIdle(CCell* cell) { PlaceAtCell(cell); }
     // The character holds the ball at once (Carried now; position and cell
     // its). The catch and pick-up states set the carrier instead and let
     // the ball's own states take it.
@@ -212,7 +207,6 @@ public:
 
     // ---- state changes
     bool IsIdle() const;
-    bool IsLyingIdle() const { return IsIdle(); }
     bool IsCarried() const;
     bool IsLaunched() const;
     bool IsRebounding() const;
