@@ -328,8 +328,9 @@ int32_t CActorCharacter::ChooseActionKind(const CActorCharacter* target) const {
     if (targetStatus == STATUS_OK && !mate) return ACTION_BLOCK;
     if (target->GetHeldCharacter() != nullptr || target->GetStatus()->m_bThrowMode) return ACTION_NONE;
     if ((targetStatus == STATUS_KNOCKED_DOWN || targetStatus == STATUS_STUNNED) && !mate) return ACTION_FOUL;
-    if (targetStatus == STATUS_OK && mate && m_bCarrying) return ACTION_PASS;
-    if (!mate || !CanUse(this, SKILL_THROW_TEAM_MATE) || !CanUse(target, SKILL_RIGHT_STUFF) || m_bCarrying)
+    const bool carriesBall = CActorBall::IsCarrier(this);
+    if (targetStatus == STATUS_OK && mate && carriesBall) return ACTION_PASS;
+    if (!mate || !CanUse(this, SKILL_THROW_TEAM_MATE) || !CanUse(target, SKILL_RIGHT_STUFF) || carriesBall)
         return mate ? ACTION_GO_NEXT_TO_MATE : ACTION_NONE;
     if (GetRulesVersion() > Sdk::CVersion(1, 0, 1, 8) && !IsRealTimeMatch() && m_pTeam != nullptr &&
         m_pTeam->GetLeaderCharacter() == this)
@@ -377,15 +378,17 @@ bool CActorCharacter::TryDisengage() {
 }
 
 // ---- rule tests
+// "Carries the ball" asks the ball for its carrier: the character's carry
+// mark only picks its standing animation.
 
 bool CActorCharacter::CanPassWhileBusy() const {
-    return GetStatus()->m_bBusy && m_bCarrying && (GetActionFlags() & ACTION_PASSED) == 0;
+    return GetStatus()->m_bBusy && CActorBall::IsCarrier(this) && (GetActionFlags() & ACTION_PASSED) == 0;
 }
 
 static bool CanGiveBallTo(const CActorCharacter* self, const CActorCharacter* target, uint32_t flag) {
     if ((self->GetActionFlags() & flag) != 0 || target == nullptr || target->GetCell() == nullptr ||
         target->GetStatus()->GetStatus() != STATUS_OK || !IsSameTeam(self, target) ||
-        self->GetStatus()->m_bBewitched || !self->m_bCarrying)
+        self->GetStatus()->m_bBewitched || !CActorBall::IsCarrier(self))
         return false;
     if (CActorCharacter::IsRealTimeMatch()) return true;
     const std::vector<CCell*>& path = self->GetPlannedPath();
@@ -402,7 +405,7 @@ bool CActorCharacter::CanHandOffTo(const CActorCharacter* target) const {
 bool CActorCharacter::CanThrowTeamMate(const CActorCharacter* target) const {
     if ((GetActionFlags() & ACTION_PASSED) != 0 || !IsOnPitchCell(target) || target->GetStatus()->m_bBusy ||
         !IsSameTeam(this, target) || !CanUse(target, SKILL_RIGHT_STUFF) || !IsCurrentlyIdle(target) ||
-        !CanUse(this, SKILL_THROW_TEAM_MATE) || m_bCarrying)
+        !CanUse(this, SKILL_THROW_TEAM_MATE) || CActorBall::IsCarrier(this))
         return false;
     if (GetRulesVersion() > Sdk::CVersion(1, 0, 1, 8) && !IsRealTimeMatch() && m_pTeam != nullptr &&
         m_pTeam->GetLeaderCharacter() == this)

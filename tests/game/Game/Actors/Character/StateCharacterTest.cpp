@@ -148,7 +148,7 @@ TEST_F(StateCharacterTest, ActionKindsFollowTheTarget) {
     opponent->GetStatus()->SetStatus(KR::STATUS_KNOCKED_DOWN);
     EXPECT_EQ(a->ChooseActionKind(opponent), KR::ACTION_FOUL);
     EXPECT_EQ(a->ChooseActionKind(mate), KR::ACTION_GO_NEXT_TO_MATE);
-    a->m_bCarrying = true;
+    m_match.m_pBall->GiveTo(a); // a carries the ball
     EXPECT_EQ(a->ChooseActionKind(mate), KR::ACTION_PASS);
     mate->GetStatus()->m_bThrowMode = true;
     EXPECT_EQ(a->ChooseActionKind(mate), KR::ACTION_NONE);
