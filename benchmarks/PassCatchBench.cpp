@@ -1,7 +1,8 @@
 // A pass and its catch against the dodge chain of DodgeChainBench.cpp
 // measured in the same run: a computer-played thrower of a turn-based match
 // passes to a team-mate five cells away, from the order to the landing in
-// the receiver's hands: the pass block offered to the opposing side and
+// the receiver's hands (the ball carried by the receiver; the thrower's
+// animation may still run): the pass block offered to the opposing side and
 // ended by it, the pass roll (forced accurate by scenario hook
 // "ForcingPerfectLaunch") and the receiver's catch roll (forced by
 // "ForcingCatchBall"), interception switched off (hook 50), the throw
@@ -20,7 +21,6 @@
 
 #include "benchmarks/DodgeChainBench.h"
 #include "game/Game/Actors/Ball/ActorBall.h"
-#include "game/Game/Actors/Character/StateCharacterPass.h"
 #include "game/Game/Match/CharacterStatus.h"
 #include "tests/support/MatchWorldBuilder.h"
 
@@ -64,17 +64,16 @@ bool RunPassAndCatch(DodgeChainBench::SActionRun& run, std::string& error) {
     int frames = 0;
     auto landed = [&] {
         ++frames;
-        return ball.GetCarrier() == receiver && !ball.IsLaunched() &&
-               !DodgeChainBench::HoldsState<KR::CStateCharacterLaunchBall>(thrower);
+        return ball.GetCarrier() == receiver && ball.IsCarried();
     };
     const bool ended = world.RunUntil(landed, 400, kPassBenchFrameMs);
     run.dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.iFrames = frames - 1;
 
-    const bool caught = receiver->GetStatistic(KR::CActorCharacter::STAT_INFLICTED_CATCHES) == 1 &&
-                        thrower->GetStatistic(KR::CActorCharacter::STAT_INFLICTED_PASSES) == 1 &&
-                        world.Team(0).GetTurnovers().empty();
-    if (!ended || !caught) {
+    const bool credited = receiver->GetStatistic(KR::CActorCharacter::STAT_INFLICTED_CATCHES) == 1 &&
+                          thrower->GetStatistic(KR::CActorCharacter::STAT_INFLICTED_PASSES) == 1 &&
+                          world.Team(0).GetTurnovers().empty();
+    if (!ended || !credited) {
         error = std::string("the pass ") + (!ended ? "did not land within the bound" : "ended with another outcome");
         return false;
     }
