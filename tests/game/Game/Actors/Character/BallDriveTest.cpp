@@ -245,6 +245,7 @@ protected:
         RunFrames(5);
         EXPECT_EQ(finisher->GetStatistic(CActorCharacter::STAT_INFLICTED_TOUCHDOWNS), 1);
         EXPECT_TRUE(Team(0).GetTurnovers().empty()) << "no step of the drive cost the turn";
+        for (int hold = 0; hold < 6; ++hold) EXPECT_EQ(Ball().GetHoldCount(hold), 0) << "hold counter " << hold;
 
         run.log = MatchLogDigest();
         run.draws = DrawCount();
@@ -291,6 +292,7 @@ TEST_F(BallDriveTest, ARecordedDrivePlaysBackToTheSameLogAndDraws) {
                            KR::NetCmdActionOnTarget})
         EXPECT_GE(types.count(type), 1u) << "command " << type;
     EXPECT_EQ(types.count(KR::NetCmdMoveTo), 2u) << "the pick-up walk and the walk to the end zone";
+    EXPECT_EQ(types.count(KR::NetCmdPassBlockEnd), 1u) << "the computer side ends its pass block";
 
     SDriveRun played;
     PlayDrive(EMode::Playback, played);
