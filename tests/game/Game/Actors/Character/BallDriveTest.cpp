@@ -163,8 +163,9 @@ protected:
                Ball().GetCell() != nullptr && Ball().IsFlightLanded();
     }
 
-    // The drive, the same script in both modes; the commands are made only
-    // while recording (the makers refuse quietly during a playback). Every
+    // The drive, the same script in both modes; the coach's commands are made
+    // only while recording, and during the playback the makers refuse
+    // quietly, so the computer side's answers come from the file too. Every
     // step is checked in both runs, so a playback that lost a command fails
     // at that step.
     void PlayDrive(EMode mode, SDriveRun& run) {
