@@ -150,6 +150,8 @@ TEST_F(MatchHotkeysTest, DisplayModesCycleAndTheGuiCanHoldEveryCommand) {
             EXPECT_EQ((hotkeys.*c.mode)(), expected) << c.command;
         }
     }
+    EXPECT_FALSE(Match().GetPitchGrid().IsGridVisible()) << "grid mode 0 hides the grid";
+    hotkeys.RunCommand("ToggleGrid");
     EXPECT_TRUE(Match().GetPitchGrid().IsGridVisible()) << "grid mode 1 shows the grid";
     Match().HandleMessage(KR::CStateMsgGuiHideGrid(), false);
     EXPECT_EQ(hotkeys.GetGridMode(), 2);
