@@ -119,3 +119,22 @@ TEST(MatchSharedAnimations, AMissingNodeLeavesTheGroupsEmptyAndMissingArgumentsC
 }
 
 } // namespace
+
+namespace {
+
+TEST(MatchNameColours, AMissingColourKeepsItsDefaultAndReleaseRestoresThemAll) {
+    auto node = Sdk::CDataTree::ParseText(
+        "<Match><PublicPointsPool><TT/></PublicPointsPool>"
+        "<Gui><PlayerNamesTextColor><Away>(0,1,0)</Away></PlayerNamesTextColor></Gui></Match>");
+    CActorMatch match; // in no actor store: no fast-forward actor, the Init goes on
+    ASSERT_TRUE(match.InitServices(*node));
+    using Colour = std::array<float, 3>;
+    EXPECT_EQ(match.GetNameColour(CActorMatch::NAME_COLOUR_HOME), (Colour{0.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(match.GetNameColour(CActorMatch::NAME_COLOUR_AWAY), (Colour{0.0f, 1.0f, 0.0f}));
+    EXPECT_EQ(match.GetNameColour(CActorMatch::NAME_COLOUR_OTHER), (Colour{1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(match.FindFastForwardActor(), nullptr);
+    match.ReleaseServices();
+    EXPECT_EQ(match.GetNameColour(CActorMatch::NAME_COLOUR_AWAY), (Colour{1.0f, 0.0f, 0.0f}));
+}
+
+} // namespace
