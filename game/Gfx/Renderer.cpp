@@ -462,6 +462,7 @@ bool CRenderer::Update(const uint32_t* frameMs) {
     m_fRealClock += static_cast<float>(real) * 0.001f;
     // 18.
     if (m_pSceneHead == nullptr || m_pSceneHead->m_pRenderer == nullptr) return true;
+    if (!m_bRenderEnabled) return true;
     return RenderViews(m_pSceneHead);
 }
 

@@ -275,6 +275,9 @@ public:
     // front of the camera); tuning may be null (the engine bounds are used).
     CActor* PickActor(const PickTuning* tuning, const PrPoint3& origin, const PrPoint3& direction);
     static const PickTuning* GetDefaultPickTuning();
+    // The match's picking sizes (character and ball minimum and maximum);
+    // they stay until set again.
+    static void SetDefaultPickTuning(const PickTuning& tuning);
     static float GetPickRadius(const PickTuning& tuning, const CActorCharacter& character);
     float GetBallPickRadius(const PickTuning& tuning, const CActorBall& ball) const;
     bool IsCharacterInPlace(const CActorCharacter* character) const;
@@ -312,6 +315,10 @@ public:
     // The game variable "AnimUpdate" as read at construction; off: no character animates.
     void SetAnimUpdate(bool on) { m_bAnimUpdate = on; }
     Gfx::Win32::SceneEntry* GetMainScene() { return m_pMainScene; }
+    // The render switch: while off, the frame updates everything but draws
+    // no scene (the match's fast-forward runs the game unseen).
+    void SetRenderEnabled(bool on) { m_bRenderEnabled = on; }
+    bool IsRenderEnabled() const { return m_bRenderEnabled; }
 
     // Cursors: the names in the "Cursors" folder that are cursors (not
     // animation frames "<name>_dddd"), each with ".tga".
@@ -427,6 +434,7 @@ private:
     bool m_bFog = true;
     bool m_bInitialized = false;
     bool m_bInUpdate = false;
+    bool m_bRenderEnabled = true;
     uint64_t m_uFrameCount = 0;
 };
 

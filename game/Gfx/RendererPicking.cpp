@@ -18,7 +18,9 @@ namespace KR {
 
 namespace {
 
-const PickTuning s_kDefaultPickTuning{};
+// The picking sizes the match reads from its configuration (the defaults
+// until then).
+PickTuning s_kDefaultPickTuning{};
 
 // Squared distance of a point to the line through origin along direction,
 // and whether the point lies in front of the origin.
@@ -49,6 +51,8 @@ const CRenderer::ActorScene* CRenderer::GetActorScene(const CActor* actor) const
 }
 
 const PickTuning* CRenderer::GetDefaultPickTuning() { return &s_kDefaultPickTuning; }
+
+void CRenderer::SetDefaultPickTuning(const PickTuning& tuning) { s_kDefaultPickTuning = tuning; }
 
 float CRenderer::GetPickRadius(const PickTuning& tuning, const CActorCharacter& character) {
     const float t = std::clamp(character.GetCurrentSpeed(), 0.0f, 5.0f) / 5.0f;

@@ -1,5 +1,7 @@
 #include "game/Gui/GuiManager.h"
 
+#include <string>
+
 #include "Sdk/Common/Log.h"
 
 namespace KR {
@@ -25,8 +27,21 @@ void CGuiManager::Release() {
     m_pInputManager = nullptr;
     m_pPointerDevice = nullptr;
     m_pLog = nullptr;
+    m_bBlackLayout = false;
 }
 
 bool CGuiManager::Update(const uint32_t* /*frameMs*/) { return true; }
+
+bool CGuiManager::LoadBlackLayout() {
+    if (!m_bBlackLayout) SDK_LOG(m_pLog).WriteLine(std::string("GUI : load layout ") + kBlackLayout);
+    m_bBlackLayout = true;
+    return true;
+}
+
+bool CGuiManager::UnloadBlackLayout() {
+    if (m_bBlackLayout) SDK_LOG(m_pLog).WriteLine(std::string("GUI : unload layout ") + kBlackLayout);
+    m_bBlackLayout = false;
+    return true;
+}
 
 } // namespace KR

@@ -50,11 +50,23 @@ public:
     Sdk::CInputDevice* GetPointerDevice() const { return m_pPointerDevice; }
     bool IsSystemStarted() const { return m_bStarted; }
 
+    // The full-screen black layout ("Gui/Layouts/Black.layout") that hides
+    // the picture while the game runs unseen. Without a GUI system only the
+    // loaded flag is kept; loading twice or unloading when not loaded does
+    // nothing. True.
+    static constexpr const char* kBlackLayout = "Gui/Layouts/Black.layout";
+    bool LoadBlackLayout();
+    bool UnloadBlackLayout();
+    bool IsBlackLayoutLoaded() const { return m_bBlackLayout; }
+    // A screen transition (fade) is running: never without a GUI system.
+    bool IsTransitionRunning() const { return false; }
+
 private:
     bool m_bStarted = false;
     Sdk::CInputManager* m_pInputManager = nullptr;
     Sdk::CInputDevice* m_pPointerDevice = nullptr;
     Sdk::CLog* m_pLog = nullptr;
+    bool m_bBlackLayout = false;
 };
 
 } // namespace KR

@@ -85,7 +85,25 @@ public:
     void ShowFloatingText(int32_t style, const CActorCharacter* character, int32_t textId);
     const std::vector<SFloatingText>& GetFloatingTexts() const { return m_floatingTexts; }
 
+    // ---- message boxes the match waits on (shown or hidden; the full GUI
+    // actor draws them, this form keeps whether each one is shown)
+    enum EMessageBox : int { MSGBOX_DICE = 0, MSGBOX_MATCH_YES_NO, MSGBOX_OK, MSGBOX_COUNT };
+    bool IsMessageBoxShown(int box) const { return box >= 0 && box < MSGBOX_COUNT && m_abMessageBoxShown[box]; }
+    void SetMessageBoxShown(int box, bool shown) {
+        if (box >= 0 && box < MSGBOX_COUNT) m_abMessageBoxShown[box] = shown;
+    }
+
+    // ---- match input: the lock that blocks the match's hotkeys, and the
+    // in-game chat line ("InGameLog/InGame_EditableLine") being typed in
+    bool IsMatchInputBlocked() const { return m_bMatchInputBlocked; }
+    void SetMatchInputBlocked(bool blocked) { m_bMatchInputBlocked = blocked; }
+    bool IsChatLineEditing() const { return m_bChatLineEditing; }
+    void SetChatLineEditing(bool editing) { m_bChatLineEditing = editing; }
+
 private:
+    bool m_abMessageBoxShown[MSGBOX_COUNT] = {};
+    bool m_bMatchInputBlocked = false;
+    bool m_bChatLineEditing = false;
     std::vector<SMatchLogEntry> m_matchLog;
     std::vector<SFloatingText> m_floatingTexts;
     std::set<int32_t> m_missingTexts;
@@ -110,6 +128,12 @@ public:
     // While true the tutorial tasks leave the pad focus where it is.
     virtual bool IsNavigationHeld() const { return false; }
     virtual bool IsPlacementPanelOpen() const { return false; }
+    // The pause menu over the match screen.
+    virtual bool IsPauseMenuShown() const { return m_bPauseMenuShown; }
+    virtual void ShowPauseMenu(bool show) { m_bPauseMenuShown = show; }
+
+private:
+    bool m_bPauseMenuShown = false;
 };
 
 namespace Win32 {

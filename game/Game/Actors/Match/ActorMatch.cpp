@@ -3,6 +3,7 @@
 #include "game/Game/Actors/Ball/ActorBall.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Gui/StateMsgGui.h"
+#include "game/Game/Actors/Match/MatchHotkeys.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
 
 namespace KR {
@@ -31,7 +32,10 @@ int32_t CActorMatch::GetActiveTeamIndex() const {
 }
 
 bool CActorMatch::OnPreMessage(const Sdk::CStateMsg& msg) {
-    if (Sdk::IsKindOf<CStateMsgGuiHideGrid>(&msg)) m_pitchGrid.SetGridVisible(false);
+    if (Sdk::IsKindOf<CStateMsgGuiHideGrid>(&msg)) {
+        m_pitchGrid.SetGridVisible(false);
+        if (m_pHotkeys) m_pHotkeys->SetGridMode(CMatchHotkeys::kGridHidden);
+    }
     return CActor::OnPreMessage(msg);
 }
 

@@ -9,8 +9,10 @@
 // kept). The flow of a match (its states) belongs to the full match actor;
 // the states here only answer the command layer and the scenarios.
 
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +33,9 @@ namespace KR {
 
 class CActorBall;
 class CActorCharacter;
+class CActorMatchTTFastForward;
+class CMatchHotkeys;
+class CMatchNameLabel;
 class CRandomMersenneTwister;
 class CActorReferee;
 class CActorTeam;
@@ -295,7 +300,120 @@ public:
     CActorCharacter* GetInstantReplaySubject() const { return m_pReplaySubject; }
     void ClearInstantReplay() { m_iReplayKind = -1; m_pReplaySubject = nullptr; m_pReplayInflictor = nullptr; }
 
+    // ======================================================================
+    // Match services (ActorMatchServices.cpp, MatchPresentation.cpp): the
+    // picking sizes, the public points pool, the hotkeys with the "Match"
+    // input context, the name labels, the shared animation groups and the
+    // fast-forward of the computer's turns.
+    // ======================================================================
+    // The services' part of the match actor's Init, in its order: the
+    // picking sizes ("Picking/TT|RT"), the public points pool
+    // ("PublicPointsPool", the flow's child: required), the hotkeys and the
+    // "Match" context, the shared animation groups
+    // ("Characters/SharedAnimations"); then, in the turn-based match, the
+    // fast-forward actor as the only child. False (logged) only when the
+    // public points pool cannot be loaded.
+    bool InitServices(const Sdk::CDataTree& matchNode);
+    // The services' part of Release: labels hidden and the names mode 0,
+    // hotkeys freed and the "Match" context released, shared animation data
+    // emptied, name colours back to their defaults, the fast-forward actor
+    // destroyed. Safe to call more than once and before InitServices.
+    void ReleaseServices();
+    bool AreServicesInitialised() const { return m_bServicesInitialised; }
+    // The per-frame part of Update: the pitch grid follows the grid mode and
+    // the name labels follow their characters.
+    void UpdateServices();
+    // Base update, then the services.
+    bool Update(int32_t dt) override;
+    // The services are released with the actor.
+    bool Release() override;
+
+    // ---- picking
+    // "Character" and "Ball" children of the node: "Min" (1.5 when missing)
+    // and "Max" (3.0) become the renderer's picking minimum and maximum; a
+    // missing child leaves its pair as it was; a null node changes nothing.
+    static void ReadPickingConfig(const Sdk::CDataTree* node);
+    // The script function "PickingInit"(key, value): sets the value at the
+    // key below "Actors/Game/Match/Picking/TT|RT" of the start-up
+    // configuration and reads the picking sizes again. False (nothing done)
+    // without a match actor or without that node.
+    static bool ScriptPickingInit(const std::string& key, const std::string& value);
+
+    // ---- shared animation groups
+    // Step of Init: the "Group" children of "Characters/SharedAnimations"
+    // (each: "Anim", the group's name, and "Characters", a tree whose leaf
+    // paths join the group). A missing node leaves both empty. False only
+    // when the node is missing.
+    bool BuildSharedAnimationGroups(const Sdk::CDataTree& matchNode);
+    // Adds the node's name to the path; a leaf maps its path to the group
+    // (a later group overwrites); recurses into the children; removes the
+    // name again. Nothing when an argument is missing.
+    static void AddSharedAnimationGroup(const Sdk::CDataTree* node, const std::string* group, std::string* path,
+                                        std::map<std::string, std::string>* map);
+    const std::vector<std::string>& GetSharedAnimationGroups() const { return m_sharedAnimationGroups; }
+    const std::map<std::string, std::string>& GetSharedAnimationMap() const { return m_sharedAnimationMap; }
+    // The group an animation path belongs to ("" when none).
+    std::string FindSharedAnimationGroup(const std::string& path) const;
+
+    // ---- fast-forward of the computer's turns
+    // Turn-based only: a change to the entry state is posted to the
+    // fast-forward actor when its state stack is empty (a running one is
+    // left alone, and so is a second request before the first runs). The
+    // script function "Fast" and "SkipAITurn" call it.
+    void StartFastForward();
+    // The fast-forward actor among the children (depth first), or null.
+    CActorMatchTTFastForward* FindFastForwardActor() const;
+
+    // ---- hotkeys and name labels
+    // Sets the object's modes, creates its binding set on the game's input
+    // manager and binds the thirteen commands. False (the set released)
+    // without an input manager or an input device, or for a null object.
+    bool CreateHotkeys(CMatchHotkeys* hotkeys);
+    CMatchHotkeys* GetHotkeys() const { return m_pHotkeys.get(); }
+    // False while the GUI actor blocks match input or its chat line is being
+    // typed in; true without a game actor or GUI actor.
+    bool AreHotkeysAllowed() const;
+    // The match screen's pause menu shown or hidden to the opposite.
+    void TogglePauseMenu();
+    // Rebuilds the labels for the mode (0 none, 1 and 2 the name, 3 the
+    // shirt number "%02d", 4 the experience line). Modes outside 0..4 give 0.
+    void SetPlayerNamesMode(int32_t mode);
+    int32_t GetPlayerNamesMode() const { return m_iPlayerNamesMode; }
+    const std::vector<std::unique_ptr<CMatchNameLabel>>& GetNameLabels(int side) const;
+    // The label colours: 0 Home, 1 Away, 2 Other (the last built label's).
+    enum ENameColour : int { NAME_COLOUR_HOME = 0, NAME_COLOUR_AWAY, NAME_COLOUR_OTHER, NAME_COLOUR_COUNT };
+    const std::array<float, 3>& GetNameColour(int which) const;
+    void SetNameColour(int which, const std::array<float, 3>& colour);
+    // The text of a label in a mode (the experience line needs the match
+    // set-up: "N/A" without it or without the player).
+    static std::string MakeNameLabelText(const CActorCharacter& character, int side, int32_t mode);
+    // Game speed steps (1 the players' speed factor): up or down one step;
+    // outside debug runs the speed does not go below 1. False when nothing
+    // changed.
+    bool ChangeGameSpeed(bool up, float* result = nullptr);
+    // Grid mode: 0 and 2 become 1, 1 and 3 become 0.
+    void ToggleGrid();
+    // Turn-based, the computer's turn: the fast-forward starts.
+    void SkipComputerTurn();
+    // Commands whose work belongs to the match flow and the cameras: the
+    // least form does nothing.
+    virtual void SelectNextCharacter(int direction, bool skipUnavailable);
+    virtual void ToggleCamera();
+    virtual void ToggleActivePause();
+    virtual void ToggleTutorialMessages();
+
 private:
+    std::unique_ptr<CMatchHotkeys> m_pHotkeys;
+    bool m_bServicesInitialised = false;
+    bool m_bMatchContextEnabled = false;
+    int32_t m_iPlayerNamesMode = 0;
+    std::array<std::vector<std::unique_ptr<CMatchNameLabel>>, 2> m_nameLabels;
+    static constexpr std::array<std::array<float, 3>, NAME_COLOUR_COUNT> kDefaultNameColours{
+        {{0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}}};
+    std::array<std::array<float, 3>, NAME_COLOUR_COUNT> m_nameColours = kDefaultNameColours;
+    std::vector<std::string> m_sharedAnimationGroups;
+    std::map<std::string, std::string> m_sharedAnimationMap;
+
     SMatchTuningRecords m_tuningRecords;
     CMatchRulesTuning m_rulesTuning;
     SMatchWorldTuning m_worldTuning;
