@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/Game/Actors/Ball/ActorBall.h"
+#include "game/Game/Actors/Character/DiceLinks.h"
 #include "game/Game/Actors/Character/StateCharacterBlock.h"
 #include "game/Game/Actors/Character/StateCharacterCatch.h"
 #include "game/Game/Actors/Character/StateCharacterMove.h"
@@ -300,6 +301,35 @@ TEST_F(CatchPickUpTest, ACarrierWhoGoesDownLosesTheBall) {
             EXPECT_EQ(Results(KR::CActorBall::kTextBounce), std::vector<std::string>{"1"});
             EXPECT_EQ(Ball().GetCarrier(), nullptr);
             EXPECT_EQ(Ball().GetCell(), BounceCell(fellIn, kDirection));
+        }
+        DestroyWorld();
+    }
+}
+
+// The loss itself: a carried ball, and a ball lying in the character's
+// cell, bounce at once with one draw of the match generator (text 1339,
+// RESULT the direction + 1); a ball lying elsewhere is left alone.
+TEST_F(CatchPickUpTest, LosingTheBallBouncesItWithOneDraw) {
+    const struct SCase {
+        const char* name;
+        bool carried;
+        bool inHisCell;
+        uint64_t draws;
+    } cases[] = {{"carried", true, true, 1}, {"lying in his cell", false, true, 1}, {"lying elsewhere", false, false, 0}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildCatchWorld();
+        KR::CActorCharacter* player = Standing(0, 0, 7, 10);
+        if (c.carried) Ball().GiveTo(player);
+        else Ball().PlaceAtCell(c.inHisCell ? Cell(7, 10) : Cell(3, 3));
+        const uint64_t draws = DrawCount();
+        KR::CDiceLinks::LooseBallOf(player);
+        EXPECT_EQ(DrawCount() - draws, c.draws);
+        EXPECT_EQ(Results(KR::CActorBall::kTextBounce).size(), c.draws);
+        EXPECT_EQ(Ball().IsRebounding(), c.draws == 1);
+        EXPECT_EQ(Ball().GetCarrier(), nullptr);
+        if (c.carried) {
+            EXPECT_EQ(Ball().GetPreviousCarrier(), player);
         }
         DestroyWorld();
     }
