@@ -472,15 +472,16 @@ void CActionBallTeleport::Start() {
     m_afDestination[0] = cell->GetCentre().x;
     m_afDestination[1] = cell->GetCentre().y;
     m_bHasDestination = true;
-    if (CActorBall* ball = ScenarioBall()) ball->SetCell(cell);
     Place();
 }
 
+// The ball leaves its carrier and comes to rest at the destination: no
+// flight target, landed, Idle, the cell under it its cell.
 void CActionBallTeleport::Place() {
     CActorBall* ball = ScenarioBall();
     if (ball == nullptr || !m_bHasDestination) return;
     ball->SetCarrier(nullptr);
-    ball->SetPosition2D(m_afDestination[0], m_afDestination[1]);
+    ball->PlaceAt2D(m_afDestination[0], m_afDestination[1]);
 }
 
 bool CActionBallTeleport::Update(int32_t /*frameTime*/) {

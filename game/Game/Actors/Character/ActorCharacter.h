@@ -881,9 +881,6 @@ public:
     bool GetFlightTargetPoint(float& x, float& y) const;
     void SetFlightTargetPoint(float x, float y);
     void ClearFlightTargetPoint() { m_bHasFlightTarget = false; }
-    // The character that threw this one (null: none).
-    CActorCharacter* GetThrower() const { return m_pThrower; }
-    void SetThrower(CActorCharacter* thrower) { m_pThrower = thrower; }
 
 
     // ========================================================================
@@ -1297,7 +1294,6 @@ private:
     bool m_bTouchdownPropsShown = false;
 
     // ---- fields of the leap, dive and team-mate throw
-    CActorCharacter* m_pThrower = nullptr;
     bool m_bHasFlightTarget = false;
     float m_afFlightTarget[2] = {0.0f, 0.0f};
 

@@ -240,7 +240,21 @@ void CDiceLinks::StopWhereItStands(CActorCharacter* character) {
     if (character != nullptr) character->StopWhereItStands();
 }
 
-void CDiceLinks::LooseBallOf(CActorCharacter* /*character*/) {}
+void CDiceLinks::LooseBallOf(CActorCharacter* character, bool outOfField) {
+    CActorMatch* match = GetMatch();
+    CActorBall* ball = match != nullptr ? match->GetBall(false) : nullptr;
+    if (character == nullptr || ball == nullptr) return;
+    // The carrier drops it: it bounces from his cell, or goes to the crowd
+    // with him.
+    if (ball->GetCarrier() == character) {
+        ball->Drop(outOfField);
+        return;
+    }
+    // A ball lying in his cell bounces off him.
+    if (ball->GetCarrier() == nullptr && ball->IsIdle() && ball->GetCell() != nullptr &&
+        ball->GetCell() == character->GetCell())
+        ball->ChangeState(new CStateBallRebound());
+}
 void CDiceLinks::AddPublicEvent(CActorTeam* team, int event) {
     if (team != nullptr) team->GetPublicBar().AddEvent(event);
 }

@@ -101,8 +101,11 @@ public:
     // The mover takes the cell it was moving into.
     static void MoveIntoNextCell(CActorCharacter* character);
     static void StopWhereItStands(CActorCharacter* character);
-    // A ball lying in the character's cell rebounds; a carried one bounces away.
-    static void LooseBallOf(CActorCharacter* character);
+    // The character loses the ball: a ball it carries is dropped (the
+    // ball's Drop: it bounces from the character's cell, or with outOfField
+    // goes to the crowd); a ball lying idle in its cell bounces off it.
+    // Nothing when neither.
+    static void LooseBallOf(CActorCharacter* character, bool outOfField = false);
     static void AddPublicEvent(CActorTeam* team, int event);
     // Takes its movement cell at once.
     static void PlaceAtMovementCell(CActorCharacter* character);

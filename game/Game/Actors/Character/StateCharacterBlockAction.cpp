@@ -800,7 +800,7 @@ bool CStateCharacterBlockAction::FinishBlockResult() {
         CActorCharacter* carrier = ball->GetCarrier();
         if (carrier != nullptr && (carrier == attacker || carrier == defender || carrier == m_pCrowdVictim) &&
             (carrier->GetStatus()->GetStatus() != STATUS_OK || carrier == m_pCrowdVictim))
-            CDiceLinks::LooseBallOf(carrier);
+            CDiceLinks::LooseBallOf(carrier, carrier == m_pCrowdVictim);
     }
     // 8. Back to the characters' own values.
     RestoreCharacteristics();

@@ -34,6 +34,31 @@ SDK_IMPLEMENT_CLASS(KR::CStateCharacterPickBall, "CStateCharacterPickBall", &KR:
 bool CActorCharacter::PushStateCatchBall() { return PushStateTo<CStateCharacterCatchBall>(); }
 bool CActorCharacter::PushStatePickBall() { return PushStateTo<CStateCharacterPickBall>(); }
 
+// ================================================== the one catch roll
+
+void CCatchRollSlot::ResetCatchRoll(bool wanted) {
+    m_iCatchResult = -1;
+    if (wanted) m_CatchRoll.Want();
+    else m_CatchRoll.Reset();
+}
+
+bool CCatchRollSlot::TakeCatchResult(CActorCharacter* character, Sdk::CState* previous) {
+    if (character == nullptr || !m_CatchRoll.TakeResult(previous)) return false;
+    m_iCatchResult = std::max(0, CCatchLinks::CatchTest(character->GetRulesSubject(), m_CatchRoll.m_fValue));
+    return true;
+}
+
+bool CCatchRollSlot::AskCatchRoll(CActorCharacter* character) {
+    m_CatchRoll.MarkAsked();
+    if (character != nullptr) {
+        character->SetRulesSubject(character);
+        if (CCatchLinks::PushCatchRoll(character)) return true;
+    }
+    m_CatchRoll.Reset();
+    m_iCatchResult = 1;
+    return false;
+}
+
 // ================================================== match events and awards
 
 void CActorCharacter::RecordMatchEvent(int32_t kind, CActorCharacter* other) {

@@ -17,6 +17,9 @@
 // Both are pushed (immediate pushes, the same class in both flows) by the
 // resting state when the ball reaches the character and by the actions that
 // end on the ball's cell.
+//
+// KR::CCatchRollSlot: the one catch roll of the states that settle a catch
+// by a single roll of their own (the dive, the kick-off catch).
 
 #include <cstdint>
 
@@ -27,6 +30,30 @@
 namespace KR {
 
 class CActorBall;
+class CActorCharacter;
+
+// One catch roll pushed on the catcher and read back in its state's Enter:
+// the slot and its result. The state keeps its own class descriptor; this
+// is only the roll's bookkeeping.
+class CCatchRollSlot {
+public:
+    // -1 not rolled, 0 success, 1 failure.
+    int32_t GetCatchResult() const { return m_iCatchResult; }
+    const CRollRequest& GetCatchRoll() const { return m_CatchRoll; }
+
+protected:
+    // Not rolled yet; the roll wanted, or none to roll.
+    void ResetCatchRoll(bool wanted);
+    // The pushed catch roll came back (previous is its dice state): the
+    // result is the rules subject's catch test of the kept die. True then.
+    bool TakeCatchResult(CActorCharacter* character, Sdk::CState* previous);
+    // Pushes the wanted catch roll on the character, its own rules subject
+    // (true). When none can be pushed the slot closes and the catch fails.
+    bool AskCatchRoll(CActorCharacter* character);
+
+    int32_t m_iCatchResult = -1;
+    CRollRequest m_CatchRoll;
+};
 
 class CStateCharacterCatchBall : public CStateCharacter {
     SDK_DECLARE_CLASS(CStateCharacterCatchBall)

@@ -298,8 +298,7 @@ void CStateCharacterKickoffThrow::RestoreCamera() {
 
 bool CStateCharacterKickoffCatch::OnInit() {
     if (!CStateCharacter::OnInit()) return false;
-    m_iCatchResult = -1;
-    m_CatchRoll.Reset();
+    ResetCatchRoll(false);
     CActorCharacter* character = GetCharacter();
     if (character == nullptr) return true;
     if (character->CanUseSkill(SKILL_NO_HANDS, true)) {
@@ -321,12 +320,9 @@ void CStateCharacterKickoffCatch::Enter(Sdk::CState* previous) {
     CActorCharacter* character = GetCharacter();
     Sdk::CStateMachine* owner = GetOwner();
     if (character == nullptr || owner == nullptr) return;
-    if (m_CatchRoll.TakeResult(previous)) {
-        m_iCatchResult = std::max(0, CCatchLinks::CatchTest(character->GetRulesSubject(), m_CatchRoll.m_fValue));
-        if (m_iCatchResult == 0) {
-            character->SetBallReactionMode(CActorCharacter::BALL_TARGET);
-            if (CCatchLinks::GetWorldTuning().bAnimEngineCatch) character->PlayAnimationByName("Catch");
-        }
+    if (TakeCatchResult(character, previous) && m_iCatchResult == 0) {
+        character->SetBallReactionMode(CActorCharacter::BALL_TARGET);
+        if (CCatchLinks::GetWorldTuning().bAnimEngineCatch) character->PlayAnimationByName("Catch");
     }
     if (!m_CatchRoll.IsToRoll()) {
         owner->PostPopState(this);
@@ -336,14 +332,8 @@ void CStateCharacterKickoffCatch::Enter(Sdk::CState* previous) {
         const CActorMatch* match = CDiceLinks::GetMatch();
         if (match != nullptr) ball->SetCatchModifier(match->GetTuningRecords().m_actionProbabilities.m_fBallKickoffModifier);
     }
-    m_CatchRoll.MarkAsked();
-    character->SetRulesSubject(character);
-    if (!CCatchLinks::PushCatchRoll(character)) {
-        // No roll could be thrown: no catch.
-        m_CatchRoll.Reset();
-        m_iCatchResult = 1;
-        owner->PostPopState(this);
-    }
+    // No roll could be thrown: no catch.
+    if (!AskCatchRoll(character)) owner->PostPopState(this);
 }
 
 } // namespace KR

@@ -25,6 +25,7 @@
 
 #include "Sdk/App/StateMachine/StateMachine.h"
 #include "game/Game/Actors/Character/StateCharacter.h"
+#include "game/Game/Actors/Character/StateCharacterCatch.h"
 #include "game/Game/Actors/Character/StateCharacterThrowDice.h"
 
 class PrCamera;
@@ -122,20 +123,12 @@ private:
     bool m_bHighKick = false;
 };
 
-class CStateCharacterKickoffCatch : public CStateCharacter {
+class CStateCharacterKickoffCatch : public CStateCharacter, public CCatchRollSlot {
     SDK_DECLARE_CLASS(CStateCharacterKickoffCatch)
 public:
     bool OnInit() override;
     bool Release() override;
     void Enter(Sdk::CState* previous) override;
-
-    // -1 not rolled, 0 success, 1 failure.
-    int32_t GetCatchResult() const { return m_iCatchResult; }
-    const CRollRequest& GetCatchRoll() const { return m_CatchRoll; }
-
-private:
-    int32_t m_iCatchResult = -1;
-    CRollRequest m_CatchRoll;
 };
 
 } // namespace KR

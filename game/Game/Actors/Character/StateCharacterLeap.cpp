@@ -227,7 +227,7 @@ bool CStateCharacterLeap::Step(int32_t dt) {
     if (!character->MoveTowardsCell(dt)) return false;
     if (!character->IsAtCell(m_pToCell)) return true;
     SendShadowerToStartCell();
-    if (m_iLeapResult == 1 && CActorBall::IsCarrier(character)) SBallGameLinks::Bounce(character);
+    if (m_iLeapResult == 1 && CActorBall::IsCarrier(character)) CDiceLinks::LooseBallOf(character);
     m_bJumping = false;
     PopCurrent(character);
     return true;
@@ -250,8 +250,7 @@ void CStateCharacterLeap::Exit(Sdk::CState* next) {
 
 bool CStateCharacterDive::OnInit() {
     if (!CStateCharacter::OnInit()) return false;
-    m_iCatchResult = -1;
-    m_CatchRoll.Want();
+    ResetCatchRoll(true);
     return true;
 }
 
@@ -264,16 +263,9 @@ void CStateCharacterDive::Enter(Sdk::CState* previous) {
     CStateCharacter::Enter(previous);
     CActorCharacter* character = GetCharacter();
     if (character == nullptr) return;
-    if (m_CatchRoll.TakeResult(previous))
-        m_iCatchResult = CCatchLinks::CatchTest(character->GetRulesSubject(), m_CatchRoll.m_fValue);
-    if (m_CatchRoll.IsToRoll()) {
-        m_CatchRoll.MarkAsked();
-        character->SetRulesSubject(character);
-        if (CCatchLinks::PushCatchRoll(character)) return;
-        // No catch roll to push: the dive fails.
-        m_CatchRoll.Reset();
-        m_iCatchResult = 1;
-    }
+    TakeCatchResult(character, previous);
+    // No catch roll to push: the dive fails at once.
+    if (m_CatchRoll.IsToRoll() && AskCatchRoll(character)) return;
     if (m_CatchRoll.IsAsked()) return;
     if (m_iCatchResult == 0) SBallGameLinks::TakeDivedBall(character);
     if (Sdk::CStateMachine* machine = GetOwner()) machine->PopStateIfCurrent(this);
@@ -284,15 +276,6 @@ void CStateCharacterDive::Enter(Sdk::CState* previous) {
 // ---------------------------------------------------------------- links
 
 namespace KR {
-
-int32_t SBallGameLinks::ThrowTeamMateTest(CActorCharacter* thrower, float value) {
-    // The agility test of the throw until its own evaluation exists.
-    if (thrower == nullptr || value < 0.0f) return 1;
-    const float unit = CStateCharacterThrowDice::GetFaceUnit();
-    if (value <= unit) return 1;
-    if (value >= 100.0f) return 0;
-    return value >= 100.0f - thrower->GetCharacteristics().GetTotalAG() + unit ? 0 : 1;
-}
 
 void SBallGameLinks::TakeDivedBall(CActorCharacter* character) {
     CActorBall* ball = CCatchLinks::GetBall();
@@ -307,16 +290,12 @@ void SBallGameLinks::TakeDivedBall(CActorCharacter* character) {
     character->SetOrientation(character->GetTargetOrientation());
 }
 
-void SBallGameLinks::Bounce(CActorCharacter* character) {
-    CActorBall* ball = CCatchLinks::GetBall();
-    if (ball != nullptr && character != nullptr && ball->GetCarrier() == character) CCatchLinks::BounceBall(*ball);
-}
-
 void SBallGameLinks::LayBallWith(CActorCharacter* character, CCell* cell) {
     CActorBall* ball = CCatchLinks::GetBall();
     if (ball == nullptr || ball->GetCarrier() != character) return;
     ball->SetThrower(character);
-    ball->SetCell(cell);
+    // A landing in the crowd has no cell: the ball keeps its last one.
+    if (cell != nullptr) ball->SetCell(cell);
 }
 
 int32_t SBallGameLinks::GetHold(int number) {

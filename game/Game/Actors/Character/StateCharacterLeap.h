@@ -14,11 +14,13 @@
 //
 // KR::CStateCharacterDive is the dive for a loose ball: the ball's bounce
 // pushes it (CActorCharacter::PushStateDive) on the character the ball comes
-// to; it rolls the catch and, on a success, takes the ball.
+// to; it rolls the catch (its one catch roll, KR::CCatchRollSlot) and, on a
+// success, takes the ball.
 
 #include <cstdint>
 
 #include "game/Game/Actors/Character/StateCharacterBlock.h"
+#include "game/Game/Actors/Character/StateCharacterCatch.h"
 #include "game/Game/Actors/Character/StateCharacterThrowDice.h"
 
 namespace KR {
@@ -26,19 +28,16 @@ namespace KR {
 class CActorCharacter;
 class CCell;
 
-// What the leap, the dive and the team-mate throw ask of the ball and of
-// the rolls beyond the catch's links (CCatchLinks), in one place.
+// What the leap, the dive and the team-mate throw ask of the ball beyond
+// the catch's links (CCatchLinks) and the dice links' loss of the ball
+// (CDiceLinks::LooseBallOf), in one place.
 struct SBallGameLinks {
-    // The thrower's evaluation of a throw roll's raw die (0 good, 1 fumble).
-    static int32_t ThrowTeamMateTest(CActorCharacter* thrower, float value);
     // A successful dive: the character becomes the ball's carrier, the
     // ball's flight ends in its hands after the "Catch" key time, and the
     // character plays "Catch" and turns to the ball's cell.
     static void TakeDivedBall(CActorCharacter* character);
-    // The ball the character carries leaves its hands and bounces.
-    static void Bounce(CActorCharacter* character);
-    // The ball the character carries lies on its cell: the ball records it
-    // as its last thrower.
+    // The ball the character carries lies on the cell (null: the ball keeps
+    // its cell): the ball records the character as its last thrower.
     static void LayBallWith(CActorCharacter* character, CCell* cell);
     // The ball's hold counters (1 the action hold, 2 the injury hold; 0
     // without a ball) and the injury hold's release.
@@ -112,20 +111,12 @@ private:
     float m_fSavedAnimSpeed = 1.0f;
 };
 
-class CStateCharacterDive : public CStateCharacter {
+class CStateCharacterDive : public CStateCharacter, public CCatchRollSlot {
     SDK_DECLARE_CLASS(CStateCharacterDive)
 public:
     bool OnInit() override;
     bool Release() override;
     void Enter(Sdk::CState* previous) override;
-
-    // -1 not rolled, 0 success, 1 failure.
-    int32_t GetCatchResult() const { return m_iCatchResult; }
-    const CRollRequest& GetCatchRoll() const { return m_CatchRoll; }
-
-private:
-    int32_t m_iCatchResult = -1;
-    CRollRequest m_CatchRoll;
 };
 
 } // namespace KR

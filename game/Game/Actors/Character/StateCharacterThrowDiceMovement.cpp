@@ -153,25 +153,19 @@ void CStateCharacterThrowDiceLaunchCharacter::Enter(Sdk::CState* previous) {
 
 void CStateCharacterThrowDiceLaunchCharacter::GetRollName(std::string& out) { out = CDiceLinks::GetText(478); }
 
-bool CStateCharacterThrowDiceLaunchCharacter::GetModifiers(float& sum, int /*detail*/, std::string* text) {
-    // The team-mate throw's modifiers belong to the pass computations.
-    sum = 0.0f;
-    if (text != nullptr) text->clear();
-    return false;
+// The team-mate throw's computations: the cells are the thrower's and the
+// one it looks at (the throw's target).
+bool CStateCharacterThrowDiceLaunchCharacter::GetModifiers(float& sum, int detail, std::string* text) {
+    sum = m_pSubject != nullptr ? m_pSubject->GetThrowTeamMateModifiers(nullptr, nullptr, detail, text) : 0.0f;
+    return m_pSubject != nullptr;
 }
 
 float CStateCharacterThrowDiceLaunchCharacter::GetRequiredValue() {
-    // Agility target of the thrower (the pass computations refine it).
-    return m_pSubject != nullptr ? m_pSubject->GetLeapTarget() : 100.0f;
+    return m_pSubject != nullptr ? m_pSubject->GetThrowTeamMateRequiredValue(nullptr, nullptr, false) : 100.0f;
 }
 
 bool CStateCharacterThrowDiceLaunchCharacter::IsSuccess(int index) {
-    const float value = GetDieValue(index, false);
-    if (IsRulesAbove_1_0_1_7()) {
-        if (IsNaturalOne(value)) return false;
-        if (value >= 100.0f) return true;
-    }
-    return value >= GetRequiredValue();
+    return m_pSubject != nullptr && m_pSubject->EvaluateThrowTeamMate(GetDieValue(index, false)) == 0;
 }
 
 bool CStateCharacterThrowDiceLaunchCharacter::IsOptionalSkillQuestionEnabled() {

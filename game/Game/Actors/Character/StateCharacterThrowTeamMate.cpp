@@ -97,8 +97,10 @@ int SThrowScatter::Draw(float point[2], int32_t textId) {
     CRandomMersenneTwister* random = match != nullptr ? match->GetRandom() : nullptr;
     if (random == nullptr) return -1;
     const int index = static_cast<int>(static_cast<uint32_t>(random->NextInt()) % 8u);
-    point[0] += 2.0f * static_cast<float>(kSteps[index][0]);
-    point[1] += 2.0f * static_cast<float>(kSteps[index][1]);
+    int32_t dx = 0, dy = 0;
+    CActorBall::GetDirection(index, dx, dy);
+    point[0] += 2.0f * static_cast<float>(dx);
+    point[1] += 2.0f * static_cast<float>(dy);
     CDiceLinks::AddMatchLogEntry(kThrowLogKind, textId, CTextArgs{{"RESULT", Sdk::StrFormat("%d", index + 1)}}, 0);
     CDiceLinks::PostToGame(CStateMsgMatchDice());
     return index;
@@ -253,7 +255,7 @@ void CStateCharacterPickCharacter::Resolve(CActorCharacter* thrower, CActorChara
         m_iHideInMs = -1;
         return;
     }
-    if (CActorBall::IsCarrier(mate)) SBallGameLinks::Bounce(mate);
+    if (CActorBall::IsCarrier(mate)) CDiceLinks::LooseBallOf(mate);
     if (CActorTeam* opponents = CDiceLinks::GetOpposingTeam(mate)) opponents->GetPublicBar().AddEvent(0);
     mate->AddStatistic(CActorCharacter::STAT_SUSTAINED_DEAD);
     m_iRemainingMs = m_iHideInMs;
@@ -366,6 +368,8 @@ void CStateCharacterLaunchCharacter::Enter(Sdk::CState* previous) {
         if (thrower->GetCell() != nullptr && target != nullptr)
             thrower->SetDestinationCell(GetCellTowardsWithinRange(thrower->GetCell(), target, kThrowRange));
         if (CCell* cell = thrower->GetDestinationCell()) {
+            // The throw's roll measures its range to the cell looked at.
+            thrower->LookAtCell(cell);
             if (CActorCharacter* mate = thrower->GetHeldCharacter()) {
                 const SPitchPoint centre = cell->GetCentre();
                 mate->SetFlightTargetPoint(centre.x, centre.y);
@@ -385,8 +389,10 @@ void CStateCharacterLaunchCharacter::Enter(Sdk::CState* previous) {
         return;
     }
     // 2. The throw roll came back.
-    if (m_ThrowRoll.TakeResult(previous))
-        m_iThrowResult = SBallGameLinks::ThrowTeamMateTest(thrower->GetRulesSubject(), m_ThrowRoll.m_fValue);
+    if (m_ThrowRoll.TakeResult(previous)) {
+        const CActorCharacter* subject = thrower->GetRulesSubject() != nullptr ? thrower->GetRulesSubject() : thrower;
+        m_iThrowResult = subject->EvaluateThrowTeamMate(m_ThrowRoll.m_fValue);
+    }
     // 3.
     if (m_ThrowRoll.IsToRoll()) {
         m_ThrowRoll.MarkAsked();
@@ -429,7 +435,7 @@ void CStateCharacterLaunchCharacter::Launch(CActorCharacter* thrower) {
         mate->SetHeld(false);
         mate->ChangeStateThrowed();
     }
-    mate->SetThrower(thrower);
+    mate->SetThrownBy(thrower);
     thrower->SetHeldCharacter(nullptr, nullptr);
 }
 
@@ -630,7 +636,9 @@ void CStateCharacterLand::Settle(CActorCharacter* character) {
     }
     if (CActorBall::IsCarrier(character)) {
         SBallGameLinks::LayBallWith(character, m_pLandCell);
-        if (character->GetStatus()->GetStatus() != STATUS_OK || m_bInCrowd) SBallGameLinks::Bounce(character);
+        // A fall lets it bounce; in the crowd it goes to the crowd, which
+        // throws it back in.
+        if (character->GetStatus()->GetStatus() != STATUS_OK || m_bInCrowd) CDiceLinks::LooseBallOf(character, m_bInCrowd);
     }
     const char* animation = SThrowTeamMateAnimations::kLandStanding;
     if (m_bInCrowd) animation = SThrowTeamMateAnimations::kLandCrowd;

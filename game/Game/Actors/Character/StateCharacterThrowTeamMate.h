@@ -174,10 +174,10 @@ private:
     bool m_bCrowdRaisedHold = false;
 };
 
-// The scatter directions of the pitch: a draw d (0..7) steps the point by
-// (column, row) = kScatterSteps[d], one cell (2 units) each.
+// The scatters of a thrown team-mate: a draw d (0..7) steps the point one
+// cell (2 units) in the ball's direction d (CActorBall::GetDirection), the
+// same eight directions as the ball's scatters and bounces.
 struct SThrowScatter {
-    static constexpr int kSteps[8][2] = {{-1, 1}, {0, 1}, {1, 1}, {-1, 0}, {1, 0}, {-1, -1}, {0, -1}, {1, -1}};
     // One draw of the match generator (next integer modulo 8); the point
     // moves one cell that way; the match log gets textId with RESULT =
     // index + 1 and KR::CStateMsgMatchDice is posted. Returns the index

@@ -4,10 +4,21 @@
 // player who ran onto the ball, none when the ball came to him).
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "game/Game/Actors/Ball/ActorBall.h"
+#include "game/Game/Actors/Character/DiceLinks.h"
+#include "game/Game/Actors/Character/StateCharacterBlock.h"
 #include "game/Game/Actors/Character/StateCharacterCatch.h"
+#include "game/Game/Actors/Character/StateCharacterMove.h"
+#include "game/Game/Actors/Character/StateCharacterOrders.h"
 #include "game/Game/Actors/Character/StateCharacterWait.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
+#include "game/Game/Match/Cell.h"
+#include "game/Game/Match/CharacterStatus.h"
+#include "game/Game/Scenario/ActionMatch.h"
+#include "game/Game/Scenario/Hooks.h"
 #include "game/Gfx/ThrownObject.h"
 #include "tests/game/Game/Actors/Character/CatchFixture.h"
 
@@ -30,6 +41,34 @@ protected:
         KR::CActorCharacter* character = Standing(t, n, x, y);
         EXPECT_TRUE(character->PushStateTo<KR::CStateCharacterChooseAndPop>());
         return character;
+    }
+    // A character standing idle that walks at the run speed of the shipped
+    // speed keys (the fixture's characters are built without them).
+    KR::CActorCharacter* Runner(int t, int n, int x, int y) {
+        KR::CActorCharacter* character = Standing(t, n, x, y);
+        character->m_fRunSpeed = KR::CActorCharacter::ComputeRunSpeed(character->GetMovementAllowance(), 3.0f, 6.0f);
+        return character;
+    }
+    // The cell one bounce of direction `index` away from `from`.
+    KR::CCell* BounceCell(const KR::CCell* from, int32_t index) {
+        int32_t dx = 0, dy = 0;
+        KR::CActorBall::GetDirection(index, dx, dy);
+        const KR::SPitchPoint centre = from->GetCentre();
+        const float point[2] = {centre.x + 2.0f * static_cast<float>(dx), centre.y + 2.0f * static_cast<float>(dy)};
+        return Match().GetCellGrid().GetCellAtPosition(point);
+    }
+    template <class T>
+    static bool Holds(const KR::CActorCharacter* character) {
+        for (size_t depth = 0; depth < character->GetStateCount(); ++depth)
+            if (Sdk::IsKindOf<T>(character->GetState(static_cast<int>(depth)))) return true;
+        return false;
+    }
+    // The entries of a text id with their RESULT values.
+    std::vector<std::string> Results(int32_t textId) {
+        std::vector<std::string> out;
+        for (const KR::SMatchLogEntry& entry : Gui().GetMatchLog())
+            if (entry.iTextId == textId) out.push_back(entry.GetArg("RESULT"));
+        return out;
     }
 };
 
@@ -203,6 +242,141 @@ TEST_F(CatchPickUpTest, ACompletedLongBombIsCreditedToTheThrowerBeforeTheComplet
     EXPECT_EQ(Messages().CharacterOf("CStateMsgCharacterCompletion"), catcher);
     EXPECT_GT(Team(0).GetPublicBar().GetPoints(), bar) << "event 5";
     EXPECT_EQ(Ball().GetThrowable()->GetPendingTarget(), catcher) << "the ball reaches the hands on the key time";
+}
+
+// A carrier who goes down loses the ball: it bounces once from the cell he
+// fell in (text 1339, the direction forced here so that the bounce lands on
+// a free cell); pushed into the crowd, the ball goes to the crowd with him.
+TEST_F(CatchPickUpTest, ACarrierWhoGoesDownLosesTheBall) {
+    enum EHow { DODGE_FAILED, BLOCKED_DOWN, PUSHED_INTO_CROWD };
+    const struct SCase {
+        const char* name;
+        EHow how;
+    } cases[] = {{"a failed dodge", DODGE_FAILED},
+                 {"knocked down in a block", BLOCKED_DOWN},
+                 {"pushed into the crowd", PUSHED_INTO_CROWD}};
+    constexpr int32_t kDirection = 0; // one column left, one row up
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MatchWorld::SWorldOptions options;
+        options.iReRolls = 0;
+        BuildCatchWorld(options);
+        ASSERT_TRUE(Net().StartLockstep());
+        ForceHooks({{KR::Scenario::HOOK_FORCING_BALL_REBOUND_DIRECTION, kDirection + 1},
+                    {KR::Scenario::HOOK_FORCING_DODGE_FAIL, 1},
+                    {KR::Scenario::HOOK_FORCING_BLOCK_DICE1_VALUE, c.how == PUSHED_INTO_CROWD ? 3 : 6},
+                    {KR::Scenario::HOOK_FORCING_ARMOR_KNOCK_DOWN, 1}});
+        KR::CActorCharacter* carrier = nullptr;
+        if (c.how == DODGE_FAILED) {
+            carrier = Runner(0, 0, 7, 10);
+            Standing(1, 0, 8, 12);
+            Ball().GiveTo(carrier);
+            const int path[][2] = {{7, 11}, {7, 12}, {7, 13}, {7, 14}};
+            for (uint8_t i = 0; i < 4; ++i) carrier->SetPathCell(i, Cell(path[i][0], path[i][1]));
+            carrier->SetDestinationCell(Cell(7, 14));
+            ASSERT_TRUE(carrier->PushStateMoveTT());
+            ASSERT_TRUE(RunUntil([&] { return !Holds<KR::CStateCharacterMove>(carrier) &&
+                                              carrier->GetStatus()->GetStatus() != KR::STATUS_OK; },
+                                 800));
+        } else {
+            const bool crowd = c.how == PUSHED_INTO_CROWD;
+            KR::CActorCharacter* attacker = Standing(0, 0, crowd ? 1 : 7, 10);
+            carrier = Standing(1, 0, crowd ? 0 : 7, crowd ? 10 : 11);
+            Ball().GiveTo(carrier);
+            attacker->m_fTurnSpeed = 1000.0f;
+            ASSERT_TRUE(attacker->LaunchActionOnTarget(carrier, KR::ACTION_BLOCK, nullptr));
+            ASSERT_TRUE(RunUntil([&] { return Holds<KR::CStateCharacterBlockAction>(attacker); }, 40));
+            ASSERT_TRUE(RunUntil([&] { return !Holds<KR::CStateCharacterBlockAction>(attacker) ||
+                                              Ball().GetCarrier() != carrier; },
+                                 400));
+        }
+        EXPECT_NE(Ball().GetCarrier(), carrier);
+        if (c.how == PUSHED_INTO_CROWD) {
+            EXPECT_TRUE(Ball().IsOutField());
+            EXPECT_TRUE(Results(KR::CActorBall::kTextBounce).empty());
+        } else {
+            const KR::CCell* fellIn = carrier->GetCell();
+            ASSERT_NE(fellIn, nullptr);
+            ASSERT_TRUE(RunUntil([&] { return Ball().IsIdle(); }, 200));
+            EXPECT_EQ(Results(KR::CActorBall::kTextBounce), std::vector<std::string>{"1"});
+            EXPECT_EQ(Ball().GetCarrier(), nullptr);
+            EXPECT_EQ(Ball().GetCell(), BounceCell(fellIn, kDirection));
+        }
+        DestroyWorld();
+    }
+}
+
+// The loss itself: a carried ball, and a ball lying in the character's
+// cell, bounce at once with one draw of the match generator (text 1339,
+// RESULT the direction + 1); a ball lying elsewhere is left alone.
+TEST_F(CatchPickUpTest, LosingTheBallBouncesItWithOneDraw) {
+    const struct SCase {
+        const char* name;
+        bool carried;
+        bool inHisCell;
+        uint64_t draws;
+    } cases[] = {{"carried", true, true, 1}, {"lying in his cell", false, true, 1}, {"lying elsewhere", false, false, 0}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildCatchWorld();
+        KR::CActorCharacter* player = Standing(0, 0, 7, 10);
+        if (c.carried) Ball().GiveTo(player);
+        else Ball().PlaceAtCell(c.inHisCell ? Cell(7, 10) : Cell(3, 3));
+        const uint64_t draws = DrawCount();
+        KR::CDiceLinks::LooseBallOf(player);
+        EXPECT_EQ(DrawCount() - draws, c.draws);
+        EXPECT_EQ(Results(KR::CActorBall::kTextBounce).size(), c.draws);
+        EXPECT_EQ(Ball().IsRebounding(), c.draws == 1);
+        EXPECT_EQ(Ball().GetCarrier(), nullptr);
+        if (c.carried) {
+            EXPECT_EQ(Ball().GetPreviousCarrier(), player);
+        }
+        DestroyWorld();
+    }
+}
+
+// In real time, a player sent onto the lying ball picks it up on arrival
+// (the roll forced good by ForcingPickBall, hook 37): one roll, and he
+// carries it.
+TEST_F(CatchPickUpTest, InRealTimeAPlayerSentOntoTheBallPicksItUp) {
+    MatchWorld::SWorldOptions options;
+    options.iReRolls = 0;
+    options.bRealTime = true;
+    BuildCatchWorld(options);
+    ASSERT_TRUE(Net().StartLockstep());
+    ForceHooks({{37, 1}});
+    KR::CActorCharacter* runner = Runner(0, 0, 7, 10);
+    Ball().PlaceAtCell(Cell(7, 13));
+    runner->SetDestinationCell(Cell(7, 13));
+    ASSERT_TRUE(runner->PushStateMoveRT());
+    ASSERT_TRUE(RunUntil([&] { return Ball().GetCarrier() == runner; }, 600))
+        << "ball " << (Ball().IsIdle() ? "idle" : Ball().IsRebounding() ? "rebounding" : "other");
+    EXPECT_EQ(Gui().CountMatchLogEntries(2), 1u) << "one pick-up roll";
+    EXPECT_EQ(Messages().CharacterOf("CStateMsgCharacterPickBall"), runner);
+    ASSERT_TRUE(RunUntil([&] { return Ball().IsCarried(); }, 50));
+    EXPECT_EQ(runner->GetCell(), Cell(7, 13));
+}
+
+// The scenario's teleport of the ball ends whatever the ball was doing: a
+// ball in flight comes to rest on the cell, nobody carries it, and it stays.
+TEST_F(CatchPickUpTest, TheScenarioTeleportBringsAFlyingBallToRestOnTheCell) {
+    BuildCatchWorld();
+    KR::CActorCharacter* thrower = Standing(0, 0, 7, 4);
+    Ball().GiveTo(thrower);
+    ASSERT_TRUE(Ball().LaunchToCell(Cell(7, 14), 3.0f));
+    RunFrames(5);
+    ASSERT_FALSE(Ball().IsFlightLanded());
+    KR::Scenario::CActionBallTeleport teleport;
+    ASSERT_TRUE(teleport.ReadParamsText("(3,5,0)"));
+    teleport.Start();
+    EXPECT_TRUE(teleport.IsDone());
+    EXPECT_TRUE(Ball().IsIdle());
+    EXPECT_TRUE(Ball().IsFlightLanded());
+    EXPECT_EQ(Ball().GetCarrier(), nullptr);
+    EXPECT_EQ(Ball().GetCell(), Cell(3, 5));
+    RunFrames(30);
+    EXPECT_EQ(Ball().GetCell(), Cell(3, 5));
+    EXPECT_TRUE(teleport.IsDone());
 }
 
 } // namespace

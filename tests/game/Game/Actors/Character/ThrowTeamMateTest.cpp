@@ -73,7 +73,7 @@ TEST_F(ThrowTeamMateTest, APickedUpTeamMateIsThrownScattersThreeTimesAndLands) {
     }
     EXPECT_EQ(m_pSmall->GetStatus()->GetStatus(), KR::STATUS_OK);
     EXPECT_FALSE(m_pSmall->IsHeld());
-    EXPECT_EQ(m_pSmall->GetThrower(), m_pBig);
+    EXPECT_EQ(m_pSmall->GetThrownBy(), m_pBig);
     EXPECT_EQ(m_pBig->GetHeldCharacter(), nullptr);
     EXPECT_TRUE(m_pSmall->IsAtCell(m_pSmall->GetCell()));
     EXPECT_EQ(m_pSmall->GetCell()->GetOccupant(), m_pSmall);
@@ -93,6 +93,45 @@ TEST_F(ThrowTeamMateTest, AFumbleDropsTheTeamMateBackOnItsCellWithoutScatter) {
     EXPECT_EQ(Results(1338).size(), 0u);
     EXPECT_EQ(m_pSmall->GetCell(), Cell(7, 11));
     EXPECT_EQ(CountAgilityRolls(), 2u) << LogText(); // the throw and the landing
+}
+
+// The throw roll is the team-mate throw's own computation: a fixed minus one
+// face, plus one for a quick throw, none for a short one, and only a
+// modified 1 fumbles. A 2 is a good throw at three cells and a fumble at
+// five; the required result shown stays the agility's 4.
+TEST_F(ThrowTeamMateTest, TheThrowRollTakesTheRangeOfTheTeamMateThrow) {
+    struct SCase {
+        int targetY;
+        bool good;
+    } cases[] = {{13, true}, {15, false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.targetY);
+        Prepare();
+        ASSERT_TRUE(NextFaces({2}));
+        ASSERT_TRUE(OrderThrow(7, c.targetY));
+        ASSERT_TRUE(RunUntil([&] { return BothIdle() && m_pSmall->GetCell() != nullptr; }, 400))
+            << Where(m_pBig) << " / " << Where(m_pSmall);
+        EXPECT_EQ(CountAgilityRolls(), 2u) << LogText(); // the throw and the landing
+        EXPECT_EQ(Results(1338).size(), c.good ? 3u : 0u) << LogText();
+        if (!c.good) {
+            EXPECT_EQ(m_pSmall->GetCell(), Cell(7, 11)) << "dropped back";
+        }
+        DestroyWorld();
+    }
+}
+
+TEST_F(ThrowTeamMateTest, AThrowBeyondTheShortBandIsBroughtWithinIt) {
+    Prepare();
+    ASSERT_TRUE(NextFaces({6}));
+    ASSERT_TRUE(OrderThrow(7, 24));
+    ASSERT_TRUE(RunUntil([&] { return m_pBig->GetHeldCharacter() == m_pSmall; }, 50));
+    ASSERT_TRUE(RunUntil([&] { return m_pBig->GetDestinationCell() != Cell(7, 24); }, 200)) << Where(m_pBig);
+    KR::CCell* target = m_pBig->GetDestinationCell();
+    ASSERT_NE(target, nullptr);
+    EXPECT_LT(target->GetY(), 24);
+    EXPECT_GT(target->GetY(), 11);
+    // The roll measures the range to the cell thrown at: within the band.
+    EXPECT_GT(m_pBig->GetThrowTeamMateModifiers(nullptr, nullptr, 0), -100.0f);
 }
 
 TEST_F(ThrowTeamMateTest, AThrowerWithoutAlwaysHungryMakesNoHungerRoll) {
