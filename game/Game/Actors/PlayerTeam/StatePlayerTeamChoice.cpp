@@ -328,7 +328,15 @@ void CStatePlayerTeamUseHailMaryAITT::Decide() {
 
 void CStatePlayerTeamUseHailMaryHumanTT::AnswerDefault() {
     CActorCharacter* thrower = GetSubject();
-    SendAnswer([&](CNetCommandManager& m) { m.MakeHailMary(thrower, 0); });
+    // A normal pass reaches the target when the long-bomb clamp keeps it
+    // (the blizzard's shorter reach lies inside it).
+    constexpr float kHailMaryLongBombRange = 27.137929f;
+    const CCell* from = thrower != nullptr ? thrower->GetCell() : nullptr;
+    const CCell* target = thrower != nullptr ? thrower->GetDestinationCell() : nullptr;
+    const bool normalPass =
+        from != nullptr && target != nullptr && GetCellTowardsWithinRange(from, target, kHailMaryLongBombRange) == target;
+    const uint8_t use = normalPass ? 0 : 1;
+    SendAnswer([&](CNetCommandManager& m) { m.MakeHailMary(thrower, use); });
 }
 
 namespace {
