@@ -274,10 +274,12 @@ void CStateCharacterLaunchBall::ReadBackRoll(Sdk::CState* previous) {
     }
     if (m_InterceptionRoll.IsAsked()) {
         if (!m_InterceptionRoll.TakeResult(previous)) return;
-        // The thrower's team's arcade interceptor adds the share of its
-        // intercept window still running, in percent.
+        // An arcade interceptor adds the share of its side's intercept window
+        // still running, in percent. The designation is the intercepting
+        // side's: it helps that side's interception, not the thrower's.
         float value = m_InterceptionRoll.m_fValue;
-        if (const CActorTeam* team = character->GetTeam(); team != nullptr && team->GetTimerCharacter() != nullptr) {
+        const CActorTeam* team = m_pInterceptor != nullptr ? m_pInterceptor->GetTeam() : nullptr;
+        if (team != nullptr && team->GetTimerCharacter() != nullptr) {
             const float ratio = team->GetArcadeInterceptRatio();
             if (ratio > 0.0f) value += ratio * 100.0f;
         }

@@ -44,6 +44,8 @@ protected:
     static constexpr int kHookPerfectLaunch = 35;
     static constexpr int kHookCatchBall = 36;
     static constexpr int kHookDisableInterception = 50;
+    // A human side's optional-skill question would wait for its coach.
+    static constexpr int kHookDisableOptionalSkills = 24;
     static constexpr int kHookDisableLaunchBall = 57;
     static constexpr int kTextScatter = 1338;
 
