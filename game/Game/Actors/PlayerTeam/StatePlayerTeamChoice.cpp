@@ -413,13 +413,34 @@ void CStatePlayerTeamPassBlockAITT::End() { SendEnd(); }
 
 void CStatePlayerTeamPassBlockHumanTT::End() { SendEnd(); }
 
+namespace {
+
+// The launcher: the character asked, else the ball's carrier.
+CActorCharacter* ChoiceLauncherOf(CActorCharacter* subject) {
+    if (subject != nullptr) return subject;
+    const CActorMatch* match = CActorMatch::GetCurrent();
+    const CActorBall* ball = match != nullptr ? match->GetBall(false) : nullptr;
+    return ball != nullptr ? ball->GetCarrier() : nullptr;
+}
+
+// No throw: the launch command without a cell (cancel byte 1), which ends
+// the launcher's throw mode on every machine (a blocker waiting for a
+// dump-off then goes on).
+void ChoiceMakeNoLaunch(CNetCommandManager& commands, CActorCharacter* launcher) {
+    if (launcher != nullptr) commands.MakeActionOnCell(launcher, nullptr, 1, 0);
+}
+
+} // namespace
+
 void CStatePlayerTeamLaunchBallAI::Decide() {
     // No bomb or ball target of the computer yet: no throw.
-    SendAnswer([](CNetCommandManager& m) { m.MakeUseDumpOff(0); });
+    CActorCharacter* launcher = ChoiceLauncherOf(GetSubject());
+    SendAnswer([&](CNetCommandManager& m) { ChoiceMakeNoLaunch(m, launcher); });
 }
 
 void CStatePlayerTeamLaunchBallHuman::AnswerDefault() {
-    SendAnswer([](CNetCommandManager& m) { m.MakeUseDumpOff(0); });
+    CActorCharacter* launcher = ChoiceLauncherOf(GetSubject());
+    SendAnswer([&](CNetCommandManager& m) { ChoiceMakeNoLaunch(m, launcher); });
 }
 
 // ------------------------------------------------------------ block

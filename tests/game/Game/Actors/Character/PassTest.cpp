@@ -316,6 +316,29 @@ TEST_F(PassTest, DumpOffThrowsAQuickPassBeforeTheBlock) {
     EXPECT_FALSE(carrier->IsSkillActivated(KR::SKILL_DUMP_OFF));
 }
 
+// A carrier whose side does not throw (the computer, which names no target
+// yet) keeps the ball; its throw mode ends and the block goes on.
+TEST_F(PassTest, DeclinedDumpOffLetsTheBlockGoOn) {
+    MatchWorld::SWorldOptions options;
+    options.rows[1] = {Row("Carrier", KR::SKILL_DUMP_OFF), Row("Mate"), Row("Other")};
+    BuildPassWorld(options);
+    KR::CActorCharacter* blocker = Standing(0, 0, 7, 8);
+    Standing(0, 1, 1, 1);
+    Standing(0, 2, 0, 22);
+    KR::CActorCharacter* carrier = Standing(1, 0, 7, 9);
+    Standing(1, 1, 7, 12);
+    Standing(1, 2, 14, 22);
+    GiveBall(carrier);
+    Match().SetActiveTeam(&Team(0));
+    ForceHooks({{kHookDisableOptionalSkills, 1}});
+    ASSERT_TRUE(blocker->LaunchActionOnTarget(carrier, KR::ACTION_BLOCK, nullptr));
+    ASSERT_TRUE(Sdk::IsKindOf<KR::CStateCharacterWaitDumpOff>(blocker->GetCurrentState()));
+    ASSERT_TRUE(RunUntil([&] { return !Sdk::IsKindOf<KR::CStateCharacterWaitDumpOff>(blocker->GetCurrentState()); }, 100, 20));
+    EXPECT_FALSE(carrier->GetStatus()->m_bThrowMode);
+    EXPECT_FALSE(IsPassing(carrier));
+    EXPECT_EQ(Messages().Count("CStateMsgMatchMissPass"), 0u);
+}
+
 // The pass restarts its team's pass cool-down; the real-time match counts
 // it down, the turn-based match leaves it.
 TEST_F(PassTest, PassRestartsTheTeamsPassCoolDown) {
