@@ -214,9 +214,12 @@ void CStateCharacterLaunchBall::Enter(Sdk::CState* previous) {
         owner->PopStateIfCurrent(this);
         return;
     }
-    // One pass per turn.
+    // One pass per turn, for the side whose turn it is: a dump-off in the
+    // other side's turn is not stopped by that side's pass (nor counted as
+    // one, see Exit).
     CActorMatch* match = CActorMatch::GetCurrent();
-    if (!realTime && match != nullptr && match->IsPassUsed()) {
+    if (!realTime && match != nullptr && match->IsPassUsed() &&
+        (match->GetActiveTeam() == nullptr || match->GetActiveTeam() == character->GetTeam())) {
         owner->PostPopState(this);
         return;
     }
@@ -271,9 +274,16 @@ void CStateCharacterLaunchBall::ReadBackRoll(Sdk::CState* previous) {
     }
     if (m_InterceptionRoll.IsAsked()) {
         if (!m_InterceptionRoll.TakeResult(previous)) return;
-        // The team's arcade interceptor bonus: the match keeps no arcade
-        // counters yet, so the value is the die's.
-        const float value = std::min(100.0f, std::max(0.0f, m_InterceptionRoll.m_fValue));
+        // An arcade interceptor adds the share of its side's intercept window
+        // still running, in percent. The designation is the intercepting
+        // side's: it helps that side's interception, not the thrower's.
+        float value = m_InterceptionRoll.m_fValue;
+        const CActorTeam* team = m_pInterceptor != nullptr ? m_pInterceptor->GetTeam() : nullptr;
+        if (team != nullptr && team->GetTimerCharacter() != nullptr) {
+            const float ratio = team->GetArcadeInterceptRatio();
+            if (ratio > 0.0f) value += ratio * 100.0f;
+        }
+        value = std::min(100.0f, std::max(0.0f, value));
         m_InterceptionRoll.m_fValue = value;
         m_iInterceptionResult = m_pInterceptor != nullptr ? m_pInterceptor->CatchTest(value, true) : 1;
         const bool safeThrow = m_iInterceptionResult == 0 && character->CanUseSkill(SKILL_SAFE_THROW, true) &&
@@ -528,6 +538,7 @@ bool CStateCharacterLaunchBall::Launch() {
         character->PlayActionAnimation(FindCharacterAnimation(animationName));
     }
     const bool longAnimation = std::string(animationName) == "Pass";
+    if (CActorTeam* team = character->GetTeam()) team->RestartPassCoolDown();
     if (ball == nullptr) return false;
     ball->SetTargetReceiver(nullptr);
     ball->SetThrower(character);

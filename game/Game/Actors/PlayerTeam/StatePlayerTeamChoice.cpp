@@ -328,7 +328,15 @@ void CStatePlayerTeamUseHailMaryAITT::Decide() {
 
 void CStatePlayerTeamUseHailMaryHumanTT::AnswerDefault() {
     CActorCharacter* thrower = GetSubject();
-    SendAnswer([&](CNetCommandManager& m) { m.MakeHailMary(thrower, 0); });
+    // A normal pass reaches the target when the long-bomb clamp keeps it
+    // (the blizzard's shorter reach lies inside it).
+    constexpr float kHailMaryLongBombRange = 27.137929f;
+    const CCell* from = thrower != nullptr ? thrower->GetCell() : nullptr;
+    const CCell* target = thrower != nullptr ? thrower->GetDestinationCell() : nullptr;
+    const bool normalPass =
+        from != nullptr && target != nullptr && GetCellTowardsWithinRange(from, target, kHailMaryLongBombRange) == target;
+    const uint8_t use = normalPass ? 0 : 1;
+    SendAnswer([&](CNetCommandManager& m) { m.MakeHailMary(thrower, use); });
 }
 
 namespace {
@@ -405,13 +413,34 @@ void CStatePlayerTeamPassBlockAITT::End() { SendEnd(); }
 
 void CStatePlayerTeamPassBlockHumanTT::End() { SendEnd(); }
 
+namespace {
+
+// The launcher: the character asked, else the ball's carrier.
+CActorCharacter* ChoiceLauncherOf(CActorCharacter* subject) {
+    if (subject != nullptr) return subject;
+    const CActorMatch* match = CActorMatch::GetCurrent();
+    const CActorBall* ball = match != nullptr ? match->GetBall(false) : nullptr;
+    return ball != nullptr ? ball->GetCarrier() : nullptr;
+}
+
+// No throw: the launch command without a cell (cancel byte 1), which ends
+// the launcher's throw mode on every machine (a blocker waiting for a
+// dump-off then goes on).
+void ChoiceMakeNoLaunch(CNetCommandManager& commands, CActorCharacter* launcher) {
+    if (launcher != nullptr) commands.MakeActionOnCell(launcher, nullptr, 1, 0);
+}
+
+} // namespace
+
 void CStatePlayerTeamLaunchBallAI::Decide() {
     // No bomb or ball target of the computer yet: no throw.
-    SendAnswer([](CNetCommandManager& m) { m.MakeUseDumpOff(0); });
+    CActorCharacter* launcher = ChoiceLauncherOf(GetSubject());
+    SendAnswer([&](CNetCommandManager& m) { ChoiceMakeNoLaunch(m, launcher); });
 }
 
 void CStatePlayerTeamLaunchBallHuman::AnswerDefault() {
-    SendAnswer([](CNetCommandManager& m) { m.MakeUseDumpOff(0); });
+    CActorCharacter* launcher = ChoiceLauncherOf(GetSubject());
+    SendAnswer([&](CNetCommandManager& m) { ChoiceMakeNoLaunch(m, launcher); });
 }
 
 // ------------------------------------------------------------ block

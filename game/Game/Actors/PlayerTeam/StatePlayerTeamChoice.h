@@ -144,7 +144,15 @@ KR_DECLARE_CHOICE_AI(CStatePlayerTeamPushCharacterAITT, CStatePlayerTeamPushChar
 // ActorPlayerTeam.h.
 
 KR_DECLARE_CHOICE_BASE(CStatePlayerTeamUseHailMary, CStatePlayerTeamChoice)
-KR_DECLARE_CHOICE_HUMAN(CStatePlayerTeamUseHailMaryHumanTT, CStatePlayerTeamUseHailMary)
+// The human's hail-mary question asks nothing: it answers at once, a hail
+// mary only when the target is out of a normal pass's reach.
+class CStatePlayerTeamUseHailMaryHumanTT : public CStatePlayerTeamUseHailMary {
+    SDK_DECLARE_CLASS(CStatePlayerTeamUseHailMaryHumanTT)
+protected:
+    bool IsTimed() const override { return true; }
+    void Open() override { AnswerDefault(); }
+    void AnswerDefault() override;
+};
 KR_DECLARE_CHOICE_AI(CStatePlayerTeamUseHailMaryAITT, CStatePlayerTeamUseHailMary)
 
 KR_DECLARE_CHOICE_BASE(CStatePlayerTeamUsePilingOn, CStatePlayerTeamChoice)

@@ -3,6 +3,7 @@
 #include "game/Game/Actors/Ball/ActorBall.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
 #include "game/Game/Actors/Game/ActorGame.h"
+#include "game/Game/Actors/Match/ActorMatch.h"
 #include "game/Game/Scenario/Hooks.h"
 #include "game/Net/NetManager.h"
 
@@ -46,6 +47,16 @@ void CActorTeam::StartCarrierTimer(CActorCharacter* character) {
 void CActorTeam::SetTimerCharacter(CActorCharacter* character) {
     m_pTimerCharacter = character;
     if (character != nullptr) m_iTimer = CurrentTurnDurationForTeam() + m_iDelay;
+}
+
+bool CActorTeam::Process(int32_t dt) {
+    if (!CActor::Process(dt)) return false;
+    // The pass cool-down runs in the real-time match only.
+    const CActorGame* game = CActorGame::GetCurrent();
+    const CActorMatch* match = game != nullptr ? game->GetMatchActor() : nullptr;
+    if (match != nullptr && match->IsRealTime() && m_iPassCoolDownTimer > 0)
+        m_iPassCoolDownTimer = dt < m_iPassCoolDownTimer ? m_iPassCoolDownTimer - dt : 0;
+    return true;
 }
 
 } // namespace KR

@@ -173,6 +173,22 @@ public:
     bool HasBlitzerLostAction() const { return m_bBlitzerLostAction; }
     void SetBlitzerLostAction(bool lost) { m_bBlitzerLostAction = lost; }
 
+    // ---- the pass's marks: its real-time cool-down and the arcade interceptor
+    // The pass cool-down's length (ms; the "CoolDown/Pass" seconds x 1000)
+    // and its running timer, which a pass restarts and the real-time match
+    // counts down.
+    int32_t GetPassCoolDown() const { return m_iPassCoolDown; }
+    void SetPassCoolDown(int32_t ms) { m_iPassCoolDown = ms; }
+    int32_t GetPassCoolDownTimer() const { return m_iPassCoolDownTimer; }
+    void RestartPassCoolDown() { m_iPassCoolDownTimer = m_iPassCoolDown; }
+    // The arcade interceptor is the timer character; the share of its
+    // intercept window still running (the timer over the intercept delay,
+    // 0 when that delay is 0 or less).
+    float GetArcadeInterceptRatio() const {
+        return m_iDelay > 0 ? static_cast<float>(m_iTimer) / static_cast<float>(m_iDelay) : 0.0f;
+    }
+    bool Process(int32_t dt) override;
+
 private:
     // ---- marks the orders on a target read
     bool m_bQueuesOrders = false;
@@ -207,6 +223,8 @@ private:
     int32_t m_iDelay = 0;
     int32_t m_iCarrierDelay = 0;
     CActorCharacter* m_apSlots[5] = {};
+    int32_t m_iPassCoolDown = 0;
+    int32_t m_iPassCoolDownTimer = 0;
 };
 
 } // namespace KR

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +44,8 @@ protected:
     static constexpr int kHookPerfectLaunch = 35;
     static constexpr int kHookCatchBall = 36;
     static constexpr int kHookDisableInterception = 50;
+    // A human side's optional-skill question would wait for its coach.
+    static constexpr int kHookDisableOptionalSkills = 24;
     static constexpr int kHookDisableLaunchBall = 57;
     static constexpr int kTextScatter = 1338;
 
@@ -53,13 +54,12 @@ protected:
         // The answers of the sides are lockstep commands: they run only
         // while the lockstep does.
         ASSERT_TRUE(Net().StartLockstep());
-        m_pRecorder = std::make_unique<CMessageRecorder>();
-        Game().AddChild(m_pRecorder.get());
-    }
-    void TearDown() override {
-        if (m_pRecorder != nullptr) Game().RemoveChild(m_pRecorder.get());
-        MatchWorld::CStandingFixture::TearDown();
-        m_pRecorder.reset();
+        // The game actor hands its messages on only to children its actor
+        // store knows: the store owns the recorder.
+        KR::CActorInit plain;
+        m_pRecorder = static_cast<CMessageRecorder*>(Game().GetStore()->AddActor(new CMessageRecorder(), &plain));
+        ASSERT_NE(m_pRecorder, nullptr);
+        Game().AddChild(m_pRecorder);
     }
 
     // The character holds the ball.
@@ -69,11 +69,13 @@ protected:
     static KR::CStateCharacterLaunchBall* PassOf(KR::CActorCharacter* character) {
         return Sdk::DynamicCast<KR::CStateCharacterLaunchBall>(character->GetCurrentState());
     }
-    static bool IsPassing(KR::CActorCharacter* character) {
-        for (size_t k = 0; k < 4; ++k)
-            if (Sdk::IsKindOf<KR::CStateCharacterLaunchBall>(character->GetState(k))) return true;
-        return false;
+    // The thrower's pass state anywhere in its stack (a roll may lie on it).
+    static KR::CStateCharacterLaunchBall* FindPass(KR::CActorCharacter* character) {
+        for (int k = 0; k < 4; ++k)
+            if (auto* pass = Sdk::DynamicCast<KR::CStateCharacterLaunchBall>(character->GetState(k))) return pass;
+        return nullptr;
     }
+    static bool IsPassing(KR::CActorCharacter* character) { return FindPass(character) != nullptr; }
 
     size_t CountLog(int32_t textId) const {
         size_t count = 0;
@@ -104,7 +106,7 @@ protected:
 
 private:
     const KR::CActorGui& GuiConst() const { return const_cast<CPassFixture*>(this)->Gui(); }
-    std::unique_ptr<CMessageRecorder> m_pRecorder;
+    CMessageRecorder* m_pRecorder = nullptr;
 };
 
 } // namespace PassTest

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "game/Game/Actors/Character/AnimationKeyTimes.h"
+#include "game/Game/Actors/Character/StateCharacterOrders.h"
 #include "game/Game/Actors/Character/StateCharacterPass.h"
 #include "game/Game/Actors/Character/StateCharacterThrowDice.h"
+#include "game/Game/Actors/Character/StateCharacterWait.h"
+#include "game/Net/NetCommandManager.h"
 #include "game/Game/Match/CharacterStatus.h"
 #include "game/Game/Match/Dice.h"
 #include "game/Game/Match/Skills.h"
@@ -153,9 +156,7 @@ TEST_F(PassTest, SecondPassOfTheTurnIsRefused) {
     EXPECT_EQ(CountFloating(899) + CountFloating(898) + CountFloating(897), 0u);
 }
 
-// Disabled: the miss-pass message (a pass that nobody catches) is not sent
-// yet in this world; to be found with the pass's end.
-TEST_F(PassTest, DISABLED_PassToAnEmptyCellLandsAndSendsMissPass) {
+TEST_F(PassTest, PassToAnEmptyCellLandsAndSendsMissPass) {
     SetUpPass();
     ForceHooks({{kHookPerfectLaunch, 1}});
     ASSERT_TRUE(Order(Cell(3, 10)));
@@ -165,9 +166,7 @@ TEST_F(PassTest, DISABLED_PassToAnEmptyCellLandsAndSendsMissPass) {
     EXPECT_EQ(CountFloating(899), 1u);
 }
 
-// Disabled: the miss-pass message (a pass that nobody catches) is not sent
-// yet in this world; to be found with the pass's end.
-TEST_F(PassTest, DISABLED_FumbleCostsTheTurnWithReasonFive) {
+TEST_F(PassTest, FumbleCostsTheTurnWithReasonFive) {
     MatchWorld::SWorldOptions options;
     options.iReRolls = 0;
     SetUpPass(options);
@@ -209,27 +208,51 @@ TEST_F(PassTest, HailMaryIsAskedNotSwitchedOnByTheOrder) {
     ASSERT_TRUE(RunUntilPassEnds());
 }
 
-// Disabled: beyond the long-bomb range no pass state is entered yet in this
-// world; to be found with the pass's range check.
-TEST_F(PassTest, DISABLED_HailMaryBeyondTheLongBombRangeIsUsedWithoutAsking) {
+TEST_F(PassTest, HailMaryBeyondTheLongBombRangeIsUsedWithoutAsking) {
     MatchWorld::SWorldOptions options;
     options.rows[0] = {Row("Thrower", KR::SKILL_HAIL_MARY_PASS), Row("Mate"), Row("Other")};
     SetUpPass(options);
     Place(0, 0, 7, 1);
     ASSERT_TRUE(Order(Cell(7, 24)));
+    // The pass roll lies on the pass while it is thrown: look down the stack.
     ASSERT_TRUE(RunUntil([&] {
-        auto* pass = PassOf(m_pThrower);
+        auto* pass = FindPass(m_pThrower);
         return pass == nullptr || pass->IsLaunched();
     }, 200, 20));
-    KR::CStateCharacterLaunchBall* pass = PassOf(m_pThrower);
+    KR::CStateCharacterLaunchBall* pass = FindPass(m_pThrower);
     ASSERT_NE(pass, nullptr);
     EXPECT_TRUE(pass->IsBeyondRange());
     EXPECT_TRUE(pass->IsHailMarySettled());
     EXPECT_EQ(pass->GetInterceptionRoll().m_fValue, -1.0f);
     // Never better than inaccurate.
     EXPECT_NE(pass->GetPassResult(), KR::CStateCharacterLaunchBall::PASS_ACCURATE);
+    EXPECT_TRUE(m_pThrower->IsSkillActivated(KR::SKILL_HAIL_MARY_PASS)) << "on while the ball flies";
     ASSERT_TRUE(RunUntilPassEnds());
     EXPECT_FALSE(m_pThrower->IsSkillActivated(KR::SKILL_HAIL_MARY_PASS));
+}
+
+// A human coach is not asked either: a target a normal pass reaches is
+// thrown normally, at once, without the decision time running out.
+TEST_F(PassTest, HumanHailMaryQuestionAnswersANormalPassAtOnce) {
+    MatchWorld::SWorldOptions options;
+    options.rows[0] = {Row("Thrower", KR::SKILL_HAIL_MARY_PASS), Row("Mate"), Row("Other")};
+    SetUpPass(options);
+    Team(0).SetPlayerKind(0);
+    ForceHooks({{kHookPerfectLaunch, 1}, {kHookCatchBall, 1}, {kHookDisableOptionalSkills, 1}});
+    // A minute to decide: the answer must not wait for it.
+    Match().SetDecisionTimes(60000, 60000);
+    ASSERT_TRUE(Order(Cell(7, 13)));
+    ASSERT_TRUE(RunUntil([&] {
+        auto* pass = FindPass(m_pThrower);
+        return pass == nullptr || pass->IsHailMarySettled();
+    }, 50, 20)) << "answered without the decision time running out";
+    KR::CStateCharacterLaunchBall* pass = FindPass(m_pThrower);
+    ASSERT_NE(pass, nullptr);
+    EXPECT_FALSE(pass->IsBeyondRange());
+    EXPECT_FALSE(m_pThrower->IsSkillActivated(KR::SKILL_HAIL_MARY_PASS));
+    ASSERT_TRUE(RunUntilPassEnds());
+    EXPECT_EQ(CountFloating(899), 1u) << "a normal accurate pass";
+    EXPECT_TRUE(RunUntil([&] { return Ball().GetCarrier() == m_pReceiver; }, 200, 20));
 }
 
 TEST_F(PassTest, InterceptorsStandNearTheLineBetweenItsEnds) {
@@ -249,6 +272,144 @@ TEST_F(PassTest, InterceptorsStandNearTheLineBetweenItsEnds) {
     KR::CActorCharacter::GetInterceptors(from.x, from.y, to.x, to.y, 0, found);
     EXPECT_TRUE(found.empty());
     EXPECT_EQ(m_pThrower->FindBestInterceptor(to.x, to.y), nullptr);
+}
+
+// A blocked ball carrier with DumpOff throws a quick pass before the block:
+// its coach names the cell (command 30), the pass runs on the carrier and
+// the receiver catches; the blocker's wait then lets the block go on. The
+// blocking side's own pass of the turn does not stop it, nor is the
+// dump-off counted as that side's pass.
+TEST_F(PassTest, DumpOffThrowsAQuickPassBeforeTheBlock) {
+    MatchWorld::SWorldOptions options;
+    options.rows[1] = {Row("Carrier", KR::SKILL_DUMP_OFF), Row("Mate"), Row("Other")};
+    BuildPassWorld(options);
+    KR::CActorCharacter* blocker = Standing(0, 0, 7, 8);
+    Standing(0, 1, 1, 1);
+    Standing(0, 2, 0, 22);
+    KR::CActorCharacter* carrier = Standing(1, 0, 7, 9);
+    KR::CActorCharacter* mate = Standing(1, 1, 7, 12);
+    Standing(1, 2, 14, 22);
+    GiveBall(carrier);
+    Match().SetActiveTeam(&Team(0));
+    Match().SetPassUsed(true);
+    Team(1).SetPlayerKind(0);
+    ForceHooks({{kHookPerfectLaunch, 1}, {kHookCatchBall, 1}, {kHookDisableInterception, 1},
+                {kHookDisableOptionalSkills, 1}});
+
+    ASSERT_TRUE(blocker->LaunchActionOnTarget(carrier, KR::ACTION_BLOCK, nullptr));
+    ASSERT_TRUE(Sdk::IsKindOf<KR::CStateCharacterWaitDumpOff>(blocker->GetCurrentState()));
+    EXPECT_TRUE(carrier->GetStatus()->m_bThrowMode);
+    EXPECT_TRUE(carrier->IsSkillActivated(KR::SKILL_DUMP_OFF));
+    RunFrames(3);
+    // The carrier's coach throws to the team-mate.
+    ASSERT_TRUE(Net().MakeActionOnCell(carrier, Cell(7, 12), 0, 0));
+    ASSERT_TRUE(RunUntil([&] { return IsPassing(carrier); }, 50, 20)) << "the dump-off is a pass";
+    EXPECT_FALSE(carrier->GetStatus()->m_bThrowMode);
+    EXPECT_FALSE(carrier->IsSkillActivated(KR::SKILL_HAIL_MARY_PASS));
+    ASSERT_TRUE(RunUntil([&] { return !IsPassing(carrier); }, 400, 20));
+    ASSERT_TRUE(RunUntil([&] { return Ball().GetCarrier() == mate; }, 200, 20)) << "the team-mate catches";
+    EXPECT_EQ(Messages().Count("CStateMsgCharacterDumpOff"), 1u);
+    EXPECT_EQ(Messages().Count("CStateMsgMatchMissPass"), 0u);
+    EXPECT_EQ(CountTurnovers(1, 5), 0u);
+    // The blocker goes on with its block against the carrier, now without the ball.
+    ASSERT_TRUE(RunUntil([&] { return !Sdk::IsKindOf<KR::CStateCharacterWaitDumpOff>(blocker->GetCurrentState()); }, 100, 20));
+    EXPECT_FALSE(carrier->IsSkillActivated(KR::SKILL_DUMP_OFF));
+}
+
+// A carrier whose side does not throw (the computer, which names no target
+// yet) keeps the ball; its throw mode ends and the block goes on.
+TEST_F(PassTest, DeclinedDumpOffLetsTheBlockGoOn) {
+    MatchWorld::SWorldOptions options;
+    options.rows[1] = {Row("Carrier", KR::SKILL_DUMP_OFF), Row("Mate"), Row("Other")};
+    BuildPassWorld(options);
+    KR::CActorCharacter* blocker = Standing(0, 0, 7, 8);
+    Standing(0, 1, 1, 1);
+    Standing(0, 2, 0, 22);
+    KR::CActorCharacter* carrier = Standing(1, 0, 7, 9);
+    Standing(1, 1, 7, 12);
+    Standing(1, 2, 14, 22);
+    GiveBall(carrier);
+    Match().SetActiveTeam(&Team(0));
+    ForceHooks({{kHookDisableOptionalSkills, 1}});
+    ASSERT_TRUE(blocker->LaunchActionOnTarget(carrier, KR::ACTION_BLOCK, nullptr));
+    ASSERT_TRUE(Sdk::IsKindOf<KR::CStateCharacterWaitDumpOff>(blocker->GetCurrentState()));
+    ASSERT_TRUE(RunUntil([&] { return !Sdk::IsKindOf<KR::CStateCharacterWaitDumpOff>(blocker->GetCurrentState()); }, 100, 20));
+    EXPECT_FALSE(carrier->GetStatus()->m_bThrowMode);
+    EXPECT_FALSE(IsPassing(carrier));
+    EXPECT_EQ(Messages().Count("CStateMsgMatchMissPass"), 0u);
+}
+
+// The pass restarts its team's pass cool-down; the real-time match counts
+// it down, the turn-based match leaves it.
+TEST_F(PassTest, PassRestartsTheTeamsPassCoolDown) {
+    SetUpPass();
+    Team(0).SetPassCoolDown(5000);
+    ForceHooks({{kHookPerfectLaunch, 1}, {kHookCatchBall, 1}});
+    ASSERT_TRUE(Order(Cell(7, 13)));
+    ASSERT_TRUE(RunUntil([&] {
+        auto* pass = FindPass(m_pThrower);
+        return pass != nullptr && pass->IsLaunched();
+    }, 200, 20));
+    EXPECT_EQ(Team(0).GetPassCoolDownTimer(), 5000);
+    EXPECT_EQ(Team(1).GetPassCoolDownTimer(), 0);
+    RunFrames(10, 20);
+    EXPECT_EQ(Team(0).GetPassCoolDownTimer(), 5000) << "turn-based: no count-down";
+}
+
+TEST_F(PassTest, RealTimeMatchCountsThePassCoolDownDown) {
+    MatchWorld::SWorldOptions options;
+    options.bRealTime = true;
+    BuildPassWorld(options);
+    Team(0).SetPassCoolDown(300);
+    Team(0).RestartPassCoolDown();
+    RunFrames(10, 20);
+    EXPECT_EQ(Team(0).GetPassCoolDownTimer(), 100);
+    RunFrames(10, 20);
+    EXPECT_EQ(Team(0).GetPassCoolDownTimer(), 0) << "never below 0";
+}
+
+// The interception die of a side with an arcade interceptor gains the share
+// of its intercept window still running: a window just opened lifts a
+// natural 1 to the top value. The thrower's side's designation does not.
+TEST_F(PassTest, ArcadeInterceptorLiftsItsSidesInterceptionDie) {
+    struct SCase {
+        int iDesignatingTeam; // -1 none
+        int32_t iExpectedResult;
+    };
+    const SCase cases[] = {{-1, 1}, {0, 1}, {1, 0}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.iDesignatingTeam);
+        MatchWorld::SWorldOptions options;
+        options.iReRolls = 0;
+        SetUpPass(options);
+        Place(1, 0, 7, 11);
+        if (c.iDesignatingTeam >= 0) {
+            KR::CActorTeam& team = Team(c.iDesignatingTeam);
+            team.SetTimerDelays(1000, 1000);
+            team.SetTimerCharacter(Character(c.iDesignatingTeam, 2));
+            ASSERT_GE(team.GetArcadeInterceptRatio(), 1.0f);
+        }
+        // The interception die (the first draw) shows a natural 1.
+        const float unit = KR::CStateCharacterThrowDice::GetFaceUnit();
+        bool lined = false;
+        for (int i = 0; i < 20000 && !lined; ++i) {
+            const Sdk::CRandomState state = Random().GetState();
+            lined = KR::RollScaled(KR::SDie{1, 100}, 2) <= unit;
+            Random().SetState(state);
+            if (!lined) Random().NextRaw();
+        }
+        ASSERT_TRUE(lined);
+        ASSERT_TRUE(Order(Cell(7, 13)));
+        ASSERT_TRUE(RunUntil([&] {
+            auto* pass = FindPass(m_pThrower);
+            return pass == nullptr || pass->GetInterceptionResult() >= 0;
+        }, 200, 20));
+        KR::CStateCharacterLaunchBall* pass = FindPass(m_pThrower);
+        ASSERT_NE(pass, nullptr);
+        EXPECT_EQ(pass->GetInterceptionResult(), c.iExpectedResult);
+        if (c.iExpectedResult == 0) EXPECT_FLOAT_EQ(pass->GetInterceptionRoll().m_fValue, 100.0f);
+        DestroyWorld();
+    }
 }
 
 } // namespace
