@@ -247,8 +247,9 @@ private:
     bool m_bVisible = false;
 };
 
-// "ActionBallTeleport": the ball leaves its carrier and lies on the cell (or
-// the first free neighbour when the cell must be empty and is not).
+// "ActionBallTeleport": the ball leaves its carrier, ends any flight or bounce
+// and is placed on the cell (or the first free neighbour when the cell must be
+// empty and is not).
 class CActionBallTeleport : public CAction {
 public:
     bool ReadParamsFrom(const SParamSource& source) override;
