@@ -81,28 +81,7 @@ bool RunFullBlock(DodgeChainBench::SActionRun& run, std::string& error) {
 }
 
 void BM_BlockAgainstDodgeChain(benchmark::State& state) {
-    std::vector<double> blocks, chains;
-    int blockFrames = 0, chainFrames = 0;
-    for (auto _ : state) {
-        DodgeChainBench::SActionRun block, chain;
-        std::string error;
-        if (!RunFullBlock(block, error) || !DodgeChainBench::RunDodgeChain(chain, error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        state.SetIterationTime(block.dSeconds);
-        blocks.push_back(block.dSeconds);
-        chains.push_back(chain.dSeconds);
-        blockFrames = block.iFrames;
-        chainFrames = chain.iFrames;
-    }
-    const double block = DodgeChainBench::MedianOf(blocks);
-    const double chain = DodgeChainBench::MedianOf(chains);
-    state.counters["block_us"] = block * 1e6;
-    state.counters["chain_us"] = chain * 1e6;
-    state.counters["ratio"] = chain > 0.0 ? block / chain : 0.0;
-    state.counters["block_frames"] = blockFrames;
-    state.counters["chain_frames"] = chainFrames;
+    DodgeChainBench::ReportAgainstDodgeChain(state, "block", RunFullBlock);
 }
 
 } // namespace

@@ -81,28 +81,7 @@ bool RunPassAndCatch(DodgeChainBench::SActionRun& run, std::string& error) {
 }
 
 void BM_PassCatchAgainstDodgeChain(benchmark::State& state) {
-    std::vector<double> passes, chains;
-    int passFrames = 0, chainFrames = 0;
-    for (auto _ : state) {
-        DodgeChainBench::SActionRun pass, chain;
-        std::string error;
-        if (!RunPassAndCatch(pass, error) || !DodgeChainBench::RunDodgeChain(chain, error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        state.SetIterationTime(pass.dSeconds);
-        passes.push_back(pass.dSeconds);
-        chains.push_back(chain.dSeconds);
-        passFrames = pass.iFrames;
-        chainFrames = chain.iFrames;
-    }
-    const double pass = DodgeChainBench::MedianOf(passes);
-    const double chain = DodgeChainBench::MedianOf(chains);
-    state.counters["pass_us"] = pass * 1e6;
-    state.counters["chain_us"] = chain * 1e6;
-    state.counters["ratio"] = chain > 0.0 ? pass / chain : 0.0;
-    state.counters["pass_frames"] = passFrames;
-    state.counters["chain_frames"] = chainFrames;
+    DodgeChainBench::ReportAgainstDodgeChain(state, "pass", RunPassAndCatch);
 }
 
 } // namespace
