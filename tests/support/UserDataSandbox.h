@@ -9,6 +9,8 @@
 
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/File/FileSystem.h"
+#include "game/DB/DatabaseEnvironment.h"
+#include "game/DB/DatabaseSet.h"
 #include "game/UserData/UserData.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -35,6 +37,22 @@ public:
     Sdk::CFileSystem m_userFs;
     std::unique_ptr<Sdk::CDataTree> m_config;
     std::vector<std::string> m_languages{"English"};
+};
+
+// The sandbox with the user data and the game's databases started over it,
+// for tests that make and read saves (replays, saved games).
+class CUserSavesSandbox : public CUserDataSandbox {
+public:
+    // Starts the user data with these services (their databases are ours),
+    // then the databases over its main database. False when either refuses
+    // or no saves service results (a test failure is added).
+    bool StartSaves(KR::CUserData::SServices services);
+    void StopSaves();
+
+    KR::CDatabaseSet m_databases;
+    KR::CDatabaseEnvironment m_environment;
+    KR::CUserData m_userData;
+    KR::CSaves* m_saves = nullptr;
 };
 
 } // namespace Test

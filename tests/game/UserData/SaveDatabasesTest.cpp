@@ -58,25 +58,18 @@ std::unique_ptr<KR::CDatabaseUserTablesFilter> FilterOf(int kind) {
     }
 }
 
-class SaveDatabasesTest : public ::testing::Test, protected ::Test::CUserDataSandbox {
+class SaveDatabasesTest : public ::testing::Test, protected ::Test::CUserSavesSandbox {
 protected:
     void SetUp() override {
         ASSERT_TRUE(MakeMainDatabase("INSERT INTO Calendar (ID) VALUES (0);"
                                    "INSERT INTO Calendar (ID) VALUES (7);"
                                    "INSERT INTO Team_Listing (ID) VALUES (0);"));
         KR::CUserData::SServices services = Services();
-        services.pDatabases = &m_databases;
         services.getVariable = [this](const std::string& name) { return name == "DBTimestamps" && m_timestamps; };
-        m_userData.SetServices(services);
-        ASSERT_TRUE(m_userData.Init(nullptr));
-        m_environment.m_strMainDatabasePath = m_userData.GetMainDatabasePath();
-        ASSERT_TRUE(m_databases.Init(m_environment));
-        m_saves = m_userData.GetSaves();
-        ASSERT_NE(m_saves, nullptr);
+        ASSERT_TRUE(StartSaves(services));
     }
     void TearDown() override {
-        m_databases.Release();
-        m_userData.Release();
+        StopSaves();
     }
 
     // Creates and commits a save of the kind with a header.
@@ -96,10 +89,6 @@ protected:
         ASSERT_TRUE(m_saves->CommitWorkFile(kind));
     }
 
-    KR::CDatabaseSet m_databases;
-    KR::CDatabaseEnvironment m_environment;
-    KR::CUserData m_userData;
-    KR::CSaves* m_saves = nullptr;
     bool m_timestamps = false;
 };
 

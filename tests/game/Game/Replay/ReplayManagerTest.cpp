@@ -37,20 +37,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ReplayTest : public ::testing::Test, protected ::Test::CUserDataSandbox {
+class ReplayTest : public ::testing::Test, protected ::Test::CUserSavesSandbox {
 protected:
     explicit ReplayTest(bool realTime = true) : m_match(realTime) {}
 
     void SetUp() override {
         ASSERT_TRUE(MakeMainDatabase("INSERT INTO Calendar (ID) VALUES (0);INSERT INTO Rule_Listing (ID) VALUES (0);"));
         KR::CUserData::SServices services = Services();
-        services.pDatabases = &m_databases;
-        m_userData.SetServices(services);
-        ASSERT_TRUE(m_userData.Init(nullptr));
-        m_environment.m_strMainDatabasePath = m_userData.GetMainDatabasePath();
-        ASSERT_TRUE(m_databases.Init(m_environment));
-        m_saves = m_userData.GetSaves();
-        ASSERT_NE(m_saves, nullptr);
+        ASSERT_TRUE(StartSaves(services));
 
         m_net.SetGameLog(m_log.Get());
         ASSERT_TRUE(m_net.InitLocal(nullptr));
@@ -60,8 +54,7 @@ protected:
     void TearDown() override {
         if (m_replay != nullptr) m_replay->Close();
         m_net.Release();
-        m_databases.Release();
-        m_userData.Release();
+        StopSaves();
     }
 
     void EnterMenus() {
@@ -100,10 +93,6 @@ protected:
         return out;
     }
 
-    KR::CDatabaseSet m_databases;
-    KR::CDatabaseEnvironment m_environment;
-    KR::CUserData m_userData;
-    KR::CSaves* m_saves = nullptr;
     NetTest::CMemoryLog m_log;
     NetTest::CTestMatch m_match;
     KR::CManagerMatch m_matchManager;

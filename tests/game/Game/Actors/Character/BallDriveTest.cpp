@@ -55,26 +55,19 @@ struct SDriveRun {
     bool finished = false;
 };
 
-class BallDriveTest : public CatchTest::CCatchFixture, protected ::Test::CUserDataSandbox {
+class BallDriveTest : public CatchTest::CCatchFixture, protected ::Test::CUserSavesSandbox {
 protected:
     enum class EMode { Record, Playback };
 
     void SetUp() override {
         ASSERT_TRUE(MakeMainDatabase("INSERT INTO Calendar (ID) VALUES (0);INSERT INTO Rule_Listing (ID) VALUES (0);"));
         KR::CUserData::SServices services = Services();
-        services.pDatabases = &m_databases;
-        m_userData.SetServices(services);
-        ASSERT_TRUE(m_userData.Init(nullptr));
-        m_environment.m_strMainDatabasePath = m_userData.GetMainDatabasePath();
-        ASSERT_TRUE(m_databases.Init(m_environment));
-        m_saves = m_userData.GetSaves();
-        ASSERT_NE(m_saves, nullptr);
+        ASSERT_TRUE(StartSaves(services));
     }
     void TearDown() override {
         CloseReplay();
         CatchTest::CCatchFixture::TearDown();
-        m_databases.Release();
-        m_userData.Release();
+        StopSaves();
     }
     void CloseReplay() {
         if (m_replay != nullptr) m_replay->Close();
@@ -273,10 +266,6 @@ protected:
         return types;
     }
 
-    KR::CDatabaseSet m_databases;
-    KR::CDatabaseEnvironment m_environment;
-    KR::CUserData m_userData;
-    KR::CSaves* m_saves = nullptr;
     KR::CReplayManager* m_replay = nullptr;
 };
 
