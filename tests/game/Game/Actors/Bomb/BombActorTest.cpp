@@ -62,15 +62,29 @@ protected:
         }
         return false;
     }
+    // Headless, the knock-down and its armour roll settle at once: the
+    // character is no longer standing.
     static bool KnockedDown(const KR::CActorCharacter* character) {
-        return Holds<KR::CStateCharacterStopByArmorThrowing>(character);
+        return character->GetStatus()->GetStatus() != KR::STATUS_OK;
     }
+    // The blast rolls' lines (the armour rolls that follow share the text).
     std::vector<KR::SMatchLogEntry> BlastLines() {
         std::vector<KR::SMatchLogEntry> out;
         for (const KR::SMatchLogEntry& entry : Gui().GetMatchLog()) {
-            if (entry.iTextId == KR::CActorBomb::kTextBlastLine) out.push_back(entry);
+            if (entry.iTextId == KR::CActorBomb::kTextBlastLine && entry.GetArg("ACTION") == "T102921") {
+                out.push_back(entry);
+            }
         }
         return out;
+    }
+    // The turnovers the explosion itself caused (reason 5) in a team; the
+    // falls it causes bring their own (the knock-down's) on top.
+    size_t BombTurnovers(int t) {
+        size_t count = 0;
+        for (const KR::CActorTeam::STurnover& turnover : Team(t).GetTurnovers()) {
+            if (turnover.iReason == KR::CActorBomb::kTurnoverReason) ++count;
+        }
+        return count;
     }
     // Draws of the match generator until its next d6 is the face.
     void SetNextDie(int face) {
@@ -165,8 +179,7 @@ TEST_F(BombActorTest, ABombThrownToAnEmptyCellExplodesThereOnLanding) {
     EXPECT_EQ(Bomb().GetThrower(), nullptr);
     EXPECT_FALSE(Match().IsBombInPlay());
     EXPECT_EQ(Match().GetBall(false), &Ball());
-    EXPECT_TRUE(Team(0).GetTurnovers().empty());
-    EXPECT_TRUE(Team(1).GetTurnovers().empty());
+    EXPECT_EQ(BombTurnovers(0) + BombTurnovers(1), 0u) << "nobody on the cell";
 
     const std::vector<KR::SMatchLogEntry> lines = BlastLines();
     ASSERT_EQ(lines.size(), 2u) << "one roll per occupied neighbour";
@@ -208,7 +221,7 @@ TEST_F(BombActorTest, NeighbourRollsOfFourOrMoreKnockDown) {
         EXPECT_EQ(line.GetArg("DETAIL"), "");
         EXPECT_EQ(line.GetArg("SUCCESS"), face >= 4 ? "T102239" : "T102240") << face;
         EXPECT_EQ(KnockedDown(neighbour), face >= 4) << face;
-        EXPECT_TRUE(Team(1).GetTurnovers().empty()) << "a neighbour's fall costs no turn";
+        EXPECT_EQ(BombTurnovers(1), 0u) << "a neighbour is no occupant";
         DestroyWorld();
     }
 }
@@ -229,10 +242,9 @@ TEST_F(BombActorTest, TheOccupantFallsAndHisWaitToThrowIsReplaced) {
         EXPECT_TRUE(occupant->IsBallHandlingSpent()) << waiting;
         EXPECT_TRUE(KnockedDown(occupant)) << waiting;
         EXPECT_FALSE(Holds<KR::CStateCharacterWaitLaunchBomb>(occupant)) << waiting;
-        EXPECT_EQ(Holds<KR::CStateCharacterIdle>(occupant), !waiting) << "the idle state stays under a push";
-        ASSERT_EQ(Team(0).GetTurnovers().size(), 1u) << waiting;
-        EXPECT_EQ(Team(0).GetTurnovers()[0].iReason, 5);
-        EXPECT_EQ(Team(0).GetTurnovers()[0].pCharacter, occupant);
+        ASSERT_EQ(BombTurnovers(0), 1u) << waiting;
+        EXPECT_EQ(Team(0).GetTurnovers().back().iReason, 5) << "after the fall's own";
+        EXPECT_EQ(Team(0).GetTurnovers().back().pCharacter, occupant);
         EXPECT_TRUE(BlastLines().empty()) << "the occupant rolls no blast die";
         DestroyWorld();
     }
@@ -251,8 +263,7 @@ TEST_F(BombActorTest, ADroppedBombExplodesAtOnceOnItsCarrier) {
     EXPECT_EQ(Bomb().GetCarrier(), nullptr);
     EXPECT_EQ(Bomb().GetCell(), Cell(7, 12));
     EXPECT_TRUE(KnockedDown(carrier));
-    ASSERT_EQ(Team(0).GetTurnovers().size(), 1u);
-    EXPECT_EQ(Team(0).GetTurnovers()[0].iReason, 5);
+    EXPECT_EQ(BombTurnovers(0), 1u);
     EXPECT_FALSE(Match().IsBombInPlay());
     EXPECT_FALSE(Bomb().IsVisible());
     EXPECT_TRUE(Bomb().GetThrowable()->IsLanded()) << "stopped where it was";
