@@ -92,4 +92,28 @@ TEST_F(BombInitTest, TheLoadsBombFliesLandsExplodesAndIsReleased) {
     EXPECT_FALSE(Game().GetStore()->Contains(bomb));
 }
 
+// The explosion's effect (8, "BombExplosion") starts on the cell, or at the
+// bomb's position without one.
+TEST_F(BombInitTest, TheExplosionStartsItsEffect) {
+    BuildWorld();
+    ASSERT_TRUE(StartRenderer()) << Log().All();
+    KR::CFXManager* effects = m_renderer->GetFXManager();
+    ASSERT_NE(effects, nullptr);
+    // The shipped effects give the explosion no variant yet: one of our own.
+    Sdk::CDataTree fx("FX");
+    fx.CreateChild("BombExplosion", Sdk::CAny(""))->CreateChild("Life", Sdk::CAny("BombExplosion.pmf"));
+    effects->Release();
+    ASSERT_TRUE(effects->Init(m_renderer.get(), &fx, 0));
+    ASSERT_FALSE(effects->GetEffect(KR::CActorBomb::kEffectExplosion)->m_kVariants.empty());
+    KR::CActorInit plain;
+    auto* bomb = static_cast<KR::CActorBomb*>(Game().GetStore()->AddActor(new KR::CActorBomb(), &plain, &Game()));
+    ASSERT_NE(bomb, nullptr);
+    bomb->PlaceAtCell(Cell(7, 12));
+    for (KR::CCell* cell : {Cell(7, 12), static_cast<KR::CCell*>(nullptr)}) {
+        const uint32_t before = effects->GetActiveUnitCount();
+        bomb->Explode(cell);
+        EXPECT_GT(effects->GetActiveUnitCount(), before) << (cell != nullptr ? "on the cell" : "at the bomb");
+    }
+}
+
 } // namespace
