@@ -27,7 +27,6 @@
 namespace KR {
 
 SDK_IMPLEMENT_CLASS(KR::CActorBall, "CActorBall", &KR::CActor::GetClassDesc())
-SDK_IMPLEMENT_CLASS(KR::CActorBomb, "CActorBomb", &KR::CActorBall::GetClassDesc())
 KR_IMPLEMENT_ARGS_MSG(CStateMsgBallCarrier, CStateMsgArgs)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgBallLaunched, CStateMsgArgs)
 
@@ -525,22 +524,6 @@ int32_t CActorBall::DrawBounceDirection() {
     if (forced >= 1) return (forced - 1) & 7;
     CRandomMersenneTwister* random = GetMatchRandom();
     return random != nullptr ? (random->NextInt() & 7) : 0;
-}
-
-// ---------------------------------------------------------------- bomb
-
-bool CActorBomb::CreateEffects() { return CActorBall::CreateEffects(); }
-
-int32_t CActorBomb::GetEffectNumber(int handle) const {
-    switch (handle) {
-    case 1: return 6;
-    case 2: return 7;
-    default: return 38;
-    }
-}
-
-void CActorBomb::SetThrower(CActorCharacter* thrower) {
-    if (thrower != nullptr) CActorBall::SetThrower(thrower);
 }
 
 // ---------------------------------------------------------------- target interface

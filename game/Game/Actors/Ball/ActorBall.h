@@ -67,12 +67,14 @@ public:
 
     // Builds the record from the ball's node (the game configuration's
     // "Actors/Game/Match/Ball"; null: every default): the child "Object"
-    // names the model (default kDefaultModel), resolved against the data
+    // names the model (default GetDefaultModel()), resolved against the data
     // folder; the object init gets the start position x 100 (z 0), the
     // renderer and the model's folder + "Textures" as texture folder; on the
     // handheld-style platform the skinning optimisation is off.
     bool Build(Sdk::CDataTree* ballNode, const std::string& dataFolder, CRenderer* renderer, float startX,
                float startY);
+    // The model used when the node names none (the bomb has its own).
+    virtual const char* GetDefaultModel() const { return kDefaultModel; }
 
     Gfx::CObjectInit* GetObjectInit() const { return m_pObjectInit.get(); }
     float m_afStart[2] = {0.0f, 0.0f};
@@ -329,15 +331,6 @@ private:
     bool m_bTouchdownScored = false;
 };
 
-class CActorBomb : public CActorBall {
-    SDK_DECLARE_CLASS(CActorBomb)
-public:
-    bool CreateEffects() override;
-    int32_t GetEffectNumber(int handle) const override;
-    void SetThrower(CActorCharacter* thrower) override;
-    void CheckThrowTurnover() override {}
-};
-
 // What the animations use to look at or reach for the ball.
 class CActorBallTargetInterface : public Anim::ITargetInterface {
 public:
@@ -433,3 +426,6 @@ KR_DECLARE_ARGS_MSG(CStateMsgBallCarrier, CStateMsgArgs)
 KR_DECLARE_ARGS_MSG(CStateMsgBallLaunched, CStateMsgArgs)
 
 } // namespace KR
+
+// The bomb is the ball's second form: whoever sees the ball sees the bomb.
+#include "game/Game/Actors/Bomb/ActorBomb.h"

@@ -17,7 +17,7 @@ bool CActorBallInit::Build(Sdk::CDataTree* ballNode, const std::string& dataFold
     SetConfig(ballNode);
     m_afStart[0] = startX;
     m_afStart[1] = startY;
-    std::string model = kDefaultModel;
+    std::string model = GetDefaultModel();
     if (ballNode != nullptr) {
         if (const Sdk::CDataTree* object = ballNode->FindChild("Object"); object != nullptr && !object->GetValueString().empty()) {
             model = object->GetValueString();

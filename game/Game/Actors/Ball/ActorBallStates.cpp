@@ -238,7 +238,9 @@ void CStateBallRebound::Enter(Sdk::CState* previous) {
         ball->ChangeToOutField();
         return;
     }
-    if (ball->IsBomb()) {
+    if (CActorBomb* bomb = ball->AsBomb()) {
+        // A bomb never bounces: it goes off where it lands.
+        bomb->Explode(bomb->GetCell());
         ball->ChangeState(new CStateBallIdle());
         return;
     }
@@ -322,7 +324,9 @@ bool CStateBallOutField::Step(int32_t dt) {
     }
     m_iElapsed += dt;
     if (m_iElapsed <= kOutFieldWaitMs) return true;
-    if (ball->IsBomb()) {
+    if (CActorBomb* bomb = ball->AsBomb()) {
+        // The crowd does not throw a bomb back: it goes off among them.
+        bomb->Explode(nullptr);
         ball->ChangeState(new CStateBallIdle());
         return true;
     }

@@ -11,6 +11,7 @@
 #include "Sdk/File/FileSystem.h"
 #include "engine3d/main/PrNode.h"
 #include "game/App/Game.h"
+#include "game/Game/Actors/AI/PathFinderCharacter.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Match/StateMsgMatch.h"
 #include "game/Game/Actors/Team/ActorTeam.h"

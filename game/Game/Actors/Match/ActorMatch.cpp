@@ -22,9 +22,9 @@ CActorMatch* CActorMatch::GetCurrent() {
     return game != nullptr ? game->GetMatchActor() : nullptr;
 }
 
-CActorBall* CActorMatch::GetBall(bool bombOnly) const {
-    if (m_pBomb != nullptr) return m_pBomb;
-    return bombOnly ? nullptr : m_pBall;
+CActorBall* CActorMatch::GetBall(bool ignoreBomb) const {
+    if (!ignoreBomb && m_bBombInPlay && m_pBomb != nullptr) return m_pBomb;
+    return m_pBall;
 }
 
 int32_t CActorMatch::GetActiveTeamIndex() const {

@@ -3,7 +3,8 @@
 // real-time kind.
 //
 // Holds the match's cell grid and the pitch grid shown over it (hidden on
-// KR::CStateMsgGuiHideGrid), its ball (and the bomb while one is in play),
+// KR::CStateMsgGuiHideGrid), its ball and its bomb (handed out instead of
+// the ball while a bomb is in play),
 // its referee, the active team and the turn-end code of its turns, and the
 // queue of reseeds the dice throws take before they throw (the 32 newest are
 // kept). The flow of a match (its states) belongs to the full match actor;
@@ -129,11 +130,22 @@ public:
     virtual bool IsRealTime() const { return false; }
     bool IsTurnBased() const { return !IsRealTime(); }
 
-    // The ball, or the bomb while one is in play (bomb: true asks for the
-    // bomb only); null when none.
-    CActorBall* GetBall(bool bombOnly) const;
+    // The ball, or the bomb while a bomb is in play and ignoreBomb is false;
+    // null when none.
+    CActorBall* GetBall(bool ignoreBomb) const;
     void SetBall(CActorBall* ball) { m_pBall = ball; }
+
+    // ---- the bomb (desktop matches) ------------------------------------
+    // The match's bomb actor, given by the match load (the actor store owns
+    // it); null on the other platforms and outside a match.
     void SetBomb(CActorBall* bomb) { m_pBomb = bomb; }
+    CActorBall* GetBomb() const { return m_pBomb; }
+    // While set, GetBall(false) hands out the bomb. Set when a character
+    // takes up the bomb, cleared by its explosion. The renderer has no
+    // colour filter to tint the pitch with yet, so nothing else changes.
+    void SetBombInPlay(bool inPlay) { m_bBombInPlay = inPlay; }
+    bool IsBombInPlay() const { return m_bBombInPlay; }
+    // ---- end of the bomb ------------------------------------------------
 
     // The pitch grid (built by the constructor).
     CMatchCellGrid& GetCellGrid() { return m_grid; }
@@ -455,6 +467,7 @@ private:
     CActorTeam* m_pActiveTeam = nullptr;
     uint8_t m_uTurnEndCode = 0;
     CActorBall* m_pBomb = nullptr;
+    bool m_bBombInPlay = false;
     std::deque<SMatchReseed> m_reseeds;
     PrNode* m_pSceneRoot = nullptr;
 };

@@ -152,6 +152,7 @@ TEST_F(CatchPickUpTest, ACaughtBombEarnsNothingAndWaitsForItsThrow) {
     KR::CActorInit plain;
     auto* bomb = static_cast<KR::CActorBall*>(Game().GetStore()->AddActor(new KR::CActorBomb(), &plain));
     Match().SetBomb(bomb);
+    Match().SetBombInPlay(true);
     catcher->SetBallReactionMode(KR::CActorCharacter::BALL_TARGET);
     const float bar = Team(0).GetPublicBar().GetPoints();
     ASSERT_TRUE(catcher->PushStateCatchBall());
