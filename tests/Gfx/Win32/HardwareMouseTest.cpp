@@ -44,7 +44,7 @@ bool CursorLogHas(const std::string& text) {
 }
 
 // The first pixel the platform cursor was handed (B, G, R, A).
-std::vector<uint8_t> ShownPixel() {
+std::vector<uint8_t> CursorShownPixel() {
     const auto& pixels = Platform::GetColorCursorState().m_kPixels;
     return pixels.size() >= 4 ? std::vector<uint8_t>(pixels.begin(), pixels.begin() + 4) : std::vector<uint8_t>{};
 }
@@ -85,7 +85,7 @@ TEST_F(HardwareMouse, TheSameImageOnTheSameLayerIsHandedOverOnce) {
     EXPECT_EQ(state.m_iWidth, 4);
     EXPECT_EQ(state.m_iHotX, 1);
     EXPECT_EQ(state.m_iHotY, 2);
-    EXPECT_EQ(ShownPixel(), (std::vector<uint8_t>{0, 0, 200, 255}));
+    EXPECT_EQ(CursorShownPixel(), (std::vector<uint8_t>{0, 0, 200, 255}));
     EXPECT_EQ(mouse.GetLayerName(0), m_strArrow);
     EXPECT_EQ(mouse.GetAnimationKey(), (m_kDir.Path() / "Cursors/arrow").string());
 
@@ -115,7 +115,7 @@ TEST_F(HardwareMouse, RefusedCallsLeaveTheCursorAlone) {
         {"layer 2", m_spEngine, marker, 2},
         {"negative layer", m_spEngine, marker, -1},
         {"no renderer", nullptr, marker, 1},
-        {"empty path", m_spEngine, "", 1},
+        {"empty path", m_spEngine, "", 0},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(mouse.SetCursor(c.renderer, c.path, 0, 0, c.layer)) << c.what;
@@ -133,10 +133,10 @@ TEST_F(HardwareMouse, AnimatedFramesFollowTheirStartTimes) {
     Image("arrow_0100.tga", {0, 100, 0, 255});
     Image("arrow_0200.tga", {0, 200, 0, 255});
     Image("arrow_0300.tga", {0, 250, 0, 255});
-    // Not frames: three digits, not a number, another name, a folder.
+    // Not frames: three digits, not a number, a sign, another name, a folder.
     Image("arrow_100.tga", {1, 1, 1, 255});
     Image("arrow_0x10.tga", {1, 1, 1, 255});
-    Image("arrows0100.tga", {1, 1, 1, 255});
+    Image("arrow_-001.tga", {1, 1, 1, 255});
     Image("pointer_0100.tga", {1, 1, 1, 255});
     std::filesystem::create_directories(m_kDir.Path() / "Cursors/arrow_0050.tga");
 
@@ -176,7 +176,7 @@ TEST_F(HardwareMouse, FramesKeepTheHotSpotOfTheBaseImage) {
     mouse.RegisterAnimatedCursor(m_strArrow);
     ASSERT_TRUE(mouse.SetCursor(m_spEngine, m_strArrow, 3, 2, 0));
     mouse.Update(150);
-    EXPECT_EQ(ShownPixel(), (std::vector<uint8_t>{0, 100, 0, 255})) << "the frame is shown";
+    EXPECT_EQ(CursorShownPixel(), (std::vector<uint8_t>{0, 100, 0, 255})) << "the frame is shown";
     EXPECT_EQ(mouse.GetHotX(), 3);
     EXPECT_EQ(mouse.GetHotY(), 2);
     EXPECT_EQ(Platform::GetColorCursorState().m_iHotX, 3);
@@ -190,18 +190,18 @@ TEST_F(HardwareMouse, TheOverlayBlendsOverTheBaseImageAndAMissingOneIsLeftOut) {
     ASSERT_TRUE(mouse.SetCursor(m_spEngine, m_strArrow, 0, 0, 0));
     ASSERT_TRUE(mouse.SetCursor(m_spEngine, marker, 0, 0, 1));
     // (source - destination) x 128 / 255 + destination, truncated; alpha the larger.
-    EXPECT_EQ(ShownPixel(), (std::vector<uint8_t>{50, 25, 99, 255}));
+    EXPECT_EQ(CursorShownPixel(), (std::vector<uint8_t>{50, 25, 99, 255}));
     EXPECT_EQ(mouse.GetLayerName(1), marker);
 
     // Another base image keeps the overlay.
     const std::string hand = Image("hand.tga", {0, 0, 0, 0});
     ASSERT_TRUE(mouse.SetCursor(m_spEngine, hand, 0, 0, 0));
-    EXPECT_EQ(ShownPixel(), (std::vector<uint8_t>{50, 25, 0, 128}));
+    EXPECT_EQ(CursorShownPixel(), (std::vector<uint8_t>{50, 25, 0, 128}));
 
     // A missing overlay: the base image alone, with a log line.
     const std::string missing = (m_kDir.Path() / "Cursors/none.tga").string();
     ASSERT_TRUE(mouse.SetCursor(m_spEngine, missing, 0, 0, 1));
-    EXPECT_EQ(ShownPixel(), (std::vector<uint8_t>{0, 0, 0, 0}));
+    EXPECT_EQ(CursorShownPixel(), (std::vector<uint8_t>{0, 0, 0, 0}));
     EXPECT_TRUE(CursorLogHas("could not load the overlay")) << "no log line";
 }
 
@@ -231,7 +231,7 @@ TEST_F(HardwareMouse, ABaseImageThatDoesNotLoadFallsBackToTheSystemCursor) {
     const std::string big = Image("big.tga", {9, 9, 9, 255}, 8);
     ASSERT_TRUE(mouse.SetCursor(m_spEngine, big, 0, 0, 0));
     EXPECT_EQ(Platform::GetColorCursorState().m_iWidth, 8);
-    EXPECT_EQ(ShownPixel(), (std::vector<uint8_t>{9, 9, 9, 255}));
+    EXPECT_EQ(CursorShownPixel(), (std::vector<uint8_t>{9, 9, 9, 255}));
 }
 
 TEST_F(HardwareMouse, ShowAndHideReachThePlatformCursor) {

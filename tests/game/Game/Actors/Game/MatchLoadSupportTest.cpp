@@ -18,7 +18,7 @@ namespace {
 
 // A node with the given number of child slots, each a named node, and the
 // given slots left empty.
-PrPointer<PrNode> NodeWithChildren(uint32_t slots, std::initializer_list<uint32_t> empty = {}) {
+PrPointer<PrNode> PreCacheTestNode(uint32_t slots, std::initializer_list<uint32_t> empty = {}) {
     PrPointer<PrNode> root = new PrNode;
     for (uint32_t i = 0; i < slots; ++i) {
         PrNode* child = new PrNode;
@@ -32,7 +32,7 @@ PrPointer<PrNode> NodeWithChildren(uint32_t slots, std::initializer_list<uint32_
 } // namespace
 
 TEST(PreCacheList, AddChildrenNamesEachChildByPositionAndCount) {
-    PrPointer<PrNode> root = NodeWithChildren(3);
+    PrPointer<PrNode> root = PreCacheTestNode(3);
     KR::CPreCacheList list;
     list.AddChildren("Stadium", root);
     ASSERT_EQ(list.GetCount(), 3u);
@@ -42,7 +42,7 @@ TEST(PreCacheList, AddChildrenNamesEachChildByPositionAndCount) {
     }
 
     // Empty slots and objects that are no node add nothing; nor does a null node.
-    PrPointer<PrNode> holes = NodeWithChildren(4, {1, 2});
+    PrPointer<PrNode> holes = PreCacheTestNode(4, {1, 2});
     KR::CPreCacheList sparse;
     sparse.AddChildren("Crowd", holes);
     ASSERT_EQ(sparse.GetCount(), 2u);
@@ -56,7 +56,7 @@ TEST(PreCacheList, AddChildrenNamesEachChildByPositionAndCount) {
 }
 
 TEST(PreCacheList, ShowOnlyLeavesOneNodeDrawableAndLogsIt) {
-    PrPointer<PrNode> root = NodeWithChildren(3);
+    PrPointer<PrNode> root = PreCacheTestNode(3);
     root->GetAt(2)->SetName("");
     KR::CPreCacheList list;
     list.AddChildren("Pitch", root);
