@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Gfx/Win32/HardwareMouse.h"
 #include "Gfx/Win32/PrDDSMipMapReader.h"
 #include "Sdk/Common/Any.h"
 #include "Sdk/Common/MT/Mutex.h"
@@ -108,7 +109,12 @@ bool CRenderer::InitOptions(const Sdk::CDataTree* node) {
     return true;
 }
 
-void CRenderer::Release() {}
+void CRenderer::Release() {
+    if (m_pHardwareMouse) {
+        m_pHardwareMouse->Release();
+        m_pHardwareMouse.reset();
+    }
+}
 
 bool CRenderer::InitFog(const Sdk::CDataTree* /*node*/) { return true; }
 
@@ -177,6 +183,9 @@ bool CRenderer::Init(const Sdk::CDataTree* node, PrRenderer* renderer) {
     }
 
     if (!CreateToolkit()) return false;
+
+    m_pHardwareMouse = std::make_unique<CHardwareMouse>();
+    m_pHardwareMouse->Init();
     return true;
 }
 
@@ -192,9 +201,14 @@ void CRenderer::SetTextureSkipLevels(int32_t levels) {
 
 int32_t CRenderer::GetTextureSkipLevels() const { return m_pDDSReader ? m_pDDSReader->GetSkipCount() : 0; }
 
-void CRenderer::ShowHardwareCursor(bool /*show*/) {}
+void CRenderer::ShowHardwareCursor(bool show) {
+    if (m_pHardwareMouse) m_pHardwareMouse->Show(show);
+}
 
-void CRenderer::OnDeviceReset(bool beforeReset) { ToolkitOnDeviceReset(beforeReset); }
+void CRenderer::OnDeviceReset(bool beforeReset) {
+    ToolkitOnDeviceReset(beforeReset);
+    if (m_pHardwareMouse) m_pHardwareMouse->OnDeviceReset(beforeReset);
+}
 
 bool CRenderer::RenderEmptyFrame(SceneEntry* /*entry*/) { return true; }
 bool CRenderer::RenderOverlays(SceneEntry* /*entry*/) { return true; }
@@ -263,9 +277,12 @@ void CRenderer::SetShaderVariable(const std::string& name, const Sdk::CAny& valu
     PrD3DGlobalConstants::SetGlobalConstant(constant, size, bytes);
 }
 
-bool CRenderer::OnWindowMessage(void* /*window*/, uint32_t /*message*/) {
-    // No hardware cursor yet: the window shows the system cursor.
-    return false;
+bool CRenderer::OnWindowMessage(void* /*window*/, uint32_t message) {
+    // Without a hardware mouse the window shows the system cursor.
+    static constexpr uint32_t kSetCursorMessage = 0x20;
+    if (!m_pHardwareMouse || message != kSetCursorMessage) return false;
+    m_pHardwareMouse->Show(true);
+    return true;
 }
 
 void CRenderer::DrawDebugLine(const PrPoint3& from, const PrPoint3& to, const PrColor& colour) {

@@ -13,10 +13,13 @@
 // Failures are answered by false, without a message. A missing collaborator
 // (toolkit, DDS reader) makes the operations that need it do nothing.
 //
-// Not here yet: the hardware mouse cursor and the grass generator (their
-// operations do nothing; the set-cursor message is left to the window).
+// The hardware mouse cursor (CHardwareMouse) is made at the end of Init and
+// deleted by Release; without it the window shows the system cursor.
+//
+// Not here yet: the grass generator.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "Sdk/Common/ClassDesc.h"
@@ -42,6 +45,7 @@ class CMutex;
 namespace Gfx::Win32 {
 
 class CDX9RenderTargetMgr;
+class CHardwareMouse;
 class PrDDSMipMapReader;
 
 // One scene drawn into one target in one frame. The game renderer keeps them
@@ -151,6 +155,8 @@ public:
     PrDX9Renderer* GetRenderer() const { return m_pRenderer; }
     KRAppToolkit* GetToolkit() const { return m_pToolkit; }
     PrDDSMipMapReader* GetDDSReader() const { return m_pDDSReader; }
+    // Made by Init, gone after Release (null outside).
+    CHardwareMouse* GetHardwareMouse() const { return m_pHardwareMouse.get(); }
 
     // The frame renderer's active render-step mask (0 without a toolkit).
     uint32_t GetActiveSteps() const;
@@ -178,6 +184,7 @@ protected:
     uint32_t m_uiAnisotropyLevel = 0;
     int32_t m_iShaderLevel = 0;
     std::string m_kDataFolder;
+    std::unique_ptr<CHardwareMouse> m_pHardwareMouse;
 
 private:
     // Every library and every shader they made leave the shader factory.

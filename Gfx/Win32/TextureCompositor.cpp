@@ -121,6 +121,32 @@ bool CTextureD3D::Tint(const CTextureD3D& mask, const float colour[3]) {
     return true;
 }
 
+bool CTextureD3D::CopyFrom(const CTextureD3D& source) {
+    if (!IsLoaded() || !source.IsLoaded() || source.m_iWidth != m_iWidth || source.m_iHeight != m_iHeight)
+        return false;
+    if (&source == this) return true;
+    m_kPixels = source.m_kPixels;
+    BuildMipChain();
+    return true;
+}
+
+bool CTextureD3D::BlendFrom(const CTextureD3D& source) {
+    if (!IsLoaded() || !source.IsLoaded() || source.m_iWidth != m_iWidth || source.m_iHeight != m_iHeight)
+        return false;
+    const std::vector<uint8_t> top = source.m_kPixels;  // a copy: the source may be this texture
+    const size_t texels = static_cast<size_t>(m_iWidth) * static_cast<size_t>(m_iHeight);
+    for (size_t i = 0; i < texels; ++i) {
+        uint8_t* d = &m_kPixels[4 * i];
+        const uint8_t* s = &top[4 * i];
+        const double alpha = s[3] / 255.0;
+        for (int k = 0; k < 3; ++k)
+            d[k] = static_cast<uint8_t>((static_cast<double>(s[k]) - d[k]) * alpha + d[k]);
+        d[3] = std::max(d[3], s[3]);
+    }
+    BuildMipChain();
+    return true;
+}
+
 bool CTextureD3D::SaveToFile(const std::string& path) const {
     if (!IsLoaded()) return false;
     uint32_t header[32] = {};

@@ -45,6 +45,13 @@ public:
     // clamp(((c - 128) x m) >> 8, -128, 127) + 128. False, nothing changed,
     // when the sizes differ or either texture is empty.
     virtual bool Tint(const CTextureD3D& mask, const float colour[3]);
+    // The source's pixels in place of this texture's. False, nothing
+    // changed, when the sizes differ or either texture is empty.
+    virtual bool CopyFrom(const CTextureD3D& source);
+    // The source alpha-blended over this texture: each of blue, green, red
+    // becomes (source - this) x source alpha / 255 + this, truncated; alpha
+    // the larger of the two. False, nothing changed, as for CopyFrom.
+    virtual bool BlendFrom(const CTextureD3D& source);
     void Reset();
     bool IsLoaded() const { return !m_kPixels.empty(); }
     PrDX9Renderer* GetRenderer() const { return m_pRenderer; }
