@@ -263,7 +263,10 @@ TEST(Kit3DCamera, ANodeControllerOnThePivotDrivesTheCamera) {
     ASSERT_TRUE(controller.Init(&controllerRecord));
 
     // Aim at a point: the camera looks at it and its up vector points up.
+    // Moves change local transforms only: LookAt aims from the world
+    // position of the last update.
     controller.MoveTo(PrPoint3(1000.0f, 1000.0f, 1000.0f));
+    controller.Update(0.0f);
     controller.LookAt(PrPoint3(0.0f, 0.0f, 0.0f));
     controller.Update(0.0f);
     EXPECT_NEAR(scene.camera->GetWorldTranslate().x, 1000.0f, 1e-3f);
