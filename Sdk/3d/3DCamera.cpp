@@ -54,9 +54,11 @@ bool C3DCamera::Init(const Sdk::C3DInit* record) {
     if (record == nullptr || !record->IsKindOf(Sdk::Gb::C3DCameraInit::GetClassDesc())) return false;
     PrCamera* camera = static_cast<const Sdk::Gb::C3DCameraInit*>(record)->m_pCamera;
     if (camera == nullptr || camera->GetParent() == nullptr) return false;
+    // A camera held from an earlier Init goes back first, so pivots never
+    // stack; the new camera's parent is read after that.
     if (m_pCamera != nullptr) Restore(-1.0f);
     PrNode* parent = camera->GetParent();
-    if (parent == nullptr) return false;  // the held camera was this one, under no parent of its own
+    if (parent == nullptr) return false;
 
     m_pCamera = camera;
     PrCamera::SetMinNearPlaneDistance(kMinNearPlaneDistance);

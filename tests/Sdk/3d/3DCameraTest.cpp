@@ -179,6 +179,12 @@ TEST(Kit3DCamera, NearPlaneLimitsOfTheEngine) {
     scene.camera->SetViewFrustum(flat);
     EXPECT_EQ(kitCamera.GetAspectRatio(), 0.0f);
     kitCamera.Release();
+
+    // Limits that are not above 0 are refused (no division by zero later).
+    PrCamera::SetMaxFarNearRatio(0.0f);
+    PrCamera::SetMinNearPlaneDistance(-1.0f);
+    EXPECT_FLOAT_EQ(PrCamera::GetMinNearPlaneDistance(), 0.01f);
+    EXPECT_FLOAT_EQ(PrCamera::GetMaxFarNearRatio(), 16384.0f);
 }
 
 TEST(Kit3DCamera, PivotKeepsTheCameraWhereItWasAndRestoreTakesItOut) {
