@@ -43,9 +43,8 @@ bool SweptSphereInFrustum(const PrCamera* camera, const PrPoint3& start, const P
 
 void SetFrustumClamped(PrCamera* camera, const PrFrustum& frustum) {
     if (!camera) return;
-    PrFrustum clamped = frustum;
-    clamped.m_fNear = std::max({frustum.m_fNear, frustum.m_fFar / 10000.0f, 0.1f});
-    camera->SetViewFrustum(clamped);
+    // The engine's limits (0.1 and 10000 until the kit's 3D camera sets its own).
+    camera->SetFrustumClamped(frustum);
 }
 
 float SymmetricRandom(int value) { return 2.0f * static_cast<float>(value) / 32767.0f - 1.0f; }

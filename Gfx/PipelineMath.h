@@ -21,7 +21,8 @@ bool SweptSphereOutside(const PrPlane& plane, const PrPoint3& start, const PrPoi
 // False without a camera or when the swept sphere is outside one of the
 // camera's six world frustum planes; true when it may meet the frustum.
 bool SweptSphereInFrustum(const PrCamera* camera, const PrPoint3& start, const PrPoint3& end, float radius);
-// Stores the frustum with near raised to at least far / 10000 and 0.1.
+// Stores the frustum with near raised to at least far / the engine's maximum
+// far-to-near ratio and its minimum near distance (PrCamera::SetFrustumClamped).
 void SetFrustumClamped(PrCamera* camera, const PrFrustum& frustum);
 // 2 r / 32767 - 1 for a generator value r of 0 to 32767.
 float SymmetricRandom(int value);

@@ -7,6 +7,9 @@
 #include "Sdk/Common/ClassDesc.h"
 #include "Sdk/Common/NonCopyable.h"
 
+class PrAVObject;
+class PrCamera;
+
 namespace Sdk {
 
 class CDataTree;
@@ -37,16 +40,21 @@ public:
 // Video-mode records answer the descriptor of the base record.
 class C3DVideoModeInit : public C3DInit {};
 
+// The camera's record: its node's "Frustum" ("Near", "Far") and "AspectRatio"
+// children set the view; the time, when not negative, is the scene time the
+// camera's parent is updated at.
 class C3DCameraInit : public C3DInit {
     SDK_DECLARE_CLASS(C3DCameraInit)
 };
 
-// Three axes, the identity at the start.
+// Three axes, the identity at the start (axis 0 right, 1 forward, 2 up in the
+// controlled object's own frame), and the controlled object (not counted).
 class C3DNodeControllerInit : public CNonCopyable {
     SDK_DECLARE_ROOT_CLASS(C3DNodeControllerInit)
 public:
     virtual ~C3DNodeControllerInit() = default;
     float m_afAxes[3][3] = {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
+    PrAVObject* m_pObject = nullptr;
 };
 
 namespace Gb {
@@ -59,8 +67,11 @@ public:
     uint32_t m_uiReserved = 0;
 };
 
+// The engine camera the kit camera wraps (not counted); it must have a parent.
 class C3DCameraInit : public Sdk::C3DCameraInit {
     SDK_DECLARE_CLASS(C3DCameraInit)
+public:
+    PrCamera* m_pCamera = nullptr;
 };
 
 class C3DNodeControllerInit : public Sdk::C3DNodeControllerInit {

@@ -4,6 +4,7 @@
 #include "engine3d/main/PrDynamicEffect.h"
 #include "engine3d/main/PrScreenGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine3d/main/PrNode.h"
@@ -33,6 +34,13 @@ void PrCamera::SetViewFrustum(const PrFrustum& frustum) {
     m_kViewFrustum = frustum;
     UpdatePlanes();
     UpdateWorldToClip();
+}
+
+void PrCamera::SetFrustumClamped(const PrFrustum& frustum) {
+    PrFrustum clamped = frustum;
+    clamped.m_fNear = std::max(clamped.m_fNear, clamped.m_fFar / ms_fMaxFarNearRatio);
+    clamped.m_fNear = std::max(clamped.m_fNear, ms_fMinNearPlaneDist);
+    SetViewFrustum(clamped);
 }
 
 void PrCamera::UpdateWorldData() {

@@ -40,6 +40,20 @@ public:
     const PrFrustum& GetViewFrustum() const { return m_kViewFrustum; }
     // Recomputes the planes and the matrix.
     void SetViewFrustum(const PrFrustum& frustum);
+    // SetViewFrustum with near raised to at least far / the maximum far-to-near
+    // ratio and then to at least the minimum near distance.
+    void SetFrustumClamped(const PrFrustum& frustum);
+    // The two limits of SetFrustumClamped, process-wide (0.1 and 10000 at
+    // start; the kit's 3D camera sets 0.01 and 16384). Values that are not
+    // above 0 are refused.
+    static float GetMinNearPlaneDistance() { return ms_fMinNearPlaneDist; }
+    static void SetMinNearPlaneDistance(float distance) {
+        if (distance > 0.0f) ms_fMinNearPlaneDist = distance;
+    }
+    static float GetMaxFarNearRatio() { return ms_fMaxFarNearRatio; }
+    static void SetMaxFarNearRatio(float ratio) {
+        if (ratio > 0.0f) ms_fMaxFarNearRatio = ratio;
+    }
     const PrViewport& GetViewPort() const { return m_kPort; }
     void SetViewPort(const PrViewport& port) { m_kPort = port; }
     // Passes the viewport and the flag to the current renderer's viewport
@@ -129,6 +143,8 @@ protected:
     float m_fLODAdjust = 1.0f;
     PrCullingProcess* m_pkCullingProcess = nullptr;
     static inline float ms_fGlobalFar = 10000.0f;
+    static inline float ms_fMinNearPlaneDist = 0.1f;
+    static inline float ms_fMaxFarNearRatio = 10000.0f;
 };
 
 // A camera for 2-D overlays: orthographic, looking along the third column of

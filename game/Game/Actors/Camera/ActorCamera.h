@@ -9,13 +9,27 @@
 // - The position of its camera object in scene units (centimetres) and the
 //   point it looks at in game units (metres); the sound actor places the
 //   listener from both.
+// - Its 3D camera (SetCamera): a given scene camera, or one it creates under
+//   a scene parent ("CreatedCamera"), wrapped in the kit's 3D camera, with a
+//   node controller on the kit camera's pivot node that moves and aims it.
 
 #include <cstdint>
+#include <memory>
 
 #include "Sdk/App/StateMachine/StateMsg.h"
+#include "engine3d/main/PrRefObject.h"
 #include "game/Game/Actors/Game/Actor.h"
 
 class PrCamera;
+class PrNode;
+
+namespace Sdk {
+class CDataTree;
+namespace Gb {
+class C3DCamera;
+class C3DNodeController;
+} // namespace Gb
+} // namespace Sdk
 
 namespace KR {
 
@@ -67,12 +81,38 @@ public:
     PrCamera* GetCameraNode() const { return m_pCameraNode; }
     void SetCameraNode(PrCamera* camera) { m_pCameraNode = camera; }
 
+    // Makes the scene camera (or, without one, a new camera "CreatedCamera"
+    // attached to the parent) the actor's 3D camera: the kit camera is
+    // (re)initialised on it with the node's "Camera3D" child at the scene
+    // time, the node controller on the kit camera's pivot node, the frustum
+    // fitted to the screen; a created camera is put at (1000, 1000, 1000)
+    // (scene units) and updated. A camera the actor created before is taken
+    // out of the scene when another one is given. Neither parent nor camera:
+    // true, nothing else. False, with "Could not create 3D camera" or "Could
+    // not create node-controller" logged as errors, when the kit refuses.
+    bool SetCamera(PrNode* parent, PrCamera* camera, const Sdk::CDataTree* node, float time = 0.0f);
+    // Releases the kit camera (the scene camera back as it was) and the node
+    // controller, and takes a created camera out of the scene.
+    void ReleaseCamera();
+    // Fits the current 3D camera's frustum to the screen's aspect ratio.
+    void ApplyCurrentAspect();
+    // Null until SetCamera made them.
+    Sdk::Gb::C3DCamera* Get3DCamera() const { return m_p3DCamera.get(); }
+    Sdk::Gb::C3DNodeController* GetNodeController() const { return m_pNodeController.get(); }
+    // The camera the actor created itself, or null.
+    PrCamera* GetCreatedCamera() const { return m_spCreatedCamera; }
+
 private:
     bool m_abSkipRequests[2] = {false, false};
     bool m_bHasObject = false;
     float m_afPosition[3] = {0.0f, 0.0f, 0.0f};
     float m_afTarget[3] = {0.0f, 0.0f, 0.0f};
     PrCamera* m_pCameraNode = nullptr;
+    std::unique_ptr<Sdk::Gb::C3DCamera> m_p3DCamera;
+    std::unique_ptr<Sdk::Gb::C3DNodeController> m_pNodeController;
+    // The camera the kit camera wraps, held while it does so.
+    PrPointer<PrCamera> m_spCamera;
+    PrPointer<PrCamera> m_spCreatedCamera;
 };
 
 } // namespace KR
