@@ -91,7 +91,11 @@ bool CStateCharacterWaitLaunchBomb::Step(int32_t /*dt*/) {
     if (m_bAsked) return true;
     CActorCharacter* character = GetCharacter();
     const CActorMatch* match = CActorMatch::GetCurrent();
-    const CActorBall* bomb = match != nullptr ? match->GetBall(true) : nullptr;
+    // The bomb being thrown to this character (the ball or bomb in play where
+    // the match has no bomb actor).
+    const CActorBall* bomb = match == nullptr             ? nullptr
+                             : match->GetBomb() != nullptr ? match->GetBomb()
+                                                           : match->GetBall(false);
     const CActorCharacter* holder = bomb != nullptr ? bomb->GetCarrier() : nullptr;
     if (holder != nullptr && !Sdk::IsKindOf<CStateCharacterLaunchBall>(holder->GetCurrentState())) return true;
     if (CActorPlayerTeam* playerTeam = WaitBallPlayerTeamOf(character)) playerTeam->AskLaunchBall(false, character);
