@@ -73,10 +73,8 @@ public:
 };
 
 // FadeIn and Advance keep a timer: ms of update time, -1 when finished.
-class CStateMatchTTFastForwardFadeIn : public CState {
-    SDK_DECLARE_CLASS(CStateMatchTTFastForwardFadeIn)
+class CStateMatchTTFastForwardTimed : public CState {
 public:
-    static Sdk::CState* Create();
     int32_t GetTimer() const { return m_iTimer; }
     void SetTimer(int32_t ms) { m_iTimer = ms; }
 
@@ -84,15 +82,16 @@ private:
     int32_t m_iTimer = 0;
 };
 
-class CStateMatchTTFastForwardAdvance : public CState {
+class CStateMatchTTFastForwardFadeIn : public CStateMatchTTFastForwardTimed {
+    SDK_DECLARE_CLASS(CStateMatchTTFastForwardFadeIn)
+public:
+    static Sdk::CState* Create();
+};
+
+class CStateMatchTTFastForwardAdvance : public CStateMatchTTFastForwardTimed {
     SDK_DECLARE_CLASS(CStateMatchTTFastForwardAdvance)
 public:
     static Sdk::CState* Create();
-    int32_t GetTimer() const { return m_iTimer; }
-    void SetTimer(int32_t ms) { m_iTimer = ms; }
-
-private:
-    int32_t m_iTimer = 0;
 };
 
 class CStateMatchTTFastForwardFadeOut : public CState {

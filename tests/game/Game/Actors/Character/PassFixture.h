@@ -12,7 +12,9 @@
 #include "Sdk/App/StateMachine/StateMsg.h"
 #include "game/Game/Actors/Ball/ActorBall.h"
 #include "game/Game/Actors/Character/StateCharacterPass.h"
+#include "game/Game/Actors/Character/StateCharacterThrowDice.h"
 #include "game/Game/Actors/Gui/ActorGui.h"
+#include "game/Game/Match/Dice.h"
 #include "tests/game/Game/Actors/Character/StandingFixture.h"
 
 namespace PassTest {
@@ -60,6 +62,20 @@ protected:
         m_pRecorder = static_cast<CMessageRecorder*>(Game().GetStore()->AddActor(new CMessageRecorder(), &plain));
         ASSERT_NE(m_pRecorder, nullptr);
         Game().AddChild(m_pRecorder);
+    }
+
+    // Lines the synchronised generator up so that the next percentage die
+    // shows a natural 1; false when no such state came within reach.
+    bool LineUpNaturalOne() {
+        const float unit = KR::CStateCharacterThrowDice::GetFaceUnit();
+        for (int i = 0; i < 20000; ++i) {
+            const Sdk::CRandomState state = Random().GetState();
+            const bool one = KR::RollScaled(KR::SDie{1, 100}, 2) <= unit;
+            Random().SetState(state);
+            if (one) return true;
+            Random().NextRaw();
+        }
+        return false;
     }
 
     // The character holds the ball.

@@ -171,15 +171,7 @@ TEST_F(PassTest, FumbleCostsTheTurnWithReasonFive) {
     options.iReRolls = 0;
     SetUpPass(options);
     // The pass roll shows a natural 1: the generator is lined up so.
-    const float unit = KR::CStateCharacterThrowDice::GetFaceUnit();
-    bool lined = false;
-    for (int i = 0; i < 20000 && !lined; ++i) {
-        const Sdk::CRandomState state = Random().GetState();
-        lined = KR::RollScaled(KR::SDie{1, 100}, 2) <= unit;
-        Random().SetState(state);
-        if (!lined) Random().NextRaw();
-    }
-    ASSERT_TRUE(lined);
+    ASSERT_TRUE(LineUpNaturalOne());
     ASSERT_TRUE(Order(Cell(7, 13)));
     ASSERT_TRUE(RunUntilPassEnds());
     EXPECT_EQ(CountTurnovers(0, 5), 1u);
@@ -390,15 +382,7 @@ TEST_F(PassTest, ArcadeInterceptorLiftsItsSidesInterceptionDie) {
             ASSERT_GE(team.GetArcadeInterceptRatio(), 1.0f);
         }
         // The interception die (the first draw) shows a natural 1.
-        const float unit = KR::CStateCharacterThrowDice::GetFaceUnit();
-        bool lined = false;
-        for (int i = 0; i < 20000 && !lined; ++i) {
-            const Sdk::CRandomState state = Random().GetState();
-            lined = KR::RollScaled(KR::SDie{1, 100}, 2) <= unit;
-            Random().SetState(state);
-            if (!lined) Random().NextRaw();
-        }
-        ASSERT_TRUE(lined);
+        ASSERT_TRUE(LineUpNaturalOne());
         ASSERT_TRUE(Order(Cell(7, 13)));
         ASSERT_TRUE(RunUntil([&] {
             auto* pass = FindPass(m_pThrower);
