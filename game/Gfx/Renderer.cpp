@@ -4,6 +4,7 @@
 
 #include "Gfx/D3DXEffectFile.h"
 #include "Gfx/GfxLog.h"
+#include "Gfx/Win32/HardwareMouse.h"
 #include "Gfx/Object.h"
 #include "Gfx/ObjectLoader.h"
 #include "Gfx/PlaceControllers.h"
@@ -451,6 +452,8 @@ bool CRenderer::Update(const uint32_t* frameMs) {
     }
     // 11.
     UpdateGuiScenes(frame);
+    // 12. The cursor's animation runs on real time.
+    if (Gfx::Win32::CHardwareMouse* mouse = GetHardwareMouse()) mouse->Update(real);
     // 13.
     if (PrNode* arrow = GetArrowNode()) SetHidden(arrow, m_iArrowShowCount <= 0);
     m_iArrowShowCount = 0;

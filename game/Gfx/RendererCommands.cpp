@@ -11,6 +11,7 @@
 #include "Sdk/File/FileSystem.h"
 #include "Sdk/Input/InputManager.h"
 #include "Sdk/Script/ScriptLua.h"
+#include "Gfx/Win32/HardwareMouse.h"
 #include "engine3d/dx9renderer/PrDX9Renderer.h"
 #include "engine3d/main/PrNode.h"
 #include "engine3d/main/PrPixelData.h"
@@ -266,19 +267,30 @@ std::vector<std::string> CRenderer::ListCursorFiles(const std::string& folder) {
 }
 
 bool CRenderer::LoadCursors() {
-    if (m_pDataFileSystem == nullptr) return false;
-    // The hardware cursor registers each of them once it exists.
-    return !ListCursorFiles(m_pDataFileSystem->MakePath("Cursors")).empty();
+    Gfx::Win32::CHardwareMouse* mouse = GetHardwareMouse();
+    if (m_pDataFileSystem == nullptr || mouse == nullptr) return false;
+    const std::string folder = m_pDataFileSystem->MakePath("Cursors");
+    for (const std::string& name : ListCursorFiles(folder)) mouse->RegisterAnimatedCursor(folder + "/" + name);
+    return true;
 }
 
-bool CRenderer::LoadCursor(const std::string& /*name*/) {
-    // Registered with the hardware cursor once it exists.
-    return false;
+bool CRenderer::LoadCursor(const std::string& name) {
+    Gfx::Win32::CHardwareMouse* mouse = GetHardwareMouse();
+    if (m_pDataFileSystem == nullptr || mouse == nullptr) return false;
+    return mouse->RegisterAnimatedCursor(m_pDataFileSystem->MakePath("Cursors/" + name + ".tga"));
 }
 
-bool CRenderer::SetCursor(const std::string& /*name*/, int32_t /*layer*/) {
-    // No hardware cursor and no match-play GUI state take it yet.
-    return false;
+bool CRenderer::SetCursor(const std::string& name, int32_t layer) {
+    CGame* game = CGame::GetInstance();
+    const bool console =
+        game != nullptr && (game->IsPlatform(CGame::PLATFORM_PSP) || game->IsPlatform(CGame::PLATFORM_XBOX));
+    // The console platforms draw their cursor in the match-play GUI, which
+    // takes no cursor yet.
+    if (console) return false;
+    Gfx::Win32::CHardwareMouse* mouse = GetHardwareMouse();
+    if (m_pDataFileSystem == nullptr || mouse == nullptr) return false;
+    return mouse->SetCursor(GetEngineRenderer(), m_pDataFileSystem->MakePath("Cursors/" + name + ".tga"), 0, 0,
+                            layer);
 }
 
 } // namespace KR

@@ -17,6 +17,7 @@
 #include "Gfx/AppToolkit.h"
 #include "Gfx/FrameRenderer.h"
 #include "Gfx/Win32/DX9RenderTargetMgr.h"
+#include "Gfx/Win32/HardwareMouse.h"
 #include "Sdk/Common/Any.h"
 #include "Sdk/Data/DataParser.h"
 #include "Sdk/Data/DataTree.h"
@@ -275,6 +276,26 @@ TEST_F(GameRendererStart, NoEffectFilesMakeInitFail) {
     EXPECT_FALSE(m_spRenderer->Init(m_spNode.get(), &empty, nullptr, nullptr, nullptr, m_kLog.Log(), nullptr));
     EXPECT_TRUE(m_kLog.Has("Renderer : could not initialize the graphics renderer")) << m_kLog.All();
     EXPECT_FALSE(m_spRenderer->Init(nullptr, &m_kData, nullptr, nullptr, nullptr, m_kLog.Log(), nullptr));
+}
+
+TEST_F(GameRendererStart, TheShippedCursorsGoToTheHardwareMouse) {
+    ASSERT_TRUE(Start()) << m_kLog.All();
+    Gfx::Win32::CHardwareMouse* mouse = m_spRenderer->GetHardwareMouse();
+    ASSERT_NE(mouse, nullptr);
+    auto endsWith = [](const std::string& text, const std::string& tail) {
+        return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    EXPECT_TRUE(endsWith(mouse->GetLayerName(0), "Cursors/Normal.tga")) << mouse->GetLayerName(0);
+    EXPECT_TRUE(endsWith(mouse->GetLayerName(1), "Cursors/Empty.tga")) << mouse->GetLayerName(1);
+    EXPECT_FALSE(m_kLog.Has("could not load")) << m_kLog.All();
+    const std::string normal = m_kData.MakePath("Cursors/Normal.tga");
+    EXPECT_FALSE(mouse->GetFrames(Gfx::Win32::CHardwareMouse::AnimationKey(normal, false)).empty())
+        << "LoadCursors registers every cursor of the folder";
+
+    // A cursor name with no file falls back to the system cursor.
+    EXPECT_FALSE(m_spRenderer->SetCursor("NoSuchCursor", 0));
+    EXPECT_TRUE(m_kLog.Has("NoSuchCursor.tga")) << m_kLog.All();
+    EXPECT_TRUE(m_spRenderer->Update(16.0f));
 }
 
 TEST(GameRendererHooks, TextureFailuresAndDrawLines) {
