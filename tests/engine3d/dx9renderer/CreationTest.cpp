@@ -127,7 +127,7 @@ TEST(RendererCreation, DeviceWithOneTextureStageIsRefused) {
 }
 
 TEST(RendererCreation, BackendThatCannotStartGivesTheInitialiseText) {
-    PrDX9SetDeviceBackend("opengl");  // not part of this build
+    PrDX9SetDeviceBackend("opengl");  // SDL's dummy video driver offers no OpenGL
     RestartRuntime();
     EXPECT_FALSE(PrDX9Renderer::Create(640, 480, 0, nullptr, nullptr));
     EXPECT_EQ(PrDX9Renderer::GetCreationError(), "Creation failed: Could not initialize DirectX9");
