@@ -1,13 +1,33 @@
 #include "game/Game/Actors/Team/ActorTeam.h"
 
+#include "Sdk/App/ActorStore.h"
+
 #include "game/Game/Actors/Ball/ActorBall.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
+#include "game/Game/Actors/PlayerTeam/ActorPlayerTeam.h"
 #include "game/Game/Scenario/Hooks.h"
 #include "game/Net/NetManager.h"
 
 namespace KR {
+
+CActorPlayerTeam* CActorTeam::GetPlayerTeam() const {
+    if (m_pPlayerTeam == nullptr) return nullptr;
+    // Reached through the store by its ID, so that a destroyed one reads as
+    // none; a player team of no store, or of another store than this team's,
+    // keeps the plain link.
+    const Sdk::CActorStore* store = GetStore();
+    if (store == nullptr || !m_playerTeamId.IsValid() || m_playerTeamId.GetStoreId() != store->GetStoreId())
+        return m_pPlayerTeam;
+    const Sdk::CActor* found = store->FindActor(m_playerTeamId);
+    return found != nullptr && found == static_cast<const Sdk::CActor*>(m_pPlayerTeam) ? m_pPlayerTeam : nullptr;
+}
+
+void CActorTeam::SetPlayerTeam(CActorPlayerTeam* playerTeam) {
+    m_pPlayerTeam = playerTeam;
+    m_playerTeamId = playerTeam != nullptr ? playerTeam->GetID() : Sdk::ID();
+}
 
 SDK_IMPLEMENT_CLASS(KR::CActorTeam, "CActorTeam", &KR::CActor::GetClassDesc())
 

@@ -53,8 +53,10 @@ public:
     // 1 computer, 2 network, 3 replay.
     int32_t GetPlayerKind() const { return m_iPlayerKind; }
     void SetPlayerKind(int32_t kind) { m_iPlayerKind = kind; }
-    CActorPlayerTeam* GetPlayerTeam() const { return m_pPlayerTeam; }
-    void SetPlayerTeam(CActorPlayerTeam* playerTeam) { m_pPlayerTeam = playerTeam; }
+    // The side's player team; none once it has been destroyed (an unload may
+    // destroy it before this team's characters leave their states).
+    CActorPlayerTeam* GetPlayerTeam() const;
+    void SetPlayerTeam(CActorPlayerTeam* playerTeam);
     CActorWizard* GetWizard() const { return m_pWizard; }
     void SetWizard(CActorWizard* wizard) { m_pWizard = wizard; }
 
@@ -212,6 +214,7 @@ private:
     std::vector<CActorCharacter*> m_characters;
     int32_t m_iPlayerKind = 0;
     CActorPlayerTeam* m_pPlayerTeam = nullptr;
+    Sdk::ID m_playerTeamId;
     CActorWizard* m_pWizard = nullptr;
     uint64_t m_uOwnerId = kNoOwner;
     int32_t m_iReRolls = 0;

@@ -86,10 +86,12 @@ TEST_F(BombInitTest, TheLoadsBombFliesLandsExplodesAndIsReleased) {
     EXPECT_FALSE(bomb->IsVisible()) << "gone off";
     EXPECT_EQ(Match().GetBall(false), &Ball());
 
+    // The release destroys the bomb: only its id may be asked about after.
+    const auto bombId = bomb->GetID();
     EXPECT_TRUE(KR::CActorBomb::ReleaseFromMatch(Match()));
     EXPECT_EQ(Match().GetBomb(), nullptr);
     EXPECT_FALSE(Match().IsBombInPlay());
-    EXPECT_FALSE(Game().GetStore()->Contains(bomb));
+    EXPECT_EQ(Game().GetStore()->FindActor(bombId), nullptr);
 }
 
 // The explosion's effect (8, "BombExplosion") starts on the cell, or at the
