@@ -207,7 +207,10 @@ TEST(ThrownObject, AHandOverComesAfterItsDelayWithAnAnimationAndAtTheTimeOutWith
         const uint32_t due = animated ? kDelay : kDelay + 1000;
         EXPECT_GE(elapsed, due);
         EXPECT_LE(elapsed, due + kTick);
-        if (animated) anim->UnregisterObject(model.GetSlot());
+        if (animated) {
+            anim->UnregisterObject(model.GetSlot());
+            model.Unload();  // the owner of a loaded model unloads it
+        }
     }
     renderer.Stop();
 }
