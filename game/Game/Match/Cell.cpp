@@ -214,7 +214,11 @@ bool CMatchCellGrid::Build() {
 
 void CMatchCellGrid::Release() {
     for (auto& column : m_columns) {
-        for (CCell* cell : column) delete cell;
+        for (CCell* cell : column) {
+            if (cell == nullptr) continue;
+            if (IMatchCharacter* occupant = cell->GetOccupant()) occupant->OnCellReleased(cell);
+            delete cell;
+        }
     }
     m_columns.clear();
 }

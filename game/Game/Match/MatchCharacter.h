@@ -20,6 +20,9 @@ public:
 
     // The cell the player stands in, or null.
     virtual CCell* GetCell() const = 0;
+    // The grid is freeing the cell the player occupies (the match went before
+    // its players): forget it.
+    virtual void OnCellReleased(CCell* /*cell*/) {}
     // 0 or 1, the index of the player's team in the match; -1 without a team.
     virtual int GetTeamIndex() const = 0;
     // The pitch side of the player's team (1 sets up in rows 1-12 and plays

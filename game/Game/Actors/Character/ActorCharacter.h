@@ -217,6 +217,9 @@ public:
 
     // ---- IMatchCharacter
     CCell* GetCell() const override { return m_pCell; }
+    void OnCellReleased(CCell* cell) override {
+        if (m_pCell == cell) m_pCell = nullptr;
+    }
     int GetTeamIndex() const override;
     int GetTeamSide() const override;
     CCharacteristics& GetCharacteristics() override { return m_characteristics; }

@@ -166,6 +166,15 @@ TEST_F(PitchTest, OccupantsAndFreeNeighbours) {
     EXPECT_FALSE(At(0, 0)->HasFreeNeighbour());
 }
 
+TEST_F(PitchTest, ReleasingTheGridTellsItsOccupants) {
+    // The match may go before its players: they must not keep a freed cell.
+    CFakeCharacter player;
+    ASSERT_TRUE(player.PlaceOn(m_grid.GetCell(4, 5)));
+    m_grid.Release();
+    EXPECT_EQ(player.GetCell(), nullptr);
+    ASSERT_TRUE(m_grid.Build());
+}
+
 TEST_F(PitchTest, BallInNeighbour) {
     m_host.m_pBallCell = At(5, 5);
     EXPECT_FALSE(At(5, 5)->IsBallInNeighbour()) << "the ball's own cell";

@@ -174,6 +174,9 @@ public:
     explicit CFakeCharacter(int teamIndex = 0, int side = 1) : m_iTeam(teamIndex), m_iSide(side) {}
 
     KR::CCell* GetCell() const override { return m_pCell; }
+    void OnCellReleased(KR::CCell* cell) override {
+        if (m_pCell == cell) m_pCell = nullptr;
+    }
     int GetTeamIndex() const override { return m_iTeam; }
     int GetTeamSide() const override { return m_iSide; }
     std::string GetTeamDisplayName() const override { return "Team" + std::to_string(m_iTeam); }
