@@ -172,6 +172,12 @@ public:
 class CFakeCharacter : public KR::IMatchCharacter {
 public:
     explicit CFakeCharacter(int teamIndex = 0, int side = 1) : m_iTeam(teamIndex), m_iSide(side) {}
+    // A player that goes leaves its cell, as the game's characters do.
+    ~CFakeCharacter() override {
+        if (m_pCell != nullptr && m_pCell->GetOccupant() == this) m_pCell->ClearOccupant();
+    }
+    CFakeCharacter(const CFakeCharacter&) = delete;
+    CFakeCharacter& operator=(const CFakeCharacter&) = delete;
 
     KR::CCell* GetCell() const override { return m_pCell; }
     void OnCellReleased(KR::CCell* cell) override {
