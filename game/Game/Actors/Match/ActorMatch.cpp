@@ -9,6 +9,7 @@
 namespace KR {
 
 SDK_IMPLEMENT_CLASS(KR::CActorMatch, "CActorMatch", &KR::CActor::GetClassDesc())
+SDK_IMPLEMENT_CLASS(KR::CActorMatchTT, "CActorMatchTT", &KR::CActorMatch::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CActorMatchRT, "CActorMatchRT", &KR::CActorMatch::GetClassDesc())
 
 CActorMatch::CActorMatch() {

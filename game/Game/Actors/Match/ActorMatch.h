@@ -129,6 +129,28 @@ public:
 
     virtual bool IsRealTime() const { return false; }
     bool IsTurnBased() const { return !IsRealTime(); }
+    // The match mode bits the player teams join to their controller bit:
+    // 2 turn-based, 1 real-time.
+    virtual uint8_t GetModeFlags() const { return IsRealTime() ? 1 : 2; }
+
+    // ---- match-flow transitions: at once (Change...) or queued for the
+    // machine's next Process (Post...).
+    void ChangeToTouchdown();
+    void ChangeToHalfend();
+    void ChangeToEnd();
+    void ChangeToPrePlacementReferee();
+    void PostPushStopAllCharacters();
+    void PostPushEndingScene();
+    void PostChangeToIntroScene();
+    void PostChangeToPomPomScene();
+    void PostChangeToTouchdownReplay();
+    void PostChangeToTouchdownScene();
+    void PostChangeToPrePlacementReferee();
+    void PostChangeToHalfend();
+    void PostPushHalfend();
+    void PostChangeToEnd();
+    void PostChangeToSelectTT();
+    void PostChangeToOpponentTurnWizard();
 
     // The ball, or the bomb while a bomb is in play and ignoreBomb is false;
     // null when none.
@@ -414,7 +436,49 @@ public:
     virtual void ToggleActivePause();
     virtual void ToggleTutorialMessages();
 
+    // ==== operations of the match actor core: construction, Init, Update, Process, Release, stop-all [core]
+    // ==== end [core]
+
+    // ==== operations of pre-match and placement flow, pitch zones [pre]
+    // ==== end [pre]
+
+    // ==== operations of toss, weather, drive start, intro scenes [toss]
+    // ==== end [toss]
+
+    // ==== operations of kick-off flow, return, touchback, forfeit, service queries [kick]
+    // ==== end [kick]
+
+    // ==== operations of kick-off events and their consequences [events]
+    // ==== end [events]
+
+    // ==== operations of turn sequencing, action, turnover, wizard [turns]
+    // ==== end [turns]
+
+    // ==== operations of touchdown, half time, end, report, end scenes, early end [end]
+    // ==== end [end]
+
 private:
+    // ==== fields of the match actor core: construction, Init, Update, Process, Release, stop-all [core]
+    // ==== end [core]
+
+    // ==== fields of pre-match and placement flow, pitch zones [pre]
+    // ==== end [pre]
+
+    // ==== fields of toss, weather, drive start, intro scenes [toss]
+    // ==== end [toss]
+
+    // ==== fields of kick-off flow, return, touchback, forfeit, service queries [kick]
+    // ==== end [kick]
+
+    // ==== fields of kick-off events and their consequences [events]
+    // ==== end [events]
+
+    // ==== fields of turn sequencing, action, turnover, wizard [turns]
+    // ==== end [turns]
+
+    // ==== fields of touchdown, half time, end, report, end scenes, early end [end]
+    // ==== end [end]
+
     std::unique_ptr<CMatchHotkeys> m_pHotkeys;
     bool m_bServicesInitialised = false;
     bool m_bMatchContextEnabled = false;
@@ -470,6 +534,13 @@ private:
     bool m_bBombInPlay = false;
     std::deque<SMatchReseed> m_reseeds;
     PrNode* m_pSceneRoot = nullptr;
+};
+
+// The turn-based match actor.
+class CActorMatchTT : public CActorMatch {
+    SDK_DECLARE_CLASS(CActorMatchTT)
+public:
+    bool IsRealTime() const override { return false; }
 };
 
 class CActorMatchRT : public CActorMatch {

@@ -191,6 +191,27 @@ public:
     }
     bool Process(int32_t dt) override;
 
+    // ==== team operations the match actor core needs [core]
+    // ==== end [core]
+
+    // ==== team operations the pre-match and placement flow, pitch zones flow needs [pre]
+    // ==== end [pre]
+
+    // ==== team operations the toss, weather, drive start, intro scenes flow needs [toss]
+    // ==== end [toss]
+
+    // ==== team operations the kick-off flow, return, touchback, forfeit, service queries flow needs [kick]
+    // ==== end [kick]
+
+    // ==== team operations the kick-off events and their consequences flow needs [events]
+    // ==== end [events]
+
+    // ==== team operations the turn sequencing, action, turnover, wizard flow needs [turns]
+    // ==== end [turns]
+
+    // ==== team operations the touchdown, half time, end, report, end scenes, early end flow needs [end]
+    // ==== end [end]
+
 private:
     // ---- marks the orders on a target read
     bool m_bQueuesOrders = false;
@@ -228,6 +249,26 @@ private:
     CActorCharacter* m_apSlots[5] = {};
     int32_t m_iPassCoolDown = 0;
     int32_t m_iPassCoolDownTimer = 0;
+    // ==== team fields the match actor core needs [core]
+    // ==== end [core]
+
+    // ==== team fields the pre-match and placement flow, pitch zones flow needs [pre]
+    // ==== end [pre]
+
+    // ==== team fields the toss, weather, drive start, intro scenes flow needs [toss]
+    // ==== end [toss]
+
+    // ==== team fields the kick-off flow, return, touchback, forfeit, service queries flow needs [kick]
+    // ==== end [kick]
+
+    // ==== team fields the kick-off events and their consequences flow needs [events]
+    // ==== end [events]
+
+    // ==== team fields the turn sequencing, action, turnover, wizard flow needs [turns]
+    // ==== end [turns]
+
+    // ==== team fields the touchdown, half time, end, report, end scenes, early end flow needs [end]
+    // ==== end [end]
 };
 
 } // namespace KR
