@@ -80,6 +80,31 @@ public:
     // The match team at that index of the team list (0 home, 1 away); null
     // outside a match and for another index.
     CActorTeam* GetTeam(size_t index) const;
+
+    // ==== game-actor services of the match flow [core]
+    // ==== end [core]
+
+    // ==== game-actor services of the match flow [pre]
+    // ==== end [pre]
+
+    // ==== game-actor services of the match flow [toss]
+    // ==== end [toss]
+
+    // ==== game-actor services of the match flow [kick]
+    // ==== end [kick]
+
+    // ==== game-actor services of the match flow [events]
+    // ==== end [events]
+
+    // ==== game-actor services of the match flow [turns]
+    // ==== end [turns]
+
+    // ==== game-actor services of the match flow [end]
+    // ==== end [end]
+
+    // ==== game-actor services of the match flow [team]
+    // ==== end [team]
+
     // Sets an entry of the team list (index 0 or 1; others are ignored).
     void SetTeam(size_t index, CActorTeam* team);
     // The character of that number in that team; null for a team byte of

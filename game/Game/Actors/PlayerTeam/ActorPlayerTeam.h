@@ -138,6 +138,29 @@ public:
     // The generic form of the operations above.
     bool Ask(EChoice choice, bool deferred, bool immediate, CActorCharacter* subject);
 
+    // ==== player-team operations of the match flow [core]
+    // ==== end [core]
+
+    // ==== player-team operations of the match flow [pre]
+    // ==== end [pre]
+
+    // ==== player-team operations of the match flow [toss]
+    // ==== end [toss]
+
+    // ==== player-team operations of the match flow [kick]
+    // ==== end [kick]
+
+    // ==== player-team operations of the match flow [events]
+    // ==== end [events]
+
+    // ==== player-team operations of the match flow [turns]
+    // ==== end [turns]
+
+    // ==== player-team operations of the match flow [end]
+    // ==== end [end]
+
+    // ==== player-team operations of the match flow [team]
+    // ==== end [team]
 protected:
     // The scenario hook "DisableManualSelection" is on.
     static bool IsManualSelectionDisabled();
