@@ -2,6 +2,21 @@
 
 namespace MatchWorld {
 
+namespace {
+
+// The turn-based action state of the character tests' world: the match
+// counts as acting, but no turn runs (no drive starts, no selection comes
+// back once everything has settled), so that each test drives its
+// characters alone. The flow tests put the real states on the match.
+class CStateMatchActionTTStill : public KR::CStateMatchActionTT {
+public:
+    void Enter(Sdk::CState* previous) override { KR::CStateMatch::Enter(previous); }
+    void Exit(Sdk::CState* next) override { KR::CStateMatch::Exit(next); }
+    bool Step(int32_t dt) override { return KR::CStateMatch::Step(dt); }
+};
+
+} // namespace
+
 std::unique_ptr<Sdk::CDataTree> LoadShippedConfiguration() {
     return Sdk::CDataParser::Load(nullptr, KRUNBALL_DATA_DIR "/KrunballEvergild.xml");
 }
@@ -75,7 +90,7 @@ bool CMatchWorld::Build(const SWorldOptions& options) {
         if (options.bRealTime) {
             m_pMatch->ChangeState(new KR::CStateMatchGameplayRT());
         } else {
-            m_pMatch->ChangeState(new KR::CStateMatchActionTT());
+            m_pMatch->ChangeState(new CStateMatchActionTTStill());
         }
     }
 

@@ -452,6 +452,25 @@ public:
     // ==== end [events]
 
     // ==== operations of turn sequencing, action, turnover, wizard [turns]
+    // A new selection state at once / queued as a push over the current
+    // state (an action has settled).
+    void ChangeToSelectTT();
+    void PostPushSelectTT();
+    // A turnover state pushed at once / queued.
+    void PushTurnoverTT();
+    void PostPushTurnoverTT();
+    // A new action state in place of the current state (the end of a
+    // kick-off, the stack emptied first).
+    void ChangeToActionTT();
+    // The home team is played back from a replay.
+    bool IsReplayMatch() const;
+    // Both teams are played by the computer.
+    bool IsComputerOnlyMatch() const;
+    // The team and the turn counter the last selection state saw (-1 none).
+    int32_t GetLastTeamSeen() const { return m_iLastTeamSeen; }
+    void SetLastTeamSeen(int32_t team) { m_iLastTeamSeen = team; }
+    int32_t GetLastTurnSeen() const { return m_iLastTurnSeen; }
+    void SetLastTurnSeen(int32_t turn) { m_iLastTurnSeen = turn; }
     // ==== end [turns]
 
     // ==== operations of touchdown, half time, end, report, end scenes, early end [end]
@@ -474,6 +493,8 @@ private:
     // ==== end [events]
 
     // ==== fields of turn sequencing, action, turnover, wizard [turns]
+    int32_t m_iLastTeamSeen = -1;
+    int32_t m_iLastTurnSeen = -1;
     // ==== end [turns]
 
     // ==== fields of touchdown, half time, end, report, end scenes, early end [end]

@@ -154,6 +154,47 @@ public:
     // ==== end [events]
 
     // ==== player-team operations of the match flow [turns]
+    // The kind flags the hand-overs pick their state class from: the match's
+    // mode bit (1 real-time, 2 turn-based) with the controller bit (4 human,
+    // 8 computer, 0x10 network, 0x20 replay).
+    uint32_t GetKindFlags() const { return GetControllerFlags(); }
+    // The team of the other side (null outside a match or without a team).
+    CActorTeam* GetOpponentTeam() const;
+    // The hand-overs of the match flow: each picks the state class from the
+    // kind flags and queues its change or push on this machine (deferred: on
+    // the deferred queue, which runs once the stack is empty). False when
+    // the flags have no mode bit (nothing is queued).
+    enum EHandOver : int {
+        HANDOVER_SELECT,        // change
+        HANDOVER_ACTION,        // push
+        HANDOVER_GAMEPLAY,      // change
+        HANDOVER_WAITING,       // push
+        HANDOVER_CHANGE_WAITING, // change
+        HANDOVER_DISCONNECTED,  // push
+        HANDOVER_NET_SYNC_FAILURE, // push
+        HANDOVER_COUNT,
+    };
+    static Sdk::StateFactory SelectHandOverFactory(EHandOver handOver, uint32_t flags);
+    bool HandOver(EHandOver handOver, bool deferred);
+    bool PostEnterSelect(bool deferred = false) { return HandOver(HANDOVER_SELECT, deferred); }
+    bool PostEnterAction(bool deferred = false) { return HandOver(HANDOVER_ACTION, deferred); }
+    bool PostEnterGameplay(bool deferred = false) { return HandOver(HANDOVER_GAMEPLAY, deferred); }
+    bool PostEnterWaiting(bool deferred = false) { return HandOver(HANDOVER_WAITING, deferred); }
+    bool PostChangeToWaiting(bool deferred = false) { return HandOver(HANDOVER_CHANGE_WAITING, deferred); }
+    bool PostDisconnected(bool deferred = false) { return HandOver(HANDOVER_DISCONNECTED, deferred); }
+    bool PostNetSyncFailure(bool deferred = false) { return HandOver(HANDOVER_NET_SYNC_FAILURE, deferred); }
+    // Changes at once to the waiting state of the kind; false when none
+    // applies or the change fails.
+    bool ChangeToWaiting();
+    // The side's turn clock: on while the side selects in its own turn (the
+    // match counts the turn time down only then).
+    void SetTurnClockOn(bool on) { m_bTurnClockOn = on; }
+    bool IsTurnClockOn() const { return m_bTurnClockOn; }
+
+private:
+    bool m_bTurnClockOn = false;
+
+public:
     // ==== end [turns]
 
     // ==== player-team operations of the match flow [end]
