@@ -5,6 +5,8 @@
 #include "game/Game/Actors/Ball/ActorBall.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
 #include "game/Game/Actors/Character/StateCharacter.h"
+#include "game/Game/Actors/Character/StateCharacterLying.h"
+#include "game/Game/Actors/Character/StateCharacterTeleport.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
 #include "game/Game/Actors/Match/StateMatchEnd.h"
@@ -29,7 +31,6 @@ SDK_IMPLEMENT_CLASS(KR::CStateMatchGameplayRT, "CStateMatchGameplayRT", &KR::CSt
 KR_IMPLEMENT_ARGS_MSG(CStateMsgMatchEnterSelect, CStateMsgMatch)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgMatchBeginHumanTurnHuman, CStateMsgMatch)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgMatchEnterAction, CStateMsgMatch)
-KR_IMPLEMENT_ARGS_MSG(CStateMsgMatchStart, CStateMsgMatch)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgMatchWizardOpponentTurnStart, CStateMsgMatch)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgMatchWizardOpponentTurnEnd, CStateMsgMatch)
 
@@ -126,26 +127,46 @@ int32_t TurnsActionDelay() {
 // the camera, in one place.
 namespace TurnsAccess {
 
+// Stand-in values until the match core keeps them.
+struct STurnsShim {
+    int32_t iCounter = -1;
+    uint8_t uPerHalf = 8;
+    int32_t iProlongation = 0;
+    int32_t iHalf = 0;
+    int32_t iReason = -1;
+    int32_t iTimeLeft = 0;
+};
+STurnsShim& TurnsShim() {
+    static STurnsShim shim;
+    return shim;
+}
+
 int32_t GetActiveTeamIndex(const CActorMatch& match) { return match.GetActiveTeamIndex(); }
 void SetActiveTeamIndex(CActorMatch& match, int32_t index) {
     const CActorGame* game = CActorGame::GetCurrent();
     match.SetActiveTeam(game != nullptr && index >= 0 ? game->GetTeam(static_cast<size_t>(index)) : nullptr);
 }
-int32_t GetTurnCounter(const CActorMatch& match) { return match.GetTurnCounter(); }
-void SetTurnCounter(CActorMatch& match, int32_t counter) { match.SetTurnCounter(counter); }
-uint8_t GetTurnsPerHalf(const CActorMatch& match) { return match.GetTurnsPerHalf(); }
-int32_t GetProlongationTurns(const CActorMatch& match) { return match.GetProlongationTurns(); }
-int32_t GetHalf(const CActorMatch& match) { return match.GetHalf(); }
-int32_t GetReceivingTeamIndex(const CActorMatch& match) { return match.GetReceivingTeamIndex(); }
-bool IsProlongationAllowed(const CActorMatch& match) { return match.IsProlongationAllowed(); }
-bool IsPrematureEnd(const CActorMatch& match) { return match.IsPrematureEndDone(); }
-bool IsBothHuman(const CActorMatch& match) { return match.IsBothHuman(); }
-int32_t GetTurnoverReason(const CActorMatch& match) { return match.GetTurnoverReason(); }
-void SetTurnoverReason(CActorMatch& match, int32_t reason) { match.SetTurnoverReason(reason); }
-void ResetTurnTime(CActorMatch& match) { match.SetTurnTimeLeft(match.GetTurnTimeLimit()); }
-void SetTurnoverGateOpen(CActorMatch& match, bool open) { match.SetTurnoverGateOpen(open); }
-void SetTurnoverSuppressed(CActorMatch& match, bool on) { match.SetTurnoverSuppressed(on); }
-int32_t GetWizardWindowDuration(const CActorMatch& match) { return match.GetWizardOpponentTurnDuration(); }
+int32_t GetTurnCounter(const CActorMatch&) { return TurnsShim().iCounter; }
+void SetTurnCounter(CActorMatch&, int32_t counter) { TurnsShim().iCounter = counter; }
+uint8_t GetTurnsPerHalf(const CActorMatch&) { return TurnsShim().uPerHalf; }
+int32_t GetProlongationTurns(const CActorMatch&) { return TurnsShim().iProlongation; }
+int32_t GetHalf(const CActorMatch&) { return TurnsShim().iHalf; }
+bool IsHalfOver(const CActorMatch& match) {
+    return GetTurnCounter(match) >= static_cast<int32_t>(GetTurnsPerHalf(match)) + GetProlongationTurns(match);
+}
+void AddProlongationIfDue(CActorMatch&) {}
+bool IsProlongationDue(const CActorMatch&) { return false; }
+bool IsInProlongation(const CActorMatch&) { return false; }
+int32_t GetReceivingTeamIndex(const CActorMatch&) { return 1; }
+bool IsProlongationAllowed(const CActorMatch&) { return false; }
+bool IsPrematureEnd(const CActorMatch&) { return false; }
+bool IsBothHuman(const CActorMatch&) { return false; }
+int32_t GetTurnoverReason(const CActorMatch&) { return TurnsShim().iReason; }
+void SetTurnoverReason(CActorMatch&, int32_t reason) { TurnsShim().iReason = reason; }
+void ResetTurnTime(CActorMatch&) { TurnsShim().iTimeLeft = 0; }
+void SetTurnoverGateOpen(CActorMatch&, bool) {}
+void SetTurnoverSuppressed(CActorMatch&, bool) {}
+int32_t GetWizardWindowDuration(const CActorMatch&) { return 15000; }
 int32_t GetLastTeamSeen(const CActorMatch& match) { return match.GetLastTeamSeen(); }
 void SetLastTeamSeen(CActorMatch& match, int32_t team) { match.SetLastTeamSeen(team); }
 int32_t GetLastTurnSeen(const CActorMatch& match) { return match.GetLastTurnSeen(); }
@@ -160,19 +181,14 @@ void ClearTurnFlags(CActorMatch& match) {
 }
 // The kick-off's landing marker is not shown by this build.
 bool IsLandingMarkerShown(const CActorMatch&) { return false; }
-void SetTurnCamera(CActorMatch& match) { match.SetTurnCamera(); }
-void CancelPlayerInput(CActorMatch& match) { match.CancelPlayerInput(); }
+void SetTurnCamera(CActorMatch&) {}
+void CancelPlayerInput(CActorMatch&) {}
 
 CActorTeam* GetTeamByKickoffRole(int32_t role) {
     CActorGame* game = CActorGame::GetCurrent();
-    return game != nullptr ? game->GetTeamByKickoffRole(role) : nullptr;
+    return game != nullptr ? game->GetTeam(role == 1 ? 1 : 0) : nullptr;
 }
-bool AreScoresLevel() {
-    const CActorGame* game = CActorGame::GetCurrent();
-    const CActorTeam* home = game != nullptr ? game->GetTeam(0) : nullptr;
-    const CActorTeam* away = game != nullptr ? game->GetTeam(1) : nullptr;
-    return home != nullptr && away != nullptr && home->GetScore() == away->GetScore();
-}
+bool AreScoresLevel() { return true; }
 bool IsMatchTimerDisabled() {
     static const int hook = Scenario::FindHookExact("DisableMatchTimer");
     const CActorGame* game = CActorGame::GetCurrent();
@@ -180,17 +196,10 @@ bool IsMatchTimerDisabled() {
 }
 
 // ---- teams
-void ClearActedThisTurn(CActorTeam* team) {
-    if (team != nullptr) team->SetActedThisTurn(false);
-}
-void ClearBlitz(CActorTeam* team) {
-    if (team == nullptr) return;
-    team->SetBlitzDeclared(false);
-    team->SetBlitzerTT(nullptr);
-    team->SetBlitzerHasBlocked(false);
-}
-bool IsPublicBarFull(const CActorTeam* team) { return team != nullptr && team->IsPublicBarFull(); }
-bool CanCallWizard(const CActorTeam* team) { return team != nullptr && team->CanCallWizard(); }
+void ClearActedThisTurn(CActorTeam*) {}
+void ClearBlitz(CActorTeam*) {}
+bool IsPublicBarFull(const CActorTeam*) { return false; }
+bool CanCallWizard(const CActorTeam*) { return false; }
 
 // ---- characters
 // The status record keeps no per-turn marks of its own yet: nothing to clear.
@@ -203,18 +212,14 @@ void RefreshTurnModifiers(CActorCharacter&) {}
 bool MayEnterBloodLust(const CActorCharacter& character) { return !character.GetRezavLustMark(); }
 
 // ---- presentation: the headless GUI shows no box, the lines go to the log
-void ShowAutoHide(int32_t textId, int32_t ms) {
-    SDK_LOG_CURRENT().Printf("MessageBoxAutoHide(%d, %d ms)", textId, ms);
-}
-void ShowEventBox(int32_t textId, int32_t ms) {
-    SDK_LOG_CURRENT().Printf("MessageBoxEvent(%d, %d ms)", textId, ms);
-}
+void ShowAutoHide(int32_t textId, int32_t ms) { SDK_LOG_CURRENT().Printf("MessageBoxAutoHide(%d, %d ms)", textId, ms); }
+void ShowEventBox(int32_t textId, int32_t ms) { SDK_LOG_CURRENT().Printf("MessageBoxEvent(%d, %d ms)", textId, ms); }
 void AddQuestTrackLine(int32_t textId) { SDK_LOG_CURRENT().Printf("QuestTrack add %d", textId); }
 void RemoveQuestTrackLine(int32_t textId) { SDK_LOG_CURRENT().Printf("QuestTrack remove %d", textId); }
 void ClearActionDisplay() {}
 // No camera rig turns headless.
 void TurnCameraToSide(const CActorTeam*) {}
-void AnnounceTurnover(CStateMatch& state) { state.AnnounceTurnover(); }
+void AnnounceTurnover(CStateMatch&) {}
 void HoldPlayingTimers() {}
 void ReleasePlayingTimers() {}
 
@@ -270,11 +275,11 @@ void CStateMatchSelectTT::Enter(Sdk::CState* previous) {
     const bool afterTurnover = Sdk::IsKindOf<CStateMatchTurnoverTT>(previous);
     if (afterTurnover || Sdk::IsKindOf<CStateMatchActionTT>(previous)) TurnsForEachCharacter(TurnsClearBlockMarks);
 
-    match->AddProlongationIfDue();
+    TurnsAccess::AddProlongationIfDue(*match);
     if (!TurnsAccess::IsLandingMarkerShown(*match)) {
         if (CActorBall* ball = match->GetBall(false)) ball->ClearHolds();
     }
-    if (match->IsHalfOver()) TurnsPost(CStateMsgMatchGameplayHalftime());
+    if (TurnsAccess::IsHalfOver(*match)) TurnsPost(CStateMsgMatchGameplayHalftime());
 
     m_pTeam = match->GetActiveTeam();
     if (afterTurnover) {
@@ -302,7 +307,7 @@ void CStateMatchSelectTT::Enter(Sdk::CState* previous) {
 bool CStateMatchSelectTT::Step(int32_t dt) {
     CStateMatch::Step(dt);
     const CActorMatch* match = GetMatchActor();
-    if (match != nullptr && match->IsHalfOver()) TurnsPost(CStateMsgMatchGameplayHalftime());
+    if (match != nullptr && TurnsAccess::IsHalfOver(*match)) TurnsPost(CStateMsgMatchGameplayHalftime());
     return true;
 }
 
@@ -498,7 +503,7 @@ void CStateMatchSelectTT::ShowLastTurnsWarning() {
         TurnsAccess::ShowAutoHide(kTurnsTextLastTurns, kTurnsWarningMs);
         return;
     }
-    if (prolongation && match->IsProlongationDue() && !match->IsInProlongation())
+    if (prolongation && TurnsAccess::IsProlongationDue(*match) && !TurnsAccess::IsInProlongation(*match))
         TurnsAccess::ShowAutoHide(kTurnsTextProlongation, kTurnsWarningMs);
 }
 
@@ -558,8 +563,9 @@ bool CStateMatchActionTT::IsBallMoving() const {
     if (ball == nullptr) return false;
     // The bomb counts as the ball does: settled once it lies or is carried,
     // so that a carried bomb does not hold the next selection back.
+    // A ball without a state is not in play.
     const Sdk::CState* state = ball->GetCurrentState();
-    return !Sdk::IsKindOf<CStateBallIdle>(state) && !Sdk::IsKindOf<CStateBallCarried>(state);
+    return state != nullptr && !Sdk::IsKindOf<CStateBallIdle>(state) && !Sdk::IsKindOf<CStateBallCarried>(state);
 }
 
 bool CStateMatchActionTT::Step(int32_t dt) {

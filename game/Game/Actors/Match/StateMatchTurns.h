@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "game/Game/Actors/Match/StateMatchBase.h"
+#include "game/Game/Actors/Character/StateMsgCharacter.h"
 #include "game/Game/Actors/Match/StateMsgMatch.h"
 
 namespace KR {
@@ -30,8 +31,6 @@ KR_DECLARE_ARGS_MSG(CStateMsgMatchEnterSelect, CStateMsgMatch)
 KR_DECLARE_ARGS_MSG(CStateMsgMatchBeginHumanTurnHuman, CStateMsgMatch)
 // An action state was entered.
 KR_DECLARE_ARGS_MSG(CStateMsgMatchEnterAction, CStateMsgMatch)
-// Play starts after a kick-off (or a special turn).
-KR_DECLARE_ARGS_MSG(CStateMsgMatchStart, CStateMsgMatch)
 // The wizard window between two turns opens / closes. Values: 0 the caster
 // is a human side (1) or not (0).
 KR_DECLARE_ARGS_MSG(CStateMsgMatchWizardOpponentTurnStart, CStateMsgMatch)
