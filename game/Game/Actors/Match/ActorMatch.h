@@ -645,11 +645,13 @@ public:
     bool IsReplayMatch() const;
     // Both teams are played by the computer.
     bool IsComputerOnlyMatch() const;
-    // The team and the turn counter the last selection state saw (-1 none).
-    int32_t GetLastTeamSeen() const { return m_iLastTeamSeen; }
-    void SetLastTeamSeen(int32_t team) { m_iLastTeamSeen = team; }
-    int32_t GetLastTurnSeen() const { return m_iLastTurnSeen; }
-    void SetLastTurnSeen(int32_t turn) { m_iLastTurnSeen = turn; }
+    // The turnover gate: closed, no turnover is caused (before the first
+    // turn of a drive, while a wizard's spell is cast). The suppression
+    // flag: set while a spell cast between two turns runs.
+    bool IsTurnoverGateOpen() const { return m_bTurnoverGateOpen; }
+    void SetTurnoverGateOpen(bool open) { m_bTurnoverGateOpen = open; }
+    bool IsTurnoverSuppressed() const { return m_bTurnoverSuppressed; }
+    void SetTurnoverSuppressed(bool on) { m_bTurnoverSuppressed = on; }
     // ==== end [turns]
 
     // ==== operations of touchdown, half time, end, report, end scenes, early end [end]
@@ -744,8 +746,8 @@ private:
     // ==== end [events]
 
     // ==== fields of turn sequencing, action, turnover, wizard [turns]
-    int32_t m_iLastTeamSeen = -1;
-    int32_t m_iLastTurnSeen = -1;
+    bool m_bTurnoverGateOpen = false;
+    bool m_bTurnoverSuppressed = false;
     // ==== end [turns]
 
     // ==== fields of touchdown, half time, end, report, end scenes, early end [end]

@@ -127,46 +127,27 @@ int32_t TurnsActionDelay() {
 // the camera, in one place.
 namespace TurnsAccess {
 
-// Stand-in values until the match core keeps them.
-struct STurnsShim {
-    int32_t iCounter = -1;
-    uint8_t uPerHalf = 8;
-    int32_t iProlongation = 0;
-    int32_t iHalf = 0;
-    int32_t iReason = -1;
-    int32_t iTimeLeft = 0;
-};
-STurnsShim& TurnsShim() {
-    static STurnsShim shim;
-    return shim;
-}
-
 int32_t GetActiveTeamIndex(const CActorMatch& match) { return match.GetActiveTeamIndex(); }
-void SetActiveTeamIndex(CActorMatch& match, int32_t index) {
-    const CActorGame* game = CActorGame::GetCurrent();
-    match.SetActiveTeam(game != nullptr && index >= 0 ? game->GetTeam(static_cast<size_t>(index)) : nullptr);
-}
-int32_t GetTurnCounter(const CActorMatch&) { return TurnsShim().iCounter; }
-void SetTurnCounter(CActorMatch&, int32_t counter) { TurnsShim().iCounter = counter; }
-uint8_t GetTurnsPerHalf(const CActorMatch&) { return TurnsShim().uPerHalf; }
-int32_t GetProlongationTurns(const CActorMatch&) { return TurnsShim().iProlongation; }
-int32_t GetHalf(const CActorMatch&) { return TurnsShim().iHalf; }
-bool IsHalfOver(const CActorMatch& match) {
-    return GetTurnCounter(match) >= static_cast<int32_t>(GetTurnsPerHalf(match)) + GetProlongationTurns(match);
-}
-void AddProlongationIfDue(CActorMatch&) {}
-bool IsProlongationDue(const CActorMatch&) { return false; }
-bool IsInProlongation(const CActorMatch&) { return false; }
-int32_t GetReceivingTeamIndex(const CActorMatch&) { return 1; }
-bool IsProlongationAllowed(const CActorMatch&) { return false; }
-bool IsPrematureEnd(const CActorMatch&) { return false; }
-bool IsBothHuman(const CActorMatch&) { return false; }
-int32_t GetTurnoverReason(const CActorMatch&) { return TurnsShim().iReason; }
-void SetTurnoverReason(CActorMatch&, int32_t reason) { TurnsShim().iReason = reason; }
-void ResetTurnTime(CActorMatch&) { TurnsShim().iTimeLeft = 0; }
-void SetTurnoverGateOpen(CActorMatch&, bool) {}
-void SetTurnoverSuppressed(CActorMatch&, bool) {}
-int32_t GetWizardWindowDuration(const CActorMatch&) { return 15000; }
+void SetActiveTeamIndex(CActorMatch& match, int32_t index) { match.SetActiveTeamIndex(index); }
+int32_t GetTurnCounter(const CActorMatch& match) { return match.GetTurnCounter(); }
+void SetTurnCounter(CActorMatch& match, int32_t counter) { match.SetTurnCounter(counter); }
+uint8_t GetTurnsPerHalf(const CActorMatch& match) { return match.GetTurnsPerHalf(); }
+int32_t GetProlongationTurns(const CActorMatch& match) { return match.GetProlongationTurns(); }
+int32_t GetHalf(const CActorMatch& match) { return match.GetHalf(); }
+bool IsHalfOver(const CActorMatch& match) { return match.IsHalfOver(); }
+void AddProlongationIfDue(CActorMatch& match) { match.AddProlongationIfDue(); }
+bool IsProlongationDue(const CActorMatch& match) { return match.IsProlongationDue(); }
+bool IsInProlongation(const CActorMatch& match) { return match.IsInProlongation(); }
+int32_t GetReceivingTeamIndex(const CActorMatch& match) { return match.GetReceivingTeam(); }
+bool IsProlongationAllowed(const CActorMatch& match) { return match.IsProlongationAllowed(); }
+bool IsPrematureEnd(const CActorMatch& match) { return match.IsPrematureEndDone(); }
+bool IsBothHuman(const CActorMatch& match) { return match.IsBothHuman(); }
+int32_t GetTurnoverReason(const CActorMatch& match) { return match.GetTurnoverReason(); }
+void SetTurnoverReason(CActorMatch& match, int32_t reason) { match.SetTurnoverReason(reason); }
+void ResetTurnTime(CActorMatch& match) { match.SetTurnTimeLeft(match.GetTurnTimeLimit()); }
+void SetTurnoverGateOpen(CActorMatch& match, bool open) { match.SetTurnoverGateOpen(open); }
+void SetTurnoverSuppressed(CActorMatch& match, bool on) { match.SetTurnoverSuppressed(on); }
+int32_t GetWizardWindowDuration(const CActorMatch& match) { return match.GetWizardOpponentTurnDuration(); }
 int32_t GetLastTeamSeen(const CActorMatch& match) { return match.GetLastTeamSeen(); }
 void SetLastTeamSeen(CActorMatch& match, int32_t team) { match.SetLastTeamSeen(team); }
 int32_t GetLastTurnSeen(const CActorMatch& match) { return match.GetLastTurnSeen(); }
@@ -178,17 +159,31 @@ void ClearTurnFlags(CActorMatch& match) {
     match.SetHandOffUsed(false);
     match.SetFoulUsed(false);
     match.SetReRollUsedThisTurn(false);
+    match.SetTurnFlag(0, false);
+    match.SetTurnFlag(1, false);
 }
-// The kick-off's landing marker is not shown by this build.
+// The kick-off's landing marker is not shown headless.
 bool IsLandingMarkerShown(const CActorMatch&) { return false; }
+// The turn cameras and the pending input of the match screens belong to the
+// camera modes and the HUD: nothing to turn or cancel headless.
 void SetTurnCamera(CActorMatch&) {}
 void CancelPlayerInput(CActorMatch&) {}
 
 CActorTeam* GetTeamByKickoffRole(int32_t role) {
-    CActorGame* game = CActorGame::GetCurrent();
-    return game != nullptr ? game->GetTeam(role == 1 ? 1 : 0) : nullptr;
+    const CActorGame* game = CActorGame::GetCurrent();
+    for (size_t index = 0; game != nullptr && index < 2; ++index) {
+        CActorTeam* team = game->GetTeam(index);
+        if (team != nullptr && team->GetKickoffRole() == role) return team;
+    }
+    return nullptr;
 }
-bool AreScoresLevel() { return true; }
+void SetReceivingTeamIndex(CActorMatch& match, int32_t index) { match.SetReceivingTeam(index); }
+bool AreScoresLevel() {
+    const CActorGame* game = CActorGame::GetCurrent();
+    const CActorTeam* home = game != nullptr ? game->GetTeam(0) : nullptr;
+    const CActorTeam* away = game != nullptr ? game->GetTeam(1) : nullptr;
+    return home != nullptr && away != nullptr && home->GetScore() == away->GetScore();
+}
 bool IsMatchTimerDisabled() {
     static const int hook = Scenario::FindHookExact("DisableMatchTimer");
     const CActorGame* game = CActorGame::GetCurrent();
@@ -196,10 +191,17 @@ bool IsMatchTimerDisabled() {
 }
 
 // ---- teams
-void ClearActedThisTurn(CActorTeam*) {}
-void ClearBlitz(CActorTeam*) {}
-bool IsPublicBarFull(const CActorTeam*) { return false; }
-bool CanCallWizard(const CActorTeam*) { return false; }
+void ClearActedThisTurn(CActorTeam* team) {
+    if (team != nullptr) team->SetActedThisTurn(false);
+}
+void ClearBlitz(CActorTeam* team) {
+    if (team == nullptr) return;
+    team->SetBlitzDeclared(false);
+    team->SetBlitzerTT(nullptr, true);
+    team->SetBlitzerBlocked(false);
+}
+bool IsPublicBarFull(const CActorTeam* team) { return team != nullptr && team->IsPublicBarFull(); }
+bool CanCallWizard(const CActorTeam* team) { return team != nullptr && team->CanCallWizard(); }
 
 // ---- characters
 // The status record keeps no per-turn marks of its own yet: nothing to clear.
@@ -620,7 +622,12 @@ void CStateMatchActionTT::StartDrive() {
     CActorTeam* receiving = TurnsAccess::GetTeamByKickoffRole(1);
     CActorTeam* kicking = TurnsAccess::GetTeamByKickoffRole(0);
     if (!m_bFromFreeTurn || TurnsAccess::IsPrematureEnd(*match)) {
-        if (TurnsAccess::GetTurnCounter(*match) == -1) TurnsAccess::SetTurnCounter(*match, 0);
+        if (TurnsAccess::GetTurnCounter(*match) == -1) {
+            TurnsAccess::SetTurnCounter(*match, 0);
+            // The team that plays first in the half: its turn ends do not
+            // advance the counter, for every drive of the half.
+            if (receiving != nullptr) TurnsAccess::SetReceivingTeamIndex(*match, receiving->GetIndex());
+        }
     } else {
         const int32_t event = match->GetKickOffEvent();
         if (event == kTurnsEventBlitz) {
