@@ -154,6 +154,20 @@ TEST_F(TurnFlowTest, ATurnoverIsShownFourSecondsThenTheTurnEnds) {
     EXPECT_TRUE(Sdk::IsKindOf<KR::CStatePlayerTeamWaiting>(Team(1).GetPlayerTeam()->GetCurrentState()));
 }
 
+TEST_F(TurnFlowTest, ATurnoverRecordedDuringAnActionStartsAtTheNextSelection) {
+    BuildTurns();
+    MakeHuman(1);
+    Match().ChangeToActionTT();
+    ASSERT_TRUE(RunToSelect());
+    Post(KR::CStateMsgMatchTTGameplayValidSelect());
+    World().RunFrame(100);
+    ASSERT_TRUE(InState(KR::CStateMatchActionTT::GetClassDesc())) << "a valid selection pops the selection";
+    EXPECT_TRUE(Sdk::IsKindOf<KR::CStatePlayerTeamAction>(Team(1).GetPlayerTeam()->GetCurrentState()));
+    Match().SetTurnoverReason(2);
+    World().RunUntil([this] { return !InState(KR::CStateMatchActionTT::GetClassDesc()); }, 20);
+    EXPECT_TRUE(InState(KR::CStateMatchTurnoverTT::GetClassDesc()));
+}
+
 TEST_F(TurnFlowTest, EndOfTurnRequestsForAnotherTeamOrRepeatedAreIgnored) {
     BuildTurns();
     MakeHuman(0);
@@ -186,6 +200,20 @@ TEST_F(TurnFlowTest, ABombLyingOrCarriedLetsTheSelectionComeBack) {
     Match().SetBombInPlay(true);
     Match().ChangeToActionTT();
     EXPECT_TRUE(RunToSelect(10));
+}
+
+TEST_F(TurnFlowTest, ACarrierAtRestBeyondTheGoalLineScores) {
+    BuildTurns();
+    ASSERT_TRUE(World().StandIdle(1, 0, 7, 0)); // side 0: the goal line at y = -24
+    KR::CActorCharacter* runner = Character(1, 0);
+    Ball().GiveTo(runner);
+    float x = 0.0f, y = 0.0f;
+    runner->GetPosition2D(x, y);
+    runner->SetPosition2D(x, -24.5f);
+    Match().ChangeToActionTT();
+    EXPECT_TRUE(Ball().IsLive()) << "a drive makes the ball live";
+    World().RunFrames(2);
+    EXPECT_TRUE(InState(KR::CStateMatchTouchdown::GetClassDesc()));
 }
 
 TEST_F(TurnFlowTest, ASpecialTurnLeavesTheCounterAndGoesBackToTheKickOff) {
