@@ -26,7 +26,7 @@ namespace {
 
 CRenderer* EndSceneRenderer() {
     const CGame* game = CGame::GetInstance();
-    return game != nullptr ? game->GetRenderer() : nullptr;
+    return game != nullptr && game->GetRenderer() != nullptr ? game->GetRenderer() : CRenderer::GetCurrent();
 }
 
 CActorSoundManager* EndSceneSound() {
@@ -73,10 +73,7 @@ void CStateMatchTouchdownReplay::Enter(Sdk::CState* previous) {
     CActorMatch* match = GetMatchActor();
     m_fElapsed = 0.0f;
     m_fDuration = kDurationS;
-    CRenderer* renderer = EndSceneRenderer();
-    const bool allowed = renderer != nullptr && renderer->IsInstantReplayAllowed() && match != nullptr &&
-                         match->IsInstantReplayKindOn(0);
-    if (!allowed) {
+    if (!IsReplayShown()) {
         // Nothing to show here: the scene is over at once (the other side
         // may still watch its own replay).
         m_fDuration = 0.0f;
@@ -84,9 +81,18 @@ void CStateMatchTouchdownReplay::Enter(Sdk::CState* previous) {
         if (match != nullptr) match->LoadBlackLayout();
         return;
     }
-    renderer->StartInstantReplay(0.0f);
-    m_bReplayRunning = true;
+    if (CRenderer* renderer = EndSceneRenderer()) {
+        renderer->StartInstantReplay(0.0f);
+        m_bReplayRunning = true;
+    }
     if (match != nullptr) match->SetSceneMode(true, true);
+}
+
+bool CStateMatchTouchdownReplay::IsReplayShown() const {
+    const CRenderer* renderer = EndSceneRenderer();
+    const CActorMatch* match = GetMatchActor();
+    return renderer != nullptr && renderer->IsInstantReplayAllowed() && match != nullptr &&
+           match->IsInstantReplayKindOn(0);
 }
 
 bool CStateMatchTouchdownReplay::Update(int32_t dt) {

@@ -43,6 +43,11 @@ public:
     // The replay ran its time (or was skipped to its end).
     bool IsOver() const { return m_fDuration > 0.0f ? m_fElapsed >= m_fDuration : true; }
 
+protected:
+    // The replay is shown here: the renderer allows instant replays and the
+    // match the touchdown replay.
+    virtual bool IsReplayShown() const;
+
 private:
     float m_fElapsed = 0.0f;
     float m_fDuration = 0.0f;

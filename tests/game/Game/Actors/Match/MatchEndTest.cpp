@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Game/Actors/Camera/ActorCamera.h"
 #include "game/Game/Actors/Game/StateGame.h"
 #include "game/Game/Actors/Match/StateMatch.h"
 #include "game/Game/Actors/Match/StateMsgMatch.h"
@@ -30,12 +31,14 @@ public:
             m_iForfeit = end->GetValue(0);
         }
         if (Sdk::IsKindOf<KR::CStateMsgGuiSwitchTouchDown>(&msg)) ++m_iSwitchTouchdown;
+        if (Sdk::IsKindOf<KR::CStateMsgStoryPopupShowable>(&msg)) ++m_iStoryPopup;
         return false;
     }
     int m_iMatchEnd = 0;
     int m_iPremature = 0;
     int32_t m_iForfeit = -2;
     int m_iSwitchTouchdown = 0;
+    int m_iStoryPopup = 0;
 };
 
 class MatchEndTest : public MatchWorld::CMatchWorldFixture {
@@ -379,6 +382,85 @@ TEST(MatchEndPlayerTeamTest, DisconnectedAndSyncFailureStatesFollowTheController
         EXPECT_EQ(&a->GetType(), c.disconnected) << c.flags;
         EXPECT_EQ(&b->GetType(), c.syncFailure) << c.flags;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A touchdown replay that is shown without a renderer (the renderer's and
+// the match's permissions are not what these tests look at).
+class CShownReplay : public KR::CStateMatchTouchdownReplay {
+protected:
+    bool IsReplayShown() const override { return true; }
+};
+
+TEST_F(MatchEndTest, TheTouchdownReplayRunsItsSevenSecondsBeforeTheCheerleadersCome) {
+    BuildEndWorld();
+    auto* replay = new CShownReplay();
+    Match().ChangeState(replay);
+    EXPECT_TRUE(Match().IsInSceneMode());
+    const int fades = Match().GetBlackLayoutLoads();
+    RunFrames(3);
+    EXPECT_EQ(Match().GetCurrentState(), replay) << "the replay does not leave on its first step";
+    RunUntil([replay] { return replay->GetElapsed() >= 6.4f; }, 80);
+    EXPECT_EQ(Match().GetBlackLayoutLoads(), fades);
+    RunFrame();
+    EXPECT_EQ(Match().GetBlackLayoutLoads(), fades + 1) << "the fade starts half a second before the end";
+    EXPECT_EQ(Match().GetCurrentState(), replay);
+    ASSERT_TRUE(RunUntilState<KR::CStateMatchPomPomScene>(10));
+    EXPECT_EQ(Match().GetBlackLayoutLoads(), fades + 1);
+    EXPECT_FALSE(Match().IsInSceneMode());
+}
+
+TEST_F(MatchEndTest, ASkippedReplayJumpsToItsFadeAndASkipAfterTheFadeChangesNothing) {
+    BuildEndWorld();
+    auto* replay = new CShownReplay();
+    Match().ChangeState(replay);
+    RunFrame();
+    Game().HandleMessage(KR::CStateMsgSkipCutScene(), true);
+    EXPECT_FLOAT_EQ(replay->GetElapsed(), KR::CStateMatchTouchdownReplay::kDurationS -
+                                              KR::CStateMatchTouchdownReplay::kFadeS);
+    RunFrame();
+    EXPECT_FALSE(replay->IsFadePending());
+    const float elapsed = replay->GetElapsed();
+    Game().HandleMessage(KR::CStateMsgSkipCutScene(), true);
+    EXPECT_FLOAT_EQ(replay->GetElapsed(), elapsed);
+    EXPECT_TRUE(RunUntilState<KR::CStateMatchPomPomScene>(10));
+}
+
+TEST_F(MatchEndTest, TheTouchdownSceneDecidesTheNextKickOffHalfTimeOrTheEnd) {
+    BuildEndWorld();
+    Match().SetTurnsPerHalf(8);
+    struct SCase {
+        int32_t half;
+        int32_t counter;
+        const Sdk::CClassDesc* next;
+    };
+    const SCase cases[] = {
+        {0, 3, &KR::CStateMatchPrePlacementReferee::GetClassDesc()},
+        {1, 7, &KR::CStateMatchPrePlacementReferee::GetClassDesc()},
+        {0, 8, &KR::CStateMatchHalfend::GetClassDesc()},
+        {1, 8, &KR::CStateMatchEnd::GetClassDesc()},
+    };
+    for (const SCase& c : cases) {
+        Match().ClearCommands();
+        Match().PopAllStates();
+        Match().SetHalf(c.half);
+        Match().SetTurnCounter(c.counter);
+        Match().ChangeState(new KR::CStateMatchTouchdownScene());
+        ASSERT_NE(Match().GetCurrentState(), nullptr);
+        EXPECT_EQ(&Match().GetCurrentState()->GetType(), c.next) << c.half << "/" << c.counter;
+    }
+}
+
+TEST_F(MatchEndTest, TheResumeSceneStartsTheRefereeCheckAndFreesHeldStoryPopUps) {
+    BuildEndWorld();
+    Match().ChangeState(new KR::CStateMatchResumeScene());
+    EXPECT_TRUE(Match().IsInSceneMode());
+    ASSERT_TRUE(RunUntilState<KR::CStateMatchPrePlacementReferee>(3));
+    EXPECT_FALSE(Match().IsInSceneMode());
+    EXPECT_EQ(Listener().m_iStoryPopup, 1);
 }
 
 } // namespace
