@@ -464,3 +464,21 @@ TEST_F(MatchEndTest, TheResumeSceneStartsTheRefereeCheckAndFreesHeldStoryPopUps)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MatchEndTest, AReportThatCannotBeMadeIsLoggedAndTheMatchStillEnds) {
+    BuildEndWorld();
+    KR::CManagerMatch manager;  // no match set up, no game link
+    Match().SetReportManager(&manager);
+    const uint64_t draws = DrawCount();
+    EXPECT_FALSE(Match().WriteMatchReport());
+    EXPECT_TRUE(Log().Has("Match report not written"));
+    EXPECT_EQ(DrawCount(), draws);
+    Match().ChangeToEnd();
+    ASSERT_TRUE(EndStopAll());
+    EXPECT_TRUE(RunUntil([this] { return Listener().m_iMatchEnd == 1; }, 10));
+    EXPECT_EQ(Match().GetMatchReportCount(), 0);
+}
+
+} // namespace
