@@ -8,6 +8,7 @@
 #include "game/App/Game.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Game/StateGame.h"
+#include "game/Game/Actors/Gui/ActorGui.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
 #include "game/Game/Actors/Match/StateMatchEnd.h"
 #include "game/Game/Actors/Match/StateMatchEndScenes.h"
@@ -52,9 +53,13 @@ bool EarlyEndHasBothTeams(const CActorGame& game) { return game.GetTeam(0) != nu
 bool CActorMatch::CheckGiveUp() {
     if (!m_bQuitRequested || !IsGiveUpAllowed()) return false;
     m_bQuitRequested = false;
+    CActorGame* tree = CActorGame::GetCurrent();
+    if (CActorGui* gui = tree != nullptr ? tree->GetGuiActor() : nullptr) {
+        for (int box = 0; box < CActorGui::MSGBOX_COUNT; ++box) gui->SetMessageBoxShown(box, false);
+    }
     CStateMsgMatchPrematureEndOfMatch end(GetForfeitingTeam(), IsInProlongation() ? 1 : 0);
-    if (CActorGame* game = CActorGame::GetCurrent())
-        game->HandleMessage(end, true);
+    if (tree != nullptr)
+        tree->HandleMessage(end, true);
     else
         OnPrematureEndOfMatch(end.GetValue(0), end.GetValue(1) != 0);
     EarlyEndLog(*this, "we can quit match now: SendMsg(CStateMsgMatchPrematureEndOfMatch)");

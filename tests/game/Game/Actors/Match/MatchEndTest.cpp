@@ -293,10 +293,15 @@ TEST_F(MatchEndTest, EndAnnouncesOnceAfterTheEndingSceneThenUnloadsThreeSecondsL
 
 TEST_F(MatchEndTest, AGiveUpSkipsTheEndingSceneAndStillAnnouncesTheEnd) {
     BuildEndWorld();
+    Match().RequestQuit();
+    EXPECT_FALSE(Match().CheckGiveUp()) << "giving up is not allowed yet";
+    EXPECT_TRUE(Match().IsQuitRequested());
     Match().SetGiveUpAllowed(true);
     Match().SetForfeitingTeam(1);
+    Gui().SetMessageBoxShown(KR::CActorGui::MSGBOX_OK, true);
     Match().RequestQuit();
     ASSERT_TRUE(Match().CheckGiveUp());
+    EXPECT_FALSE(Gui().IsMessageBoxShown(KR::CActorGui::MSGBOX_OK)) << "giving up closes the boxes";
     EXPECT_FALSE(Match().CheckGiveUp()) << "the request was cleared";
     EXPECT_EQ(Listener().m_iPremature, 1);
     EXPECT_EQ(Listener().m_iForfeit, 1);
