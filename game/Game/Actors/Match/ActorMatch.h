@@ -655,6 +655,64 @@ public:
     // ==== end [turns]
 
     // ==== operations of touchdown, half time, end, report, end scenes, early end [end]
+    // (ActorMatchEnd.cpp) The turn-based turn counter moves by n, kept
+    // within -1 .. turns per half + prolongation turns; nothing while the
+    // scenario hook DisableMatchTimer holds.
+    void AdvanceTurnCounter(int32_t n);
+    // The cell the last touchdown was scored from (null before one).
+    CCell* GetScoringCell() const { return m_pScoringCell; }
+    void SetScoringCell(CCell* cell) { m_pScoringCell = cell; }
+    // The end-of-match presentation (the GUI actor and the sound actor when
+    // they exist): an in-game log line of a kind (also written to the program
+    // log as the GUI's "GameLog" line), a commentary cue about a team (a cue
+    // or team below 0 plays nothing), the black layout the scenes fade to.
+    void AddEndLogLine(int32_t kind, int32_t textId, const std::vector<std::pair<std::string, std::string>>& args);
+    void PlayEndCommentaryCue(int32_t team, int32_t cue);
+    void LoadBlackLayout() { ++m_iBlackLayoutLoads; }
+    int32_t GetBlackLayoutLoads() const { return m_iBlackLayoutLoads; }
+    // The platform the after-touchdown scene is chosen by (the game's
+    // configured platform; the desktop without a game object).
+    enum EEndPlatform : int32_t { END_PLATFORM_DESKTOP = 0, END_PLATFORM_GAMEPAD, END_PLATFORM_HANDHELD };
+    EEndPlatform GetEndPlatform() const;
+    // Scene time of a frame in ms: the game's frame duration times its five
+    // speed factors, truncated (the frame's dt without a game object, or
+    // while the game is paused by a scene, whose clock must still run).
+    uint32_t GetSceneTimeMs(int32_t dt) const;
+    // The game runs faster than twice its speed (speed factor 0): the cut
+    // scenes skip themselves.
+    bool IsSceneSkipSpeed() const;
+    // Scene mode: the game paused by the scene (pause switch 1) and, when
+    // notifyGui, KR::CStateMsgGuiSwitchSceneMode to the GUI actor and its
+    // children.
+    void SetSceneMode(bool on, bool notifyGui);
+    bool IsInSceneMode() const { return m_bSceneMode; }
+    // The match report, in this order: the statistics collected from the
+    // team actors, computed with the match's synchronised generator (so a
+    // replay writes the same report), exported to "MatchReport.sqlite" in
+    // the user folder. A step that fails is logged and the rest is skipped;
+    // false then. Through the match manager set here, else the game
+    // object's.
+    bool WriteMatchReport();
+    void SetReportManager(class CManagerMatch* manager) { m_pReportManager = manager; }
+    // The path the report goes to (empty: the manager's own place in the
+    // user folder).
+    void SetReportPath(const std::string& path) { m_strReportPath = path; }
+    int32_t GetMatchReportCount() const { return m_iReportsWritten; }
+    // ---- early end (ActorMatchEarlyEnd.cpp)
+    // The quit request of the players (the game's quit and give-up choices);
+    // with giving up allowed, the next Update ends the match.
+    void RequestQuit(bool on = true) { m_bQuitRequested = on; }
+    bool IsQuitRequested() const { return m_bQuitRequested; }
+    // The give-up check of Update: with a quit request and giving up
+    // allowed, the request is cleared and the premature end is sent through
+    // the whole tree. True when it was sent.
+    bool CheckGiveUp();
+    // The premature end, a peer that left and a synchronisation failure;
+    // true when the message was one of them.
+    bool HandleEarlyEndMessage(const Sdk::CStateMsg& msg);
+    void OnPrematureEndOfMatch(int32_t forfeitingTeam, bool inProlongation);
+    void OnPeerLeft(uint64_t peerId);
+    void OnNetworkSyncFailure();
     // ==== end [end]
 
 private:
@@ -751,6 +809,13 @@ private:
     // ==== end [turns]
 
     // ==== fields of touchdown, half time, end, report, end scenes, early end [end]
+    CCell* m_pScoringCell = nullptr;
+    CManagerMatch* m_pReportManager = nullptr;
+    std::string m_strReportPath;
+    int32_t m_iBlackLayoutLoads = 0;
+    int32_t m_iReportsWritten = 0;
+    bool m_bQuitRequested = false;
+    bool m_bSceneMode = false;
     // ==== end [end]
 
     std::unique_ptr<CMatchHotkeys> m_pHotkeys;

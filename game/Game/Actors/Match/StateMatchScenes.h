@@ -20,6 +20,12 @@ class CStateMatchPomPomScene : public CStateMatch {
 
 class CStateMatchTouchdownScene : public CStateMatch {
     SDK_DECLARE_CLASS(CStateMatchTouchdownScene)
+public:
+    // (StateMatchEndScenes.cpp) The decision after a touchdown or a half,
+    // made on entry: the next kick-off, half time or the end of the match.
+    void Enter(Sdk::CState* previous) override;
+    void Exit(Sdk::CState* next) override;
+    void LeaveScene();
 };
 
 } // namespace KR

@@ -198,6 +198,17 @@ public:
     // ==== end [turns]
 
     // ==== player-team operations of the match flow [end]
+    // (StatePlayerTeamEnd.cpp) The peer left / the peers fell out of step:
+    // queues the push of the disconnected / synchronisation-failure state of
+    // this side's kind (human, computer, or the plain one for a network or
+    // replay side; deferred: on the deferred queue). False, nothing queued,
+    // when the side's flags have no match bit.
+    bool PostDisconnected(bool deferred);
+    bool PostNetSyncFailure(bool deferred);
+    // The factories those operations pick by the controller flags (null for
+    // flags without a match bit).
+    static Sdk::StateFactory SelectDisconnectedFactory(uint32_t flags);
+    static Sdk::StateFactory SelectNetSyncFailureFactory(uint32_t flags);
     // ==== end [end]
 
     // ==== player-team operations of the match flow [team]
