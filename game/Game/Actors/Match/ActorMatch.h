@@ -656,6 +656,9 @@ public:
     // scenario hook DisableMatchTimer), kept between -1 and the turns per
     // half plus the prolongation turns.
     void AdvanceTurnCounter(int32_t steps);
+    // The chance of a kick-off event (0 to 100; the configuration's
+    // "EngagementEventProbability" at Init).
+    void SetEngagementEventProbability(uint8_t percent) { m_uEngagementEventProbability = percent; }
     // The referee has left the pitch (older rules' GetTheRef).
     bool IsRefereeGone() const { return m_bRefereeGone; }
     void SetRefereeGone(bool gone) { m_bRefereeGone = gone; }

@@ -82,12 +82,24 @@ CActorTeam* EvTeam(size_t index) {
 // The team of a kick-off role (0 kicking, 1 receiving).
 CActorTeam* EvTeamByRole(int role) {
     const CActorGame* game = EvGame();
-    return game != nullptr ? game->GetTeamByKickoffRole(role) : nullptr;
+    if (game == nullptr) return nullptr;
+    if (CActorTeam* team = game->GetTeamByKickoffRole(role)) return team;
+    for (size_t t = 0; t < 2; ++t) {
+        CActorTeam* team = game->GetTeam(t);
+        if (team != nullptr && team->GetKickoffRole() == role) return team;
+    }
+    return nullptr;
 }
 
-// The team's characters on the field, in list order.
+// The team's characters on the field: its field list, or, while the list
+// is not kept, its roster's characters in the field zone.
 std::vector<CActorCharacter*> EvFieldList(const CActorTeam* team) {
-    return team != nullptr ? team->GetZoneList(0) : std::vector<CActorCharacter*>();
+    if (team == nullptr) return {};
+    std::vector<CActorCharacter*> field = team->GetZoneList(0);
+    if (!field.empty()) return field;
+    for (CActorCharacter* character : team->GetCharacters())
+        if (character != nullptr && character->GetZone() == 0) field.push_back(character);
+    return field;
 }
 
 int32_t EvCheering(CActorTeam* team) { return team != nullptr ? team->GetCheeringValue() : 0; }
@@ -868,6 +880,9 @@ void CStateMatchEngagementReplaceUnderBall::Enter(Sdk::CState* previous) {
 bool CStateMatchEngagementReplaceUnderBall::Step(int32_t dt) {
     CActorMatch* match = GetMatchActor();
     if (!m_bAsked || m_bContinued || match == nullptr) return true;
+    // Without a time limit (none configured) the side has all the time it
+    // needs: the choice is never cut short at its first step.
+    if (match->GetDefaultTimeout() <= 0) return true;
     m_iElapsed += dt;
     if (m_iElapsed >= match->GetDefaultTimeout()) {
         m_iElapsed = 0;

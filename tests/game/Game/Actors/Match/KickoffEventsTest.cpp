@@ -9,6 +9,7 @@
 #include "game/App/GameVariables.h"
 #include "game/Game/Actors/Match/StateMatchKickoff.h"
 #include "game/Game/Actors/Match/StateMatchKickoffEvents.h"
+#include "game/Game/Actors/Match/StateMsgMatch.h"
 #include "game/Game/Actors/Match/StateMatchTurns.h"
 #include "game/Game/Actors/PlayerTeam/StatePlayerTeamExplain.h"
 #include "game/Game/Match/CharacterStatus.h"
@@ -193,8 +194,10 @@ TEST_F(KickoffEventsTest, OnlyTheMachinePlayingTheFirstTeamMakesTheWeatherComman
 TEST_F(KickoffEventsTest, QuickSnapLeavesEveryReceiverOneSquare) {
     ForceEvent(9);
     EnterEventState();
-    for (CActorCharacter* character : Team(1).GetZoneList(0))
+    for (CActorCharacter* character : {Character(1, 0), Character(1, 1)})
         EXPECT_EQ(character->GetRemainingMovesWithGoingForIt(), 1) << character->GetName();
+    EXPECT_GT(Character(1, 2)->GetRemainingMovesWithGoingForIt(), 1) << "off the field: untouched";
+    EXPECT_GT(Character(0, 1)->GetRemainingMovesWithGoingForIt(), 1) << "the kicking side: untouched";
 }
 
 TEST_F(KickoffEventsTest, TheRockNeverHitsTheKicker) {
@@ -244,6 +247,7 @@ TEST_F(KickoffEventsTest, ALocalHumanWithoutABoxIsAcknowledgedAtOnce) {
 }
 
 TEST_F(KickoffEventsTest, MasterChefStealsRerollsOnlyWhenThereAreSome) {
+    m_variables.Set("UsePreMatchEvents", Sdk::CAny(false));
     Team(0).SetMasterChef(true);
     Team(1).SetRerolls(0);
     const int32_t before = Team(0).GetReRolls();
@@ -288,6 +292,7 @@ TEST_F(KickoffEventsTest, HighKickPutsTheNearestFreeReceiverUnderTheBall) {
     Match().SetKickOffEventTeam(1);
     const KR::SPitchPoint landing = Cell(9, 20)->GetCentre();
     Match().SetKickoffLandingPoint(landing.x, landing.y);
+    EXPECT_EQ(KR::CStatePlayerTeamReplaceUnderBall::ChooseCharacter(&Team(1), Cell(9, 20)), Character(1, 1));
     Match().ChangeState(new KR::CStateMatchEngagementReplaceUnderBall());
     ASSERT_TRUE(RunUntil([this] { return IsIn<KR::CStateMatchEngagementFreeturn>(); }, 20));
     EXPECT_EQ(Character(1, 1)->GetCell(), Cell(9, 20)) << "the receiver on (9, 16) is nearest and free";
