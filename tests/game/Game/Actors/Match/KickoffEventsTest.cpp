@@ -287,6 +287,18 @@ TEST_F(KickoffEventsTest, SceneHoldsTheTimersOnceAndReleasesThemOnExit) {
     EXPECT_EQ(Log().Count("playing timers released"), 1);
 }
 
+TEST_F(KickoffEventsTest, TheRockAlwaysHurtsItsTargetAndOnlyItsTarget) {
+    Match().SetKickOffEvent(11);
+    Match().GetEventCharacters() = {Character(1, 1)};
+    const uint64_t draws = DrawCount();
+    Match().ChangeState(new KR::CStateMatchEngagementScene());
+    EXPECT_EQ(DrawCount(), draws + 2) << "two six-sided injury dice";
+    const int32_t status = Character(1, 1)->GetStatus()->GetStatus();
+    EXPECT_NE(status, KR::STATUS_OK);
+    EXPECT_EQ(Character(1, 0)->GetStatus()->GetStatus(), KR::STATUS_OK);
+    EXPECT_EQ(Match().GetCommandCount(), 0u) << "the scene waits for the hurt character to settle";
+}
+
 TEST_F(KickoffEventsTest, HighKickPutsTheNearestFreeReceiverUnderTheBall) {
     Match().SetKickOffEvent(5);
     Match().SetKickOffEventTeam(1);
