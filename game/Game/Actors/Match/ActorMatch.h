@@ -628,6 +628,40 @@ public:
     // ==== end [kick]
 
     // ==== operations of kick-off events and their consequences [events]
+    // The team the kick-off event concerns (its index in the game actor's
+    // team list), null for none.
+    CActorTeam* GetKickoffEventTeam() const;
+    // The characters the kick-off event concerns (rock targets, invaded
+    // characters), emptied when the event state is entered.
+    std::vector<CActorCharacter*>& GetEventCharacters() { return m_eventCharacters; }
+    const std::vector<CActorCharacter*>& GetEventCharacters() const { return m_eventCharacters; }
+    // The named arguments of the event's explanation text.
+    std::vector<std::pair<std::string, std::string>>& GetExplanationArgs() { return m_explanationArgs; }
+    const std::vector<std::pair<std::string, std::string>>& GetExplanationArgs() const { return m_explanationArgs; }
+    void AddExplanationArg(const std::string& name, const std::string& value) {
+        m_explanationArgs.emplace_back(name, value);
+    }
+    // Where the kicked ball comes down (metres).
+    void GetKickoffLandingPoint(float& x, float& y) const { x = m_afLandingPoint[0]; y = m_afLandingPoint[1]; }
+    void SetKickoffLandingPoint(float x, float y) { m_afLandingPoint[0] = x; m_afLandingPoint[1] = y; }
+    // Queued changes of the match state to the explanation, the scene and
+    // the replacement of the kick-off event.
+    void ChangeToKickoffExplain();
+    void ChangeToKickoffScene();
+    void ChangeToKickoffReplace();
+    // The match waits for a cell choice of the kick-off (the return or the
+    // replacement under the ball).
+    bool IsInKickoffCellChoice() const;
+    // Turn-based: moves the turn counter by the steps (nothing under the
+    // scenario hook DisableMatchTimer), kept between -1 and the turns per
+    // half plus the prolongation turns.
+    void AdvanceTurnCounter(int32_t steps);
+    // The chance of a kick-off event (0 to 100; the configuration's
+    // "EngagementEventProbability" at Init).
+    void SetEngagementEventProbability(uint8_t percent) { m_uEngagementEventProbability = percent; }
+    // The referee has left the pitch (older rules' GetTheRef).
+    bool IsRefereeGone() const { return m_bRefereeGone; }
+    void SetRefereeGone(bool gone) { m_bRefereeGone = gone; }
     // ==== end [events]
 
     // ==== operations of turn sequencing, action, turnover, wizard [turns]
@@ -801,6 +835,10 @@ private:
     // ==== end [kick]
 
     // ==== fields of kick-off events and their consequences [events]
+    std::vector<CActorCharacter*> m_eventCharacters;
+    bool m_bRefereeGone = false;
+    std::vector<std::pair<std::string, std::string>> m_explanationArgs;
+    float m_afLandingPoint[2] = {0.0f, 0.0f};
     // ==== end [events]
 
     // ==== fields of turn sequencing, action, turnover, wizard [turns]

@@ -151,6 +151,10 @@ public:
     // ==== end [kick]
 
     // ==== player-team operations of the match flow [events]
+    // After a HighKick: the side chooses the character to put under the ball
+    // (its state by the controller: human, computer, or waiting for the
+    // command). False outside a match.
+    bool StartReplaceUnderBall();
     // ==== end [events]
 
     // ==== player-team operations of the match flow [turns]
