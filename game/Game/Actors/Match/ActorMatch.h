@@ -652,10 +652,6 @@ public:
     // The match waits for a cell choice of the kick-off (the return or the
     // replacement under the ball).
     bool IsInKickoffCellChoice() const;
-    // Turn-based: moves the turn counter by the steps (nothing under the
-    // scenario hook DisableMatchTimer), kept between -1 and the turns per
-    // half plus the prolongation turns.
-    void AdvanceTurnCounter(int32_t steps);
     // The chance of a kick-off event (0 to 100; the configuration's
     // "EngagementEventProbability" at Init).
     void SetEngagementEventProbability(uint8_t percent) { m_uEngagementEventProbability = percent; }
