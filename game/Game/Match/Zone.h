@@ -4,7 +4,14 @@
 // where in the stadium model its figures stand: an ordered list of places read
 // from placeholder nodes of the 3D scene, handed out one after the other. The
 // pitch zone has no places (players on the pitch stand in cells).
+//
+// The zones belong to a side of the pitch (the half a team owns), not to a
+// team: the placeholders PH_<zone>_T1 are those of side 0 and PH_<zone>_T2
+// those of side 1, so each team finds its benches behind its own end zone
+// whichever team is at home. The match keeps one row of six zones per side
+// (CMatchZoneSet) and a team uses the row of its side.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,23 +39,23 @@ struct SZonePlaceholder {
 // The order of the place list: records without a node last; then names
 // compared byte by byte (a node without name after the named ones).
 bool ComparePlaceholdersByName(const SZonePlaceholder& a, const SZonePlaceholder& b);
-// "PH_" + zone name + "_T" + (team index + 1): the part of a node name that
-// marks a placeholder of that zone and team (PH_Sub_T1 for team 0's reserves).
-std::string GetZonePlaceholderPattern(const std::string& zoneName, int teamIndex);
+// "PH_" + zone name + "_T" + (side + 1): the part of a node name that marks
+// a placeholder of that zone and side (PH_Sub_T1 for the reserves of side 0).
+std::string GetZonePlaceholderPattern(const std::string& zoneName, int side);
 // The node name contains the zone's pattern, ignoring case.
-bool IsZonePlaceholderName(const std::string& nodeName, const std::string& zoneName, int teamIndex);
+bool IsZonePlaceholderName(const std::string& nodeName, const std::string& zoneName, int side);
 
 class CZone {
 public:
     CZone();
     virtual ~CZone() = default;
 
-    // Base Init, then the places of the team's placeholders named
-    // PH_<name>_T<team index + 1> below the two scene roots (either may be
-    // null), sorted by name.
-    virtual bool Load(int teamIndex, const void* sceneRootA, const void* sceneRootB, const std::string& name);
+    // Base Init, then the places of the side's placeholders named
+    // PH_<name>_T<side + 1> below the two scene roots (either may be null),
+    // sorted by name.
+    virtual bool Load(int side, const void* sceneRootA, const void* sceneRootB, const std::string& name);
     // Empties the zone; its default place becomes the off-pitch sentinel.
-    virtual bool Init(int teamIndex, const void* sceneRootA, const void* sceneRootB);
+    virtual bool Init(int side, const void* sceneRootA, const void* sceneRootB);
     virtual void Clear();
     // The next place, or the default place when they have run out.
     virtual SZonePlace& NextPlace();
@@ -71,32 +78,32 @@ protected:
 
 class CZoneField : public CZone {
 public:
-    bool Init(int teamIndex, const void* sceneRootA, const void* sceneRootB) override;
+    bool Init(int side, const void* sceneRootA, const void* sceneRootB) override;
 };
 
 class CZoneReserve : public CZone {
 public:
-    bool Init(int teamIndex, const void* sceneRootA, const void* sceneRootB) override;
+    bool Init(int side, const void* sceneRootA, const void* sceneRootB) override;
 };
 
 class CZoneKnockedOut : public CZone {
 public:
-    bool Init(int teamIndex, const void* sceneRootA, const void* sceneRootB) override;
+    bool Init(int side, const void* sceneRootA, const void* sceneRootB) override;
 };
 
 class CZoneDead : public CZone {
 public:
-    bool Init(int teamIndex, const void* sceneRootA, const void* sceneRootB) override;
+    bool Init(int side, const void* sceneRootA, const void* sceneRootB) override;
 };
 
 class CZoneWizard : public CZone {
 public:
-    bool Init(int teamIndex, const void* sceneRootA, const void* sceneRootB) override;
+    bool Init(int side, const void* sceneRootA, const void* sceneRootB) override;
 };
 
 class CZoneCheerleader : public CZone {
 public:
-    bool Init(int teamIndex, const void* sceneRootA, const void* sceneRootB) override;
+    bool Init(int side, const void* sceneRootA, const void* sceneRootB) override;
 };
 
 // Zone indexes of a team, in the order the match keeps them.
@@ -109,6 +116,38 @@ enum EZoneIndex : int {
     ZONE_WIZARD = 4,
     ZONE_CHEERLEADER = 5,
     ZONE_COUNT = 6,
+};
+
+// The match's zones: for side 0 and side 1, one zone of each kind at its
+// index. Create builds and initialises them without scene (every zone then
+// hands out its default place only); LoadSpots gives the off-pitch zones of
+// both sides the placeholders of the stadium; Release clears and frees them.
+class CMatchZoneSet {
+public:
+    CMatchZoneSet() = default;
+    ~CMatchZoneSet() { Release(); }
+    CMatchZoneSet(const CMatchZoneSet&) = delete;
+    CMatchZoneSet& operator=(const CMatchZoneSet&) = delete;
+
+    // Side 0 then side 1: the six zones made, then initialised in the order
+    // field, reserve, knocked out, dead, wizard, cheerleader. A set created
+    // before is released first. True when every zone initialised.
+    bool Create();
+    // Initialises the off-pitch zones of both sides again with the stadium's
+    // two scene roots; the field zones keep no places. False before Create.
+    bool LoadSpots(const void* sceneRootA, const void* sceneRootB);
+    void Release();
+    bool IsCreated() const { return m_zones[0][0] != nullptr; }
+    // The zone of a side (0 or 1) and index (0 to 5); null for anything
+    // else or before Create.
+    CZone* GetZone(int side, int index) const;
+    // The six zones of a side in index order, as a team keeps them; null for
+    // another side. The entries are null before Create.
+    CZone* const* GetRow(int side) const { return side == 0 || side == 1 ? m_rows[side] : nullptr; }
+
+private:
+    std::unique_ptr<CZone> m_zones[2][ZONE_COUNT];
+    CZone* m_rows[2][ZONE_COUNT] = {};
 };
 
 } // namespace KR
