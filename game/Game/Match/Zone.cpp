@@ -125,47 +125,4 @@ bool CZoneCheerleader::Init(int side, const void* sceneRootA, const void* sceneR
     return Load(side, sceneRootA, sceneRootB, "Pom");
 }
 
-// ---------------------------------------------------------------- the match's zones
-
-bool CMatchZoneSet::Create() {
-    Release();
-    bool ok = true;
-    for (int side = 0; side < 2; ++side) {
-        m_zones[side][ZONE_FIELD] = std::make_unique<CZoneField>();
-        m_zones[side][ZONE_DEAD] = std::make_unique<CZoneDead>();
-        m_zones[side][ZONE_RESERVE] = std::make_unique<CZoneReserve>();
-        m_zones[side][ZONE_KNOCKED_OUT] = std::make_unique<CZoneKnockedOut>();
-        m_zones[side][ZONE_WIZARD] = std::make_unique<CZoneWizard>();
-        m_zones[side][ZONE_CHEERLEADER] = std::make_unique<CZoneCheerleader>();
-        for (int index = 0; index < ZONE_COUNT; ++index) m_rows[side][index] = m_zones[side][index].get();
-        for (const int index : {ZONE_FIELD, ZONE_RESERVE, ZONE_KNOCKED_OUT, ZONE_DEAD, ZONE_WIZARD, ZONE_CHEERLEADER})
-            ok = m_zones[side][index]->Init(side, nullptr, nullptr) && ok;
-    }
-    return ok;
-}
-
-bool CMatchZoneSet::LoadSpots(const void* sceneRootA, const void* sceneRootB) {
-    if (!IsCreated()) return false;
-    bool ok = true;
-    for (int side = 0; side < 2; ++side)
-        for (const int index : {ZONE_RESERVE, ZONE_KNOCKED_OUT, ZONE_DEAD, ZONE_WIZARD, ZONE_CHEERLEADER})
-            ok = m_zones[side][index]->Init(side, sceneRootA, sceneRootB) && ok;
-    return ok;
-}
-
-void CMatchZoneSet::Release() {
-    for (auto& row : m_rows)
-        for (CZone*& zone : row) zone = nullptr;
-    for (auto& row : m_zones)
-        for (auto& zone : row) {
-            if (zone) zone->Clear();
-            zone.reset();
-        }
-}
-
-CZone* CMatchZoneSet::GetZone(int side, int index) const {
-    if (side < 0 || side > 1 || index < 0 || index >= ZONE_COUNT) return nullptr;
-    return m_zones[side][index].get();
-}
-
 } // namespace KR

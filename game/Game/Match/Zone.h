@@ -9,9 +9,8 @@
 // team: the placeholders PH_<zone>_T1 are those of side 0 and PH_<zone>_T2
 // those of side 1, so each team finds its benches behind its own end zone
 // whichever team is at home. The match keeps one row of six zones per side
-// (CMatchZoneSet) and a team uses the row of its side.
+// and a team uses the row of its side.
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -116,38 +115,6 @@ enum EZoneIndex : int {
     ZONE_WIZARD = 4,
     ZONE_CHEERLEADER = 5,
     ZONE_COUNT = 6,
-};
-
-// The match's zones: for side 0 and side 1, one zone of each kind at its
-// index. Create builds and initialises them without scene (every zone then
-// hands out its default place only); LoadSpots gives the off-pitch zones of
-// both sides the placeholders of the stadium; Release clears and frees them.
-class CMatchZoneSet {
-public:
-    CMatchZoneSet() = default;
-    ~CMatchZoneSet() { Release(); }
-    CMatchZoneSet(const CMatchZoneSet&) = delete;
-    CMatchZoneSet& operator=(const CMatchZoneSet&) = delete;
-
-    // Side 0 then side 1: the six zones made, then initialised in the order
-    // field, reserve, knocked out, dead, wizard, cheerleader. A set created
-    // before is released first. True when every zone initialised.
-    bool Create();
-    // Initialises the off-pitch zones of both sides again with the stadium's
-    // two scene roots; the field zones keep no places. False before Create.
-    bool LoadSpots(const void* sceneRootA, const void* sceneRootB);
-    void Release();
-    bool IsCreated() const { return m_zones[0][0] != nullptr; }
-    // The zone of a side (0 or 1) and index (0 to 5); null for anything
-    // else or before Create.
-    CZone* GetZone(int side, int index) const;
-    // The six zones of a side in index order, as a team keeps them; null for
-    // another side. The entries are null before Create.
-    CZone* const* GetRow(int side) const { return side == 0 || side == 1 ? m_rows[side] : nullptr; }
-
-private:
-    std::unique_ptr<CZone> m_zones[2][ZONE_COUNT];
-    CZone* m_rows[2][ZONE_COUNT] = {};
 };
 
 } // namespace KR

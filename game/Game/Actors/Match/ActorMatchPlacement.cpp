@@ -98,7 +98,7 @@ size_t PlacementCharactersOnPitch(const CActorTeam& team) {
 
 void MovePlacementCharacterToZone(CActorTeam& team, CActorCharacter* character, int32_t zone) {
     if (character == nullptr || character->GetZone() == zone) return;
-    team.SetCharacterZone(character, zone);
+    team.RemoveCharacterFromZone(character, zone, true);
 }
 
 bool IsPlacementCellFree(const CCell* cell) { return cell != nullptr && cell->GetOccupant() == nullptr; }

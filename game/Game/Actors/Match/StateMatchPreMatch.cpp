@@ -469,12 +469,13 @@ void CStateMatchPlacementKicker::Enter(Sdk::CState* previous) {
     if (CheckTeamsCanFieldHere()) return;
 
     if (m_pTeam != nullptr && match->IsTurnBased()) {
-        match->SetActiveTeam(m_pTeam);
+        match->SetActiveTeamIndex(m_pTeam->GetIndex());
+        match->SetTurnTimeLeft(match->GetTurnTimeLimit());
         match->SetPassUsed(false);
         match->SetHandOffUsed(false);
-        match->SetFoulUsed(false);
-        match->SetReRollUsedThisTurn(false);
-        match->SetTurnoverTeam(-1);
+        match->SetTurnFlag(0, false);
+        match->SetTurnFlag(1, false);
+        match->SetTurnoverReason(-1);
     }
     LiftTeamForDrive(PlacementTeamAt(0));
     LiftTeamForDrive(PlacementTeamAt(1));
@@ -537,7 +538,7 @@ void CStateMatchPlacementReceiver::Enter(Sdk::CState* previous) {
         match->PostChangeState<CStateMatchEngagement>();
         return;
     }
-    if (m_pTeam != nullptr && match->IsTurnBased()) match->SetActiveTeam(m_pTeam);
+    if (m_pTeam != nullptr && match->IsTurnBased()) match->SetActiveTeamIndex(m_pTeam->GetIndex());
     if (m_pTeam != nullptr) {
         if (CActorPlayerTeam* player = m_pTeam->GetPlayerTeam()) player->PostChangeToPlacement(false);
     }
@@ -712,6 +713,28 @@ void CStateMatchPlacementKicker::PrepareTeamForDrive(CActorTeam* team) {
     (void)onRemembered;
 }
 
-bool CStateMatchPlacementKicker::CheckTeamsCanFieldHere() { return CheckTeamsCanField(); }
+bool CStateMatchPlacementKicker::CheckTeamsCanFieldHere() {
+    bool canField[2] = {true, true};
+    for (int index = 0; index < 2; ++index) {
+        const CActorTeam* team = PlacementTeamAt(index);
+        canField[index] = team == nullptr || !PlacementCharactersInZone(*team, CActorTeam::ZONE_PITCH).empty() ||
+                          !PlacementCharactersInZone(*team, CActorTeam::ZONE_RESERVES).empty();
+    }
+    if (canField[0] && canField[1]) return false;
+    // Nobody to put on the pitch: the placement is abandoned and the match
+    // ends once the sides have confirmed (command 84; a network or replay
+    // side confirms through its own command).
+    ClearNoMorePlayers();
+    SetPlacementAbandoned(true);
+    m_iEndKind = 1;
+    SDK_LOG(GetLog()).WriteLine("A team cannot field players at the kick-off");
+    CNetCommandManager* commands = Sdk::DynamicCast<CNetCommandManager>(CNetManager::GetInstance());
+    for (int index = 0; index < 2 && commands != nullptr; ++index) {
+        const CActorTeam* team = PlacementTeamAt(index);
+        if (team != nullptr && (team->GetControllerKind() == 0 || team->GetControllerKind() == 1))
+            commands->MakeValidateNoMorePlayer(index);
+    }
+    return true;
+}
 
 } // namespace KR

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/Game/Actors/Match/StateMatchPreMatch.h"
+#include "game/Game/Actors/Match/StateMsgMatch.h"
 #include "game/Game/Actors/PlayerTeam/StatePlayerTeamPlacement.h"
 #include "game/Game/Match/Skills.h"
 #include "tests/game/Game/Actors/MatchWorldFixture.h"
