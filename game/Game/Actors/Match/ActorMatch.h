@@ -648,6 +648,11 @@ public:
     void SetRefereeAway(bool away) { m_bRefereeAway = away; }
     bool IsRefereeReturningAtNextKickoff() const { return m_bRefereeReturns; }
     void SetRefereeReturningAtNextKickoff(bool returns) { m_bRefereeReturns = returns; }
+    // Sets the placement rules as Init reads them ("PlacementTimeout" in ms,
+    // "MinNbCharacterOnField" raised to at least "MinNbCharacterOnKickZone",
+    // "MaxNbCharacterPerWild", "MinNbCharacterOnKickZone"), for a match built
+    // without Init (scenarios, tests).
+    void SetPlacementRules(int32_t timeoutMs, uint8_t minOnField, uint8_t maxPerWideZone, uint8_t minOnKickZone);
     // ==== end [pre]
 
     // ==== operations of toss, weather, drive start, intro scenes [toss]

@@ -74,7 +74,13 @@ void SetKickPointOf(CActorMatch& match, CCell* cell) { match.SetKickerCell(cell)
 
 CActorTeam* TeamByKickoffRoleOf(int role) {
     const CActorGame* game = CActorGame::GetCurrent();
-    return game != nullptr ? game->GetTeamByKickoffRole(role) : nullptr;
+    if (game == nullptr) return nullptr;
+    if (CActorTeam* team = game->GetTeamByKickoffRole(role)) return team;
+    for (size_t index = 0; index < 2; ++index) {
+        CActorTeam* team = game->GetTeam(index);
+        if (team != nullptr && team->GetKickoffRole() == role) return team;
+    }
+    return nullptr;
 }
 
 // ---------------------------------------------------------------- characters and zones
@@ -232,6 +238,14 @@ void CActorMatch::SetTookPart(const CActorCharacter* character, bool tookPart) {
     if (character == nullptr) return;
     if (tookPart) m_tookPart.insert(character);
     else m_tookPart.erase(character);
+}
+
+void CActorMatch::SetPlacementRules(int32_t timeoutMs, uint8_t minOnField, uint8_t maxPerWideZone,
+                                    uint8_t minOnKickZone) {
+    m_iPlacementTimeoutMs = timeoutMs;
+    m_uMinNbCharacterOnField = std::max(minOnField, minOnKickZone);
+    m_uMaxNbCharacterPerWild = maxPerWideZone;
+    m_uMinNbCharacterOnKickZone = minOnKickZone;
 }
 
 bool CActorMatch::CanSaveOrGiveUp() const {

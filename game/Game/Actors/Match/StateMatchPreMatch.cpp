@@ -71,6 +71,13 @@ CActorTeam* PlacementTeamAt(int index) {
     return game != nullptr ? game->GetTeam(static_cast<size_t>(index)) : nullptr;
 }
 
+// The team is one of the game actor's two teams (a match being taken down
+// may have freed it already).
+bool PlacementTeamIsLive(const CActorTeam* team) {
+    const CActorGame* game = PlacementGame();
+    return team != nullptr && game != nullptr && (game->GetTeam(0) == team || game->GetTeam(1) == team);
+}
+
 bool PlacementHook(int hook) {
     const CActorGame* game = PlacementGame();
     return game != nullptr && game->IsScenarioHookActive(hook);
@@ -201,6 +208,7 @@ bool CStateMatchPlacement::OnMessage(const Sdk::CStateMsg& msg) {
 }
 
 void CStateMatchPlacement::Exit(Sdk::CState* next) {
+    if (!PlacementTeamIsLive(m_pTeam)) m_pTeam = nullptr;
     UpdateRuleHints(true);
     if (m_pTeam != nullptr && !m_bAbandoned) {
         if (Sdk::IsKindOf<CStateMatchPlacementWait>(next)) ++m_uRounds;
@@ -601,6 +609,7 @@ bool CStateMatchPlacementWait::Step(int32_t dt) {
 
 void CStateMatchPlacementWait::Exit(Sdk::CState* next) {
     ReleasePlacementTimers(m_bTimersHeld);
+    if (!PlacementTeamIsLive(m_pTeam)) m_pTeam = nullptr;
     m_bAllInPlace = true;
     if (m_pTeam != nullptr) {
         for (const CActorCharacter* character : m_pTeam->GetCharacters()) {

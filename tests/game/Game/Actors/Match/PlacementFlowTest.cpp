@@ -32,6 +32,9 @@ protected:
         if (!firstSkills.empty()) options.rows[0][0].skills = firstSkills;
         BuildWorld(options);
         Net().StartLockstep();
+        // The shipped rules: 120 s, eleven on the field, two per wide zone,
+        // three on the line of scrimmage.
+        Match().SetPlacementRules(120000, 11, 2, 3);
         Team(0).SetKickoffRole(CActorTeam::KICKOFF_ROLE_KICKING);
         Team(1).SetKickoffRole(CActorTeam::KICKOFF_ROLE_RECEIVING);
     }
@@ -90,6 +93,11 @@ TEST_F(PlacementFlowTest, TwoComputerSidesSetUpForTheKickOff) {
     EXPECT_EQ(kicker->GetTeam(), &Team(0));
     EXPECT_EQ(Ball().GetCell(), kickPoint);
     EXPECT_EQ(Gui().CountMatchLogEntries(5, 40), 2u);
+    // The receiving computer side stands in its default formation.
+    const std::vector<CCell*> formation = KR::GetDefaultFormationCells(Team(1).GetSide(), kPlacementPlayers);
+    const std::vector<const CCell*> received = FieldCells(Team(1));
+    EXPECT_EQ(std::set<const CCell*>(formation.begin(), formation.end()),
+              std::set<const CCell*>(received.begin(), received.end()));
 }
 
 // At the next kick-off every player goes back to the cell it held when the
@@ -199,6 +207,7 @@ TEST_F(PlacementFlowTest, ReservesFillFreeCellsOnly) {
         const std::vector<const CCell*> cells = FieldCells(Team(0));
         EXPECT_EQ(cells.size(), 11u);
         EXPECT_EQ(std::set<const CCell*>(cells.begin(), cells.end()).size(), cells.size());
+        for (const CCell* cell : cells) EXPECT_TRUE(KR::SPitchGeometry::Get().IsOnPitch(cell->GetY()));
         for (int n = 0; n < kPlacementPlayers; ++n) {
             const CCell* cell = Character(0, n)->GetCell();
             ASSERT_NE(cell, nullptr);
