@@ -315,4 +315,66 @@ TEST_F(PlacementFlowTest, PlacementMovesAreChecked) {
     EXPECT_EQ(Character(0, 0)->GetCell(), old);
 }
 
+// A human side that lets the placement time run out ends its set-up there;
+// the rules then complete it and the flow goes on.
+TEST_F(PlacementFlowTest, HumanSideEndsWhenTheTimeRunsOut) {
+    Build();
+    Match().SetPlacementRules(2000, 11, 2, 3);
+    Team(0).SetPlayerKind(0);
+    Match().ChangeState(new KR::CStateMatchPlacementKicker());
+    RunFrames(5);
+    EXPECT_TRUE(Sdk::IsKindOf<KR::CStatePlayerTeamPlacementHuman>(Team(0).GetPlayerTeam()->GetState(0)));
+    EXPECT_EQ(CurrentState(), "CStateMatchPlacementKicker") << "nobody ends a human's set-up early";
+    ASSERT_TRUE(RunUntilState("CStateMatchPlacementReceiver", 200)) << CurrentState();
+    EXPECT_EQ(FieldCells(Team(0)).size(), 11u);
+}
+
+// The wait reports a player still walking after every round: the tenth
+// round moves on all the same.
+TEST_F(PlacementFlowTest, TenthRoundMovesOn) {
+    Build();
+    Team(0).SetPlayerKind(3);
+    Match().ChangeState(new KR::CStateMatchPlacementKicker());
+    RunFrames(3);
+    Net().MakePlacementEnd();
+    int rounds = -1;
+    const bool moved = RunUntil(
+        [&] {
+            if (auto* kicker = Sdk::DynamicCast<KR::CStateMatchPlacementKicker>(Match().GetState(0)))
+                rounds = kicker->GetValidationRounds();
+            if (CurrentState() == "CStateMatchPlacementWait")
+                Character(0, 0)->SetDestinationCell(Cell(7, 3)); // still walking
+            return CurrentState() == "CStateMatchPlacementReceiver";
+        },
+        3000);
+    ASSERT_TRUE(moved) << CurrentState();
+    EXPECT_EQ(rounds, 10);
+}
+
+// Settled: no state, idle or out of the field (also stunned, knocked down,
+// teleporting); the strict test counts any state as unsettled.
+TEST_F(PlacementFlowTest, SettledCharacters) {
+    Build(2);
+    EXPECT_TRUE(KR::AreAllCharactersSettled(false));
+    EXPECT_TRUE(KR::AreAllCharactersSettled(true));
+    ASSERT_TRUE(World().StandIdle(0, 0, 7, 10));
+    EXPECT_TRUE(KR::AreAllCharactersSettled(false));
+    EXPECT_FALSE(KR::AreAllCharactersSettled(true));
+    ASSERT_TRUE(Character(1, 1)->ChangeStateIsOutOfField());
+    EXPECT_TRUE(KR::AreAllCharactersSettled(false));
+    ASSERT_TRUE(Character(0, 0)->PushStateWaitAction());
+    EXPECT_FALSE(KR::AreAllCharactersSettled(false));
+}
+
+// The pause menu may offer saving and giving up during a placement, not at
+// half time.
+TEST_F(PlacementFlowTest, SaveOrGiveUpDuringPlacement) {
+    Build();
+    Team(0).SetPlayerKind(3);
+    Match().ChangeState(new KR::CStateMatchPlacementKicker());
+    EXPECT_TRUE(Match().CanSaveOrGiveUp());
+    Match().ChangeState(new KR::CStateMatchHalfend());
+    EXPECT_FALSE(Match().CanSaveOrGiveUp());
+}
+
 } // namespace
