@@ -377,4 +377,25 @@ TEST_F(PlacementFlowTest, SaveOrGiveUpDuringPlacement) {
     EXPECT_FALSE(Match().CanSaveOrGiveUp());
 }
 
+// A wait whose characters never settle hands over after the Step in which
+// its time passes 30 s.
+TEST_F(PlacementFlowTest, WaitGivesUpAfterThirtySeconds) {
+    Build();
+    Team(0).SetPlayerKind(3);
+    Match().ChangeState(new KR::CStateMatchPlacementKicker());
+    RunFrames(3);
+    Net().MakePlacementEnd();
+    ASSERT_TRUE(RunUntilState("CStateMatchPlacementWait", 100)) << CurrentState();
+    ASSERT_TRUE(Character(1, 0)->PushStateWaitAction()); // never settles
+    uint32_t elapsed = 0;
+    const bool handed = RunUntil(
+        [&] {
+            if (auto* wait = Sdk::DynamicCast<KR::CStateMatchPlacementWait>(Match().GetState(0))) elapsed = wait->GetElapsed();
+            return CurrentState() == "CStateMatchPlacementLoading";
+        },
+        400);
+    ASSERT_TRUE(handed) << CurrentState();
+    EXPECT_EQ(elapsed, 30100u);
+}
+
 } // namespace
