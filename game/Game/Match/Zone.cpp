@@ -32,17 +32,17 @@ bool ComparePlaceholdersByName(const SZonePlaceholder& a, const SZonePlaceholder
     return a.name < b.name;
 }
 
-std::string GetZonePlaceholderPattern(const std::string& zoneName, int teamIndex) {
-    return "PH_" + zoneName + "_T" + std::to_string(teamIndex + 1);
+std::string GetZonePlaceholderPattern(const std::string& zoneName, int side) {
+    return "PH_" + zoneName + "_T" + std::to_string(side + 1);
 }
 
-bool IsZonePlaceholderName(const std::string& nodeName, const std::string& zoneName, int teamIndex) {
+bool IsZonePlaceholderName(const std::string& nodeName, const std::string& zoneName, int side) {
     auto lower = [](std::string text) {
         std::transform(text.begin(), text.end(), text.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         return text;
     };
-    return lower(nodeName).find(lower(GetZonePlaceholderPattern(zoneName, teamIndex))) != std::string::npos;
+    return lower(nodeName).find(lower(GetZonePlaceholderPattern(zoneName, side))) != std::string::npos;
 }
 
 CZone::CZone() : m_default(MakeDefaultPlace()) {}
@@ -54,15 +54,15 @@ bool CZone::InitBase() {
     return true;
 }
 
-bool CZone::Init(int /*teamIndex*/, const void* /*sceneRootA*/, const void* /*sceneRootB*/) {
+bool CZone::Init(int /*side*/, const void* /*sceneRootA*/, const void* /*sceneRootB*/) {
     return InitBase();
 }
 
-bool CZone::Load(int teamIndex, const void* sceneRootA, const void* sceneRootB, const std::string& name) {
+bool CZone::Load(int side, const void* sceneRootA, const void* sceneRootB, const std::string& name) {
     if (!InitBase()) return false;
     std::vector<SZonePlaceholder> placeholders;
     if (sceneRootA || sceneRootB) {
-        GetMatchRulesHost().FindZonePlaceholders(sceneRootA, sceneRootB, name, teamIndex, placeholders);
+        GetMatchRulesHost().FindZonePlaceholders(sceneRootA, sceneRootB, name, side, placeholders);
     }
     std::sort(placeholders.begin(), placeholders.end(), ComparePlaceholdersByName);
     m_places.reserve(placeholders.size());
@@ -101,28 +101,28 @@ void CZone::Rewind() {
     m_iIndex = 0;
 }
 
-bool CZoneField::Init(int teamIndex, const void* sceneRootA, const void* sceneRootB) {
-    return CZone::Init(teamIndex, sceneRootA, sceneRootB);
+bool CZoneField::Init(int side, const void* sceneRootA, const void* sceneRootB) {
+    return CZone::Init(side, sceneRootA, sceneRootB);
 }
 
-bool CZoneReserve::Init(int teamIndex, const void* sceneRootA, const void* sceneRootB) {
-    return Load(teamIndex, sceneRootA, sceneRootB, "Sub");
+bool CZoneReserve::Init(int side, const void* sceneRootA, const void* sceneRootB) {
+    return Load(side, sceneRootA, sceneRootB, "Sub");
 }
 
-bool CZoneKnockedOut::Init(int teamIndex, const void* sceneRootA, const void* sceneRootB) {
-    return Load(teamIndex, sceneRootA, sceneRootB, "KO");
+bool CZoneKnockedOut::Init(int side, const void* sceneRootA, const void* sceneRootB) {
+    return Load(side, sceneRootA, sceneRootB, "KO");
 }
 
-bool CZoneDead::Init(int teamIndex, const void* sceneRootA, const void* sceneRootB) {
-    return Load(teamIndex, sceneRootA, sceneRootB, "Dead");
+bool CZoneDead::Init(int side, const void* sceneRootA, const void* sceneRootB) {
+    return Load(side, sceneRootA, sceneRootB, "Dead");
 }
 
-bool CZoneWizard::Init(int teamIndex, const void* sceneRootA, const void* sceneRootB) {
-    return Load(teamIndex, sceneRootA, sceneRootB, "Wizard");
+bool CZoneWizard::Init(int side, const void* sceneRootA, const void* sceneRootB) {
+    return Load(side, sceneRootA, sceneRootB, "Wizard");
 }
 
-bool CZoneCheerleader::Init(int teamIndex, const void* sceneRootA, const void* sceneRootB) {
-    return Load(teamIndex, sceneRootA, sceneRootB, "Pom");
+bool CZoneCheerleader::Init(int side, const void* sceneRootA, const void* sceneRootB) {
+    return Load(side, sceneRootA, sceneRootB, "Pom");
 }
 
 } // namespace KR

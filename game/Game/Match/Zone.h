@@ -4,6 +4,12 @@
 // where in the stadium model its figures stand: an ordered list of places read
 // from placeholder nodes of the 3D scene, handed out one after the other. The
 // pitch zone has no places (players on the pitch stand in cells).
+//
+// The zones belong to a side of the pitch (the half a team owns), not to a
+// team: the placeholders PH_<zone>_T1 are those of side 0 and PH_<zone>_T2
+// those of side 1, so each team finds its benches behind its own end zone
+// whichever team is at home. The match keeps one row of six zones per side
+// and a team uses the row of its side.
 
 #include <string>
 #include <vector>
@@ -32,23 +38,23 @@ struct SZonePlaceholder {
 // The order of the place list: records without a node last; then names
 // compared byte by byte (a node without name after the named ones).
 bool ComparePlaceholdersByName(const SZonePlaceholder& a, const SZonePlaceholder& b);
-// "PH_" + zone name + "_T" + (team index + 1): the part of a node name that
-// marks a placeholder of that zone and team (PH_Sub_T1 for team 0's reserves).
-std::string GetZonePlaceholderPattern(const std::string& zoneName, int teamIndex);
+// "PH_" + zone name + "_T" + (side + 1): the part of a node name that marks
+// a placeholder of that zone and side (PH_Sub_T1 for the reserves of side 0).
+std::string GetZonePlaceholderPattern(const std::string& zoneName, int side);
 // The node name contains the zone's pattern, ignoring case.
-bool IsZonePlaceholderName(const std::string& nodeName, const std::string& zoneName, int teamIndex);
+bool IsZonePlaceholderName(const std::string& nodeName, const std::string& zoneName, int side);
 
 class CZone {
 public:
     CZone();
     virtual ~CZone() = default;
 
-    // Base Init, then the places of the team's placeholders named
-    // PH_<name>_T<team index + 1> below the two scene roots (either may be
-    // null), sorted by name.
-    virtual bool Load(int teamIndex, const void* sceneRootA, const void* sceneRootB, const std::string& name);
+    // Base Init, then the places of the side's placeholders named
+    // PH_<name>_T<side + 1> below the two scene roots (either may be null),
+    // sorted by name.
+    virtual bool Load(int side, const void* sceneRootA, const void* sceneRootB, const std::string& name);
     // Empties the zone; its default place becomes the off-pitch sentinel.
-    virtual bool Init(int teamIndex, const void* sceneRootA, const void* sceneRootB);
+    virtual bool Init(int side, const void* sceneRootA, const void* sceneRootB);
     virtual void Clear();
     // The next place, or the default place when they have run out.
     virtual SZonePlace& NextPlace();
@@ -71,32 +77,32 @@ protected:
 
 class CZoneField : public CZone {
 public:
-    bool Init(int teamIndex, const void* sceneRootA, const void* sceneRootB) override;
+    bool Init(int side, const void* sceneRootA, const void* sceneRootB) override;
 };
 
 class CZoneReserve : public CZone {
 public:
-    bool Init(int teamIndex, const void* sceneRootA, const void* sceneRootB) override;
+    bool Init(int side, const void* sceneRootA, const void* sceneRootB) override;
 };
 
 class CZoneKnockedOut : public CZone {
 public:
-    bool Init(int teamIndex, const void* sceneRootA, const void* sceneRootB) override;
+    bool Init(int side, const void* sceneRootA, const void* sceneRootB) override;
 };
 
 class CZoneDead : public CZone {
 public:
-    bool Init(int teamIndex, const void* sceneRootA, const void* sceneRootB) override;
+    bool Init(int side, const void* sceneRootA, const void* sceneRootB) override;
 };
 
 class CZoneWizard : public CZone {
 public:
-    bool Init(int teamIndex, const void* sceneRootA, const void* sceneRootB) override;
+    bool Init(int side, const void* sceneRootA, const void* sceneRootB) override;
 };
 
 class CZoneCheerleader : public CZone {
 public:
-    bool Init(int teamIndex, const void* sceneRootA, const void* sceneRootB) override;
+    bool Init(int side, const void* sceneRootA, const void* sceneRootB) override;
 };
 
 // Zone indexes of a team, in the order the match keeps them.

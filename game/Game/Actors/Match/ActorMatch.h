@@ -15,6 +15,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -619,6 +620,39 @@ public:
     // ==== end [core]
 
     // ==== operations of pre-match and placement flow, pitch zones [pre]
+    // (StateMatchPreMatch.cpp) Queued changes to the placement scene, the
+    // dugout scene, the kicking and the receiving team's placement; queued
+    // pushes of the placement's wait and model loading.
+    void PostChangeToPlacementScene();
+    void PostChangeToPrePlacement();
+    void PostChangeToPlacementKicker();
+    void PostChangeToPlacementReceiver();
+    void PostPushPlacementLoading();
+    void PostPushPlacementWait();
+    // (ActorMatchPlacement.cpp) The pause menu may offer saving and giving
+    // up: not while paused; always during a placement; never at half time or
+    // while all characters stop; otherwise when both sides select, act, wait
+    // or place.
+    bool CanSaveOrGiveUp() const;
+    // The cell a character held when its team's last set-up was over (null:
+    // none; it then starts on its bench cell).
+    CCell* GetRememberedPlacementCell(const CActorCharacter* character) const;
+    void SetRememberedPlacementCell(const CActorCharacter* character, CCell* cell);
+    // The character took part in the drive (it was on the field when its
+    // team's set-up was over).
+    bool HasTakenPart(const CActorCharacter* character) const;
+    void SetTookPart(const CActorCharacter* character, bool tookPart);
+    // The referee is away (bribed or chased off) and comes back at the next
+    // kick-off; while away nobody is sent off.
+    bool IsRefereeAway() const { return m_bRefereeAway; }
+    void SetRefereeAway(bool away) { m_bRefereeAway = away; }
+    bool IsRefereeReturningAtNextKickoff() const { return m_bRefereeReturns; }
+    void SetRefereeReturningAtNextKickoff(bool returns) { m_bRefereeReturns = returns; }
+    // Sets the placement rules as Init reads them ("PlacementTimeout" in ms,
+    // "MinNbCharacterOnField" raised to at least "MinNbCharacterOnKickZone",
+    // "MaxNbCharacterPerWild", "MinNbCharacterOnKickZone"), for a match built
+    // without Init (scenarios, tests).
+    void SetPlacementRules(int32_t timeoutMs, uint8_t minOnField, uint8_t maxPerWideZone, uint8_t minOnKickZone);
     // ==== end [pre]
 
     // ==== operations of toss, weather, drive start, intro scenes [toss]
@@ -822,6 +856,10 @@ private:
     // ==== end [core]
 
     // ==== fields of pre-match and placement flow, pitch zones [pre]
+    std::map<const CActorCharacter*, CCell*> m_placementCells;
+    std::set<const CActorCharacter*> m_tookPart;
+    bool m_bRefereeAway = false;
+    bool m_bRefereeReturns = false;
     // ==== end [pre]
 
     // ==== fields of toss, weather, drive start, intro scenes [toss]

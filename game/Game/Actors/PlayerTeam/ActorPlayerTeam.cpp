@@ -1,4 +1,5 @@
 #include "game/Game/Actors/PlayerTeam/ActorPlayerTeam.h"
+#include "game/Game/Actors/PlayerTeam/StatePlayerTeamPlacement.h"
 
 #include <algorithm>
 
@@ -100,7 +101,7 @@ void CStatePlayerTeamSelectHumanTT::ConfirmOrder() {
 bool CStatePlayerTeamPlacement::PlaceCharacter(CActorCharacter* character, CCell* cell) {
     m_pCharacter = character;
     m_pCell = cell;
-    return true;
+    return ApplyPlacementMove(GetOwner(), character, cell);
 }
 
 // The side step goes to the blocker's push: a chosen cell is the push's

@@ -142,6 +142,12 @@ public:
     // ==== end [core]
 
     // ==== player-team operations of the match flow [pre]
+    // (StatePlayerTeamPlacement.cpp) Queue this side's change to its
+    // placement state, or to its waiting state, by the controller flags
+    // (human, computer, network peer, replay; deferred: on the deferred
+    // queue). False, nothing queued, without a match bit in the flags.
+    bool PostChangeToPlacement(bool deferred);
+    bool PostChangeToWaiting(bool deferred);
     // ==== end [pre]
 
     // ==== player-team operations of the match flow [toss]
