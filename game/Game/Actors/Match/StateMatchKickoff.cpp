@@ -275,8 +275,7 @@ void CStateMatchEngagement::Kick(CCell* target) {
         const uint32_t first = random != nullptr ? static_cast<uint32_t>(random->NextInt()) : 0u;
         const uint32_t second = random != nullptr ? static_cast<uint32_t>(random->NextInt()) : 0u;
         const float kickValue = kickSkill ? kicker->GetSkillValue(SKILL_KICK) : 0.0f;
-        const bool still = GetMatchRulesHost().GetGameVariableString("EngagementNoBallDispersion", "false") == "true" ||
-                           GetMatchRulesHost().GetGameVariableString("EngagementNoBallDispersion", "0") == "1";
+        const bool still = CGameVariables::GetBool("EngagementNoBallDispersion", false);
         const SKickScatter scatter = ComputeScatter(first, second, kickSkill ? std::max(kickValue, 1.0f) : 0.0f, still);
         int32_t dx = 0;
         int32_t dy = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Sdk/Common/Log.h"
+#include "game/App/GameVariables.h"
 #include "game/Game/Actors/Character/ActorCharacter.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
@@ -111,6 +112,11 @@ CCell* CStatePlayerTeamEngageBall::GetDefaultAimCell() {
     const int row = receiving != nullptr && receiving->GetSide() == 0 ? GetFieldCellCountY() - 1 - nearRow : nearRow;
     const int column = GetFieldMarginX() + GetFieldInnerCellCountX() / 2;
     return match->GetCell(static_cast<uint8_t>(column), static_cast<uint8_t>(row));
+}
+
+void CStatePlayerTeamEngageBallHuman::Enter(Sdk::CState* previous) {
+    CStatePlayerTeamEngageBall::Enter(previous);
+    if (CGameVariables::GetBool("GuiSkipEngagement", false)) ChooseTarget(GetDefaultAimCell());
 }
 
 void CStatePlayerTeamEngageBallHuman::ChooseTarget(CCell* cell) {

@@ -53,6 +53,9 @@ public:
 class CStatePlayerTeamEngageBallHuman : public CStatePlayerTeamEngageBall {
     SDK_DECLARE_CLASS(CStatePlayerTeamEngageBallHuman)
 public:
+    // With the game variable "GuiSkipEngagement" the side answers at once
+    // as the computer does.
+    void Enter(Sdk::CState* previous) override;
     // The player's chosen target: command 10, once.
     void ChooseTarget(CCell* cell);
 
