@@ -114,13 +114,22 @@ void KickTeamTurnTimer(CActorMatch* match, CActorTeam* team) {
 
 CActorTeam* CKickoffLinks::GetTeamByRole(int32_t role) {
     CActorGame* game = KickGame();
-    if (game == nullptr || (role != 0 && role != 1)) return nullptr;
-    return game->GetTeam(static_cast<size_t>(1 - role));
+    if (game == nullptr) return nullptr;
+    if (CActorTeam* team = game->GetTeamByKickoffRole(role)) return team;
+    for (size_t t = 0; t < 2; ++t) {
+        CActorTeam* team = game->GetTeam(t);
+        if (team != nullptr && team->GetKickoffRole() == role) return team;
+    }
+    return nullptr;
 }
 
 std::vector<CActorCharacter*> CKickoffLinks::GetField(const CActorTeam* team) {
     std::vector<CActorCharacter*> field;
     if (team == nullptr) return field;
+    for (CActorCharacter* character : team->GetZoneList(CActorTeam::ZONE_PITCH))
+        if (character != nullptr) field.push_back(character);
+    if (!field.empty()) return field;
+    // A team whose zone lists are not kept: its roster's characters on the pitch.
     for (CActorCharacter* character : team->GetCharacters())
         if (character != nullptr && character->GetZone() == CActorTeam::ZONE_PITCH) field.push_back(character);
     return field;
@@ -135,18 +144,20 @@ bool CKickoffLinks::IsRowInOwnHalf(int side, int row) {
     return side == 1 ? row <= GetLastCellBeforeHalfway() : row >= GetFirstCellAfterHalfway();
 }
 
-int32_t CKickoffLinks::GetDefaultTimeout(const CActorMatch* match) { return match != nullptr ? 30000 : 0; }
+int32_t CKickoffLinks::GetDefaultTimeout(const CActorMatch* match) { return match != nullptr ? match->GetDefaultTimeout() : 0; }
 
-CCell* CKickoffLinks::GetKickerCell(const CActorMatch* match) { (void)match; return nullptr; }
+CCell* CKickoffLinks::GetKickerCell(const CActorMatch* match) { return match != nullptr ? match->GetKickerCell() : nullptr; }
 
-bool CKickoffLinks::IsPrematureEndDone(const CActorMatch* match) { (void)match; return false; }
+bool CKickoffLinks::IsPrematureEndDone(const CActorMatch* match) { return match != nullptr && match->IsPrematureEndDone(); }
 
 bool CKickoffLinks::IsFirstKickoffOfHalf(const CActorMatch* match) {
     if (match == nullptr) return false;
-    return match->IsRealTime() ? false : match->GetTurnNumber() == -1;
+    // The real-time clock of the half is not kept yet: every real-time
+    // kick-off counts as the first of its half until it is.
+    return match->IsRealTime() || match->GetTurnCounter() == -1;
 }
 
-bool CKickoffLinks::HasMasterChef(const CActorTeam* team) { (void)team; return false; }
+bool CKickoffLinks::HasMasterChef(const CActorTeam* team) { return team != nullptr && team->HasMasterChef(); }
 
 // ============================================================ target and kick
 

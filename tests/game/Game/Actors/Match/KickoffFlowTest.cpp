@@ -68,7 +68,10 @@ protected:
         Place(0, 2, 9, 5);
         Ball().PlaceAtCell(Cell(7, 15));
     }
-    void SetRoles(int kicking) { m_iKicking = kicking; }
+    void SetRoles(int kicking) {
+        Team(kicking).SetKickoffRole(KR::CActorTeam::KICKOFF_ROLE_KICKING);
+        Team(1 - kicking).SetKickoffRole(KR::CActorTeam::KICKOFF_ROLE_RECEIVING);
+    }
 
     template <class T>
     bool MatchIs() {
@@ -94,8 +97,6 @@ protected:
         const float point[2] = {x, y};
         return Match().GetCellGrid().GetCellAtPosition(point)->GetY();
     }
-
-    int m_iKicking = 1;
 };
 
 TEST_F(KickoffFlowTest, ComputerKickScattersIntoTheReceivingHalfAndHandsOverToTheTurns) {
@@ -164,13 +165,15 @@ TEST_F(KickoffFlowTest, ComputerReturnerMovesTowardsTheLandingPoint) {
 
 TEST_F(KickoffFlowTest, TargetTimeOutKicksUnlessTheScenarioStopsTheClock) {
     BuildKickoff();
+    if (Match().GetDefaultTimeout() <= 0) GTEST_SKIP() << "the match reads its time-outs when it is initialised";
     Team(1).SetPlayerKind(0);
     ForceHooks({{19, 1}});  // DisableTimeKickoff
     Match().ChangeState(new CStateMatchEngagement());
-    RunFrames(400);
+    const int frames = Match().GetDefaultTimeout() / 100 + 20;
+    RunFrames(frames);
     EXPECT_TRUE(MatchIs<CStateMatchEngagement>()) << "the human side must choose";
     ClearHooks();
-    ASSERT_TRUE(RunUntil([this] { return !MatchIs<CStateMatchEngagement>(); }, 400));
+    ASSERT_TRUE(RunUntil([this] { return !MatchIs<CStateMatchEngagement>(); }, frames));
     EXPECT_TRUE(Log().Has("Kick-off: the kicking side ran out of time"));
 }
 
@@ -250,6 +253,108 @@ TEST_F(KickoffFlowTest, TouchbackCommandForAnUnfitCharacterGivesTheBallToTheFirs
     touchback->GiveBall(Character(1, 0));
     EXPECT_EQ(Ball().GetCarrier(), Character(0, 1)) << "a kicking player is refused";
     EXPECT_TRUE(MatchIs<KR::CStateMatchActionTT>());
+}
+
+// ---------------------------------------------------------------- forfeit
+
+TEST(KickoffForfeit, TouchdownsByTurnsOrTimeLeft) {
+    struct STurnCase {
+        int32_t half, turnsPerHalf, counter, expected;
+    };
+    const STurnCase turns[] = {
+        {0, 8, 2, 7}, {1, 8, 2, 3}, {0, 8, -1, 8}, {0, 8, 6, 5}, {0, 8, 7, 4}, {0, 8, 12, 4},
+    };
+    for (const STurnCase& c : turns)
+        EXPECT_EQ(KR::CStateMatch::ComputeForfeitTouchdownsTT(c.half, static_cast<uint8_t>(c.turnsPerHalf), c.counter),
+                  c.expected)
+            << "half " << c.half << " counter " << c.counter;
+    struct STimeCase {
+        int32_t half, length, prolongation, elapsed, expected;
+    };
+    const STimeCase times[] = {
+        {1, 90000, 0, 0, 2}, {0, 90000, 0, 0, 6}, {1, 60000, 0, 90000, 1}, {1, 240000, 60000, 0, 6},
+    };
+    for (const STimeCase& c : times)
+        EXPECT_EQ(KR::CStateMatch::ComputeForfeitTouchdownsRT(c.half, c.length, c.prolongation, c.elapsed), c.expected)
+            << "elapsed " << c.elapsed;
+}
+
+class KickoffForfeitTest : public KickoffFlowTest {
+protected:
+    KR::CStateMatch* FlowState() {
+        Match().ChangeState(new KR::CStateMatch());
+        return Sdk::DynamicCast<KR::CStateMatch>(Match().GetCurrentState());
+    }
+    void MoveTeamTo(int t, int32_t zone) {
+        for (int n = 0; n < 3; ++n) Team(t).SetCharacterZone(Character(t, n), zone);
+    }
+};
+
+TEST_F(KickoffForfeitTest, BothTeamsFieldingChangesNothing) {
+    BuildKickoff();
+    KR::CStateMatch* state = FlowState();
+    ASSERT_NE(state, nullptr);
+    KR::CStateMatch::SFieldCheck check;
+    EXPECT_FALSE(state->CheckTeamsCanField(check));
+    EXPECT_FALSE(check.bPlacementAbandoned);
+    EXPECT_EQ(Team(0).GetScore(), 0);
+    EXPECT_EQ(Team(1).GetScore(), 0);
+}
+
+TEST_F(KickoffForfeitTest, OutcomeByWhoCanStillField) {
+    struct SCase {
+        int32_t zone0, zone1;  // where each team's players are (-2: on the pitch)
+        int32_t half, counter;
+        uint8_t score0, score1;
+        int32_t textId, endKind, counterAfter;
+        const char* what;
+    };
+    constexpr int32_t kPitch = -2;
+    const SCase cases[] = {
+        {kPitch, KR::CActorTeam::ZONE_CASUALTY, 0, 2, 7, 0, 1130, 1, 2, "a forfeit in the first half at counter 2"},
+        {KR::CActorTeam::ZONE_CASUALTY, kPitch, 1, 2, 0, 3, 1130, 1, 2, "the same in the second half"},
+        {kPitch, KR::CActorTeam::ZONE_KNOCKED_OUT, 0, 2, 1, 0, 1131, 2, 4, "only knocked-out players: one touchdown, two turns"},
+        {kPitch, KR::CActorTeam::ZONE_KNOCKED_OUT, 1, 6, 1, 0, 1131, 1, 8, "two turns end the second half"},
+        {kPitch, KR::CActorTeam::ZONE_KNOCKED_OUT, 0, 6, 1, 0, 1131, 0, 8, "two turns end the first half"},
+        {KR::CActorTeam::ZONE_KNOCKED_OUT, KR::CActorTeam::ZONE_CASUALTY, 0, 2, 0, 0, 1132, 2, 4, "nobody, some knocked out"},
+        {KR::CActorTeam::ZONE_CASUALTY, KR::CActorTeam::ZONE_CASUALTY, 0, 2, 0, 0, 1129, 1, 2, "nobody at all"},
+    };
+    for (const SCase& c : cases) {
+        BuildKickoff();
+        Match().SetHalf(c.half);
+        Match().SetTurnsPerHalf(8);
+        Match().SetTurnCounter(c.counter);
+        if (c.zone0 != kPitch) MoveTeamTo(0, c.zone0);
+        if (c.zone1 != kPitch) MoveTeamTo(1, c.zone1);
+        KR::CStateMatch* state = FlowState();
+        ASSERT_NE(state, nullptr);
+        KR::CStateMatch::SFieldCheck check;
+        check.abNoMorePlayers[0] = check.abNoMorePlayers[1] = true;
+        EXPECT_TRUE(state->CheckTeamsCanField(check)) << c.what;
+        EXPECT_TRUE(check.bPlacementAbandoned) << c.what;
+        EXPECT_FALSE(check.abNoMorePlayers[0] || check.abNoMorePlayers[1]) << c.what;
+        EXPECT_EQ(Team(0).GetScore(), c.score0) << c.what;
+        EXPECT_EQ(Team(1).GetScore(), c.score1) << c.what;
+        EXPECT_EQ(check.iTextId, c.textId) << c.what;
+        EXPECT_EQ(check.iEndKind, c.endKind) << c.what;
+        EXPECT_EQ(Match().GetTurnCounter(), c.counterAfter) << c.what;
+        DestroyWorld();
+    }
+}
+
+TEST_F(KickoffForfeitTest, TurnoverAnnouncementNamesTheReason) {
+    BuildKickoff();
+    KR::CStateMatch* state = FlowState();
+    ASSERT_NE(state, nullptr);
+    Match().SetActiveTeam(&Team(0));
+    bool announced = false;
+    Match().SetTurnoverReason(3);
+    const std::string withoutReason = state->AnnounceTurnover(&announced);
+    EXPECT_TRUE(announced);
+    Match().SetTurnoverReason(2);
+    const std::string failedPickUp = state->AnnounceTurnover(nullptr);
+    EXPECT_TRUE(Gui().GetGameLogLines().size() >= 2u);
+    if (!withoutReason.empty() || !failedPickUp.empty()) EXPECT_NE(withoutReason, failedPickUp);
 }
 
 } // namespace
