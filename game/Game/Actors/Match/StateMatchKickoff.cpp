@@ -251,6 +251,17 @@ CCell* CStateMatchEngagement::ChooseDefaultTarget() const {
 void CStateMatchEngagement::Kick(CCell* target) {
     CActorMatch* match = GetMatchActor();
     if (match == nullptr) return;
+    if (target != nullptr) {
+        // The target must lie on the pitch proper in the receiving half; any
+        // other cell (a damaged command) is replaced by a random legal one.
+        const CActorTeam* receiving = KickTeamByRole(1);
+        const int row = target->GetY();
+        const bool onPitch = row >= GetFieldMarginY() && row < GetFieldMarginY() + GetFieldInnerCellCountY();
+        if (receiving != nullptr && (!onPitch || !KickRowInOwnHalf(receiving->GetSide(), row))) {
+            KickLogLine("Kick-off: the target lies outside the receiving half; a random legal target is taken");
+            target = nullptr;
+        }
+    }
     if (target == nullptr) target = ChooseDefaultTarget();
     if (target == nullptr) {
         // No legal target (no receiving team): the centre of the receiving
@@ -725,7 +736,8 @@ void CStateMatchEngagementTouchback::GiveBall(CActorCharacter* character) {
     if (playerTeam != nullptr && Sdk::IsKindOf<CStatePlayerTeamTouchback>(playerTeam->GetCurrentState()))
         playerTeam->PopState();
     if (!accepted) {
-        if (character != nullptr) KickLogLine("Touchback: the named character cannot take the ball; the first standing one does");
+        KickLogLine(character != nullptr ? "Touchback: the named character cannot take the ball; the first standing one does"
+                                         : "Touchback: no character named; the first standing one gets the ball");
         character = nullptr;
         for (CActorCharacter* candidate : KickFieldOf(receiving)) {
             if (KickIsStanding(candidate)) {

@@ -177,6 +177,16 @@ TEST_F(KickoffFlowTest, TargetTimeOutKicksUnlessTheScenarioStopsTheClock) {
     EXPECT_TRUE(Log().Has("Kick-off: the kicking side ran out of time"));
 }
 
+TEST_F(KickoffFlowTest, KickCommandAimingOutsideTheReceivingHalfIsReplaced) {
+    BuildKickoff();
+    Team(1).SetPlayerKind(0);
+    Match().ChangeState(new CStateMatchEngagement());
+    Net().MakeKickOffTarget(Cell(7, 18));
+    ASSERT_TRUE(RunUntil([this] { return !MatchIs<CStateMatchEngagement>(); }, 20));
+    EXPECT_TRUE(Log().Has("Kick-off: the target lies outside the receiving half"));
+    EXPECT_EQ(Gui().CountMatchLogEntries(2, 1333), 1u) << "the replacing target is scattered as any other";
+}
+
 // ---------------------------------------------------------------- returner
 
 TEST_F(KickoffFlowTest, ReturnCellTest) {
