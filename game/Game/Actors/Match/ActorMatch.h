@@ -659,6 +659,24 @@ public:
     // ==== end [toss]
 
     // ==== operations of kick-off flow, return, touchback, forfeit, service queries [kick]
+    // Kick-off transitions (queued changes of the match state): to the
+    // kick-off return of the match's kind, and to the landing of the ball.
+    void ChangeToKickoffReturn();
+    void ChangeToKickoffEnd();
+    // Queued change to the kick-off's first state (the kicking side's target).
+    void PostChangeToEngagement();
+    // Where the kicked ball comes down (pitch metres); written by the kick,
+    // moved by some kick-off events.
+    void SetKickoffLandingPoint(float x, float y) { m_afKickoffLanding[0] = x; m_afKickoffLanding[1] = y; }
+    void GetKickoffLandingPoint(float& x, float& y) const { x = m_afKickoffLanding[0]; y = m_afKickoffLanding[1]; }
+    // The out-of-bounds landing line of the quest track: shown (true) when
+    // the landing point lies off the pitch, removed (false).
+    void ShowKickoffLandingMarker(bool show);
+    bool IsKickoffLandingMarkerShown() const { return m_bKickoffLandingMarker; }
+    bool IsKickoffLandingLineListed() const { return m_bKickoffLandingLine; }
+    // Turn-based: both sides' character selections are emptied (the active
+    // team's side and its opponent).
+    void CancelPlayerInput();
     // ==== end [kick]
 
     // ==== operations of kick-off events and their consequences [events]
@@ -866,6 +884,9 @@ private:
     // ==== end [toss]
 
     // ==== fields of kick-off flow, return, touchback, forfeit, service queries [kick]
+    float m_afKickoffLanding[2] = {0.0f, 0.0f};
+    bool m_bKickoffLandingMarker = false;
+    bool m_bKickoffLandingLine = false;
     // ==== end [kick]
 
     // ==== fields of kick-off events and their consequences [events]

@@ -154,6 +154,13 @@ public:
     // ==== end [toss]
 
     // ==== player-team operations of the match flow [kick]
+    // The kick-off's steps put to this side, by its controller flags: the
+    // kick's target (the state replaces the current one), the kick-off
+    // return (pushed) and the touchback (replaces). False when no state
+    // applies (no match flow).
+    bool StartEngageBall();
+    bool StartKickoffReturn();
+    bool StartTouchback();
     // ==== end [kick]
 
     // ==== player-team operations of the match flow [events]
