@@ -143,11 +143,10 @@ public:
 
     // ==== player-team operations of the match flow [pre]
     // (StatePlayerTeamPlacement.cpp) Queue this side's change to its
-    // placement state, or to its waiting state, by the controller flags
-    // (human, computer, network peer, replay; deferred: on the deferred
-    // queue). False, nothing queued, without a match bit in the flags.
+    // placement state by the controller flags (human, computer, network
+    // peer, replay; deferred: on the deferred queue). False, nothing queued,
+    // without a match bit in the flags.
     bool PostChangeToPlacement(bool deferred);
-    bool PostChangeToWaiting(bool deferred);
     // ==== end [pre]
 
     // ==== player-team operations of the match flow [toss]
@@ -198,8 +197,6 @@ public:
     bool PostEnterGameplay(bool deferred = false) { return HandOver(HANDOVER_GAMEPLAY, deferred); }
     bool PostEnterWaiting(bool deferred = false) { return HandOver(HANDOVER_WAITING, deferred); }
     bool PostChangeToWaiting(bool deferred = false) { return HandOver(HANDOVER_CHANGE_WAITING, deferred); }
-    bool PostDisconnected(bool deferred = false) { return HandOver(HANDOVER_DISCONNECTED, deferred); }
-    bool PostNetSyncFailure(bool deferred = false) { return HandOver(HANDOVER_NET_SYNC_FAILURE, deferred); }
     // Changes at once to the waiting state of the kind; false when none
     // applies or the change fails.
     bool ChangeToWaiting();

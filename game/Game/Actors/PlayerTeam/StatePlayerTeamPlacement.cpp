@@ -47,15 +47,6 @@ bool CActorPlayerTeam::PostChangeToPlacement(bool deferred) {
     return false;
 }
 
-bool CActorPlayerTeam::PostChangeToWaiting(bool deferred) {
-    const uint32_t flags = GetControllerFlags();
-    if ((flags & (FLAG_REAL_TIME | FLAG_TURN_BASED)) == 0) return false;
-    if (flags & FLAG_HUMAN) return PostChangeState<CStatePlayerTeamWaitingHuman>(deferred);
-    if (flags & FLAG_COMPUTER) return PostChangeState<CStatePlayerTeamWaitingAI>(deferred);
-    if (flags & (FLAG_NETWORK | FLAG_REPLAY)) return PostChangeState<CStatePlayerTeamWaiting>(deferred);
-    return false;
-}
-
 // ---------------------------------------------------------------- moves
 
 bool ApplyPlacementMove(const Sdk::CStateMachine* owner, CActorCharacter* character, CCell* cell) {

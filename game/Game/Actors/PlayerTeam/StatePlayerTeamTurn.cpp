@@ -19,17 +19,6 @@ SDK_IMPLEMENT_CLASS(KR::CStatePlayerTeamGameplayHumanRT, "CStatePlayerTeamGamepl
                     &KR::CStatePlayerTeamGameplay::GetClassDesc())
 SDK_IMPLEMENT_CLASS(KR::CStatePlayerTeamGameplayAIRT, "CStatePlayerTeamGameplayAIRT",
                     &KR::CStatePlayerTeamGameplay::GetClassDesc())
-SDK_IMPLEMENT_CLASS(KR::CStatePlayerTeamDisconnected, "CStatePlayerTeamDisconnected", &KR::CStatePlayerTeam::GetClassDesc())
-SDK_IMPLEMENT_CLASS(KR::CStatePlayerTeamDisconnectedHuman, "CStatePlayerTeamDisconnectedHuman",
-                    &KR::CStatePlayerTeamDisconnected::GetClassDesc())
-SDK_IMPLEMENT_CLASS(KR::CStatePlayerTeamDisconnectedAI, "CStatePlayerTeamDisconnectedAI",
-                    &KR::CStatePlayerTeamDisconnected::GetClassDesc())
-SDK_IMPLEMENT_CLASS(KR::CStatePlayerTeamNetSyncFailure, "CStatePlayerTeamNetSyncFailure",
-                    &KR::CStatePlayerTeam::GetClassDesc())
-SDK_IMPLEMENT_CLASS(KR::CStatePlayerTeamNetSyncFailureHuman, "CStatePlayerTeamNetSyncFailureHuman",
-                    &KR::CStatePlayerTeamNetSyncFailure::GetClassDesc())
-SDK_IMPLEMENT_CLASS(KR::CStatePlayerTeamNetSyncFailureAI, "CStatePlayerTeamNetSyncFailureAI",
-                    &KR::CStatePlayerTeamNetSyncFailure::GetClassDesc())
 
 // ------------------------------------------------------------ hand-overs
 

@@ -12,6 +12,7 @@
 // ActorPlayerTeam.h, the waiting states with the choice states.
 
 #include "game/Game/Actors/PlayerTeam/ActorPlayerTeam.h"
+#include "game/Game/Actors/PlayerTeam/StatePlayerTeamEnd.h"
 
 namespace KR {
 
@@ -49,28 +50,6 @@ class CStatePlayerTeamGameplayHumanRT : public CStatePlayerTeamGameplay {
 };
 class CStatePlayerTeamGameplayAIRT : public CStatePlayerTeamGameplay {
     SDK_DECLARE_CLASS(CStatePlayerTeamGameplayAIRT)
-};
-
-// The peer of the side is gone.
-class CStatePlayerTeamDisconnected : public CStatePlayerTeam {
-    SDK_DECLARE_CLASS(CStatePlayerTeamDisconnected)
-};
-class CStatePlayerTeamDisconnectedHuman : public CStatePlayerTeamDisconnected {
-    SDK_DECLARE_CLASS(CStatePlayerTeamDisconnectedHuman)
-};
-class CStatePlayerTeamDisconnectedAI : public CStatePlayerTeamDisconnected {
-    SDK_DECLARE_CLASS(CStatePlayerTeamDisconnectedAI)
-};
-
-// The peers' match states no longer agree.
-class CStatePlayerTeamNetSyncFailure : public CStatePlayerTeam {
-    SDK_DECLARE_CLASS(CStatePlayerTeamNetSyncFailure)
-};
-class CStatePlayerTeamNetSyncFailureHuman : public CStatePlayerTeamNetSyncFailure {
-    SDK_DECLARE_CLASS(CStatePlayerTeamNetSyncFailureHuman)
-};
-class CStatePlayerTeamNetSyncFailureAI : public CStatePlayerTeamNetSyncFailure {
-    SDK_DECLARE_CLASS(CStatePlayerTeamNetSyncFailureAI)
 };
 
 } // namespace KR
