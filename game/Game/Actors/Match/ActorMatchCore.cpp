@@ -6,6 +6,7 @@
 
 #include "Sdk/Common/Log.h"
 #include "game/App/Game.h"
+#include "game/App/GameVariables.h"
 #include "game/Game/Actors/AI/AIParameters.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
@@ -159,6 +160,8 @@ bool CActorMatch::Release() {
     if (CGame* game = CGame::GetInstance()) {
         for (int32_t i = 0; i <= 4; ++i) game->SetFloatParam(1.0f, i);
         for (int32_t i = 5; i <= 7; ++i) game->SetFloatParam(1.0f, i);
+        if (CGameVariables::GetBool("TestSuite", false))
+            game->SetFloatParam(CGameVariables::GetFloat("TestSuiteSpeed", 32.0f), 0);
     }
     if (m_pThrower) m_pThrower->Release();
     m_pThrower.reset();
