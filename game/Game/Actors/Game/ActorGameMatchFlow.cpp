@@ -12,7 +12,11 @@ CActorTeam* CActorGame::GetTeamById(int side) const {
     return nullptr;
 }
 
-CActorTeam* CActorGame::GetTeamByKickoffRole(int32_t /*role*/) const {
+CActorTeam* CActorGame::GetTeamByKickoffRole(int32_t role) const {
+    for (size_t i = 0; i < 2; ++i) {
+        CActorTeam* team = GetTeam(i);
+        if (team != nullptr && team->GetKickoffRole() == role) return team;
+    }
     return nullptr;
 }
 

@@ -25,8 +25,16 @@ public:
     int32_t GetStatus() const { return m_iStatus; }
     void SetStatus(int32_t status) { m_iStatus = status; }
 
+    // The online match's playing timers stop while the match flow holds
+    // them (scenes, stops of play). Holding twice, or releasing what is not
+    // held, changes nothing.
+    void HoldPlayingTimers() { m_bPlayingTimersHeld = true; }
+    void ReleasePlayingTimers() { m_bPlayingTimersHeld = false; }
+    bool ArePlayingTimersHeld() const { return m_bPlayingTimersHeld; }
+
 private:
     int32_t m_iStatus = 0;
+    bool m_bPlayingTimersHeld = false;
 };
 
 // The lobby's state while an online match is played.

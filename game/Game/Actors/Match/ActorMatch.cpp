@@ -1,5 +1,6 @@
 #include "game/Game/Actors/Match/ActorMatch.h"
 
+#include "game/App/GameVariables.h"
 #include "game/Game/Actors/AI/AIParameters.h"
 #include "game/Game/Actors/Ball/ActorBall.h"
 #include "game/Game/Actors/Game/ActorGame.h"
@@ -17,6 +18,7 @@ SDK_IMPLEMENT_CLASS(KR::CActorMatchRT, "CActorMatchRT", &KR::CActorMatch::GetCla
 
 CActorMatch::CActorMatch() {
     m_grid.Build();
+    m_bAllowToPushCharactersDown = CGameVariables::GetBool("AllowToPushCharactersDown", true);
 }
 
 CActorMatch::~CActorMatch() = default;

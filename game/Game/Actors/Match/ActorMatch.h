@@ -454,6 +454,11 @@ public:
     // current state's handler.
     bool Process(int32_t dt) override;
     bool OnMessage(const Sdk::CStateMsg& msg);
+    // Network matches: paces the reseed command (one every period).
+    void UpdateReseedClock(int32_t dt);
+    // Turn-based: the active team's turn timer; a turnover (reason 4) when
+    // it runs out.
+    void UpdateTurnTimer(int32_t dt);
     bool IsInitialised() const { return m_bInitialised; }
 
     // ---- the match's kind of flow (turn-based here; the real-time match
@@ -537,6 +542,7 @@ public:
     void SetGiveUpAllowed(bool allowed);
     bool IsGiveUpAllowed() const { return m_bGiveUpAllowed; }
     bool IsPauseTimeoutEnabled() const { return m_bPauseTimeoutEnabled; }
+    bool IsActivePauseOn() const { return m_bActivePauseOn; }
     // Set by the match load: both teams are humans at this machine.
     bool IsBothHuman() const { return m_bBothHuman; }
     void SetBothHuman(bool on) { m_bBothHuman = on; }
@@ -802,6 +808,7 @@ private:
     bool m_bInitialised = false;
     bool m_bGiveUpAllowed = false;
     bool m_bPauseTimeoutEnabled = true;
+    bool m_bActivePauseOn = false;
     uint8_t m_uTeleportCues = 0;
     bool m_bBothHuman = false;
     int32_t m_iBallCarrierTeam = -1;

@@ -1,17 +1,29 @@
 // The match actor's core: the kind of flow (halves, turns, prolongation),
 // the per-frame Process, the messages it handles itself, its owned objects
 // and its scene services.
+#include <algorithm>
 #include <limits>
 
 #include "Sdk/Common/Log.h"
+#include "game/App/Game.h"
+#include "game/App/GameVariables.h"
 #include "game/Game/Actors/AI/AIParameters.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
 #include "game/Game/Actors/Match/ObjectThrower.h"
 #include "game/Game/Actors/Match/StateMatch.h"
 #include "game/Game/Actors/Sound/ActorSoundManager.h"
+#include "game/Game/Actors/Ball/ActorBall.h"
+#include "game/Game/Actors/Character/ActorCharacter.h"
+#include "game/Game/Actors/Match/MatchHotkeys.h"
+#include "game/Game/Actors/Match/StateMsgMatch.h"
+#include "game/Game/Actors/PlayerTeam/ActorPlayerTeam.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
+#include "game/Game/Match/MatchRulesMessages.h"
 #include "game/Game/Match/Zone.h"
+#include "game/Net/NetCommandManager.h"
+#include "engine3d/main/PrCamera.h"
+#include "engine3d/main/PrNode.h"
 
 namespace KR {
 
@@ -20,6 +32,23 @@ namespace {
 constexpr int32_t kTeleportFirstCue = 220;
 constexpr uint8_t kTeleportListedCues = 8;
 constexpr int32_t kTeleportLastCue = 228;
+constexpr int32_t kPublicBarUsedCue = 229;
+constexpr int32_t kPublicBarFullCue = 230;
+constexpr int kCoreHookDisableMatchTimer = 73;
+constexpr int32_t kTurnTimerTurnoverReason = 4;
+constexpr uint32_t kCoreReseedPeriodMs = 2000;
+
+// The game actor with both match teams, or null (the flow waits for them).
+CActorGame* MatchCoreGameWithTeams() {
+    CActorGame* game = CActorGame::GetCurrent();
+    if (game == nullptr || game->GetTeam(0) == nullptr || game->GetTeam(1) == nullptr) return nullptr;
+    return game;
+}
+
+CActorSoundManager* MatchCoreSound() {
+    CActorGame* game = CActorGame::GetCurrent();
+    return game != nullptr ? game->GetSoundActor() : nullptr;
+}
 
 } // namespace
 
@@ -38,7 +67,14 @@ bool CActorMatch::IsInAction() const { return IsInState(CStateMatchActionTT::Get
 
 bool CActorMatch::IsInSelect() const { return IsInState(CStateMatchSelectTT::GetClassDesc()); }
 
-bool CActorMatch::IsProlongationDue() const { return false; }
+bool CActorMatch::IsProlongationDue() const {
+    if (m_iHalf != 1 || !m_bProlongationAllowed) return false;
+    if (m_iTurnCounter < static_cast<int32_t>(m_uTurnsPerHalf) + m_iProlongationTurns) return false;
+    const CActorGame* game = CActorGame::GetCurrent();
+    const CActorTeam* home = game != nullptr ? game->GetTeam(0) : nullptr;
+    const CActorTeam* away = game != nullptr ? game->GetTeam(1) : nullptr;
+    return home != nullptr && away != nullptr && home->GetScore() == away->GetScore();
+}
 
 void CActorMatch::AddProlongationIfDue() {
     if (IsProlongationDue()) m_iProlongationTurns += m_uProlongationNbTurn;
@@ -48,9 +84,104 @@ bool CActorMatch::IsInProlongation() const { return m_iProlongationTurns != 0; }
 
 // ---------------------------------------------------------------- frame and messages
 
-bool CActorMatch::Process(int32_t dt) { return CActor::Process(dt); }
+bool CActorMatch::Update(int32_t dt) {
+    if (!m_bInitialised || MatchCoreGameWithTeams() == nullptr) return true;
+    if (!CActor::Update(dt)) return false;
+    if (m_bServicesInitialised) UpdateServices();
+    return true;
+}
 
-bool CActorMatch::OnMessage(const Sdk::CStateMsg& /*msg*/) { return false; }
+bool CActorMatch::Process(int32_t dt) {
+    if (MatchCoreGameWithTeams() == nullptr) return true;
+    if (!CActor::Process(dt)) return false;
+    if (m_pThrower) m_pThrower->Update(dt);
+    UpdateReseedClock(dt);
+    if (IsTurnBased()) UpdateTurnTimer(dt);
+    return true;
+}
+
+void CActorMatch::UpdateReseedClock(int32_t dt) {
+    CNetCommandManager* net = Sdk::DynamicCast<CNetCommandManager>(CNetManager::GetInstance());
+    if (net == nullptr || net->IsLocalMode() || !net->GetSessionFlag() || dt <= 0) return;
+    m_uReseedElapsedMs += static_cast<uint32_t>(dt);
+    if (m_uReseedElapsedMs > m_uReseedPeriodMs) {
+        m_uReseedElapsedMs -= m_uReseedPeriodMs;
+        net->MakeRandomReseed();
+    }
+}
+
+void CActorMatch::UpdateTurnTimer(int32_t dt) {
+    CActorTeam* team = GetActiveTeam();
+    if (team == nullptr || m_iTurnoverReason != -1 || m_iTurnTimeLeftMs == 0) return;
+    const CActorPlayerTeam* player = team->GetPlayerTeam();
+    if (player == nullptr || !player->IsTurnTimerOn()) return;
+    const CActorGame* game = CActorGame::GetCurrent();
+    if (game != nullptr && game->IsScenarioHookActive(kCoreHookDisableMatchTimer)) return;
+    m_iTurnTimeLeftMs = dt >= m_iTurnTimeLeftMs ? 0 : m_iTurnTimeLeftMs - std::max(dt, 0);
+    if (m_iTurnTimeLeftMs == 0) team->CauseTurnOver(static_cast<CCell*>(nullptr), kTurnTimerTurnoverReason);
+}
+
+bool CActorMatch::OnMessage(const Sdk::CStateMsg& msg) {
+    if (const auto* carrier = Sdk::DynamicCast<CStateMsgBallCarrier>(&msg)) {
+        if (const CActorCharacter* character = carrier->GetCharacter()) {
+            // Both follow the carrier: the previous one is caught up at once.
+            m_iBallCarrierTeam = character->GetTeamIndex();
+            m_iPreviousBallCarrierTeam = m_iBallCarrierTeam;
+        }
+        return false;
+    }
+    if (const auto* used = Sdk::DynamicCast<CStateMsgPublicBarIsUsed>(&msg)) {
+        const CActorGame* game = CActorGame::GetCurrent();
+        const CActorTeam* team =
+            game != nullptr && used->GetTeamId() >= 0 ? game->GetTeam(static_cast<size_t>(used->GetTeamId())) : nullptr;
+        if (team != nullptr && team->GetControllerKind() == 0) {
+            if (CActorSoundManager* sound = MatchCoreSound()) sound->PlayIndex(kPublicBarUsedCue);
+        }
+        return false;
+    }
+    if (Sdk::IsKindOf<CStateMsgPublicBarIsFull>(&msg)) {
+        if (CActorSoundManager* sound = MatchCoreSound()) sound->PlayIndex(kPublicBarFullCue);
+        return false;
+    }
+    if (Sdk::IsKindOf<CStateMsgMatchTurnOver>(&msg)) {
+        ClearInstantReplay();
+        return false;
+    }
+    return false;
+}
+
+bool CActorMatch::Release() {
+    // The turn-based match's fast-forward child goes first.
+    ReleaseServices();
+    m_bInitialised = false;
+    m_uReseedElapsedMs = 0;
+    m_uReseedPeriodMs = kCoreReseedPeriodMs;
+    m_reseeds.clear();
+    if (CGame* game = CGame::GetInstance()) {
+        for (int32_t i = 0; i <= 4; ++i) game->SetFloatParam(1.0f, i);
+        for (int32_t i = 5; i <= 7; ++i) game->SetFloatParam(1.0f, i);
+        if (CGameVariables::GetBool("TestSuite", false))
+            game->SetFloatParam(CGameVariables::GetFloat("TestSuiteSpeed", 32.0f), 0);
+    }
+    if (m_pThrower) m_pThrower->Release();
+    m_pThrower.reset();
+    for (auto& side : m_zones) {
+        for (auto& zone : side) {
+            if (zone) zone->Clear();
+            zone.reset();
+        }
+    }
+    m_pAIParameters.reset();
+    m_apSceneHandles.fill(nullptr);
+    m_fPathFinderDeathZoneValue = 0.0f;
+    SetKickOffEvent(-1);
+    m_iKickOffEventTeam = -1;
+    m_iBallCarrierTeam = -1;
+    m_iPreviousBallCarrierTeam = -1;
+    ClearCommands();
+    PopAllStates();
+    return CActor::Release();
+}
 
 // ---------------------------------------------------------------- bookkeeping
 
@@ -86,13 +217,49 @@ int32_t CActorMatch::PlayTeleportCue() {
     return cue;
 }
 
-bool CActorMatch::LoadZoneSpots() { return true; }
+bool CActorMatch::LoadZoneSpots() {
+    CActorGame* game = CActorGame::GetCurrent();
+    const auto reportProgress = [game]() {
+        if (game != nullptr) game->HandleMessage(CStateMsgMatchLoadUpdate(), false);
+    };
+    static constexpr int kOffPitch[5] = {ZONE_RESERVE, ZONE_KNOCKED_OUT, ZONE_DEAD, ZONE_WIZARD, ZONE_CHEERLEADER};
+    for (int side = 0; side < 2; ++side) {
+        for (const int kind : kOffPitch) {
+            if (CZone* zone = GetZone(side, kind)) zone->Clear();
+            reportProgress();
+        }
+        for (const int kind : kOffPitch) {
+            if (CZone* zone = GetZone(side, kind)) zone->Init(side, m_apSceneHandles[0], m_apSceneHandles[1]);
+            reportProgress();
+        }
+    }
+    return true;
+}
 
 void CActorMatch::AddSceneCamera(const std::string& name, PrNode* camera) {
     if (camera != nullptr) m_sceneCameras.emplace_back(name, camera);
 }
 
-void CActorMatch::CollectSceneCameras() {}
+namespace {
+
+// Every node of the scene that holds a camera, with the node's name.
+void MatchCoreCollectCameras(CActorMatch& match, PrNode* node) {
+    if (node == nullptr) return;
+    for (uint32_t i = 0; i < node->GetArrayCount(); ++i) {
+        PrAVObject* child = node->GetAt(i);
+        if (child == nullptr) continue;
+        if (PrObject::CastTo<PrCamera>(child) != nullptr) match.AddSceneCamera(node->GetName(), node);
+        MatchCoreCollectCameras(match, PrObject::CastTo<PrNode>(child));
+    }
+}
+
+} // namespace
+
+void CActorMatch::CollectSceneCameras() {
+    m_sceneCameras.clear();
+    MatchCoreCollectCameras(*this, m_apSceneHandles[0]);
+    if (m_apSceneHandles[1] != m_apSceneHandles[0]) MatchCoreCollectCameras(*this, m_apSceneHandles[1]);
+}
 
 PrNode* CActorMatch::FindSceneCamera(const std::string& name) const {
     for (const auto& [cameraName, camera] : m_sceneCameras)

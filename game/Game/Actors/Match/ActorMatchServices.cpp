@@ -158,16 +158,6 @@ void CActorMatch::ReleaseServices() {
     m_bServicesInitialised = false;
 }
 
-bool CActorMatch::Update(int32_t dt) {
-    if (!CActor::Update(dt)) return false;
-    if (m_bServicesInitialised) UpdateServices();
-    return true;
-}
-
-bool CActorMatch::Release() {
-    ReleaseServices();
-    return CActor::Release();
-}
 
 void CActorMatch::UpdateServices() {
     CActorGame* gameActor = CActorGame::GetCurrent();

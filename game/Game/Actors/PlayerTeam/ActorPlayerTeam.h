@@ -139,6 +139,14 @@ public:
     bool Ask(EChoice choice, bool deferred, bool immediate, CActorCharacter* subject);
 
     // ==== player-team operations of the match flow [core]
+    // The turn timer of the match runs down while this team plays its turn.
+    bool IsTurnTimerOn() const { return m_bTurnTimerOn; }
+    void SetTurnTimerOn(bool on) { m_bTurnTimerOn = on; }
+
+private:
+    bool m_bTurnTimerOn = false;
+
+public:
     // ==== end [core]
 
     // ==== player-team operations of the match flow [pre]
