@@ -288,7 +288,7 @@ void CStateMatchSelectTT::Enter(Sdk::CState* previous) {
         TurnsPost(CStateMsgMatchTTGameplayEndTurn(TurnsAccess::GetActiveTeamIndex(*match), match->GetKickOffEvent()));
         return;
     }
-    if (CActorPlayerTeam* player = TurnsPlayerTeamOf(m_pTeam)) player->SetTurnClockOn(true);
+    if (CActorPlayerTeam* player = TurnsPlayerTeamOf(m_pTeam)) player->SetTurnTimerOn(true);
     m_bSelectionValidated = false;
     m_bTurnEnding = false;
     TurnsPost(CStateMsgMatchEnterSelect());
@@ -354,7 +354,7 @@ void CStateMatchSelectTT::Exit(Sdk::CState* next) {
     } else if (const CActorMatch* match = GetMatchActor()) {
         player = TurnsPlayerTeamOf(match->GetActiveTeam());
     }
-    if (player != nullptr) player->SetTurnClockOn(false);
+    if (player != nullptr) player->SetTurnTimerOn(false);
     m_bSelectionValidated = false;
     m_bTurnEnding = false;
     CStateMatch::Exit(next);

@@ -139,7 +139,8 @@ public:
     bool Ask(EChoice choice, bool deferred, bool immediate, CActorCharacter* subject);
 
     // ==== player-team operations of the match flow [core]
-    // The turn timer of the match runs down while this team plays its turn.
+    // The turn timer of the match runs down while this team plays its turn
+    // (on while the side selects in its own turn).
     bool IsTurnTimerOn() const { return m_bTurnTimerOn; }
     void SetTurnTimerOn(bool on) { m_bTurnTimerOn = on; }
 
@@ -208,15 +209,6 @@ public:
     // Changes at once to the waiting state of the kind; false when none
     // applies or the change fails.
     bool ChangeToWaiting();
-    // The side's turn clock: on while the side selects in its own turn (the
-    // match counts the turn time down only then).
-    void SetTurnClockOn(bool on) { m_bTurnClockOn = on; }
-    bool IsTurnClockOn() const { return m_bTurnClockOn; }
-
-private:
-    bool m_bTurnClockOn = false;
-
-public:
     // ==== end [turns]
 
     // ==== player-team operations of the match flow [end]
