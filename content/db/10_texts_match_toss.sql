@@ -15,15 +15,14 @@ INSERT INTO Strings_Formatted (ID, Label, English) VALUES
     (1720, 'LOG_SPONSOR_CHEERLEADERS_BONUS', '+$MODIFIER sponsor cheerleaders');
 
 -- The faces of the coin, the kick-off roles, the weathers and the name of
--- the knocked-out recovery roll (the $ACTION of its log line).
+-- the knocked-out recovery roll (the $ACTION of its log line). 102781 and
+-- 102783 come with the ball's rolls.
 INSERT INTO Strings_Localized (ID, Label, English) VALUES
     (240, 'TOSS_HEADS', 'heads'),
     (241, 'TOSS_TAILS', 'tails'),
     (242, 'ROLE_KICK', 'kick'),
     (243, 'ROLE_RECEIVE', 'receive'),
     (1075, 'ROLL_KNOCKED_OUT_RECOVERY', 'recovery'),
-    (102780, 'WEATHER_SWELTERING_HEAT', 'Sweltering Heat'),
-    (102781, 'WEATHER_VERY_SUNNY', 'Very Sunny'),
-    (102782, 'WEATHER_NICE', 'Nice'),
-    (102783, 'WEATHER_POURING_RAIN', 'Pouring Rain'),
-    (102784, 'WEATHER_BLIZZARD', 'Blizzard');
+    (102780, 'WEATHER_SWELTERING_HEAT', 'sweltering heat'),
+    (102782, 'WEATHER_NICE', 'nice'),
+    (102784, 'WEATHER_BLIZZARD', 'blizzard');

@@ -651,6 +651,11 @@ public:
     // the command's 255 asks for a roll); false for any other message.
     bool OnWeatherMessage(const Sdk::CStateMsg& msg);
 
+    // ---- the referee is away (a kick-off event): the drive start asks no
+    // bribe and rolls for knocked-out secret weapons like any other player.
+    bool IsRefereeAway() const { return m_bRefereeAway; }
+    void SetRefereeAway(bool away) { m_bRefereeAway = away; }
+
     // ---- transitions of the toss and the weather (queued changes)
     void PostChangeToTossScene();
     void PostChangeToTossChooseRole();
@@ -750,6 +755,7 @@ private:
 
     // ==== fields of toss, weather, drive start, intro scenes [toss]
     int32_t m_iWeatherKind = -1;
+    bool m_bRefereeAway = false;
     // ==== end [toss]
 
     // ==== fields of kick-off flow, return, touchback, forfeit, service queries [kick]

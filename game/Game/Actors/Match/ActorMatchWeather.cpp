@@ -67,6 +67,8 @@ int32_t CActorMatch::GetWeatherAnnouncementCue(int32_t kind, int32_t current) {
 }
 
 void CActorMatch::ChangeWeather(int32_t kind, uint8_t die1, uint8_t die2) {
+    // The command's byte 255 is -1 read as a signed byte: a roll.
+    if (kind >= 128 && kind <= 255) kind = static_cast<int8_t>(static_cast<uint8_t>(kind));
     if (kind == WEATHER_NONE) {
         if (m_pRandom == nullptr) {
             SDK_LOG(GetLog()).WriteLine("ChangeWeather: no match generator, no weather roll");

@@ -25,6 +25,7 @@
 #include "game/Game/Match/MatchRulesHost.h"
 #include "game/Game/Match/RandomMersenneTwister.h"
 #include "game/Game/Match/RulesVersion.h"
+#include "game/Game/Match/Skills.h"
 #include "game/Game/Match/Weather.h"
 #include "game/Gfx/Renderer.h"
 #include "game/Gfx/ThrownObject.h"
@@ -168,7 +169,7 @@ void CStateMatchIntroScene::Enter(Sdk::CState* previous) {
 
     std::vector<void*> cameras;
     for (int n = 1; match != nullptr && n <= kMaxIntroCameras; ++n) {
-        void* camera = match->FindSceneCamera(IntroCameraName(n), 0);
+        void* camera = match->FindSceneCamera(IntroCameraName(n));
         if (camera == nullptr) break;
         cameras.push_back(camera);
     }
@@ -213,8 +214,8 @@ void CStateMatchIntroScene::Exit(Sdk::CState* next) {
         const CActorTeam* away = SceneTeam(1);
         if (home != nullptr && away != nullptr) {
             if (home->GetRaceId() != away->GetRaceId()) {
-                const float homeValue = home->GetAverageCharacterValue();
-                const float awayValue = away->GetAverageCharacterValue();
+                const int32_t homeValue = home->GetAverageCharacterValue();
+                const int32_t awayValue = away->GetAverageCharacterValue();
                 if (homeValue < awayValue) sound->PlayTeamComment(1, 58);
                 else if (homeValue > awayValue) sound->PlayTeamComment(0, 58);
                 else sound->PlayTeamComment(0, 60);
@@ -259,7 +260,8 @@ std::string CStateMatchPomPomScene::ChooseCameraName(CActorMatch& match) const {
     if (carrier == nullptr) return std::string();
     const int team = carrier->GetTeamIndex();
     const CActorTeam* scorer = SceneTeam(team);
-    if (scorer == nullptr || !scorer->HasCheerleaders()) return std::string();
+    if (scorer == nullptr || scorer->GetCheerleadersActor() == nullptr || scorer->GetCheerleaders() == 0)
+        return std::string();
     return team == 1 ? "Camera_Pompom_T1" : "Camera_Pompom_T2";
 }
 
@@ -269,7 +271,7 @@ bool CStateMatchPomPomScene::StartCameraScene() {
     if (match == nullptr) return false;
     const std::string name = ChooseCameraName(*match);
     if (name.empty()) return false;
-    void* camera = match->FindSceneCamera(name, 0);
+    void* camera = match->FindSceneCamera(name);
     if (camera == nullptr) return false;
     m_clock.Start(camera, kDefaultDuration);
     return true;
@@ -322,7 +324,7 @@ bool CStateMatchPrePlacement::StartDugoutScene(int team) {
     m_clock.Start(nullptr, 0.0f);
     CActorMatch* match = GetMatchActor();
     if (match == nullptr) return false;
-    void* camera = match->FindSceneCamera(team == 1 ? "Camera_Dugout_T1" : "Camera_Dugout_T2", 0);
+    void* camera = match->FindSceneCamera(team == 1 ? "Camera_Dugout_T1" : "Camera_Dugout_T2");
     if (camera == nullptr) return false;
     m_clock.Start(camera, kDefaultDuration);
     return true;
@@ -389,26 +391,27 @@ void CDriveStart::ResetTeamsForDrive(std::vector<CActorCharacter*> recovered[2])
         CActorTeam* team = SceneTeam(t);
         if (team == nullptr) continue;
         if (CActorPlayerTeam* playerTeam = team->GetPlayerTeam()) playerTeam->SetDecisionPending(false);
-        team->ResetBlitzForDrive();
+        team->SetBlitzDeclared(false);
+        team->SetBlitzerTT(nullptr, false);
+        team->SetBlitzerBlocked(false);
         for (CActorCharacter* character : team->GetCharacters()) {
             if (character == nullptr) continue;
-            character->ResetForDrive();
             character->SetOccupiedCell(nullptr);
-            for (int32_t skill : kSceneDriveSkills) character->ResetSkillDriveState(skill);
+            if (CSkillsManager* skills = character->GetSkills())
+                for (int32_t skill : kSceneDriveSkills) skills->SetSkillUsed(skill, false);
             CCharacterStatus& status = *character->GetStatus();
             if (status.GetStatus() == STATUS_VAMPIRE_DIDNT_FEED) status.SetStatus(STATUS_OK);
-            if (IsRulesVersionAbove(2, 0, 0, 6)) character->ClearDriveMarks();
         }
         // A player taken out by the heat misses one drive: the next reset
         // brings it back to the reserves.
-        for (CActorCharacter* character : team->GetCharacters()) {
-            if (character == nullptr || character->GetZone() != CActorTeam::ZONE_KNOCKED_OUT) continue;
-            if (character->GetStatus()->GetStatus() != STATUS_SWELTERING_HEAT) continue;
+        const std::vector<CActorCharacter*> collapsed = team->GetZoneList(CActorTeam::ZONE_KNOCKED_OUT);
+        for (CActorCharacter* character : collapsed) {
+            if (character == nullptr || character->GetStatus()->GetStatus() != STATUS_SWELTERING_HEAT) continue;
             character->GetStatus()->SetStatus(STATUS_OK);
-            team->SetCharacterZone(character, CActorTeam::ZONE_RESERVES);
+            team->RemoveCharacterFromZone(character, CActorTeam::ZONE_RESERVES, true);
         }
         std::vector<CActorCharacter*> heat;
-        if (match != nullptr && match->GetWeatherKind() == WEATHER_SWELTERING_HEAT) heat = team->GetCharactersInZone(CActorTeam::ZONE_PITCH);
+        if (match != nullptr && match->GetWeatherKind() == WEATHER_SWELTERING_HEAT) heat = team->GetZoneList(CActorTeam::ZONE_PITCH);
         RollKnockedOutRecovery(t, recovered[t]);
         RollSwelteringHeat(heat);
     }
@@ -421,7 +424,7 @@ void CDriveStart::RollKnockedOutRecovery(int teamIndex, std::vector<CActorCharac
     const int32_t target = GetRecoveryTarget();
     const bool refereeAway = match != nullptr && match->IsRefereeAway();
     const int cheerleaders = team->GetSponsorCheerleaders();
-    const std::vector<CActorCharacter*> knockedOut = team->GetCharactersInZone(CActorTeam::ZONE_KNOCKED_OUT);
+    const std::vector<CActorCharacter*> knockedOut = team->GetZoneList(CActorTeam::ZONE_KNOCKED_OUT);
     for (CActorCharacter* character : knockedOut) {
         if (character == nullptr) continue;
         if (!refereeAway && character->HasTakenPart() && character->CanUseSkill(kSceneSkillSecretWeapon, true)) continue;
@@ -448,7 +451,7 @@ void CDriveStart::RollKnockedOutRecovery(int teamIndex, std::vector<CActorCharac
         SendToGameActor(CStateMsgMatchDice());
         if (!back) continue;
         character->GetStatus()->SetStatus(STATUS_OK);
-        team->SetCharacterZone(character, CActorTeam::ZONE_RESERVES);
+        team->RemoveCharacterFromZone(character, CActorTeam::ZONE_RESERVES, true);
         recovered.push_back(character);
     }
 }
@@ -469,7 +472,7 @@ void CDriveStart::RollSwelteringHeat(const std::vector<CActorCharacter*>& charac
                                 {"SUCCESS", SceneText(kSceneTextFailure)}};
         GetMatchRulesHost().AddLogEntryWithResult(kSceneRollLogKind, kSceneRollLogText, args, 2);
         character->GetStatus()->SetStatus(IsRulesVersionAbove(2, 0, 0, 3) ? STATUS_SWELTERING_HEAT : STATUS_KNOCKED_OUT);
-        team->SetCharacterZone(character, CActorTeam::ZONE_KNOCKED_OUT);
+        team->RemoveCharacterFromZone(character, CActorTeam::ZONE_KNOCKED_OUT, true);
     }
 }
 

@@ -137,8 +137,8 @@ void CStateMatchTossCreateResults::OnRandomize(uint32_t value) {
     random.Seed(ComputeSeed(sum, value), 0);
     const int32_t tossTeam = random.NextInt() % 2;
     const int32_t tossResult = random.NextInt() % 2;
-    match->SetTossTeam(tossTeam);
-    match->SetTossResult(tossResult);
+    match->SetTossResult(0, tossTeam);
+    match->SetTossResult(1, tossResult);
     SDK_LOG(GetLog()).WriteLine("TOSS");
     SDK_LOG(GetLog()).Printf("Team   : %d", static_cast<int>(tossTeam));
     SDK_LOG(GetLog()).Printf("Result : %d", static_cast<int>(tossResult));
@@ -155,7 +155,7 @@ void CStateMatchTossChooseGob::Enter(Sdk::CState* previous) {
     CStateMatch::Enter(previous);
     SendToGameActor(CStateMsgMatchBegin());
     const CActorMatch* match = GetMatchActor();
-    const int32_t caller = match != nullptr ? match->GetTossTeam() : -1;
+    const int32_t caller = match != nullptr ? match->GetTossResult(0) : -1;
     if (CActorPlayerTeam* playerTeam = TossPlayerTeam(caller)) {
         playerTeam->PostChangeToTossChooseGob();
         playerTeam->SetDecisionPending(true);
@@ -179,7 +179,7 @@ bool CStateMatchTossChooseGob::OnMessage(const Sdk::CStateMsg& msg) {
     CActorMatch* match = GetMatchActor();
     if (match == nullptr || m_bAnswered) return true;
     m_bAnswered = true;
-    const int32_t caller = match->GetTossTeam();
+    const int32_t caller = match->GetTossResult(0);
     // Any non-zero call is the second face, as its log line says.
     const int32_t call = choice->GetValue(0) != 0 ? 1 : 0;
     if (CActorPlayerTeam* playerTeam = TossPlayerTeam(caller)) {
@@ -191,7 +191,7 @@ bool CStateMatchTossChooseGob::OnMessage(const Sdk::CStateMsg& msg) {
                                 {"TOSSRESULT", TossText(call != 0 ? kTossLabelTails : kTossLabelHeads)}};
         GetMatchRulesHost().AddLogEntry(kTossLogKind, kTossTextCallMade, args);
     }
-    if (call != match->GetTossResult()) match->SetTossTeam(caller == 0 ? 1 : 0);
+    if (call != match->GetTossResult(1)) match->SetTossResult(0, caller == 0 ? 1 : 0);
     match->PostChangeToTossScene();
     return true;
 }
@@ -218,7 +218,7 @@ bool CStateMatchTossScene::Step(int32_t dt) {
 void CStateMatchTossChooseRole::Enter(Sdk::CState* previous) {
     CStateMatch::Enter(previous);
     const CActorMatch* match = GetMatchActor();
-    const int32_t winner = match != nullptr ? match->GetTossTeam() : -1;
+    const int32_t winner = match != nullptr ? match->GetTossResult(0) : -1;
     if (CActorPlayerTeam* playerTeam = TossPlayerTeam(winner)) {
         playerTeam->PostChangeToTossChooseRole();
         playerTeam->SetDecisionPending(true);
@@ -232,7 +232,7 @@ bool CStateMatchTossChooseRole::OnMessage(const Sdk::CStateMsg& msg) {
     if (choice == nullptr) return CStateMatch::OnMessage(msg);
     CActorMatch* match = GetMatchActor();
     if (match == nullptr || m_bAnswered) return true;
-    int32_t chooser = match->GetTossTeam();
+    int32_t chooser = match->GetTossResult(0);
     if (chooser != 0 && chooser != 1) {
         SDK_LOG(GetLog()).Printf("CStateMatchTossChooseRole: no toss winner (%d), role dropped", static_cast<int>(chooser));
         return true;
@@ -261,11 +261,10 @@ bool CStateMatchTossChooseRole::OnMessage(const Sdk::CStateMsg& msg) {
     chosen->SetSecondHalfRole(role != 1 ? 1 : 0);
     other->SetKickoffRole(role != 1 ? 1 : 0);
     other->SetSecondHalfRole(role);
-    if (auto* turnBased = Sdk::DynamicCast<CActorMatchTT>(match); turnBased != nullptr && !match->IsRealTime())
-        turnBased->SetReceivingTeam(role == 1 ? chosen->GetIndex() : other->GetIndex());
-    const CActorGame* game = TossGame();
-    if (game != nullptr && game->HasScriptedPlacement()) match->PostChangeState<CStateMatchPlacementScene>();
-    else match->PostChangeToWeather();
+    if (!match->IsRealTime()) match->SetReceivingTeam(role == 1 ? chosen->GetIndex() : other->GetIndex());
+    // Scripted matches (a scenario's own placement) go straight to the
+    // placement scene; this build has none, so the weather is rolled.
+    match->PostChangeToWeather();
     return true;
 }
 
@@ -285,6 +284,10 @@ bool CStateMatchWeather::OnMessage(const Sdk::CStateMsg& msg) {
     if (!Sdk::IsKindOf<CStateMsgMatchWeather>(&msg)) return CStateMatch::OnMessage(msg);
     if (m_bAnswered) return true;
     m_bAnswered = true;
+    // The match actor rolls the weather when it sees the message; should it
+    // not have (no weather yet), the pre-match roll is made here, once.
+    if (CActorMatch* match = GetMatchActor(); match != nullptr && match->GetWeatherKind() == -1)
+        match->OnWeatherMessage(msg);
     if (CActorPlayerTeam* playerTeam = TossPlayerTeam(0)) {
         Sdk::CState* current = playerTeam->GetCurrentState();
         if (Sdk::IsKindOf<CStatePlayerTeamWeather>(current)) playerTeam->PostPopState(current);
@@ -311,7 +314,6 @@ void CStateMatchPrePlacementReferee::Enter(Sdk::CState* previous) {
     if (match != nullptr) {
         match->SetKickOffEvent(-1);
         match->SetKickOffEventTeam(-1);
-        match->ClearKickOffEventCharacters();
     }
     m_bFromBreak = Sdk::IsKindOf<CStateMatchHalfend>(previous) || Sdk::IsKindOf<CStateMatchTouchdownScene>(previous);
     m_iTeam = 0;
@@ -434,7 +436,7 @@ bool CStateMatchPrePlacementReferee::OnMessage(const Sdk::CStateMsg& msg) {
         if (!character->HasTakenPart()) return true;
         if (team == nullptr || !character->CanUseSkill(kTossSkillSecretWeapon, true) || team->GetBriberies() == 0)
             return true;
-        worked = team->UseBribe();
+        worked = team->UseBribe(character);
         if (worked) {
             if (CActorGame* game = TossGame(); game != nullptr && game->GetSoundActor() != nullptr)
                 game->GetSoundActor()->PlayCharacterCue(character, kTossCueBribeWorked);

@@ -44,13 +44,13 @@ bool TossSideDecidesHere(const Sdk::CState& state) {
     return team != nullptr && (team->GetControllerKind() == 0 || team->GetControllerKind() == 1);
 }
 
-// The test hook's raw value, when its game variable is set.
-bool TossTestHookRaw(uint32_t& raw) {
-    const char* name = CStatePlayerTeamTossCreateResults::kTestHookTossRaw;
-    if (!CGameVariables::Exists(name)) return false;
+// The seed of the general generator: the clock, or the test hook's value
+// when its game variable is set.
+uint32_t TossGeneralSeed() {
+    const char* name = CStatePlayerTeamTossCreateResults::kTestHookTossSeed;
+    if (!CGameVariables::Exists(name)) return Sdk::CRandomGenerator::CLOCK_SEED;
     const std::string text = CGameVariables::GetString(name, "0");
-    raw = static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 0));
-    return true;
+    return static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 0));
 }
 
 // The factory of the state the controller flags select among four forms
@@ -89,12 +89,9 @@ void CStatePlayerTeamTossCreateResults::Enter(Sdk::CState* previous) {
         SDK_LOG(GetLog()).WriteLine("CStatePlayerTeamTossCreateResults: the match has not two teams, no toss value");
         return;
     }
-    uint32_t raw = 0;
-    if (!TossTestHookRaw(raw)) {
-        Sdk::CRandomGenerator* general = CThrowableObject::GetGeneralRandom();
-        general->Seed(Sdk::CRandomGenerator::CLOCK_SEED);
-        raw = general->Next();
-    }
+    Sdk::CRandomGenerator* general = CThrowableObject::GetGeneralRandom();
+    general->Seed(TossGeneralSeed());
+    const uint32_t raw = general->Next();
     const uint32_t sum = static_cast<uint32_t>(home->GetTeamId()) + static_cast<uint32_t>(away->GetTeamId());
     const uint32_t value = MakeTossValue(sum, raw);
     SDK_LOG(GetLog()).WriteLine("CStatePlayerTeamTossCreateResults sends Randomize");

@@ -27,10 +27,11 @@ public:
     static uint32_t MakeTossValue(uint32_t teamIdSum, uint32_t raw);
 
     // Test hook: while the game variable of this name exists, its value
-    // (read as an unsigned 32-bit number) replaces the clock-seeded draw, so
-    // that a headless run tosses the same way every time. Unset in a normal
-    // run.
-    static constexpr const char* kTestHookTossRaw = "TestSuiteTossRaw";
+    // (read as an unsigned 32-bit number) replaces the clock as the seed of
+    // the general generator here, so that a headless run draws the same toss
+    // value, and its computer sides make the same calls, every time. Unset
+    // in a normal run.
+    static constexpr const char* kTestHookTossSeed = "TestSuiteTossSeed";
 
     bool HasSent() const { return m_bSent; }
 

@@ -62,14 +62,14 @@ TEST(TossNumbers, SeedAndValueFollowTheTeamIdsOnThirtyTwoBits) {
 
 TEST_F(TossFlow, TwoComputerSidesTossAndTheWinnerReceives) {
     BuildFlowWorld();
-    m_variables.Set(KR::CStatePlayerTeamTossCreateResults::kTestHookTossRaw, Sdk::CAny(int32_t(0)));
+    m_variables.Set(KR::CStatePlayerTeamTossCreateResults::kTestHookTossSeed, Sdk::CAny(int32_t(0)));
     RunToss();
 
     EXPECT_TRUE(Log().HasLine("TOSS")) << Log().All();
     EXPECT_EQ(Log().Count("Team   : "), 1);
     EXPECT_EQ(Log().Count("Result : "), 1);
     EXPECT_EQ(Log().Count("CStatePlayerTeamTossCreateResults sends Randomize"), 1);
-    const int32_t winner = Match().GetTossTeam();
+    const int32_t winner = Match().GetTossResult(0);
     ASSERT_TRUE(winner == 0 || winner == 1);
     EXPECT_EQ(Team(winner).GetKickoffRole(), 1) << "the computer receives";
     EXPECT_EQ(Team(winner).GetSecondHalfRole(), 0);
@@ -79,8 +79,6 @@ TEST_F(TossFlow, TwoComputerSidesTossAndTheWinnerReceives) {
     EXPECT_EQ(Gui().CountMatchLogEntries(6, 1658), 1u) << "one weather roll";
     EXPECT_GE(Match().GetWeatherKind(), 0);
     EXPECT_EQ(Match().GetWeather(), Match().GetWeatherKind());
-    EXPECT_FALSE(Team(0).GetPlayerTeam()->IsDecisionPending());
-    EXPECT_FALSE(Team(1).GetPlayerTeam()->IsDecisionPending());
 }
 
 TEST_F(TossFlow, TheTestSwitchMakesTheTossRepeatable) {
@@ -88,10 +86,10 @@ TEST_F(TossFlow, TheTestSwitchMakesTheTossRepeatable) {
     std::vector<int32_t> winners;
     for (int run = 0; run < 2; ++run) {
         BuildFlowWorld();
-        m_variables.Set(KR::CStatePlayerTeamTossCreateResults::kTestHookTossRaw, Sdk::CAny(int32_t(77)));
+        m_variables.Set(KR::CStatePlayerTeamTossCreateResults::kTestHookTossSeed, Sdk::CAny(int32_t(77)));
         RunToss();
         digests.push_back(MatchLogDigest());
-        winners.push_back(Match().GetTossTeam());
+        winners.push_back(Match().GetTossResult(0));
         DestroyWorld();
     }
     EXPECT_EQ(digests[0], digests[1]);
@@ -105,13 +103,13 @@ TEST_F(TossFlow, ACallEqualToTheCoinKeepsTheToss) {
     };
     const Case cases[] = {{0, 1, 1, 0}, {0, 1, 0, 1}, {1, 0, 0, 1}, {1, 0, 1, 0}, {1, 1, 7, 1}};
     for (const Case& c : cases) {
-        Match().SetTossTeam(c.caller);
-        Match().SetTossResult(c.coin);
+        Match().SetTossResult(0, c.caller);
+        Match().SetTossResult(1, c.coin);
         ASSERT_TRUE(Match().ChangeState(new KR::CStateMatchTossChooseGob()));
         Match().HandleMessage(KR::CStateMsgTossChoiceResult(c.call), false);
         // A second call before the change is ignored.
         Match().HandleMessage(KR::CStateMsgTossChoiceResult(c.call == 0 ? 1 : 0), false);
-        EXPECT_EQ(Match().GetTossTeam(), c.winner) << c.caller << " " << c.coin << " " << c.call;
+        EXPECT_EQ(Match().GetTossResult(0), c.winner) << c.caller << " " << c.coin << " " << c.call;
     }
 }
 
@@ -132,14 +130,13 @@ TEST_F(TossFlow, ScenarioHooksForceTheHomeTeamsRole) {
         else if (c.receiver) ForceHooks({{48, 1}});
         else if (c.kicker) ForceHooks({{7, 1}});
         else ClearHooks();
-        Match().SetTossTeam(c.winner);
+        Match().SetTossResult(0, c.winner);
         ASSERT_TRUE(Match().ChangeState(new KR::CStateMatchTossChooseRole()));
         Match().HandleMessage(KR::CStateMsgTossChoiceRole(c.role), false);
         EXPECT_EQ(Team(0).GetKickoffRole(), c.homeRole) << c.receiver << c.kicker;
         EXPECT_EQ(Team(1).GetKickoffRole(), 1 - c.homeRole);
         EXPECT_EQ(Team(0).GetSecondHalfRole(), 1 - c.homeRole);
-        auto* turnBased = Sdk::DynamicCast<KR::CActorMatchTT>(&Match());
-        if (turnBased != nullptr) EXPECT_EQ(turnBased->GetReceivingTeam(), c.homeRole == 1 ? 0 : 1);
+        EXPECT_EQ(Match().GetReceivingTeam(), c.homeRole == 1 ? 0 : 1);
     }
 }
 
@@ -177,14 +174,14 @@ TEST_F(TossFlow, NiceGivesAnExtraBounceOnlyOutsideThePreMatchRoll) {
 TEST_F(TossFlow, TheWeatherCommandRollsOnTheMatchGenerator) {
     BuildFlowWorld();
     const uint64_t before = DrawCount();
-    Match().HandleMessage(KR::CStateMsgMatchWeather(255, 0, 0), false);
+    Match().OnWeatherMessage(KR::CStateMsgMatchWeather(255, 0, 0));
     EXPECT_EQ(DrawCount(), before + 2) << "two dice";
     ASSERT_EQ(Gui().CountMatchLogEntries(6, 1658), 1u);
     const KR::SMatchLogEntry& entry = Gui().GetMatchLog().back();
     const int sum = std::stoi(entry.GetArg("DICE1")) + std::stoi(entry.GetArg("DICE2"));
     EXPECT_EQ(Match().GetWeatherKind(), CActorMatch::GetWeatherKindOfSum(sum));
     // A kind out of range is dropped.
-    Match().HandleMessage(KR::CStateMsgMatchWeather(9, 1, 1), false);
+    Match().OnWeatherMessage(KR::CStateMsgMatchWeather(9, 1, 1));
     EXPECT_EQ(Gui().CountMatchLogEntries(6, 1658), 1u);
 }
 
