@@ -72,6 +72,15 @@ CActorSoundManager* SceneSoundActor() {
     return game != nullptr ? game->GetSoundActor() : nullptr;
 }
 
+// The team's characters filed in a zone, in roster order (the order of
+// the rolls on every machine).
+std::vector<CActorCharacter*> SceneCharactersInZone(const CActorTeam& team, int32_t zone) {
+    std::vector<CActorCharacter*> characters;
+    for (CActorCharacter* character : team.GetCharacters())
+        if (character != nullptr && character->GetZone() == zone) characters.push_back(character);
+    return characters;
+}
+
 std::string SceneShirtNumber(const CActorCharacter& character) {
     char text[16];
     std::snprintf(text, sizeof(text), "%02d", static_cast<int>(character.GetShirtNumber()));
@@ -404,14 +413,14 @@ void CDriveStart::ResetTeamsForDrive(std::vector<CActorCharacter*> recovered[2])
         }
         // A player taken out by the heat misses one drive: the next reset
         // brings it back to the reserves.
-        const std::vector<CActorCharacter*> collapsed = team->GetZoneList(CActorTeam::ZONE_KNOCKED_OUT);
+        const std::vector<CActorCharacter*> collapsed = SceneCharactersInZone(*team, CActorTeam::ZONE_KNOCKED_OUT);
         for (CActorCharacter* character : collapsed) {
             if (character == nullptr || character->GetStatus()->GetStatus() != STATUS_SWELTERING_HEAT) continue;
             character->GetStatus()->SetStatus(STATUS_OK);
             team->RemoveCharacterFromZone(character, CActorTeam::ZONE_RESERVES, true);
         }
         std::vector<CActorCharacter*> heat;
-        if (match != nullptr && match->GetWeatherKind() == WEATHER_SWELTERING_HEAT) heat = team->GetZoneList(CActorTeam::ZONE_PITCH);
+        if (match != nullptr && match->GetWeatherKind() == WEATHER_SWELTERING_HEAT) heat = SceneCharactersInZone(*team, CActorTeam::ZONE_PITCH);
         RollKnockedOutRecovery(t, recovered[t]);
         RollSwelteringHeat(heat);
     }
@@ -424,7 +433,7 @@ void CDriveStart::RollKnockedOutRecovery(int teamIndex, std::vector<CActorCharac
     const int32_t target = GetRecoveryTarget();
     const bool refereeAway = match != nullptr && match->IsRefereeAway();
     const int cheerleaders = team->GetSponsorCheerleaders();
-    const std::vector<CActorCharacter*> knockedOut = team->GetZoneList(CActorTeam::ZONE_KNOCKED_OUT);
+    const std::vector<CActorCharacter*> knockedOut = SceneCharactersInZone(*team, CActorTeam::ZONE_KNOCKED_OUT);
     for (CActorCharacter* character : knockedOut) {
         if (character == nullptr) continue;
         if (!refereeAway && character->HasTakenPart() && character->CanUseSkill(kSceneSkillSecretWeapon, true)) continue;

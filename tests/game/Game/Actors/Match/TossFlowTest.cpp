@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "Sdk/Common/Any.h"
 #include "game/App/Game.h"
 #include "game/App/GameVariables.h"
+#include "game/Game/Actors/Match/StateMatchEnd.h"
 #include "game/Game/Actors/Match/StateMatchPreMatch.h"
 #include "game/Game/Actors/Match/StateMatchScenes.h"
 #include "game/Game/Actors/Match/StateMatchToss.h"
@@ -234,3 +236,132 @@ TEST_F(TossFlow, TheIntroWithoutCamerasEndsAtOnceAndPausesNoLonger) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- drive start
+
+class DriveStart : public TossFlow {
+protected:
+    // Team 0's first character is a secret weapon who took part in the drive.
+    void BuildSecretWeaponWorld(int32_t controller, uint8_t bribes) {
+        MatchWorld::SWorldOptions options;
+        options.bActionPhase = false;
+        options.rows[0] = {{.strName = "Bomber", .skills = {{54, 0.0f}}}, {.strName = "Lineman", .skills = {}}};
+        options.rows[1] = {{.strName = "Away", .skills = {}}};
+        BuildWorld(options);
+        Net().StartLockstep();
+        Team(0).SetPlayerKind(controller);
+        Team(0).SetBriberies(bribes);
+        Character(0, 0)->SetTakenPart(true);
+    }
+    static std::string RollArg(const KR::SMatchLogEntry& entry, const char* name) { return entry.GetArg(name); }
+};
+
+TEST_F(DriveStart, TheComputerBribesTheRefereeAndTheKickingPlacementFollows) {
+    BuildSecretWeaponWorld(1, 1);
+    ASSERT_TRUE(Match().ChangeState(new KR::CStateMatchPrePlacementReferee()));
+    ASSERT_TRUE(RunUntilState<KR::CStateMatchPlacementKicker>(20)) << Log().All();
+    EXPECT_EQ(Team(0).GetBriberies(), 0);
+    EXPECT_FALSE(Character(0, 0)->HasTakenPart()) << "the bribe worked: no send-off";
+}
+
+TEST_F(DriveStart, AHumanWhoDoesNotAnswerRefusesAfterTenSeconds) {
+    BuildSecretWeaponWorld(0, 1);
+    auto* referee = new KR::CStateMatchPrePlacementReferee();
+    ASSERT_TRUE(Match().ChangeState(referee));
+    RunFrames(50);
+    ASSERT_TRUE(IsCurrent<KR::CStateMatchPrePlacementReferee>());
+    EXPECT_TRUE(referee->IsBoxOpen());
+    EXPECT_TRUE(Gui().IsMessageBoxShown(KR::CActorGui::MSGBOX_MATCH_YES_NO));
+    ASSERT_TRUE(RunUntilState<KR::CStateMatchPlacementKicker>(100));
+    EXPECT_FALSE(Gui().IsMessageBoxShown(KR::CActorGui::MSGBOX_MATCH_YES_NO));
+    EXPECT_EQ(Team(0).GetBriberies(), 1);
+    EXPECT_TRUE(Character(0, 0)->HasTakenPart());
+}
+
+TEST_F(DriveStart, NobodyIsAskedWithoutBribesOrWithTheRefereeAway) {
+    struct Case {
+        uint8_t bribes;
+        bool refereeAway;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}}) {
+        BuildSecretWeaponWorld(1, c.bribes);
+        Match().SetRefereeAway(c.refereeAway);
+        ASSERT_TRUE(Match().ChangeState(new KR::CStateMatchPrePlacementReferee()));
+        ASSERT_TRUE(RunUntilState<KR::CStateMatchPlacementKicker>(3)) << c.refereeAway;
+        EXPECT_EQ(Team(0).GetBriberies(), c.bribes);
+        DestroyWorld();
+    }
+}
+
+TEST_F(DriveStart, AfterABreakTheDugoutSceneResetsTheTeamsThenTheKickerPlaces) {
+    BuildSecretWeaponWorld(1, 0);
+    ASSERT_TRUE(Match().ChangeState(new KR::CStateMatchHalfend()));
+    ASSERT_TRUE(Match().ChangeState(new KR::CStateMatchPrePlacementReferee()));
+    ASSERT_TRUE(RunUntilState<KR::CStateMatchPrePlacement>(3));
+    ASSERT_TRUE(RunUntilState<KR::CStateMatchPlacementKicker>(5));
+}
+
+TEST_F(DriveStart, KnockedOutPlayersComeBackOnTheirRollWithCheerleadersCappedAtSix) {
+    BuildFlowWorld();
+    Team(0).SetSponsorCheerleaders(2);
+    for (int n = 0; n < 3; ++n) {
+        Team(0).RemoveCharacterFromZone(Character(0, n), KR::CActorTeam::ZONE_KNOCKED_OUT, false);
+        Character(0, n)->GetStatus()->SetStatus(KR::STATUS_KNOCKED_OUT);
+    }
+    std::vector<KR::CActorCharacter*> recovered[2];
+    KR::CDriveStart::ResetTeamsForDrive(recovered);
+    const int32_t target = KR::CDriveStart::GetRecoveryTarget();
+    ASSERT_EQ(Gui().CountMatchLogEntries(2, 49), 3u);
+    size_t back = 0;
+    for (const KR::SMatchLogEntry& entry : Gui().GetMatchLog()) {
+        const int rolled = std::stoi(RollArg(entry, "DETAIL"));
+        const int result = std::stoi(RollArg(entry, "DICERESULT"));
+        EXPECT_EQ(result, std::min(rolled + 2, 6)) << RollArg(entry, "DETAIL");
+        EXPECT_EQ(RollArg(entry, "REQUIREDRESULT"), std::to_string(target));
+        EXPECT_EQ(entry.iResult, result >= target ? 1 : 2);
+        back += result >= target;
+    }
+    EXPECT_EQ(recovered[0].size(), back);
+    for (KR::CActorCharacter* character : recovered[0]) {
+        EXPECT_EQ(character->GetZone(), KR::CActorTeam::ZONE_RESERVES);
+        EXPECT_EQ(character->GetStatus()->GetStatus(), KR::STATUS_OK);
+    }
+}
+
+TEST_F(DriveStart, AHeatCollapseMissesOneDriveOnly) {
+    // The first seed whose heat rolls take someone down.
+    bool collapsed = false;
+    for (uint32_t seed = 1; seed < 40 && !collapsed; ++seed) {
+        MatchWorld::SWorldOptions options;
+        options.bActionPhase = false;
+        options.uSeed = seed;
+        BuildWorld(options);
+        Match().SetWeather(KR::WEATHER_SWELTERING_HEAT, 20.0f);
+        for (int t = 0; t < 2; ++t)
+            for (int n = 0; n < 3; ++n) Place(t, n, 3 + n, t == 0 ? 8 : 16);
+        std::vector<KR::CActorCharacter*> recovered[2];
+        KR::CDriveStart::ResetTeamsForDrive(recovered);
+        std::vector<KR::CActorCharacter*> victims;
+        for (int t = 0; t < 2; ++t)
+            for (int n = 0; n < 3; ++n)
+                if (Character(t, n)->GetZone() == KR::CActorTeam::ZONE_KNOCKED_OUT) victims.push_back(Character(t, n));
+        EXPECT_EQ(Gui().CountMatchLogEntries(2, 49), victims.size()) << "only a 1 is logged";
+        for (const KR::SMatchLogEntry& entry : Gui().GetMatchLog()) EXPECT_EQ(entry.GetArg("DICERESULT"), "1");
+        if (!victims.empty()) {
+            collapsed = true;
+            for (KR::CActorCharacter* victim : victims)
+                EXPECT_EQ(victim->GetStatus()->GetStatus(), KR::STATUS_SWELTERING_HEAT);
+            // The next drive: back in the reserves without a recovery roll.
+            Match().SetWeather(KR::WEATHER_NICE, 20.0f);
+            Gui().ClearMatchLog();
+            KR::CDriveStart::ResetTeamsForDrive(recovered);
+            EXPECT_EQ(Gui().CountMatchLogEntries(2, 49), 0u);
+            for (KR::CActorCharacter* victim : victims) {
+                EXPECT_EQ(victim->GetZone(), KR::CActorTeam::ZONE_RESERVES);
+                EXPECT_EQ(victim->GetStatus()->GetStatus(), KR::STATUS_OK);
+            }
+        }
+        DestroyWorld();
+    }
+    EXPECT_TRUE(collapsed);
+}
