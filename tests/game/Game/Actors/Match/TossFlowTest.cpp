@@ -365,3 +365,34 @@ TEST_F(DriveStart, AHeatCollapseMissesOneDriveOnly) {
     }
     EXPECT_TRUE(collapsed);
 }
+
+TEST_F(TossFlow, TheComputerCallsHalfASecondAfterItsStateStarts) {
+    BuildFlowWorld();
+    auto* call = new KR::CStatePlayerTeamTossChooseGobAI();
+    ASSERT_TRUE(Team(1).GetPlayerTeam()->PushState(call));
+    RunFrames(4);
+    EXPECT_FALSE(call->HasSent()) << "400 ms";
+    RunFrame();
+    EXPECT_TRUE(call->HasSent()) << "500 ms";
+}
+
+TEST_F(TossFlow, TheCheerleadersAfterALevelHalfDrawOnTheMatchGenerator) {
+    struct Case {
+        uint8_t home, away;
+        uint64_t draws;
+    };
+    for (const Case c : {Case{1, 1, 1}, Case{2, 1, 0}}) {
+        BuildFlowWorld();
+        Team(0).SetScore(c.home);
+        Team(1).SetScore(c.away);
+        ASSERT_TRUE(Match().ChangeState(new KR::CStateMatchHalfend()));
+        const uint64_t before = DrawCount();
+        auto* scene = new KR::CStateMatchPomPomScene();
+        ASSERT_TRUE(Match().ChangeState(scene));
+        EXPECT_TRUE(scene->CameFromHalfTime());
+        EXPECT_EQ(DrawCount() - before, c.draws) << int(c.home) << "-" << int(c.away);
+        // No stadium camera: the scene ends at once and the touchdown scene follows.
+        EXPECT_TRUE(RunUntilState<KR::CStateMatchTouchdownScene>(3));
+        DestroyWorld();
+    }
+}
