@@ -87,14 +87,6 @@ std::string SceneShirtNumber(const CActorCharacter& character) {
     return text;
 }
 
-// The camera actor gives its camera back after a scene: its scene camera
-// state is popped while it is still current.
-void SceneReleaseCamera() {
-    CActorGame* game = CActorGame::GetCurrent();
-    CActorCamera* camera = game != nullptr ? game->GetCameraActor() : nullptr;
-    (void)camera;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- scene clock
@@ -235,7 +227,6 @@ void CStateMatchIntroScene::Exit(Sdk::CState* next) {
         sound->HandleMessage(CStateMsgSoundStopMusic(), false);
     }
     CMatchSceneClock::SetPause(false);
-    SceneReleaseCamera();
     CMatchSceneClock::SetGuiSceneMode(false);
     CStateMatch::Exit(next);
 }
@@ -308,7 +299,6 @@ bool CStateMatchPomPomScene::OnMessage(const Sdk::CStateMsg& msg) {
 void CStateMatchPomPomScene::Exit(Sdk::CState* next) {
     CMatchSceneClock::RestoreRecording(m_iSavedRecording);
     CMatchSceneClock::SetPause(false);
-    SceneReleaseCamera();
     CMatchSceneClock::SetGuiSceneMode(false);
     CStateMatch::Exit(next);
 }
@@ -366,7 +356,6 @@ bool CStateMatchPrePlacement::OnMessage(const Sdk::CStateMsg& msg) {
 void CStateMatchPrePlacement::Exit(Sdk::CState* next) {
     CMatchSceneClock::RestoreRecording(m_iSavedRecording);
     CMatchSceneClock::SetPause(false);
-    SceneReleaseCamera();
     CMatchSceneClock::SetGuiSceneMode(false);
     CStateMatch::Exit(next);
 }
