@@ -243,6 +243,10 @@ public:
     // 0 on the pitch; 1 casualty box, 2 reserves, 3 knocked-out box, -1 none.
     int32_t GetZone() const { return m_iZone; }
     void SetZone(int32_t zone) { m_iZone = zone; }
+    // Took part in the drive: set when a drive begins; a bribe that works
+    // clears it (the referee's check and the send-off read it).
+    bool HasTakenPart() const { return m_bTakenPart; }
+    void SetTakenPart(bool tookPart) { m_bTakenPart = tookPart; }
     bool HasModel() const override { return m_bHasModel; }
     // Marks a model as present for a character without a renderer (tests of
     // the command layer): a test hook; the game sets the flag only through
@@ -1372,6 +1376,8 @@ private:
     int m_iOrderCount = 0;
     std::deque<CNetCommand> m_deferred;
     CNetCommand m_LastSentCommand;
+
+    bool m_bTakenPart = false;
 
     // ---- presentation
     bool m_bHasModel = false;

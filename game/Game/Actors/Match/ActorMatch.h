@@ -662,6 +662,39 @@ public:
     // ==== end [pre]
 
     // ==== operations of toss, weather, drive start, intro scenes [toss]
+    // ---- weather on the pitch (ActorMatchWeather.cpp). Kinds: 0
+    // SwelteringHeat, 1 VerySunny, 2 Nice, 3 PouringRain, 4 Blizzard.
+    // The kind of a 2d6 sum: 2 -> 0, 3 -> 1, 4..10 -> 2, 11 -> 3, 12 -> 4.
+    static int32_t GetWeatherKindOfSum(int32_t sum);
+    // The label text of a kind (102780..102784; 0 for another value).
+    static int32_t GetWeatherLabelText(int32_t kind);
+    // The announcement cue of a change from the current kind (-1: none yet)
+    // to the kind: 95, 96, 93 (Nice only as the first weather), 94, 92; -1
+    // when nothing is announced.
+    static int32_t GetWeatherAnnouncementCue(int32_t kind, int32_t current);
+    // KR::CStateMsgMatchWeather's handler: kind -1 rolls 2d6 on the match
+    // generator, else the message's dice give the sum; writes the in-game
+    // log line, then switches the weather (Nice outside the pre-match
+    // weather state also gives the ball one extra bounce).
+    void ChangeWeather(int32_t kind, uint8_t die1, uint8_t die2);
+    // Switches to a kind over a transition (s): nothing when it is the
+    // current one; the old ambience sound stops, the kind is announced,
+    // stored and its ambience preset applied, its sound starts.
+    void SetWeather(int32_t kind, float transition);
+    // Applies the ambience preset of the current kind again.
+    void ReapplyWeatherEffect(float transition);
+    // Applies a named ambience preset of the scene.
+    void ApplySceneAmbience(const std::string& preset, float transition);
+    // The weather kind of the match, -1 before the first weather.
+    int32_t GetWeatherKind() const { return m_iWeatherKind; }
+    // Handles KR::CStateMsgMatchWeather (its kind read as a signed byte, so
+    // the command's 255 asks for a roll); false for any other message.
+    bool OnWeatherMessage(const Sdk::CStateMsg& msg);
+
+    // ---- transitions of the toss and the weather (queued changes)
+    void PostChangeToTossScene();
+    void PostChangeToTossChooseRole();
+    void PostChangeToWeather();
     // ==== end [toss]
 
     // ==== operations of kick-off flow, return, touchback, forfeit, service queries [kick]
@@ -713,9 +746,6 @@ public:
     // The chance of a kick-off event (0 to 100; the configuration's
     // "EngagementEventProbability" at Init).
     void SetEngagementEventProbability(uint8_t percent) { m_uEngagementEventProbability = percent; }
-    // The referee has left the pitch (older rules' GetTheRef).
-    bool IsRefereeGone() const { return m_bRefereeGone; }
-    void SetRefereeGone(bool gone) { m_bRefereeGone = gone; }
     // ==== end [events]
 
     // ==== operations of turn sequencing, action, turnover, wizard [turns]
@@ -888,6 +918,7 @@ private:
     // ==== end [pre]
 
     // ==== fields of toss, weather, drive start, intro scenes [toss]
+    int32_t m_iWeatherKind = -1;
     // ==== end [toss]
 
     // ==== fields of kick-off flow, return, touchback, forfeit, service queries [kick]
@@ -898,7 +929,6 @@ private:
 
     // ==== fields of kick-off events and their consequences [events]
     std::vector<CActorCharacter*> m_eventCharacters;
-    bool m_bRefereeGone = false;
     std::vector<std::pair<std::string, std::string>> m_explanationArgs;
     float m_afLandingPoint[2] = {0.0f, 0.0f};
     // ==== end [events]

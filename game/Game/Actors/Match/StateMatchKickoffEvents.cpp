@@ -296,8 +296,8 @@ void CStateMatchEngagementEvent::ApplyGetTheRef() {
     if (IsRulesVersionAbove(1, 1, 3, 3)) {
         for (size_t t = 0; t < 2; ++t)
             if (CActorTeam* team = EvTeam(t)) team->SetBriberies(static_cast<uint8_t>(team->GetBriberies() + 1));
-    } else if (match != nullptr && !match->IsRefereeGone()) {
-        match->SetRefereeGone(true);
+    } else if (match != nullptr && !match->IsRefereeAway()) {
+        match->SetRefereeAway(true);
     }
 }
 

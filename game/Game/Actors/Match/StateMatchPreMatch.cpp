@@ -112,13 +112,6 @@ void LiftTeamForDrive(CActorTeam* team) {
 
 } // namespace
 
-// ---------------------------------------------------------------- pre-placement
-
-void CStateMatchPrePlacement::Enter(Sdk::CState* previous) {
-    CStateMatch::Enter(previous);
-    if (CActorMatch* match = GetMatchActor()) match->PostChangeToPlacementKicker();
-}
-
 // ---------------------------------------------------------------- placement scene
 
 void CStateMatchPlacementScene::Enter(Sdk::CState* previous) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "game/Game/Actors/Match/StateMatchBase.h"
+#include "game/Game/Actors/Match/StateMatchScenes.h"
 
 namespace KR {
 
@@ -106,13 +107,33 @@ void ReleasePlacementTimers(bool& held);
 // Loads a character's model for its team (shown when it exists).
 void LoadPlacementModel(CActorCharacter& character);
 
-// The first dugout scene and the drive reset of the toss and drive-start
-// flow come before the placements; this state hands over to the kicking
-// team's placement.
+// The dugout scene before a later kick-off and the reset of both teams for
+// the drive (StateMatchScenes.h: CDriveStart, CMatchSceneClock).
 class CStateMatchPrePlacement : public CStateMatch {
     SDK_DECLARE_CLASS(CStateMatchPrePlacement)
 public:
+    static constexpr float kDefaultDuration = 4.0f;
+
     void Enter(Sdk::CState* previous) override;
+    void Exit(Sdk::CState* next) override;
+    bool Update(int32_t dt) override;
+    bool OnMessage(const Sdk::CStateMsg& msg) override;
+    // Starts the dugout scene of a team (index 1 "Camera_Dugout_T1", index 0
+    // "Camera_Dugout_T2"); false without its camera.
+    bool StartDugoutScene(int team);
+    void ResetTeamsForDrive();
+    void RollKnockedOutRecovery(int team);
+    void RollSwelteringHeat(const std::vector<CActorCharacter*>& characters);
+    // The characters of a team that came back from the knocked-out zone.
+    const std::vector<CActorCharacter*>& GetRecovered(int team) const { return m_recovered[team == 1 ? 1 : 0]; }
+    int32_t GetShownTeam() const { return m_iShownTeam; }
+
+private:
+    CMatchSceneClock m_clock;
+    int32_t m_iShownTeam = 0;
+    bool m_abCheered[2] = {false, false};
+    std::vector<CActorCharacter*> m_recovered[2];
+    int32_t m_iSavedRecording = -1;
 };
 
 // A black screen while the placement is prepared: 500 ms of Steps, then the

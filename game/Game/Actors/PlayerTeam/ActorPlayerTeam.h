@@ -159,6 +159,13 @@ public:
     // ==== end [pre]
 
     // ==== player-team operations of the match flow [toss]
+    // The toss and weather dispatch: each queues, on this machine, a change
+    // to (or for the weather a push of) the state that fits the controller
+    // (StatePlayerTeamToss.h); false when the flags name no flow.
+    bool PostChangeToTossCreateResults(bool deferred = false);
+    bool PostChangeToTossChooseGob(bool deferred = false);
+    bool PostChangeToTossChooseRole(bool deferred = false);
+    bool PostPushWeather(bool deferred = false);
     // ==== end [toss]
 
     // ==== player-team operations of the match flow [kick]
