@@ -732,9 +732,6 @@ public:
     void AddExplanationArg(const std::string& name, const std::string& value) {
         m_explanationArgs.emplace_back(name, value);
     }
-    // Where the kicked ball comes down (metres).
-    void GetKickoffLandingPoint(float& x, float& y) const { x = m_afLandingPoint[0]; y = m_afLandingPoint[1]; }
-    void SetKickoffLandingPoint(float x, float y) { m_afLandingPoint[0] = x; m_afLandingPoint[1] = y; }
     // Queued changes of the match state to the explanation, the scene and
     // the replacement of the kick-off event.
     void ChangeToKickoffExplain();
@@ -930,7 +927,6 @@ private:
     // ==== fields of kick-off events and their consequences [events]
     std::vector<CActorCharacter*> m_eventCharacters;
     std::vector<std::pair<std::string, std::string>> m_explanationArgs;
-    float m_afLandingPoint[2] = {0.0f, 0.0f};
     // ==== end [events]
 
     // ==== fields of turn sequencing, action, turnover, wizard [turns]
