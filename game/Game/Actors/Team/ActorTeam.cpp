@@ -34,11 +34,6 @@ SDK_IMPLEMENT_CLASS(KR::CActorTeam, "CActorTeam", &KR::CActor::GetClassDesc())
 CActorTeam::CActorTeam() = default;
 CActorTeam::~CActorTeam() = default;
 
-void CActorTeam::AddCharacter(CActorCharacter* character) {
-    if (character != nullptr) character->SetTeam(this, static_cast<uint8_t>(m_characters.size()));
-    m_characters.push_back(character);
-}
-
 CActorCharacter* CActorTeam::GetCharacter(size_t number) const {
     return number < m_characters.size() ? m_characters[number] : nullptr;
 }

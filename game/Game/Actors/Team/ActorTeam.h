@@ -8,18 +8,61 @@
 // asked; the rules of each belong to the full team actor.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/Game/Actors/Game/Actor.h"
 #include "game/Game/Match/CharacterStatus.h"
 #include "game/Game/Match/Dice.h"
+#include "game/Game/Match/Zone.h"
 
 namespace KR {
 
 class CActorCharacter;
+class CActorTeam;
 class CActorPlayerTeam;
 class CActorWizard;
+class CCell;
+struct CMatchPlayer;
+struct CMatchTeam;
+
+// The record a team is created from: the "Actors/Game/Team" configuration
+// node (the init's config), the match manager's record of the side, the kit
+// colour and an object of the match loader handed on to every character.
+class CActorTeamInit : public CActorInit {
+    SDK_DECLARE_CLASS(CActorTeamInit)
+public:
+    explicit CActorTeamInit(Sdk::CDataTree* config = nullptr, const CMatchTeam* matchTeam = nullptr,
+                            const float* kitColour = nullptr, void* loaderObject = nullptr);
+    ~CActorTeamInit() override;
+    CActorTeamInit(const CActorTeamInit&) = default;
+    CActorTeamInit& operator=(const CActorTeamInit&) = default;
+
+    const CMatchTeam* m_pMatchTeam = nullptr;
+    float m_afKitColour[3] = {0.0f, 0.0f, 0.0f};
+    void* m_pLoaderObject = nullptr;
+};
+
+// A team's play, possession and half-of-pitch time (ms), counted while the
+// match is not in placement.
+class CPossessionTimer {
+public:
+    explicit CPossessionTimer(const CActorTeam* team = nullptr) : m_pTeam(team) {}
+    void Step(int32_t dt);
+    void Reset() { m_uPlayTime = m_uPossessionTime = m_uOwnHalfTime = m_uOtherHalfTime = 0; }
+    uint32_t GetPlayTime() const { return m_uPlayTime; }
+    uint32_t GetPossessionTime() const { return m_uPossessionTime; }
+    uint32_t GetOwnHalfTime() const { return m_uOwnHalfTime; }
+    uint32_t GetOtherHalfTime() const { return m_uOtherHalfTime; }
+
+private:
+    const CActorTeam* m_pTeam = nullptr;
+    uint32_t m_uPlayTime = 0;
+    uint32_t m_uPossessionTime = 0;
+    uint32_t m_uOwnHalfTime = 0;
+    uint32_t m_uOtherHalfTime = 0;
+};
 
 class CActorTeam : public CActor {
     SDK_DECLARE_CLASS(CActorTeam)
@@ -45,7 +88,7 @@ public:
     // ---- characters (by number, the place in the list)
     const std::vector<CActorCharacter*>& GetCharacters() const { return m_characters; }
     // Appends a character and tells it its team and number.
-    void AddCharacter(CActorCharacter* character);
+    void AddCharacter(CActorCharacter* character) { AddCharacter(character, false); }
     // Null for an empty slot or a number past the list.
     CActorCharacter* GetCharacter(size_t number) const;
 
@@ -191,6 +234,168 @@ public:
     }
     bool Process(int32_t dt) override;
 
+    // ======================================================================
+    // The whole team: lifecycle, codes, zones, rosters, re-rolls,
+    // designations, inducements, gauge and the turnover rule.
+    // ======================================================================
+    bool OnInit(const Sdk::CActorInit* init) override;
+    bool Update(int32_t dt) override;
+    bool Release() override;
+
+    // ---- codes
+    // Team number: 0 home, 1 away (the same as GetIndex).
+    int GetTeamNumber() const { return m_iIndex; }
+    void SetTeamNumber(int number) { m_iIndex = number; }
+    // Kick-off role: 0 kicking, 1 receiving, -1 not decided yet.
+    enum EKickoffRole : int32_t { KICKOFF_ROLE_NONE = -1, KICKOFF_ROLE_KICKING = 0, KICKOFF_ROLE_RECEIVING = 1 };
+    int32_t GetKickoffRole() const { return m_iKickoffRole; }
+    void SetKickoffRole(int32_t role) { m_iKickoffRole = role; }
+    // The kick-off role of the second half (the toss sets the opposite of
+    // the opening role; half time makes it the kick-off role).
+    int32_t GetSecondHalfRole() const { return m_iSecondHalfRole; }
+    void SetSecondHalfRole(int32_t role) { m_iSecondHalfRole = role; }
+    enum EControllerKind : int32_t { CONTROLLER_HUMAN = 0, CONTROLLER_AI = 1, CONTROLLER_NET = 2, CONTROLLER_REPLAY = 3 };
+    void SetControllerKind(int32_t kind) { m_iPlayerKind = kind; }
+    // Touchdowns scored in this match (8-bit count).
+    uint8_t GetScore() const { return m_uScore; }
+    void SetScore(uint8_t score) { m_uScore = score; }
+    // One more touchdown (wraps as an 8-bit count).
+    void AddScore() { m_uScore = static_cast<uint8_t>(m_uScore + 1); }
+
+    // ---- names
+    // The name of the team row; the three-letter short name used in texts.
+    const std::string& GetRawName() const { return m_strTeamName; }
+    void SetDisplayName(const std::string& name) { m_strAbbreviation = name; }
+    // Three upper-case letters from the longest word of a team name.
+    static std::string MakeShortName(const std::string& rawName);
+
+    // ---- zones (see EZoneIndex: 0 field, 1 dead, 2 reserve, 3 knocked out,
+    // 4 wizard, 5 cheerleader)
+    static constexpr int kZoneCount = ZONE_COUNT;
+    // The zone object of this team's side; null for -1, an unknown index or
+    // before the side is set.
+    CZone* GetZone(int32_t zone) const;
+    // Points the team at the six zones of its side (null: none).
+    void SetZoneTable(CZone* const* zones) { m_ppZones = zones; }
+    // The characters filed in a zone (empty list for an unknown index).
+    const std::vector<CActorCharacter*>& GetZoneList(int32_t zone) const;
+    // The zone's next / current spot; null (and an error line) for zone -1.
+    const SZonePlace* GetNextZoneSpot(int32_t zone);
+    const SZonePlace* GetCurrentZoneSpot(int32_t zone);
+    // Moves a character between zone lists; leaving the field frees its
+    // cell, and leaving it with notify posts CStateMsgCharacterOutOfField.
+    void RemoveCharacterFromZone(CActorCharacter* character, int32_t newZone, bool notify);
+
+    // ---- rosters
+    const std::vector<CActorCharacter*>& GetRoster() const { return m_characters; }
+    const std::vector<CActorCharacter*>& GetExtraRoster() const { return m_extraRoster; }
+    void ClearRosters();
+    // Appends to the roster (or the extra roster), links the character to
+    // the team and gives it its roster index.
+    void AddCharacter(CActorCharacter* character, bool extra);
+    // Creates one character as a child of the team and appends it.
+    bool CreateCharacter(Sdk::CDataTree* characterNode, const CMatchPlayer& entry, const float* colour, bool extra);
+    CActor* CreateWizard(const CActorInit& init);
+    CActor* CreateCheerleaders(const CActorInit& init);
+    CActor* GetCheerleadersActor() const { return m_pCheerleaders; }
+    // Places the characters for the intro scene.
+    void LineUpForIntro();
+    // Loads every character's sound set from the init record.
+    virtual bool LoadCharacterSounds(const CActorInit* init);
+    // The kit colour for this platform (RGB, 0..1).
+    void GetKitColour(float colour[3]) const;
+
+    // ---- re-rolls (every change refreshes the GUI's re-roll panel)
+    uint8_t GetRerollsLeft() const { return static_cast<uint8_t>(m_iReRolls); }
+    uint8_t GetTeamRerolls() const { return m_uTeamRerolls; }
+    void SetTeamRerolls(uint8_t count) { m_uTeamRerolls = count; }
+    void ResetRerolls();
+    void AddRerolls(int32_t n);
+    void UseReroll();
+    void SetRerolls(int32_t n);
+    int32_t CountRerollMarkedCharacters() const;
+
+    // ---- blitz and designations (slot 0 turn-based blitzer, 2 real-time
+    // blitzer, 1, 3, 4 real-time designations)
+    bool IsBlitzDeclared() const { return m_bBlitzDeclared; }
+    void SetBlitzDeclared(bool on) { m_bBlitzDeclared = on; }
+    // False under the scenario hook DisableBlitzLimit.
+    bool HasBlitzerBlocked() const;
+    void SetBlitzerBlocked(bool on) { m_bBlitzerBlocked = on; }
+    CActorCharacter* GetDesignation(size_t slot) const { return GetActionSlot(slot); }
+    bool DesignateCharacter(CActorCharacter* character, size_t slot, size_t timer);
+    bool ToggleDesignation(CActorCharacter* character, size_t slot, size_t timer);
+    bool SetBlitzerTT(CActorCharacter* character, bool set);
+    bool ToggleBlitzerTT(CActorCharacter* character);
+    bool ToggleBlitzer(CActorCharacter* character);
+    bool ToggleDesignationSlot1(CActorCharacter* character);
+    bool ToggleDesignationSlot3(CActorCharacter* character);
+    bool ToggleDesignationSlot4(CActorCharacter* character);
+    // Empties the five slots and clears both blitz flags.
+    void ClearDesignations();
+    // The arcade windows (real time).
+    CActorCharacter* GetInterceptor() const { return m_pTimerCharacter; }
+    void StartArcadeIntercept(CActorCharacter* character);
+    void StartArcadeDodge(CActorCharacter* character);
+    int32_t GetArcadeDodgeTimer() const { return m_iArcadeDodgeTimer; }
+    static constexpr size_t kCoolDownCount = 7;
+    // Cool-down lengths and running timers (ms): 0 to 3 "Blitz", 4 "Foul",
+    // 5 "Pass", 6 "ActivePause".
+    int32_t GetCoolDown(size_t index) const { return index < kCoolDownCount ? m_aiCoolDowns[index] : 0; }
+    void SetCoolDown(size_t index, int32_t ms) { if (index < kCoolDownCount) m_aiCoolDowns[index] = ms; }
+    int32_t GetCoolDownTimer(size_t index) const { return index < kCoolDownCount ? m_aiCoolDownTimers[index] : 0; }
+    void SetCoolDownTimer(size_t index, int32_t ms) { if (index < kCoolDownCount) m_aiCoolDownTimers[index] = ms; }
+    // One of the team's characters has started an action this turn.
+    bool HasActedThisTurn() const { return m_bActedThisTurn; }
+    void SetActedThisTurn(bool acted) { m_bActedThisTurn = acted; }
+
+    // ---- inducements, fans
+    uint8_t GetBribes() const { return m_uBriberies; }
+    // Spends a referee bribe; true when it works.
+    bool UseBribe(CActorCharacter* character);
+    uint8_t GetApothecaryCount() const { return m_uApothecaryCount; }
+    void UseBalms(int32_t n) { m_uBalms = static_cast<uint8_t>(m_uBalms - n); }
+    uint8_t GetSponsorCheerleaders() const { return m_uSponsorCheerleaders; }
+    void SetSponsorCheerleaders(uint8_t count) { m_uSponsorCheerleaders = count; }
+    bool HasMasterChef() const { return m_bMasterChef; }
+    void SetMasterChef(bool has) { m_bMasterChef = has; }
+    uint8_t GetCheerleaders() const { return m_uCheerleaders; }
+    void SetCheerleaders(uint8_t count) { m_uCheerleaders = count; }
+    uint8_t GetAssistantCoaches() const { return m_uAssistantCoaches; }
+    void SetAssistantCoaches(uint8_t count) { m_uAssistantCoaches = count; }
+    uint8_t GetPopularity() const { return m_uPopularity; }
+    void SetPopularity(uint8_t value) { m_uPopularity = value; }
+    int32_t GetFans() const { return m_iFans; }
+    void SetFans(int32_t fans) { m_iFans = fans; }
+    uint8_t GetMaxCharactersOnField() const { return m_uMaxCharactersOnField; }
+    uint8_t GetActivePauses() const { return m_uActivePauses; }
+    uint8_t GetActivePausesUsed() const { return m_uActivePausesUsed; }
+    void SetActivePausesUsed(uint8_t count) { m_uActivePausesUsed = count; }
+    // FAME plus the Field characters that may cheer; computed once.
+    int8_t GetCheeringValue();
+    // Mean iValue of the roster (0 for an empty roster).
+    int32_t GetAverageCharacterValue() const;
+    CPossessionTimer* GetPossessionTimer() const { return m_pPossessionTimer.get(); }
+
+    // ---- wizard gauge
+    bool IsPublicBarFull() const;
+    bool CanCallWizard() const;
+
+    // ---- turnover rule (reasons: 0 fall, 1 thrown ball lost / bite, 2 failed
+    // pick-up, 4 turn timer, 5 failed launch / bomb, 7 foul / referee, 8 idle
+    // checks and blood lust)
+    bool CauseTurnOver(CCell* cell, int32_t reason);
+    bool ApplyTurnOverTT(int32_t reason);
+    bool ApplyTurnOverRT(CCell* cell);
+    // The text id the in-game log gives a reason; 0 for none.
+    static int32_t GetTurnoverReasonTextId(int32_t reason);
+
+    // ---- raise the dead
+    bool IsRaiseTheDeadAvailable() const { return m_bRaiseTheDead; }
+    void SetRaiseTheDeadAvailable(bool on) { m_bRaiseTheDead = on; }
+    void OnCharacterKilled(CActorCharacter* character);
+    bool RaiseDeadCharacter(CActorCharacter* character);
+
     // ==== team operations the match actor core needs [core]
     // ==== end [core]
 
@@ -249,6 +454,40 @@ private:
     CActorCharacter* m_apSlots[5] = {};
     int32_t m_iPassCoolDown = 0;
     int32_t m_iPassCoolDownTimer = 0;
+
+    CZone* const* m_ppZones = nullptr;
+    std::vector<CActorCharacter*> m_zoneLists[ZONE_COUNT];
+    std::vector<CActorCharacter*> m_extraRoster;
+    int32_t m_iKickoffRole = KICKOFF_ROLE_NONE;
+    int32_t m_iSecondHalfRole = KICKOFF_ROLE_NONE;
+    uint8_t m_uScore = 0;
+    uint8_t m_uTeamRerolls = 0;
+    bool m_bBlitzDeclared = false;
+    bool m_bBlitzerBlocked = false;
+    bool m_bActedThisTurn = false;
+    int32_t m_aiCoolDowns[kCoolDownCount] = {};
+    int32_t m_aiCoolDownTimers[kCoolDownCount] = {};
+    int32_t m_iArcadeDodgeTimer = 0;
+    int32_t m_iArcadeInterceptTimer = 0;
+    uint8_t m_uApothecaryCount = 0;
+    uint8_t m_uSponsorCheerleaders = 0;
+    bool m_bMasterChef = false;
+    uint8_t m_uCheerleaders = 0;
+    uint8_t m_uAssistantCoaches = 0;
+    uint8_t m_uPopularity = 0;
+    int32_t m_iFans = 0;
+    uint8_t m_uMaxCharactersOnField = 0;
+    uint8_t m_uPreloadLimit = 255;
+    uint8_t m_uPreloadedCount = 0;
+    uint8_t m_uActivePauses = 0;
+    uint8_t m_uActivePausesUsed = 0;
+    int8_t m_iCheeringValue = -1;
+    bool m_bRaiseTheDead = false;
+    std::unique_ptr<CPossessionTimer> m_pPossessionTimer;
+    CActor* m_pCheerleaders = nullptr;
+    float m_afKitColour[3] = {0.0f, 0.0f, 0.0f};
+    void* m_pLoaderObject = nullptr;
+    Sdk::CDataTree* m_pCharacterNode = nullptr;
     // ==== team fields the match actor core needs [core]
     // ==== end [core]
 
