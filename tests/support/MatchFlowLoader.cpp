@@ -7,13 +7,22 @@
 #include "game/DB/DBRow.h"
 #include "game/DB/Query.h"
 #include "game/DB/Schema.h"
+#include "engine3d/main/PrDevImageConverter.h"
+#include "game/App/GameRulesHost.h"
 #include "game/Game/Actors/Ball/ActorBall.h"
+#include "game/Game/Actors/Bomb/ActorBomb.h"
+#include "game/Game/Actors/Character/ActorCharacterInit.h"
+#include "game/Game/Actors/Game/ActorGameInit.h"
+#include "game/Game/Actors/Match/ActorMatchInit.h"
+#include "game/Game/Actors/PlayerTeam/ActorPlayerTeam.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Gui/ActorGui.h"
 #include "game/Game/Actors/Match/ActorMatch.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
 #include "game/Game/Match/RandomMersenneTwister.h"
+#include "game/Gfx/Renderer.h"
 #include "game/Net/NetCommandManager.h"
+#include "tests/support/NullEngine.h"
 
 namespace MatchFlow {
 
@@ -90,8 +99,88 @@ bool CMatchFlowLoader::SetUpMatch(const SLoadOptions& options) {
     return true;
 }
 
-bool CMatchFlowLoader::BuildActors(const SLoadOptions& /*options*/) {
-    // The actors come with the match actor's and the team actor's Init.
+bool CMatchFlowLoader::StartRenderer() {
+    ::Test::StartNullEngine();
+    if (!dynamic_cast<PrDevImageConverter*>(PrImageConverter::GetCurrent()))
+        PrImageConverter::SetCurrent(new PrDevImageConverter);
+    // The game runs from its data folder: model paths are relative to it.
+    m_previousFolder = std::filesystem::current_path();
+    std::filesystem::current_path(KRUNBALL_DATA_DIR);
+    Sdk::CDataTree* game = m_config->HasName("Game") ? m_config.get() : m_config->FindChild("Game");
+    Sdk::CDataTree* node = game != nullptr ? game->FindChild("Renderer") : nullptr;
+    if (node == nullptr) return Fail("no \"Renderer\" node in the configuration");
+    m_renderer = std::make_unique<KR::CRenderer>();
+    if (!m_renderer->Init(node, &m_dataFiles, nullptr, nullptr, nullptr, m_log.Log(), nullptr, 320, 240))
+        return Fail("the renderer did not start on the null device");
+    if (m_renderer->GetObjectLoader() == nullptr && !m_renderer->CreateObjectLoader(&m_dataFiles))
+        return Fail("the renderer has no object loader");
+    return true;
+}
+
+bool CMatchFlowLoader::BuildActors(const SLoadOptions& options) {
+    if (!StartRenderer()) return false;
+    Sdk::CDataTree* actors = m_config->FindChild("Actors/Game");
+    if (actors == nullptr) return Fail("no \"Actors/Game\" node in the configuration");
+    KR::CActorCharacterInit::SetTestConfigurationRoot(m_config.get());
+
+    KR::CActorGameInit gameInit(actors);
+    m_pGame = static_cast<KR::CActorGame*>(m_store.AddActor(new KR::CActorGame(), &gameInit));
+    if (m_pGame == nullptr) return Fail("the game actor did not start");
+    KR::CActorInit plain;
+    m_pGui = static_cast<KR::CActorGui*>(m_store.AddActor(new KR::CActorGui(), &plain));
+    if (m_pGui == nullptr) return Fail("the GUI actor did not start");
+    m_pGame->AddChild(m_pGui);
+    m_pGame->SetGuiActor(m_pGui);
+
+    // The command layer first: the actors' Init may already make commands.
+    m_net = std::make_unique<KR::CNetCommandManager>();
+    m_net->SetGameLog(m_log.Log());
+    m_net->SetSyncRandom(m_random.get());
+    m_net->SetLocalTurnDuration(options.uTurnDurationMs);
+    if (!m_net->InitLocal(nullptr)) return Fail("the command manager did not start in local mode");
+
+    KR::CActorMatchInit matchInit(actors->FindChild("Match"));
+    auto* match = new KR::CActorMatchTT();
+    match->SetRandom(m_random.get());
+    m_pMatch = static_cast<KR::CActorMatch*>(m_store.AddActor(match, &matchInit));
+    if (m_pMatch == nullptr) return Fail("the match actor's Init failed");
+    m_pGame->AddChild(m_pMatch);
+    m_pGame->SetMatchActor(m_pMatch);
+    m_pMatch->SetRandom(m_random.get());
+
+    KR::CActorBallInit ballInit;
+    if (!ballInit.Build(actors->FindChild("Match/Ball"), "", m_renderer.get(), 0.0f, 0.0f))
+        return Fail("the ball's init record could not be made");
+    m_pBall = static_cast<KR::CActorBall*>(m_store.AddActor(new KR::CActorBall(), &ballInit));
+    if (m_pBall == nullptr) return Fail("the ball's Init failed");
+    m_pGame->AddChild(m_pBall);
+    m_pMatch->SetBall(m_pBall);
+    KR::CActorBombInit bombInit;
+    if (!bombInit.Build(actors->FindChild("Match/Bomb"), "", m_renderer.get(), 0.0f, 0.0f))
+        return Fail("the bomb's init record could not be made");
+    m_pBomb = static_cast<KR::CActorBall*>(m_store.AddActor(new KR::CActorBomb(), &bombInit));
+    if (m_pBomb == nullptr) return Fail("the bomb's Init failed");
+    m_pGame->AddChild(m_pBomb);
+    m_pMatch->SetBomb(m_pBomb);
+
+    // The rules host answers the characters' Init already.
+    KR::RegisterGameRulesHost(m_pGame);
+    static const float kKitColours[2][3] = {{0.8f, 0.1f, 0.1f}, {0.1f, 0.2f, 0.8f}};
+    for (int t = 0; t < 2; ++t) {
+        KR::CActorTeamInit teamInit(actors->FindChild("Team"), MatchManager().GetTeam(t), kKitColours[t], nullptr);
+        auto* team = static_cast<KR::CActorTeam*>(m_store.AddActor(new KR::CActorTeam(), &teamInit, m_pGame));
+        if (team == nullptr) return Fail("the Init of team " + std::to_string(t) + " failed");
+        m_apTeams[t] = team;
+        m_pGame->SetTeam(static_cast<size_t>(t), team);
+        // The home team owns side 1.
+        team->SetSide(t == 0 ? 1 : 0);
+        team->SetControllerKind(1);
+        auto* playerTeam = static_cast<KR::CActorPlayerTeam*>(m_store.AddActor(new KR::CActorPlayerTeam(), &plain));
+        if (playerTeam == nullptr) return Fail("the player team of team " + std::to_string(t) + " did not start");
+        team->SetPlayerTeam(playerTeam);
+        m_pGame->AddChild(playerTeam);
+    }
+    m_net->StartLockstep();
     return true;
 }
 
@@ -115,7 +204,13 @@ void CMatchFlowLoader::Unload() {
         m_pGame->SetMatchActor(nullptr);
         m_pGame->ResetTeams();
     }
+    KR::RegisterGameRulesHost(nullptr);
     m_store.DestroyAllActors();
+    KR::CActorCharacterInit::SetTestConfigurationRoot(nullptr);
+    if (m_renderer) m_renderer->Release();
+    m_renderer.reset();
+    if (!m_previousFolder.empty()) std::filesystem::current_path(m_previousFolder);
+    m_previousFolder.clear();
     m_pGame = nullptr;
     m_pGui = nullptr;
     m_pMatch = nullptr;

@@ -18,6 +18,7 @@
 // manager are the program's current ones while it lives).
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,7 @@ class CActorPlayerTeam;
 class CActorTeam;
 class CNetCommandManager;
 class CRandomMersenneTwister;
+class CRenderer;
 } // namespace KR
 
 namespace MatchFlow {
@@ -88,6 +90,7 @@ public:
     KR::CActorGui& Gui() { return *m_pGui; }
     KR::CActorMatch& Match() { return *m_pMatch; }
     KR::CActorBall& Ball() { return *m_pBall; }
+    KR::CActorBall* Bomb() { return m_pBomb; }
     KR::CActorTeam& Team(int t) { return *m_apTeams[static_cast<size_t>(t)]; }
     KR::CNetCommandManager& Net() { return *m_net; }
     KR::CRandomMersenneTwister& Random() { return *m_random; }
@@ -109,6 +112,7 @@ private:
     bool Fail(const std::string& what);
     bool StartManagers(const SLoadOptions& options);
     bool SetUpMatch(const SLoadOptions& options);
+    bool StartRenderer();
     bool BuildActors(const SLoadOptions& options);
 
     ::Test::CLogCapture m_log;
@@ -125,6 +129,8 @@ private:
     Sdk::CFileSystem m_userFiles;
     std::unique_ptr<KR::CRandomMersenneTwister> m_random;
     std::unique_ptr<KR::CNetCommandManager> m_net;
+    std::unique_ptr<KR::CRenderer> m_renderer;
+    std::filesystem::path m_previousFolder;
     Sdk::CActorStore m_store;
     KR::CActorGame* m_pGame = nullptr;
     KR::CActorGui* m_pGui = nullptr;

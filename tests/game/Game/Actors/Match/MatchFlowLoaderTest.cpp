@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "game/Game/Actors/Ball/ActorBall.h"
+#include "game/Game/Actors/Game/ActorGame.h"
+#include "game/Game/Actors/Match/ActorMatch.h"
+#include "game/Game/Actors/Team/ActorTeam.h"
 #include "tests/support/MatchFlowLoader.h"
 
 namespace {
@@ -12,6 +16,11 @@ TEST(MatchFlowLoaderTest, SetsUpTheTwoPredefinedTeamsFromTheMainDatabase) {
         ASSERT_NE(team, nullptr) << side;
         EXPECT_GE(team->m_vecPlayersInit.size(), 11u) << side;
     }
+    EXPECT_TRUE(loader.Match().IsTurnBased());
+    EXPECT_EQ(loader.Match().GetBall(true), &loader.Ball());
+    EXPECT_NE(loader.Bomb(), nullptr);
+    EXPECT_EQ(loader.Game().GetTeam(0)->GetSide(), 1) << "the home team owns side 1";
+    EXPECT_EQ(loader.Game().GetTeam(1)->GetSide(), 0);
     loader.Unload();
     EXPECT_EQ(KR::CGame::GetInstance(), nullptr);
 }
