@@ -36,7 +36,7 @@ TEST_F(WholeMatchTest, TwoComputerSidesPlayFromTheIntroToTheReport) {
     const bool ended = PlayToTheEnd();
     const KR::CActorMatch& match = m_loader.Match();
     const Sdk::CState* state = match.GetCurrentState();
-    ASSERT_TRUE(ended) << "the match stopped in " << (state ? state->GetClassDesc().GetName() : std::string("no state"))
+    ASSERT_TRUE(ended) << "the match stopped in " << (state ? state->GetType().GetName() : std::string("no state"))
                        << "\n"
                        << m_loader.Log().All();
     EXPECT_TRUE(m_loader.Log().Has("TOSS"));
