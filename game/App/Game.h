@@ -206,6 +206,10 @@ public:
     CRenderer* GetRenderer() const { return m_pRenderer.get(); }
     CGuiManager* GetGuiManager() const { return m_pGuiManager.get(); }
     CManager* GetManager() const { return m_pManager.get(); }
+    // Test hook: the game takes the managers a test started on its own
+    // databases (the game itself starts them in InitManager and never calls
+    // this).
+    void AdoptManagerForTest(std::unique_ptr<CManager> manager);
     CNetCommandManager* GetNetManager() const { return m_pNetManager.get(); }
     CGameCenter* GetGameCenter() const { return m_pGameCenter.get(); }
     CActorGame* GetActorGame() const { return m_pActorGame; }

@@ -405,6 +405,8 @@ bool CGame::InitManager(Sdk::CDataTree* node) {
     return true;
 }
 
+void CGame::AdoptManagerForTest(std::unique_ptr<CManager> manager) { m_pManager = std::move(manager); }
+
 bool CGame::UpdateManager(uint32_t frameMs) {
     return m_pManager ? m_pManager->Update(static_cast<float>(frameMs)) : true;
 }
