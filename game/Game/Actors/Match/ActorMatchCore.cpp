@@ -87,6 +87,8 @@ bool CActorMatch::IsInProlongation() const { return m_iProlongationTurns != 0; }
 bool CActorMatch::Update(int32_t dt) {
     if (!m_bInitialised || MatchCoreGameWithTeams() == nullptr) return true;
     if (!CActor::Update(dt)) return false;
+    // A give-up the players asked for ends the match before anything else.
+    if (CheckGiveUp()) return true;
     if (m_bServicesInitialised) UpdateServices();
     return true;
 }
@@ -122,6 +124,10 @@ void CActorMatch::UpdateTurnTimer(int32_t dt) {
 }
 
 bool CActorMatch::OnMessage(const Sdk::CStateMsg& msg) {
+    // The early end (given up, a peer gone, peers out of step) and the
+    // weather are the match actor's own; the states see them too.
+    if (HandleEarlyEndMessage(msg)) return false;
+    if (OnWeatherMessage(msg)) return false;
     if (const auto* carrier = Sdk::DynamicCast<CStateMsgBallCarrier>(&msg)) {
         if (const CActorCharacter* character = carrier->GetCharacter()) {
             // Both follow the carrier: the previous one is caught up at once.
