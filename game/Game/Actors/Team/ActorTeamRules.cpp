@@ -9,15 +9,6 @@
 
 namespace KR {
 
-void CActorTeam::SetCharacterZone(CActorCharacter* character, int32_t zone) {
-    if (character == nullptr) return;
-    if (zone != ZONE_PITCH && character->GetCell() != nullptr) {
-        character->SetOccupiedCell(nullptr);
-        character->SetCell(nullptr);
-    }
-    character->SetZone(zone);
-}
-
 bool CActorTeam::GetZoneSpot(const CActorCharacter* character, int32_t zone, float& x, float& y) const {
     if (character == nullptr || zone < ZONE_CASUALTY || zone > ZONE_KNOCKED_OUT) return false;
     // The dugout runs along the team's touchline, one box after the other
@@ -38,10 +29,7 @@ size_t CActorTeam::CountCharactersInZone(int32_t zone) const {
 
 bool CActorTeam::UseReRoll() {
     if (m_iReRolls <= 0) return false;
-    --m_iReRolls;
-    if (CActorGame* game = CActorGame::GetCurrent()) {
-        if (CActorGui* gui = game->GetGuiActor()) gui->HandleMessage(CStateMsgGuiMatchUpdateRerollsPanel(), false);
-    }
+    UseReroll();
     return true;
 }
 
@@ -76,6 +64,21 @@ bool CActorTeam::SpendBalms(uint8_t price) {
     if (m_uBalms < price) return false;
     m_uBalms = static_cast<uint8_t>(m_uBalms - price);
     return true;
+}
+
+bool CActorTeam::CauseTurnOver(CCell* cell, int32_t reason) {
+    (void)cell, (void)reason;
+    return false;
+}
+
+bool CActorTeam::ApplyTurnOverTT(int32_t reason) {
+    (void)reason;
+    return false;
+}
+
+bool CActorTeam::ApplyTurnOverRT(CCell* cell) {
+    (void)cell;
+    return false;
 }
 
 } // namespace KR
