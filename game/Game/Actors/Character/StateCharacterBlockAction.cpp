@@ -31,6 +31,7 @@
 #include "game/Game/Match/Cell.h"
 #include "game/Game/Match/CharacteristicScales.h"
 #include "game/Game/Match/CharacterStatus.h"
+#include "game/Game/Match/GoingForIt.h"
 #include "game/Game/Match/MatchRulesMessages.h"
 #include "game/Game/Match/RulesVersion.h"
 #include "game/Game/Match/Skills.h"

@@ -82,6 +82,11 @@ public:
     CActorTeam* GetTeam(size_t index) const;
 
     // ==== game-actor services of the match flow [core]
+    // The match team whose side index is that side (0 or 1), or null.
+    CActorTeam* GetTeamById(int side) const;
+    // The match team whose kick-off role is that role (0 kicking, 1
+    // receiving), or null.
+    CActorTeam* GetTeamByKickoffRole(int32_t role) const;
     // ==== end [core]
 
     // ==== game-actor services of the match flow [pre]

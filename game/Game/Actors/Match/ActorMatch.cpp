@@ -1,10 +1,13 @@
 #include "game/Game/Actors/Match/ActorMatch.h"
 
+#include "game/Game/Actors/AI/AIParameters.h"
 #include "game/Game/Actors/Ball/ActorBall.h"
 #include "game/Game/Actors/Game/ActorGame.h"
 #include "game/Game/Actors/Gui/StateMsgGui.h"
 #include "game/Game/Actors/Match/MatchHotkeys.h"
+#include "game/Game/Actors/Match/ObjectThrower.h"
 #include "game/Game/Actors/Team/ActorTeam.h"
+#include "game/Game/Match/Zone.h"
 
 namespace KR {
 
@@ -33,6 +36,7 @@ int32_t CActorMatch::GetActiveTeamIndex() const {
 }
 
 bool CActorMatch::OnPreMessage(const Sdk::CStateMsg& msg) {
+    OnMessage(msg);
     if (Sdk::IsKindOf<CStateMsgGuiHideGrid>(&msg)) {
         m_pitchGrid.SetGridVisible(false);
         if (m_pHotkeys) m_pHotkeys->SetGridMode(CMatchHotkeys::kGridHidden);

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/Game/Actors/Game/Actor.h"
@@ -34,6 +35,9 @@ namespace KR {
 
 class CActorBall;
 class CActorCharacter;
+class CAIParameters;
+class CObjectThrower;
+class CZone;
 class CActorMatchTTFastForward;
 class CMatchHotkeys;
 class CMatchNameLabel;
@@ -242,8 +246,9 @@ public:
     bool IsActionPhase() const;
 
     // ---- turn bookkeeping (turn-based)
-    int32_t GetTurnNumber() const { return m_iTurnNumber; }
-    void SetTurnNumber(int32_t turn) { m_iTurnNumber = turn; }
+    // The turn counter + 1 (0 before the first turn of a half).
+    virtual int32_t GetTurnNumber() const { return m_iTurnCounter + 1; }
+    void SetTurnNumber(int32_t turn) { m_iTurnCounter = turn - 1; }
     int32_t GetTurnCount() const { return m_iTurnCount; }
     void SetTurnCount(int32_t turns) { m_iTurnCount = turns; }
     // The team index of the turnover recorded this turn, -1 none.
@@ -437,6 +442,180 @@ public:
     virtual void ToggleTutorialMessages();
 
     // ==== operations of the match actor core: construction, Init, Update, Process, Release, stop-all [core]
+    // ---- Init (ActorMatchInit.cpp). The record must be a KR::CActorMatchInit
+    // with its node; the shared part reads every common key, then the
+    // turn-based part its "TT" keys. A missing required node fails, logged.
+    bool OnInit(const Sdk::CActorInit* init) override;
+    bool InitCommon(const Sdk::CActorInit* init);
+    virtual bool InitFlow(const Sdk::CDataTree& matchNode);
+    // The flow's per-frame work (ActorMatchCore.cpp): Process with the
+    // thrower, the reseed pacing and the turn timer; OnMessage before the
+    // current state's handler.
+    bool Process(int32_t dt) override;
+    bool OnMessage(const Sdk::CStateMsg& msg);
+    bool IsInitialised() const { return m_bInitialised; }
+
+    // ---- the match's kind of flow (turn-based here; the real-time match
+    // overrides)
+    virtual bool IsHalfOver() const;
+    virtual void StartHalf(int32_t half);
+    virtual bool IsInAction() const;
+    virtual bool IsInSelect() const;
+    virtual void AddProlongationIfDue();
+    virtual bool IsInProlongation() const;
+    virtual bool IsProlongationDue() const;
+    int32_t GetHalf() const { return m_iHalf; }
+    void SetHalf(int32_t half) { m_iHalf = half; }
+    bool IsProlongationAllowed() const { return m_bProlongationAllowed; }
+    void SetProlongationAllowed(bool on) { m_bProlongationAllowed = on; }
+
+    // ---- turn-based turn bookkeeping (the real-time match leaves it alone).
+    // The turn counter runs from -1 (before the first turn of a half);
+    // GetTurnNumber is the counter + 1.
+    int32_t GetTurnCounter() const { return m_iTurnCounter; }
+    void SetTurnCounter(int32_t counter) { m_iTurnCounter = counter; }
+    uint8_t GetTurnsPerHalf() const { return m_uTurnsPerHalf; }
+    void SetTurnsPerHalf(uint8_t turns) { m_uTurnsPerHalf = turns; }
+    int32_t GetProlongationTurns() const { return m_iProlongationTurns; }
+    void SetProlongationTurns(int32_t turns) { m_iProlongationTurns = turns; }
+    uint8_t GetProlongationNbTurn() const { return m_uProlongationNbTurn; }
+    void SetProlongationNbTurn(uint8_t turns) { m_uProlongationNbTurn = turns; }
+    // Team index that plays first in the half (-1 none).
+    int32_t GetReceivingTeam() const { return m_iReceivingTeam; }
+    void SetReceivingTeam(int32_t team) { m_iReceivingTeam = team; }
+    int32_t GetLastTurnSeen() const { return m_iLastTurnSeen; }
+    void SetLastTurnSeen(int32_t turn) { m_iLastTurnSeen = turn; }
+    int32_t GetLastTeamSeen() const { return m_iLastTeamSeen; }
+    void SetLastTeamSeen(int32_t team) { m_iLastTeamSeen = team; }
+    // The turn timer: the limit (the set-up's turn duration) and the time left.
+    int32_t GetTurnTimeLimit() const { return m_iTurnTimeLimitMs; }
+    void SetTurnTimeLimit(int32_t ms) { m_iTurnTimeLimitMs = ms; }
+    int32_t GetTurnTimeLeft() const { return m_iTurnTimeLeftMs; }
+    void SetTurnTimeLeft(int32_t ms) { m_iTurnTimeLeftMs = ms; }
+    // Sets the active team by index (-1 none): GetActiveTeam gives the
+    // game actor's team at that index.
+    void SetActiveTeamIndex(int32_t team);
+    // The turnover reason of the turn (-1 none).
+    int32_t GetTurnoverReason() const { return m_iTurnoverReason; }
+    void SetTurnoverReason(int32_t reason) { m_iTurnoverReason = reason; }
+    // The two per-turn flags after pass and hand-off (cleared each turn).
+    bool GetTurnFlag(size_t which) const { return which < 2 && m_abTurnFlags[which]; }
+    void SetTurnFlag(size_t which, bool on) { if (which < 2) m_abTurnFlags[which] = on; }
+    // The turn flow's three values (1, 1, 0 at Init).
+    int32_t GetTurnFlowValue(size_t which) const { return which < 3 ? m_aiTurnFlowValues[which] : 0; }
+    void SetTurnFlowValue(size_t which, int32_t value) { if (which < 3) m_aiTurnFlowValues[which] = value; }
+    int32_t GetWizardOpponentTurnDuration() const { return m_iWizardOpponentTurnDurationMs; }
+    void SetWizardOpponentTurnDuration(int32_t ms) { m_iWizardOpponentTurnDurationMs = ms; }
+    uint8_t GetNbCellsGoingForIt() const { return m_uNbCellsGoingForIt; }
+    bool IsIntelligentPathFind() const { return m_bIntelligentPathFind; }
+    CActorCharacter* GetFirstWaitingHealCharacter() const { return GetFirstHealCandidate(); }
+    void RemoveWaitingHealCharacter(CActorCharacter* character) { RemoveHealCandidate(character); }
+
+    // ---- kick-off, toss and early-end bookkeeping
+    int32_t GetKickOffEventTeam() const { return m_iKickOffEventTeam; }
+    void SetKickOffEventTeam(int32_t team) { m_iKickOffEventTeam = team; }
+    // The toss results (0 and 1; -1 none yet).
+    int32_t GetTossResult(size_t which) const { return which < 2 ? m_aiTossResults[which] : -1; }
+    void SetTossResult(size_t which, int32_t value) { if (which < 2) m_aiTossResults[which] = value; }
+    // The cell of the character chosen to kick off (the ball goes there).
+    CCell* GetKickerCell() const { return m_pKickerCell; }
+    void SetKickerCell(CCell* cell) { m_pKickerCell = cell; }
+    bool IsPrematureEndDone() const { return m_bPrematureEndDone; }
+    void SetPrematureEndDone(bool on) { m_bPrematureEndDone = on; }
+    bool IsDisconnectionHandled() const { return m_bDisconnectionHandled; }
+    void SetDisconnectionHandled(bool on) { m_bDisconnectionHandled = on; }
+    int32_t GetForfeitingTeam() const { return m_iForfeitingTeam; }
+    void SetForfeitingTeam(int32_t team) { m_iForfeitingTeam = team; }
+    bool IsSyncCheckArmed() const { return m_bSyncCheckArmed; }
+    void SetSyncCheckArmed(bool on) { m_bSyncCheckArmed = on; }
+    bool IsSyncCheckSuspended() const { return m_bSyncCheckSuspended; }
+    void SetSyncCheckSuspended(bool on) { m_bSyncCheckSuspended = on; }
+    // Set while a thrown-object rule causes a turnover.
+    bool IsTurnoverGuardOn() const { return m_bTurnoverGuard; }
+    void SetTurnoverGuard(bool on) { m_bTurnoverGuard = on; }
+    void SetGiveUpAllowed(bool allowed);
+    bool IsGiveUpAllowed() const { return m_bGiveUpAllowed; }
+    bool IsPauseTimeoutEnabled() const { return m_bPauseTimeoutEnabled; }
+    // Set by the match load: both teams are humans at this machine.
+    bool IsBothHuman() const { return m_bBothHuman; }
+    void SetBothHuman(bool on) { m_bBothHuman = on; }
+    // The team index of the ball carrier and the previous one (-1 unknown).
+    int32_t GetBallCarrierTeam() const { return m_iBallCarrierTeam; }
+    int32_t GetPreviousBallCarrierTeam() const { return m_iPreviousBallCarrierTeam; }
+    void SetBallCarrierTeams(int32_t current, int32_t previous) {
+        m_iBallCarrierTeam = current;
+        m_iPreviousBallCarrierTeam = previous;
+    }
+    // The dice flag of a team (both set at Init).
+    bool GetTeamDiceFlag(size_t team) const { return team < 2 && m_abTeamDiceFlags[team]; }
+    void SetTeamDiceFlag(size_t team, bool on) { if (team < 2) m_abTeamDiceFlags[team] = on; }
+
+    // ---- rules values read at Init (times in ms)
+    uint8_t GetEngagementEventProbability() const { return m_uEngagementEventProbability; }
+    int32_t GetPlacementTimeout() const { return m_iPlacementTimeoutMs; }
+    int32_t GetDefaultTimeout() const { return m_iDefaultTimeoutMs; }
+    int32_t GetEngagementReplaceUnderBallDuration() const { return m_iEngagementReplaceUnderBallDurationMs; }
+    uint8_t GetMinNbCharacterOnField() const { return m_uMinNbCharacterOnField; }
+    uint8_t GetMaxNbCharacterPerWild() const { return m_uMaxNbCharacterPerWild; }
+    uint8_t GetMinNbCharacterOnKickZone() const { return m_uMinNbCharacterOnKickZone; }
+    uint8_t GetMinNbCharacterToPlay() const { return m_uMinNbCharacterToPlay; }
+    float GetPathFinderDeathZoneValue() const { return m_fPathFinderDeathZoneValue; }
+    uint8_t GetNbBalmToHealDead() const { return m_uNbBalmToHealDead; }
+    uint8_t GetNbBalmToHealInjured() const { return m_uNbBalmToHealInjured; }
+    uint8_t GetNbBalmToHealKnockedOut() const { return m_uNbBalmToHealKnockedOut; }
+    uint32_t GetNbPauseAvailable() const { return m_uNbPauseAvailable; }
+    uint32_t GetNbFullPause() const { return m_uNbFullPause; }
+    int32_t GetFullPauseLength() const { return m_iFullPauseLengthMs; }
+    int32_t GetMiniPauseLength() const { return m_iMiniPauseLengthMs; }
+    bool IsAITauntAvailable() const { return m_bAITauntAvailable; }
+    float GetMinCharacterSpeed() const { return m_fMinCharacterSpeed; }
+    float GetMaxCharacterSpeed() const { return m_fMaxCharacterSpeed; }
+    float GetMoveSpeedCoeff() const { return m_fMoveSpeedCoeff; }
+    void SetMoveSpeedCoeff(float coeff) { m_fMoveSpeedCoeff = coeff; }
+    int32_t GetSkill25Bonus() const { return m_iSkill25Bonus; }
+    uint8_t GetMatchOptionByte() const { return m_uMatchOption; }
+    bool IsAllowToPushCharactersDown() const { return m_bAllowToPushCharactersDown; }
+    bool IsAnimEngineFall() const { return m_bAnimEngineFall; }
+    uint8_t GetNbCharactersToComputeByStep() const { return m_uNbCharactersToComputeByStep; }
+    uint8_t GetNbCharactersToAnimate() const { return m_uNbCharactersToAnimate; }
+    // The InstantReplay flags by kind: 0 Touchdown, 1 KnockOut, 2 Casualty,
+    // 3 Catch, 4 Interception, 5 BeatenUpByCrowd.
+    bool IsInstantReplayKindOn(size_t kind) const { return kind < 6 && m_abInstantReplayKinds[kind]; }
+
+    // ---- owned objects
+    // The zone of a side (0 or 1) by its EZoneIndex; null outside.
+    CZone* GetZone(int side, int kind) const;
+    CAIParameters* GetAIParameters() const { return m_pAIParameters.get(); }
+    CObjectThrower* GetObjectThrower() const { return m_pThrower.get(); }
+    // The public throw-in position nearest to (x, y).
+    SThrowInPosition GetNearestThrowInPosition(const float position[2]) const;
+
+    // ---- presentation
+    // Plays cue 220 + n for the first eight calls, 228 after (the counter
+    // wraps from 255 to 0). Returns the cue.
+    int32_t PlayTeleportCue();
+    uint8_t GetTeleportCueCounter() const { return m_uTeleportCues; }
+    // The stadium's scene handles (0 and 1 the scene roots, 2 the sun).
+    static constexpr size_t kSceneHandleCount = 7;
+    void SetSceneHandle(size_t which, PrNode* node) { if (which < kSceneHandleCount) m_apSceneHandles[which] = node; }
+    PrNode* GetSceneHandle(size_t which) const { return which < kSceneHandleCount ? m_apSceneHandles[which] : nullptr; }
+    // Gives both sides' off-pitch zones the stadium's placement spots (a
+    // load-update message to the game actor after each Clear and Init).
+    bool LoadZoneSpots();
+    // The scene cameras by name (collected from the stadium at load).
+    void AddSceneCamera(const std::string& name, PrNode* camera);
+    void CollectSceneCameras();
+    PrNode* FindSceneCamera(const std::string& name) const;
+    void AddEndingCameraHint(const std::string& hint) { m_endingCameraHints.push_back(hint); }
+    const std::vector<std::string>& GetEndingCameraHints() const { return m_endingCameraHints; }
+    void SetPauseTint(const std::array<float, 6>& tint) { m_pauseTint = tint; }
+    const std::array<float, 6>& GetPauseTint() const { return m_pauseTint; }
+    void SetGlowParams(const std::array<float, 6>& glow) { m_glowParams = glow; }
+    const std::array<float, 6>& GetGlowParams() const { return m_glowParams; }
+
+    // ---- the reseed clock (network matches): elapsed and period in ms
+    uint32_t GetReseedElapsed() const { return m_uReseedElapsedMs; }
+    uint32_t GetReseedPeriod() const { return m_uReseedPeriodMs; }
     // ==== end [core]
 
     // ==== operations of pre-match and placement flow, pitch zones [pre]
@@ -459,6 +638,78 @@ public:
 
 private:
     // ==== fields of the match actor core: construction, Init, Update, Process, Release, stop-all [core]
+    bool m_bInitialised = false;
+    bool m_bGiveUpAllowed = false;
+    bool m_bPauseTimeoutEnabled = true;
+    uint8_t m_uTeleportCues = 0;
+    bool m_bBothHuman = false;
+    int32_t m_iBallCarrierTeam = -1;
+    int32_t m_iPreviousBallCarrierTeam = -1;
+    float m_fMinCharacterSpeed = 0.0f;
+    float m_fMaxCharacterSpeed = 0.0f;
+    float m_fMoveSpeedCoeff = 1.0f;
+    int32_t m_iSkill25Bonus = 0;
+    uint8_t m_uMatchOption = 0;
+    std::array<std::array<std::unique_ptr<CZone>, 6>, 2> m_zones;
+    std::array<PrNode*, 7> m_apSceneHandles{};
+    std::unique_ptr<CAIParameters> m_pAIParameters;
+    std::unique_ptr<CObjectThrower> m_pThrower;
+    uint8_t m_uEngagementEventProbability = 0;
+    int32_t m_iPlacementTimeoutMs = 0;
+    int32_t m_iDefaultTimeoutMs = 0;
+    int32_t m_iEngagementReplaceUnderBallDurationMs = 0;
+    int32_t m_iKickOffEventTeam = -1;
+    uint8_t m_uMinNbCharacterOnField = 0;
+    uint8_t m_uMaxNbCharacterPerWild = 0;
+    uint8_t m_uMinNbCharacterOnKickZone = 0;
+    float m_fPathFinderDeathZoneValue = 0.0f;
+    int32_t m_iHalf = -1;
+    bool m_bPrematureEndDone = false;
+    bool m_bDisconnectionHandled = false;
+    int32_t m_iForfeitingTeam = -1;
+    bool m_bSyncCheckArmed = true;
+    bool m_bSyncCheckSuspended = false;
+    bool m_bTurnoverGuard = false;
+    uint8_t m_uMinNbCharacterToPlay = 0;
+    int32_t m_aiTossResults[2] = {-1, -1};
+    uint8_t m_uNbBalmToHealDead = 0;
+    uint8_t m_uNbBalmToHealInjured = 0;
+    uint8_t m_uNbBalmToHealKnockedOut = 0;
+    uint32_t m_uNbPauseAvailable = 0;
+    uint32_t m_uNbFullPause = 0;
+    int32_t m_iFullPauseLengthMs = 0;
+    int32_t m_iMiniPauseLengthMs = 0;
+    bool m_bAITauntAvailable = false;
+    uint8_t m_uNbCharactersToComputeByStep = 0;
+    uint8_t m_uNbCharactersToAnimate = 0;
+    bool m_bAllowToPushCharactersDown = true;
+    CCell* m_pKickerCell = nullptr;
+    std::array<float, 6> m_pauseTint{0.5f, 0.5f, 0.5f, 0.0f, 1.0f, 1.0f};
+    std::array<float, 6> m_glowParams{0.5f, 0.5f, 0.5f, 0.0f, 1.0f, 1.0f};
+    bool m_bAnimEngineFall = false;
+    bool m_bProlongationAllowed = false;
+    bool m_abInstantReplayKinds[6] = {false, false, false, false, false, false};
+    std::vector<std::pair<std::string, PrNode*>> m_sceneCameras;
+    std::vector<std::string> m_endingCameraHints;
+    bool m_abTeamDiceFlags[2] = {true, true};
+    uint32_t m_uReseedElapsedMs = 0;
+    uint32_t m_uReseedPeriodMs = 0;
+    // turn-based
+    uint8_t m_uNbCellsGoingForIt = 0;
+    bool m_bIntelligentPathFind = true;
+    int32_t m_iReceivingTeam = -1;
+    uint8_t m_uTurnsPerHalf = 8;
+    int32_t m_iTurnCounter = -1;
+    int32_t m_iProlongationTurns = 0;
+    uint8_t m_uProlongationNbTurn = 0;
+    int32_t m_iLastTurnSeen = -1;
+    int32_t m_iLastTeamSeen = -1;
+    int32_t m_iTurnTimeLimitMs = 0;
+    int32_t m_iTurnTimeLeftMs = 0;
+    int32_t m_iTurnoverReason = -1;
+    bool m_abTurnFlags[2] = {false, false};
+    int32_t m_aiTurnFlowValues[3] = {1, 1, 0};
+    int32_t m_iWizardOpponentTurnDurationMs = 15000;
     // ==== end [core]
 
     // ==== fields of pre-match and placement flow, pitch zones [pre]
@@ -496,7 +747,6 @@ private:
     std::vector<SInjuryTypeRow> m_injuryTypes;
     std::vector<SCasualtyTypeRow> m_casualtyTypes;
     CRandomMersenneTwister* m_pRandom = nullptr;
-    int32_t m_iTurnNumber = 0;
     int32_t m_iTurnCount = 16;
     int32_t m_iTurnoverTeam = -1;
     bool m_bReRollUsed = false;
