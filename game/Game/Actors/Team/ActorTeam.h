@@ -22,6 +22,7 @@ namespace KR {
 class CActorCharacter;
 class CActorTeam;
 class CActorPlayerTeam;
+class CActorMatch;
 class CActorWizard;
 class CCell;
 struct CMatchPlayer;
@@ -410,7 +411,13 @@ public:
     // ---- turnover rule (reasons: 0 fall, 1 thrown ball lost / bite, 2 failed
     // pick-up, 4 turn timer, 5 failed launch / bomb, 7 foul / referee, 8 idle
     // checks and blood lust)
+    // True (and CStateMsgMatchTurnOver posted) when a turnover was caused:
+    // only while play runs, the match's turnover guard is off and, turn
+    // based, for the active team once per turn.
     bool CauseTurnOver(CCell* cell, int32_t reason);
+    // Play runs: the turn-based action or selection state, the real-time
+    // gameplay state.
+    static bool IsTurnoverGateOpen(const CActorMatch& match);
     bool ApplyTurnOverTT(int32_t reason);
     bool ApplyTurnOverRT(CCell* cell);
     // The text id the in-game log gives a reason; 0 for none.
