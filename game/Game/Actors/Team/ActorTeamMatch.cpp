@@ -310,7 +310,7 @@ bool CActorTeam::SetBlitzerTT(CActorCharacter* character, bool set) {
         return true;
     }
     const CActorMatch* match = CActorMatch::GetCurrent();
-    if (match == nullptr || !Sdk::IsKindOf<CActorMatchTT>(match)) return false;
+    if (match == nullptr || !match->IsTurnBased()) return false;
     if (character->GetTeam() != this || match->GetActiveTeam() != this) return false;
     if (!character->CanBlitz()) return false;
     m_apSlots[0] = character;
@@ -399,7 +399,7 @@ bool CActorTeam::IsPublicBarFull() const {
 
 bool CActorTeam::CanCallWizard() const {
     const CActorMatch* match = CActorMatch::GetCurrent();
-    if (match == nullptr || !Sdk::IsKindOf<CActorMatchTT>(match)) return false;
+    if (match == nullptr || !match->IsTurnBased()) return false;
     const bool full = IsPublicBarFull();
     if (!(GetRulesVersion() > Sdk::CVersion(2, 0, 1, 2))) return full;
     if (!full) return false;
