@@ -26,6 +26,12 @@
 
 namespace KR {
 
+// Metres are not counted in the match's prolongation.
+static bool BallInProlongation(const CActorMatch& match) {
+    return match.IsInExtraTime() || match.IsInProlongation();
+}
+
+
 SDK_IMPLEMENT_CLASS(KR::CActorBall, "CActorBall", &KR::CActor::GetClassDesc())
 KR_IMPLEMENT_ARGS_MSG(CStateMsgBallCarrier, CStateMsgArgs)
 KR_IMPLEMENT_ARGS_MSG(CStateMsgBallLaunched, CStateMsgArgs)
@@ -221,7 +227,7 @@ void CActorBall::SetCarrier(CActorCharacter* carrier) {
     if (carrier == nullptr) return;
     const CActorMatch* match = BallMatch();
     if (m_pThrower != nullptr && m_pThrower->GetTeamIndex() == carrier->GetTeamIndex() && !IsBomb() &&
-        (match == nullptr || !match->IsInExtraTime()) && m_pLastTrackedCell != nullptr &&
+        (match == nullptr || !BallInProlongation(*match)) && m_pLastTrackedCell != nullptr &&
         BallForwardRows(m_pThrower, m_pLastTrackedCell, carrier->GetCell()) > 0) {
         CreditMeters(m_pThrower, kStatMetersPassing, 2);
     }
@@ -434,7 +440,7 @@ void CActorBall::ClearTeamLaunchMarks(int teamIndex) {
 
 void CActorBall::TrackCell() {
     CActorMatch* match = BallMatch();
-    const bool counting = match == nullptr || !match->IsInExtraTime();
+    const bool counting = match == nullptr || !BallInProlongation(*match);
     if (m_pCarrier != nullptr && m_pCarrier->GetCell() != nullptr) {
         CCell* cell = m_pCarrier->GetCell();
         if (cell != m_pLastTrackedCell) {
@@ -454,6 +460,7 @@ void CActorBall::TrackCell() {
             CStateMsgMatchGameplayTouchdown touchdown;
             touchdown.SetCharacter(m_pCarrier);
             GetMatchRulesHost().PostToGameActor(touchdown, true);
+            if (match != nullptr) match->ChangeToTouchdown();
         }
         return;
     }

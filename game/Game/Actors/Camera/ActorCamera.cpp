@@ -6,7 +6,13 @@
 #include "Sdk/Data/DataTree.h"
 #include "engine3d/main/PrCamera.h"
 #include "engine3d/main/PrNode.h"
+#include "game/App/Game.h"
+#include "game/App/GameRandom.h"
 #include "game/Game/Actors/Game/ActorGame.h"
+#include "game/Game/Actors/Match/ActorMatch.h"
+#include "game/Game/Actors/Match/StateMatchEndScenes.h"
+#include "game/Game/Actors/Team/ActorTeam.h"
+#include "game/Game/Match/MatchRulesHost.h"
 #include "game/UserData/AppUtils.h"
 
 namespace KR {
@@ -27,6 +33,76 @@ void CActorCamera::SkipCutSceneVote(uint8_t team) {
     if (!m_abSkipRequests[0] || !m_abSkipRequests[1]) return;
     m_abSkipRequests[0] = m_abSkipRequests[1] = false;
     if (CActorGame* game = CActorGame::GetCurrent()) game->HandleMessage(CStateMsgSkipCutScene(), true);
+}
+
+namespace {
+
+// The skip text: the gamepad set's, else the desktop's.
+int32_t CameraSkipTextId() {
+    const CGame* game = CGame::GetInstance();
+    return game != nullptr && game->IsPlatform(CGame::PLATFORM_XBOX) ? 102421 : 101616;
+}
+
+} // namespace
+
+void CActorCamera::RequestSkipCutScene(int32_t player) {
+    const CGame* game = CGame::GetInstance();
+    // Only while a cut scene holds the game.
+    if (game != nullptr && !game->IsFloatParamOff(1)) return;
+    if (player != 0 && player != 1) return;
+    if (m_abSkipVotes[player]) return;
+    const int32_t other = 1 - player;
+    m_abSkipVotes[player] = true;
+    const CActorMatch* match = CActorMatch::GetCurrent();
+    if (match != nullptr && match->IsInState(CStateMatchEndingScene::GetClassDesc())) m_abSkipVotes[other] = true;
+    CActorGame* actor = CActorGame::GetCurrent();
+    if (m_abSkipVotes[other]) {
+        m_bSkipWaitingShown = false;
+        GetMatchRulesHost().PostToGameActor(CStateMsgSkipCutScene(), true);
+        return;
+    }
+    const CActorTeam* team = actor != nullptr ? actor->GetTeam(static_cast<size_t>(player)) : nullptr;
+    if (team != nullptr && team->GetControllerKind() == CActorTeam::CONTROLLER_NET) {
+        (void)CameraSkipTextId();
+        m_bSkipWaitingShown = true;
+    }
+}
+
+void CActorCamera::ResetSkipVotes() {
+    m_bSkipWaitingShown = false;
+    m_abSkipVotes[0] = m_abSkipVotes[1] = false;
+}
+
+void CActorCamera::SetShake(float amplitude, int32_t durationMs) {
+    m_fShakeAmplitude = amplitude;
+    m_iShakeDuration = durationMs;
+    m_iShakeRemaining = durationMs;
+}
+
+void CActorCamera::UpdateShake(int32_t frameMs) {
+    if (m_iShakeRemaining <= 0) return;
+    m_iShakeRemaining -= frameMs;
+    if (m_iShakeRemaining <= 0) {
+        m_afShakeOffset[0] = m_afShakeOffset[1] = m_afShakeOffset[2] = 0.0f;
+        return;
+    }
+    const float a = m_iShakeDuration != 0 ? m_fShakeAmplitude * static_cast<float>(m_iShakeRemaining) /
+                                                static_cast<float>(m_iShakeDuration)
+                                          : 0.0f;
+    // Presentation only: the general generator, never the match's.
+    const CGame* game = CGame::GetInstance();
+    Sdk::CRandomGenerator* random = game != nullptr ? game->GetAsyncRandom() : nullptr;
+    for (float& component : m_afShakeOffset) {
+        const float unit = random != nullptr ? static_cast<float>(random->Next() >> 8) / 16777216.0f : 0.5f;
+        component = a * unit;
+    }
+}
+
+bool CActorCamera::Update(int32_t dt) {
+    if (!CActor::Update(dt)) return false;
+    const CGame* game = CGame::GetInstance();
+    UpdateShake(game != nullptr ? static_cast<int32_t>(game->GetFrameDurationMs()) : dt);
+    return true;
 }
 
 namespace {

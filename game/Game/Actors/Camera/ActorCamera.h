@@ -56,6 +56,25 @@ public:
 
     // Other team values are ignored.
     void SkipCutSceneVote(uint8_t team);
+
+    // ---- the cut-scene skip of the match flow
+    // A player's vote (0 or 1) while a cut scene holds the game (pause
+    // switch 6 off); the ending scene needs one vote. With both votes
+    // CStateMsgSkipCutScene goes to the game actor; a network opponent's
+    // team waits with the skip text shown.
+    void RequestSkipCutScene(int32_t player);
+    // Hides the skip text and clears both votes.
+    void ResetSkipVotes();
+    bool HasSkipVote(int32_t player) const { return player >= 0 && player < 2 && m_abSkipVotes[player]; }
+    bool IsSkipWaitingShown() const { return m_bSkipWaitingShown; }
+
+    // ---- shake: the offset (metres) decays linearly to nothing over its
+    // duration, drawn from the general generator.
+    void SetShake(float amplitude, int32_t durationMs);
+    const float* GetShakeOffset() const { return m_afShakeOffset; }
+    int32_t GetShakeRemaining() const { return m_iShakeRemaining; }
+    void UpdateShake(int32_t frameMs);
+    bool Update(int32_t dt) override;
     bool HasSkipRequest(uint8_t team) const { return team < 2 && m_abSkipRequests[team]; }
 
     // False while the camera has no camera object.
@@ -104,6 +123,12 @@ public:
 
 private:
     bool m_abSkipRequests[2] = {false, false};
+    bool m_abSkipVotes[2] = {false, false};
+    bool m_bSkipWaitingShown = false;
+    int32_t m_iShakeRemaining = 0;
+    int32_t m_iShakeDuration = 3000;
+    float m_fShakeAmplitude = 1.0f;
+    float m_afShakeOffset[3] = {0.0f, 0.0f, 0.0f};
     bool m_bHasObject = false;
     float m_afPosition[3] = {0.0f, 0.0f, 0.0f};
     float m_afTarget[3] = {0.0f, 0.0f, 0.0f};

@@ -41,11 +41,27 @@ CActorCharacter* CActorTeam::GetCharacter(size_t number) const {
 bool CActorTeam::CanBlitz() const {
     const CActorGame* game = CActorGame::GetCurrent();
     if (game != nullptr && game->IsScenarioHookActive(Scenario::HOOK_DISABLE_BLITZ_LIMIT)) return true;
-    return m_apSlots[0] == nullptr;
+    return !m_bBlitzDeclared;
+}
+
+bool CActorTeam::HasBlitzerBlocked() const {
+    const CActorGame* game = CActorGame::GetCurrent();
+    if (game != nullptr && game->IsScenarioHookActive(Scenario::HOOK_DISABLE_BLITZ_LIMIT)) return false;
+    return m_bBlitzerBlocked;
+}
+
+void CActorTeam::UseBlitz(CActorCharacter* character) {
+    m_pBlitzDeclarer = character;
+    m_bBlitzDeclared = character != nullptr;
+}
+
+CActorCharacter* CActorTeam::GetLeaderCharacter() const {
+    const CActorMatch* match = CActorMatch::GetCurrent();
+    return match != nullptr && match->IsRealTime() ? m_apSlots[2] : m_apSlots[0];
 }
 
 bool CActorTeam::SetActiveCharacter(CActorCharacter* character, bool flag) {
-    m_pLeader = flag ? character : nullptr;
+    m_apSlots[0] = flag ? character : nullptr;
     return true;
 }
 
@@ -56,21 +72,41 @@ static int32_t CurrentTurnDurationForTeam() {
 
 void CActorTeam::StartCarrierTimer(CActorCharacter* character) {
     const bool carrier = character != nullptr && CActorBall::IsCarrier(character);
-    m_iTimer = CurrentTurnDurationForTeam() + (carrier ? m_iCarrierDelay : m_iDelay);
+    m_iArcadeDodgeTimer =
+        CurrentTurnDurationForTeam() + (carrier ? m_iArcadeDodgeDurationCarrier : m_iArcadeDodgeDuration);
 }
 
 void CActorTeam::SetTimerCharacter(CActorCharacter* character) {
     m_pTimerCharacter = character;
-    if (character != nullptr) m_iTimer = CurrentTurnDurationForTeam() + m_iDelay;
+    if (character != nullptr) m_iArcadeInterceptTimer = CurrentTurnDurationForTeam() + m_iArcadeInterceptDuration;
 }
+
+namespace {
+// The scenario hook that keeps both public bars full.
+constexpr int kTeamHookEnableFullPublicBar = 75;
+// The designation slot a real-time cool-down timer frees when it runs out.
+constexpr size_t kTeamSlotOfCoolDown[4] = {2, 3, 4, 1};
+} // namespace
 
 bool CActorTeam::Process(int32_t dt) {
     if (!CActor::Process(dt)) return false;
-    // The pass cool-down runs in the real-time match only.
     const CActorGame* game = CActorGame::GetCurrent();
-    const CActorMatch* match = game != nullptr ? game->GetMatchActor() : nullptr;
-    if (match != nullptr && match->IsRealTime() && m_iPassCoolDownTimer > 0)
-        m_iPassCoolDownTimer = dt < m_iPassCoolDownTimer ? m_iPassCoolDownTimer - dt : 0;
+    if (game != nullptr && game->IsScenarioHookActive(kTeamHookEnableFullPublicBar) &&
+        m_publicBar.GetPoints() < m_publicBar.GetTotal())
+        m_publicBar.SetPoints(m_publicBar.GetTotal());
+    // The cool-downs run in the real-time match only.
+    const CActorMatch* match = game != nullptr ? game->GetMatchActor() : CActorMatch::GetCurrent();
+    if (match != nullptr && match->IsRealTime()) {
+        for (size_t i = 0; i < kCoolDownCount; ++i) {
+            if (dt <= m_aiCoolDownTimers[i]) {
+                m_aiCoolDownTimers[i] -= dt;
+                continue;
+            }
+            m_aiCoolDownTimers[i] = 0;
+            if (i < 4) m_apSlots[kTeamSlotOfCoolDown[i]] = nullptr;
+        }
+    }
+    if (m_pPossessionTimer) m_pPossessionTimer->Step(dt);
     return true;
 }
 

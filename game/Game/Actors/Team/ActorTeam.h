@@ -22,6 +22,7 @@ namespace KR {
 class CActorCharacter;
 class CActorTeam;
 class CActorPlayerTeam;
+class CActorMatch;
 class CActorWizard;
 class CCell;
 struct CMatchPlayer;
@@ -43,6 +44,12 @@ public:
     float m_afKitColour[3] = {0.0f, 0.0f, 0.0f};
     void* m_pLoaderObject = nullptr;
 };
+
+// The words of a team name, longest first (punctuation ' . - _ [ ] { } ( )
+// < > removed, spaces collapsed and trimmed).
+std::string StripTeamNamePunctuation(const std::string& text);
+std::vector<std::string> SplitTeamNameWords(const std::string& rawName);
+bool CompareLongerName(const std::string& a, const std::string& b);
 
 // A team's play, possession and half-of-pitch time (ms), counted while the
 // match is not in placement.
@@ -68,14 +75,17 @@ class CActorTeam : public CActor {
     SDK_DECLARE_CLASS(CActorTeam)
 public:
     static constexpr uint64_t kNoOwner = ~0ull;
+    static constexpr size_t kDesignationSlots = 5;
 
     CActorTeam();
     ~CActorTeam() override;
 
     int GetIndex() const { return m_iIndex; }
     void SetIndex(int index) { m_iIndex = index; }
+    // The side index: which half of the pitch the team owns (side 1 the rows
+    // below the halfway line).
     int GetSide() const { return m_iSide; }
-    void SetSide(int side) { m_iSide = side; }
+    void SetSide(int side);
     int32_t GetRaceId() const { return m_iRaceId; }
     void SetRaceId(int32_t race) { m_iRaceId = race; }
     // The team's name as read from the database, and the three-letter
@@ -113,26 +123,37 @@ public:
     void SetBriberies(uint8_t count) { m_uBriberies = count; }
 
     // ---- orders
-    CActorCharacter* GetLeaderCharacter() const { return m_pLeader; }
-    // Sets (flag) or clears the reference character; true.
+    // The designated blitzer: slot 2 in a real-time match, slot 0 otherwise.
+    CActorCharacter* GetLeaderCharacter() const;
+    // Sets (flag) or clears the turn-based blitzer (slot 0) as it stands,
+    // without the rule checks of SetBlitzerTT; true.
     bool SetActiveCharacter(CActorCharacter* character, bool flag);
     uint8_t GetChainAction() const { return m_uChainAction; }
     void SetChainAction(uint8_t value) { m_uChainAction = value; }
     void StartCarrierTimer(CActorCharacter* character);
     void SetTimerCharacter(CActorCharacter* character);
     CActorCharacter* GetTimerCharacter() const { return m_pTimerCharacter; }
-    int32_t GetTimer() const { return m_iTimer; }
-    void UseBlitz(CActorCharacter* character) { m_apSlots[0] = character; }
+    int32_t GetTimer() const { return m_iArcadeInterceptTimer; }
+    // The character starts the team's blitz of the turn: the blitz is declared.
+    void UseBlitz(CActorCharacter* character);
     // The team has not blitzed this turn (always under the scenario hook
     // "DisableBlitzLimit").
     bool CanBlitz() const;
     void ClaimActionSlot1(CActorCharacter* character) { m_apSlots[1] = character; }
     void ClaimActionSlot3(CActorCharacter* character) { m_apSlots[3] = character; }
     void ClaimActionSlot4(CActorCharacter* character) { m_apSlots[4] = character; }
-    // Slot 0 is the blitz; 1, 3 and 4 the other action slots.
-    CActorCharacter* GetActionSlot(size_t slot) const { return slot < 5 ? m_apSlots[slot] : nullptr; }
-    // The delays added to the turn duration by the timers (ms).
-    void SetTimerDelays(int32_t normal, int32_t carrier) { m_iDelay = normal; m_iCarrierDelay = carrier; }
+    // Slot 0: the character that declared the blitz of the turn; 1 to 4 the
+    // designation slots.
+    CActorCharacter* GetActionSlot(size_t slot) const {
+        return slot == 0 ? m_pBlitzDeclarer : (slot < kDesignationSlots ? m_apSlots[slot] : nullptr);
+    }
+    // The arcade windows' lengths (ms): the dodge and the intercept window
+    // take the first, a ball carrier's dodge the second.
+    void SetTimerDelays(int32_t normal, int32_t carrier) {
+        m_iArcadeDodgeDuration = normal;
+        m_iArcadeInterceptDuration = normal;
+        m_iArcadeDodgeDurationCarrier = carrier;
+    }
 
     // ======================================================================
     // The team as its characters' rules see it: zones, re-rolls, dice,
@@ -142,7 +163,8 @@ public:
     int32_t GetTeamId() const { return m_iTeamId; }
     void SetTeamId(int32_t id) { m_iTeamId = id; }
     // The display name: the team name (its abbreviation when unnamed).
-    std::string GetDisplayName() const { return m_strTeamName.empty() ? m_strAbbreviation : m_strTeamName; }
+    // The short name (the team name while there is none).
+    std::string GetDisplayName() const { return m_strAbbreviation.empty() ? m_strTeamName : m_strAbbreviation; }
 
     // Team zones of a character: 0 the pitch, 1 the casualty box, 2 the
     // reserves, 3 the knocked-out box, -1 none.
@@ -222,15 +244,17 @@ public:
     // The pass cool-down's length (ms; the "CoolDown/Pass" seconds x 1000)
     // and its running timer, which a pass restarts and the real-time match
     // counts down.
-    int32_t GetPassCoolDown() const { return m_iPassCoolDown; }
-    void SetPassCoolDown(int32_t ms) { m_iPassCoolDown = ms; }
-    int32_t GetPassCoolDownTimer() const { return m_iPassCoolDownTimer; }
-    void RestartPassCoolDown() { m_iPassCoolDownTimer = m_iPassCoolDown; }
+    int32_t GetPassCoolDown() const { return m_aiCoolDowns[kCoolDownPass]; }
+    void SetPassCoolDown(int32_t ms) { m_aiCoolDowns[kCoolDownPass] = ms; }
+    int32_t GetPassCoolDownTimer() const { return m_aiCoolDownTimers[kCoolDownPass]; }
+    void RestartPassCoolDown() { m_aiCoolDownTimers[kCoolDownPass] = m_aiCoolDowns[kCoolDownPass]; }
     // The arcade interceptor is the timer character; the share of its
     // intercept window still running (the timer over the intercept delay,
     // 0 when that delay is 0 or less).
     float GetArcadeInterceptRatio() const {
-        return m_iDelay > 0 ? static_cast<float>(m_iTimer) / static_cast<float>(m_iDelay) : 0.0f;
+        return m_iArcadeInterceptDuration > 0
+                   ? static_cast<float>(m_iArcadeInterceptTimer) / static_cast<float>(m_iArcadeInterceptDuration)
+                   : 0.0f;
     }
     bool Process(int32_t dt) override;
 
@@ -277,6 +301,8 @@ public:
     CZone* GetZone(int32_t zone) const;
     // Points the team at the six zones of its side (null: none).
     void SetZoneTable(CZone* const* zones) { m_ppZones = zones; }
+    // Refiles characters whose zone was changed without the team.
+    void SyncZoneLists() const;
     // The characters filed in a zone (empty list for an unknown index).
     const std::vector<CActorCharacter*>& GetZoneList(int32_t zone) const;
     // The zone's next / current spot; null (and an error line) for zone -1.
@@ -322,7 +348,7 @@ public:
     // False under the scenario hook DisableBlitzLimit.
     bool HasBlitzerBlocked() const;
     void SetBlitzerBlocked(bool on) { m_bBlitzerBlocked = on; }
-    CActorCharacter* GetDesignation(size_t slot) const { return GetActionSlot(slot); }
+    CActorCharacter* GetDesignation(size_t slot) const { return slot < kDesignationSlots ? m_apSlots[slot] : nullptr; }
     bool DesignateCharacter(CActorCharacter* character, size_t slot, size_t timer);
     bool ToggleDesignation(CActorCharacter* character, size_t slot, size_t timer);
     bool SetBlitzerTT(CActorCharacter* character, bool set);
@@ -339,6 +365,7 @@ public:
     void StartArcadeDodge(CActorCharacter* character);
     int32_t GetArcadeDodgeTimer() const { return m_iArcadeDodgeTimer; }
     static constexpr size_t kCoolDownCount = 7;
+    static constexpr size_t kCoolDownPass = 5;
     // Cool-down lengths and running timers (ms): 0 to 3 "Blitz", 4 "Foul",
     // 5 "Pass", 6 "ActivePause".
     int32_t GetCoolDown(size_t index) const { return index < kCoolDownCount ? m_aiCoolDowns[index] : 0; }
@@ -384,7 +411,13 @@ public:
     // ---- turnover rule (reasons: 0 fall, 1 thrown ball lost / bite, 2 failed
     // pick-up, 4 turn timer, 5 failed launch / bomb, 7 foul / referee, 8 idle
     // checks and blood lust)
+    // True (and CStateMsgMatchTurnOver posted) when a turnover was caused:
+    // only while play runs, the match's turnover guard is off and, turn
+    // based, for the active team once per turn.
     bool CauseTurnOver(CCell* cell, int32_t reason);
+    // Play runs: the turn-based action or selection state, the real-time
+    // gameplay state.
+    static bool IsTurnoverGateOpen(const CActorMatch& match);
     bool ApplyTurnOverTT(int32_t reason);
     bool ApplyTurnOverRT(CCell* cell);
     // The text id the in-game log gives a reason; 0 for none.
@@ -445,18 +478,18 @@ private:
     uint64_t m_uOwnerId = kNoOwner;
     int32_t m_iReRolls = 0;
     uint8_t m_uBriberies = 0;
-    CActorCharacter* m_pLeader = nullptr;
     uint8_t m_uChainAction = 0;
     CActorCharacter* m_pTimerCharacter = nullptr;
-    int32_t m_iTimer = 0;
-    int32_t m_iDelay = 0;
-    int32_t m_iCarrierDelay = 0;
-    CActorCharacter* m_apSlots[5] = {};
-    int32_t m_iPassCoolDown = 0;
-    int32_t m_iPassCoolDownTimer = 0;
+    int32_t m_iArcadeDodgeDuration = 0;
+    int32_t m_iArcadeDodgeDurationCarrier = 0;
+    int32_t m_iArcadeInterceptDuration = 0;
+    // Designation slots (0 the turn-based blitzer, 2 the real-time one).
+    CActorCharacter* m_apSlots[kDesignationSlots] = {};
+    CActorCharacter* m_pBlitzDeclarer = nullptr;
 
     CZone* const* m_ppZones = nullptr;
-    std::vector<CActorCharacter*> m_zoneLists[ZONE_COUNT];
+    // Kept in step with the characters' zones by SyncZoneLists.
+    mutable std::vector<CActorCharacter*> m_zoneLists[ZONE_COUNT];
     std::vector<CActorCharacter*> m_extraRoster;
     int32_t m_iKickoffRole = KICKOFF_ROLE_NONE;
     int32_t m_iSecondHalfRole = KICKOFF_ROLE_NONE;

@@ -6,17 +6,12 @@
 #include "game/Game/Actors/Team/ActorTeam.h"
 #include "game/Game/Match/Cell.h"
 #include "game/Game/Match/MatchRulesMessages.h"
+#include "game/Game/Actors/Character/DiceLinks.h"
+#include "game/Game/Actors/Match/StateMatch.h"
+#include "game/Game/Actors/Match/StateMsgMatch.h"
+#include "game/Game/Match/MatchRulesHost.h"
 
 namespace KR {
-
-void CActorTeam::SetCharacterZone(CActorCharacter* character, int32_t zone) {
-    if (character == nullptr) return;
-    if (zone != ZONE_PITCH && character->GetCell() != nullptr) {
-        character->SetOccupiedCell(nullptr);
-        character->SetCell(nullptr);
-    }
-    character->SetZone(zone);
-}
 
 bool CActorTeam::GetZoneSpot(const CActorCharacter* character, int32_t zone, float& x, float& y) const {
     if (character == nullptr || zone < ZONE_CASUALTY || zone > ZONE_KNOCKED_OUT) return false;
@@ -38,10 +33,7 @@ size_t CActorTeam::CountCharactersInZone(int32_t zone) const {
 
 bool CActorTeam::UseReRoll() {
     if (m_iReRolls <= 0) return false;
-    --m_iReRolls;
-    if (CActorGame* game = CActorGame::GetCurrent()) {
-        if (CActorGui* gui = game->GetGuiActor()) gui->HandleMessage(CStateMsgGuiMatchUpdateRerollsPanel(), false);
-    }
+    UseReroll();
     return true;
 }
 
@@ -60,8 +52,9 @@ void CActorTeam::CauseTurnOver(CActorCharacter* character, int32_t reason) {
     m_turnovers.push_back(STurnover{character, reason});
     CActorMatch* match = CActorMatch::GetCurrent();
     if (match != nullptr && match->GetTurnoverTeam() < 0) match->SetTurnoverTeam(m_iIndex);
+    // During play the rule of the match applies too: the turn ends.
+    CauseTurnOver(character != nullptr ? character->GetCell() : nullptr, reason);
 }
-
 bool CActorTeam::CanUseApothecary(const CActorCharacter* character) const {
     return m_uApothecaries > 0 && character != nullptr && character->GetStatus()->CanReceiveApothecary();
 }
@@ -75,6 +68,48 @@ bool CActorTeam::UseApothecary() {
 bool CActorTeam::SpendBalms(uint8_t price) {
     if (m_uBalms < price) return false;
     m_uBalms = static_cast<uint8_t>(m_uBalms - price);
+    return true;
+}
+
+bool CActorTeam::IsTurnoverGateOpen(const CActorMatch& match) {
+    if (match.IsRealTime()) return match.IsInState(CStateMatchGameplayRT::GetClassDesc());
+    return match.IsInAction() || match.IsInSelect();
+}
+
+bool CActorTeam::CauseTurnOver(CCell* cell, int32_t reason) {
+    CActorMatch* match = CActorMatch::GetCurrent();
+    // Only while the ball is in play: no turnover during the kick-off, the
+    // placements or once every character has been stopped.
+    if (match == nullptr || !IsTurnoverGateOpen(*match)) return false;
+    if (match->IsTurnoverGuardOn()) return false;
+    const bool applied = match->IsRealTime() ? ApplyTurnOverRT(cell) : ApplyTurnOverTT(reason);
+    if (!applied) return false;
+    GetMatchRulesHost().PostToGameActor(CStateMsgMatchTurnOver(reason), true);
+    return true;
+}
+
+bool CActorTeam::ApplyTurnOverTT(int32_t reason) {
+    CActorMatch* match = CActorMatch::GetCurrent();
+    if (match == nullptr || match->IsRealTime() || match->GetActiveTeam() != this) return false;
+    if (match->GetTurnoverReason() != -1) return false;
+    match->SetTurnoverReason(reason);
+    if (match->GetTurnoverTeam() < 0) match->SetTurnoverTeam(m_iIndex);
+    CTextArgs args{{"TEAM", GetDisplayName()}};
+    if (const int32_t textId = GetTurnoverReasonTextId(reason); textId != 0) {
+        std::string text = CDiceLinks::GetText(textId);
+        args.emplace_back("TURNOVERREASON", text.empty() ? std::to_string(textId) : text);
+    }
+    CDiceLinks::AddMatchLogEntry(-1, 48, args, 0);
+    return true;
+}
+
+bool CActorTeam::ApplyTurnOverRT(CCell* cell) {
+    const CActorMatch* match = CActorMatch::GetCurrent();
+    if (cell == nullptr || match == nullptr || !Sdk::IsKindOf<CActorMatchRT>(match) ||
+        !match->IsInState(CStateMatchGameplayRT::GetClassDesc()))
+        return false;
+    // The real-time penalty drains the action gauges, which this build's
+    // characters do not have: the turnover is announced only.
     return true;
 }
 
