@@ -26,7 +26,10 @@
 
 namespace MatchFlow {
 
-CMatchFlowLoader::CMatchFlowLoader() : m_log(::Test::CLogCapture::kCurrent) {}
+CMatchFlowLoader::CMatchFlowLoader() : m_log(::Test::CLogCapture::kCurrent) {
+    // A whole match is the oracle: keep every line of it.
+    m_log.Output().SetMaxLines(static_cast<size_t>(4) << 20);
+}
 
 CMatchFlowLoader::~CMatchFlowLoader() { Unload(); }
 

@@ -460,6 +460,9 @@ public:
     // it runs out.
     void UpdateTurnTimer(int32_t dt);
     bool IsInitialised() const { return m_bInitialised; }
+    // True while Release pops the states: the other actors of the match may
+    // be gone already, so an Exit must leave them alone.
+    bool IsReleasing() const { return m_bReleasing; }
 
     // ---- the match's kind of flow (turn-based here; the real-time match
     // overrides)
@@ -833,6 +836,7 @@ public:
 private:
     // ==== fields of the match actor core: construction, Init, Update, Process, Release, stop-all [core]
     bool m_bInitialised = false;
+    bool m_bReleasing = false;
     bool m_bGiveUpAllowed = false;
     bool m_bPauseTimeoutEnabled = true;
     bool m_bActivePauseOn = false;

@@ -185,7 +185,14 @@ bool CActorMatch::Release() {
     m_iBallCarrierTeam = -1;
     m_iPreviousBallCarrierTeam = -1;
     ClearCommands();
+    // The ball, the bomb and the referee may be released before the match
+    // (they are its siblings): the states popped below must not reach them.
+    SetBall(nullptr);
+    SetBomb(nullptr);
+    SetReferee(nullptr);
+    m_bReleasing = true;
     PopAllStates();
+    m_bReleasing = false;
     return CActor::Release();
 }
 

@@ -166,6 +166,12 @@ bool CStateMatchStopAllCharacters::Step(int32_t dt) {
 
 void CStateMatchStopAllCharacters::Exit(Sdk::CState* next) {
     m_iSettleTimer = -1;
+    const CActorMatch* owner = GetMatchActor();
+    if (owner != nullptr && owner->IsReleasing()) {
+        // The match is being taken down: its characters and ball may be gone.
+        CStateMatch::Exit(next);
+        return;
+    }
     if (CActorGameCenter* center = StopAllGameCenter()) center->ReleasePlayingTimers();
     StopAllForEachCharacter([](CActorCharacter& character) { ResetCharacter(character); });
     if (CActorMatch* match = GetMatchActor()) {

@@ -48,6 +48,15 @@ protected:
     KR::CGameVariables m_variables;
 };
 
+// A half time that only stands there (its own flow runs in the end tests):
+// the drive start comes after it.
+class CStillHalfend : public KR::CStateMatchHalfend {
+public:
+    void Enter(Sdk::CState* previous) override { KR::CStateMatch::Enter(previous); }
+    void Exit(Sdk::CState* next) override { KR::CStateMatch::Exit(next); }
+    bool Step(int32_t) override { return true; }
+};
+
 TEST(TossNumbers, SeedAndValueFollowTheTeamIdsOnThirtyTwoBits) {
     struct Case {
         uint32_t sum, value, seed;
@@ -295,7 +304,7 @@ TEST_F(DriveStart, NobodyIsAskedWithoutBribesOrWithTheRefereeAway) {
 
 TEST_F(DriveStart, AfterABreakTheDugoutSceneResetsTheTeamsThenTheKickerPlaces) {
     BuildSecretWeaponWorld(1, 0);
-    ASSERT_TRUE(Match().ChangeState(new KR::CStateMatchHalfend()));
+    ASSERT_TRUE(Match().ChangeState(new CStillHalfend()));
     ASSERT_TRUE(Match().ChangeState(new KR::CStateMatchPrePlacementReferee()));
     ASSERT_TRUE(RunUntilState<KR::CStateMatchPrePlacement>(3));
     ASSERT_TRUE(RunUntilState<KR::CStateMatchPlacementKicker>(5));
@@ -385,14 +394,15 @@ TEST_F(TossFlow, TheCheerleadersAfterALevelHalfDrawOnTheMatchGenerator) {
         BuildFlowWorld();
         Team(0).SetScore(c.home);
         Team(1).SetScore(c.away);
-        ASSERT_TRUE(Match().ChangeState(new KR::CStateMatchHalfend()));
+        ASSERT_TRUE(Match().ChangeState(new CStillHalfend()));
         const uint64_t before = DrawCount();
         auto* scene = new KR::CStateMatchPomPomScene();
         ASSERT_TRUE(Match().ChangeState(scene));
         EXPECT_TRUE(scene->CameFromHalfTime());
         EXPECT_EQ(DrawCount() - before, c.draws) << int(c.home) << "-" << int(c.away);
-        // No stadium camera: the scene ends at once and the touchdown scene follows.
-        EXPECT_TRUE(RunUntilState<KR::CStateMatchTouchdownScene>(3));
+        // No stadium camera: the scene ends at once and the touchdown scene
+        // follows (which, without its own camera, hands over when entered).
+        EXPECT_TRUE(RunUntil([this] { return Log().Has("Enter CStateMatchTouchdownScene"); }, 3));
         DestroyWorld();
     }
 }

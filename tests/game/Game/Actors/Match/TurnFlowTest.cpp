@@ -224,12 +224,13 @@ TEST_F(TurnFlowTest, ASpecialTurnLeavesTheCounterAndGoesBackToTheKickOff) {
     for (const Case& c : {Case{9, 1}, Case{10, 0}}) {
         BuildTurns(1);
         Match().SetKickOffEvent(c.event);
+        // The free turn pushes the special turn's action state itself, and
+        // goes on to the end of the kick-off once it pops.
         Match().ChangeState(new KR::CStateMatchEngagementFreeturn());
-        Match().PushState(new KR::CStateMatchActionTT());
         ASSERT_TRUE(RunToSelect()) << c.event;
         EXPECT_EQ(Match().GetActiveTeamIndex(), c.firstActive) << c.event;
-        World().RunUntil([this] { return InState(KR::CStateMatchEngagementFreeturn::GetClassDesc()); }, 50);
-        EXPECT_TRUE(InState(KR::CStateMatchEngagementFreeturn::GetClassDesc())) << c.event;
+        World().RunUntil([this] { return InState(KR::CStateMatchEngagementKickoffEnd::GetClassDesc()); }, 50);
+        EXPECT_TRUE(InState(KR::CStateMatchEngagementKickoffEnd::GetClassDesc())) << c.event;
         EXPECT_EQ(Match().GetKickOffEvent(), -1) << c.event;
         EXPECT_EQ(Match().GetTurnCounter(), -1) << c.event;
         EXPECT_EQ(Match().GetActiveTeamIndex(), 1) << "the receiving team plays next after event " << c.event;
