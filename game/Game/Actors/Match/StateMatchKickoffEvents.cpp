@@ -206,6 +206,21 @@ bool EvAllSettled() {
     return true;
 }
 
+// Records a side's acknowledgement of an explanation (team 0 or 1); a team
+// outside the match is logged and ignored. True once both sides have
+// acknowledged.
+bool EvRecordAcknowledgement(int32_t team, uint8_t& first, uint8_t& second, const char* what, Sdk::CLog* log) {
+    if (team == 0) {
+        first = 1;
+    } else if (team == 1) {
+        second = 1;
+    } else {
+        SDK_LOG(log).Printf("%s acknowledged by unknown team %d: ignored", what, team);
+        return false;
+    }
+    return first != 0 && second != 0;
+}
+
 } // namespace
 
 // ============================================================================
@@ -597,16 +612,7 @@ void CStateMatchEngagementExplain::Exit(Sdk::CState* next) {
 bool CStateMatchEngagementExplain::OnMessage(const Sdk::CStateMsg& msg) {
     const auto* ack = Sdk::DynamicCast<CStateMsgValidateExplainMsg>(&msg);
     if (ack == nullptr) return CStateMatch::OnMessage(msg);
-    const int32_t team = ack->GetValue(0);
-    if (team == 0) {
-        m_uFirstAck = 1;
-    } else if (team == 1) {
-        m_uSecondAck = 1;
-    } else {
-        SDK_LOG(GetLog()).Printf("Explanation acknowledged by unknown team %d: ignored", team);
-        return true;
-    }
-    if (m_uFirstAck != 0 && m_uSecondAck != 0) Continue();
+    if (EvRecordAcknowledgement(ack->GetValue(0), m_uFirstAck, m_uSecondAck, "Explanation", GetLog())) Continue();
     return true;
 }
 
@@ -669,16 +675,7 @@ void CStateMatchEngagementMasterChefExplain::Exit(Sdk::CState* next) {
 bool CStateMatchEngagementMasterChefExplain::OnMessage(const Sdk::CStateMsg& msg) {
     const auto* ack = Sdk::DynamicCast<CStateMsgValidateExplainMsg>(&msg);
     if (ack == nullptr) return CStateMatch::OnMessage(msg);
-    const int32_t team = ack->GetValue(0);
-    if (team == 0) {
-        m_uFirstAck = 1;
-    } else if (team == 1) {
-        m_uSecondAck = 1;
-    } else {
-        SDK_LOG(GetLog()).Printf("Master chef acknowledged by unknown team %d: ignored", team);
-        return true;
-    }
-    if (m_uFirstAck != 0 && m_uSecondAck != 0) Continue();
+    if (EvRecordAcknowledgement(ack->GetValue(0), m_uFirstAck, m_uSecondAck, "Master chef", GetLog())) Continue();
     return true;
 }
 
