@@ -75,12 +75,7 @@ void SetKickPointOf(CActorMatch& match, CCell* cell) { match.SetKickerCell(cell)
 CActorTeam* TeamByKickoffRoleOf(int role) {
     const CActorGame* game = CActorGame::GetCurrent();
     if (game == nullptr) return nullptr;
-    if (CActorTeam* team = game->GetTeamByKickoffRole(role)) return team;
-    for (size_t index = 0; index < 2; ++index) {
-        CActorTeam* team = game->GetTeam(index);
-        if (team != nullptr && team->GetKickoffRole() == role) return team;
-    }
-    return nullptr;
+    return game->GetTeamByKickoffRole(role);
 }
 
 // ---------------------------------------------------------------- characters and zones

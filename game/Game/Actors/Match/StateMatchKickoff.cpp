@@ -115,12 +115,7 @@ void KickTeamTurnTimer(CActorMatch* match, CActorTeam* team) {
 CActorTeam* CKickoffLinks::GetTeamByRole(int32_t role) {
     CActorGame* game = KickGame();
     if (game == nullptr) return nullptr;
-    if (CActorTeam* team = game->GetTeamByKickoffRole(role)) return team;
-    for (size_t t = 0; t < 2; ++t) {
-        CActorTeam* team = game->GetTeam(t);
-        if (team != nullptr && team->GetKickoffRole() == role) return team;
-    }
-    return nullptr;
+    return game->GetTeamByKickoffRole(role);
 }
 
 std::vector<CActorCharacter*> CKickoffLinks::GetField(const CActorTeam* team) {

@@ -83,12 +83,7 @@ CActorTeam* EvTeam(size_t index) {
 CActorTeam* EvTeamByRole(int role) {
     const CActorGame* game = EvGame();
     if (game == nullptr) return nullptr;
-    if (CActorTeam* team = game->GetTeamByKickoffRole(role)) return team;
-    for (size_t t = 0; t < 2; ++t) {
-        CActorTeam* team = game->GetTeam(t);
-        if (team != nullptr && team->GetKickoffRole() == role) return team;
-    }
-    return nullptr;
+    return game->GetTeamByKickoffRole(role);
 }
 
 // The team's characters on the field: its field list, or, while the list

@@ -171,11 +171,7 @@ void CancelPlayerInput(CActorMatch&) {}
 
 CActorTeam* GetTeamByKickoffRole(int32_t role) {
     const CActorGame* game = CActorGame::GetCurrent();
-    for (size_t index = 0; game != nullptr && index < 2; ++index) {
-        CActorTeam* team = game->GetTeam(index);
-        if (team != nullptr && team->GetKickoffRole() == role) return team;
-    }
-    return nullptr;
+    return game != nullptr ? game->GetTeamByKickoffRole(role) : nullptr;
 }
 void SetReceivingTeamIndex(CActorMatch& match, int32_t index) { match.SetReceivingTeam(index); }
 bool AreScoresLevel() {
